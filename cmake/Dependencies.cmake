@@ -1,0 +1,11 @@
+# Every library comes from the system; packages.txt names the Debian packages.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+pkg_check_modules(EngineLibraries REQUIRED IMPORTED_TARGET
+    fmt freetype2 glesv2 glm harfbuzz libutf8proc nlohmann_json sqlite3 stb vorbisfile yaml-cpp)
+pkg_check_modules(PlatformLibraries REQUIRED IMPORTED_TARGET egl openal sdl2)
+
+find_package(CLI11 REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)

@@ -1,0 +1,208 @@
+#include "engine/content/ContentLibrary.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/base/Format.h"
+#include "engine/content/FieldReader.h"
+#include "engine/content/TreeBuilder.h"
+#include "engine/reflection/Reflect.h"
+
+namespace Engine {
+namespace {
+
+constexpr std::string_view kExtension = ".yaml";
+constexpr std::string_view kSceneList = "scenes";
+
+const Type& TypeNamedBy(const Document& word) {
+    const Type* const type = word.Blame([&] { return Registry::Find(word.Scalar()); });
+    if (type == nullptr) {
+        word.Fail(Format("there is no class named '{}'", word.text));
+    }
+    return *type;
+}
+
+}  // namespace
+
+void ContentLibrary::AddImporter(std::string prefix, Importer importer) {
+    importers.emplace_back(std::move(prefix), std::move(importer));
+}
+
+void ContentLibrary::Define(const std::string& name, const std::string& yaml) {
+    documents.insert_or_assign(name, Document::Parse(yaml, Format("{}{}", name, kExtension)));
+}
+
+bool ContentLibrary::HasFile(const std::string& name) const {
+    return documents.contains(name) || std::filesystem::is_regular_file(Format("{}/{}{}", folder, name, kExtension));
+}
+
+const Document& ContentLibrary::Read(const std::string& name) {
+    if (!documents.contains(name)) {
+        const std::ifstream file(Format("{}/{}{}", folder, name, kExtension));
+        if (!file) {
+            throw std::invalid_argument(Format("there is no content named '{}'", name));
+        }
+        Define(name, (std::ostringstream() << file.rdbuf()).str());
+    }
+    return documents.at(name);
+}
+
+Object& ContentLibrary::LoadObject(const std::string& name) {
+    if (!named[name]) {
+        try {
+            Loading([&] { LoadUnknown(name); });
+        } catch (...) {
+            named.erase(name);
+            throw;
+        }
+    }
+    return *named.at(name);
+}
+
+Object& ContentLibrary::LoadUnknown(const std::string& name) {
+    if (HasFile(name)) {
+        const Document& document = Read(name);
+        if (document.Find("type") != nullptr || document.Find("assets") != nullptr) {
+            return LoadAsset(name, document, nullptr, nullptr);
+        }
+        return LoadTemplate(name, document);
+    }
+    const std::size_t slash = name.rfind('/');
+    if (slash != std::string::npos && HasFile(name.substr(0, slash))) {
+        const Document& file = Read(name.substr(0, slash));
+        const Document* const entries = file.Find("assets");
+        if (const Document* entry = entries != nullptr ? entries->Find(name.substr(slash + 1)) : nullptr) {
+            return LoadAsset(name, *entry, &file, nullptr);
+        }
+    }
+    for (const auto& [prefix, importer] : importers) {
+        if (name.starts_with(prefix)) {
+            return Publish(name, importer(name));
+        }
+    }
+    throw std::invalid_argument(Format("there is no content named '{}'", name));
+}
+
+Asset& ContentLibrary::Publish(const std::string& name, std::unique_ptr<Asset> asset) {
+    if (!name.empty()) {
+        asset->contentName = name;
+        asset->assetName = name.substr(name.rfind('/') + 1);
+        named[name] = *asset;
+    }
+    return Keep(std::move(asset));
+}
+
+Asset& ContentLibrary::LoadAsset(const std::string& name, const Document& own, const Document* shared,
+                                 const Type* defaultType) {
+    const Document* typeName = own.Find("type");
+    if (typeName == nullptr && shared != nullptr) {
+        typeName = shared->Find("type");
+    }
+    const Type* const type = typeName != nullptr ? &TypeNamedBy(*typeName) : defaultType;
+    if (type == nullptr || !type->IsA(TypeOf<Asset>())) {
+        own.Fail("'type' must name a class of asset");
+    }
+    auto* const made = static_cast<Asset*>(own.Blame([&] { return type->MakeObject(); }).release());
+    Asset& asset = Publish(name, std::unique_ptr<Asset>(made));
+
+    const FieldReader reader(*this);
+    if (shared != nullptr) {
+        reader.ReadFields(Value::Of(asset), *shared, {"type", "assets"});
+    }
+    reader.ReadFields(Value::Of(asset), own, {"type"});
+    unchecked.push_back({asset, &own});
+    return asset;
+}
+
+Node& ContentLibrary::LoadTemplate(const std::string& name, const Document& document) {
+    Node& root = *templates.emplace_back(std::make_unique<Node>("Template"));
+    named[name] = root;
+    TreeBuilder(*this).Build(root, document);
+    return root;
+}
+
+void ContentLibrary::Loading(const std::function<void()>& load) {
+    ++loadDepth;
+    try {
+        load();
+        for (std::size_t i = 0; loadDepth == 1 && i < unchecked.size(); ++i) {
+            const Unchecked owed = unchecked[i];
+            owed.source->Blame([&] { owed.object->WhenLoaded(); });
+        }
+    } catch (...) {
+        --loadDepth;
+        unchecked.clear();
+        throw;
+    }
+    if (--loadDepth == 0) {
+        unchecked.clear();
+    }
+}
+
+std::vector<std::string> ContentLibrary::SceneNames() {
+    std::vector<std::string> names;
+    for (const Document& item : Read(std::string(kSceneList)).Sequence()) {
+        names.push_back(item.Scalar());
+    }
+    return names;
+}
+
+ContentLibrary::BuiltScene ContentLibrary::BuildScene(const std::string& name) {
+    const Document& document = Read(name);
+    BuiltScene scene{std::make_unique<Node>("Scene"), {}};
+    if (const Document* first = document.Find(TreeBuilder::kCreateFirstKey)) {
+        for (const Document& typeName : first->Sequence()) {
+            scene.createFirst.push_back(&TypeNamedBy(typeName));
+        }
+    }
+    Loading([&] { TreeBuilder(*this).Build(*scene.root, document); });
+    return scene;
+}
+
+void ContentLibrary::LoadEverything() {
+    std::set<std::string> names;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(folder)) {
+        if (file.path().extension() == kExtension) {
+            names.insert(file.path().lexically_relative(folder).replace_extension());
+        }
+    }
+    for (const std::string& name : names) {
+        if (name.starts_with(kSceneList) || name.starts_with("screens/")) {
+            continue;
+        }
+        if (const Document* entries = Read(name).Find("assets")) {
+            for (const Document& entry : entries->Map()) {
+                LoadObject(name + "/" + entry.key);
+            }
+        } else {
+            LoadObject(name);
+        }
+    }
+    for (const std::string& name : SceneNames()) {
+        BuildScene(name);
+    }
+}
+
+Asset& ContentLibrary::Keep(std::unique_ptr<Asset> asset) {
+    return *assets.emplace_back(std::move(asset));
+}
+
+Asset& ContentLibrary::CopyAsset(const Asset& original) {
+    Asset& copy = Keep(std::unique_ptr<Asset>(static_cast<Asset*>(original.GetType().MakeObject().release())));
+    Value::Of(copy).CopyFrom(Value::Of(original));
+    return copy;
+}
+
+void ContentLibrary::Release(Ref<Asset> asset) {
+    const auto place = std::ranges::find(assets, asset.Get(), &std::unique_ptr<Asset>::get);
+    if (place != assets.end()) {
+        // Freed after the list is whole again, since its destructor may release others.
+        const std::unique_ptr<Asset> released = std::move(*place);
+        assets.erase(place);
+    }
+}
+
+}  // namespace Engine
