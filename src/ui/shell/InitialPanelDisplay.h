@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+/// Plays the entry clip of the clip player beside it, a while after the panel first appears.
+class InitialPanelDisplay : public Engine::Component {
+public:
+    static void Describe(Engine::TypeBuilder<InitialPanelDisplay>& type);
+
+private:
+    void WhenStarted() override;
+
+    float initialPanelDelay = 0;
+};
