@@ -4,6 +4,7 @@
 
 #include "engine/Importers.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
 #include "engine/content/ContentLibrary.h"
@@ -47,6 +48,7 @@ Runtime::Runtime(std::string assetFolder, std::uint64_t seed) {
         throw std::logic_error("A runtime exists already");
     }
     current = this;
+    MainThread::Reset();
     Random::Seed(seed);
     AddImporters(Provide<ContentLibrary>(std::make_shared<ContentLibrary>(std::move(assetFolder))));
 }
@@ -61,6 +63,7 @@ Runtime::~Runtime() {
         kept.pop_back();
         last.forget();
     }
+    MainThread::Reset();
     current = nullptr;
 }
 
@@ -100,6 +103,7 @@ void Runtime::RunFixedSteps() {
     clock.inFixedStep = true;
     while (clock.fixedNow + Time::kFixedStep <= clock.now + kStepTolerance) {
         clock.fixedNow += Time::kFixedStep;
+        MainThread::RunPosted();
         Shared<Scene>().RunFixedStepHooks();
         Shared<RoutineScheduler>().Resume(RoutineScheduler::Moment::FixedStep);
     }
