@@ -88,6 +88,7 @@ private:
     bool reverse = false;
 
     Engine::Ref<Engine::ClipPlayer> animation;
+    ClipRef posedClip;
     bool activateForPlay = false;
 };
 

@@ -36,6 +36,9 @@ public:
     void AssignFontMaterial(Engine::Ref<Engine::TextMaterial> material);
 
 private:
+    /// An assigner that is off screen has no active nodes to tell apart, so it reaches them all.
+    Engine::Include Reach() const;
+
     ColorProfile::Colors color = ColorProfile::Colors::Color1;
     /// For images only.
     Engine::Color multiply;
