@@ -1,0 +1,19 @@
+#include "game/engine/board/BoardEffects.h"
+
+#include "game/engine/board/Player.h"
+#include "game/engine/board/Slot.h"
+#include "ui/framework/Effect.h"
+#include "ui/framework/TrailTarget.h"
+
+using Engine::Ref;
+
+void ShowOnSlot(Ref<Tamsel::Effect> effect, const Slot& slot, const Player& colorsOf, Ref<Engine::Node> trailTarget) {
+    if (!effect) {
+        return;
+    }
+    if (const auto trail = effect->GetNode().FindBelow<Tamsel::TrailTarget>(Engine::Include::Inactive); trail && trailTarget) {
+        trail->target = trailTarget;
+    }
+    effect->SetColorProfile(colorsOf.colorProfile);
+    effect->ShowAt(slot.GetNode().Position());
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/math/Color.h"
+#include "engine/scene/Component.h"
+
+/// A mark that fades in over a pit while a powerup can be aimed at it.
+class SlotSign : public Engine::Component {
+public:
+    static void Describe(Engine::TypeBuilder<SlotSign>& type);
+
+    /// Colours every image, and makes it clear until `Show`.
+    void AssignColor(Engine::Color color) const;
+    void Show() const;
+    /// Fades out and destroys the sign.
+    void Hide() const;
+
+private:
+    void Fade(float alpha, float seconds) const;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/base/Listeners.h"
+#include "game/engine/modes/Recyclable.h"
+#include "game/engine/moves/PlayerAction.h"
+
+class Move;
+
+struct MoveResults {
+    Engine::Ref<Move> move;
+    /// Where each stone fell, in order; a slot is listed again on every lap.
+    std::vector<Engine::Ref<Slot>> slotsAffected;
+    Engine::Ref<Player> movedPlayer;
+    Engine::Ref<Slot> movedSlot;
+};
+
+/// What a side does with one of its pits. Its completion is heard in a fixed order: the side, the rule manager, and
+/// then the rules that registered when the move was made. Each removes itself when told.
+class Move : public PlayerAction, public Recyclable {
+public:
+    struct MoveCompleteListener {
+        virtual ~MoveCompleteListener() = default;
+        virtual void OnMoveComplete(const MoveResults& moveResults) = 0;
+    };
+
+    void AddMoveCompleteListener(Engine::Ref<MoveCompleteListener> listener) { MoveCompleteListeners.Append(listener); }
+    void RemoveMoveCompleteListener(Engine::Ref<MoveCompleteListener> listener) { MoveCompleteListeners.Remove(listener); }
+
+    virtual bool IsMoveValid(const Player& player, const Slot& slot) const;
+    /// Starts the move and tells the rules.
+    void SubmitMoveTrigger(Player& player, Slot& slot);
+    void OnRecycle() override { MoveCompleteListeners.Clear(); }
+
+    MoveResults moveResults;
+
+protected:
+    void AddMovedSlot(Engine::Ref<Slot> slot) { moveResults.slotsAffected.push_back(slot); }
+    void MoveComplete() const;
+
+private:
+    virtual void InitiateMove(Player& player, Slot& slot) = 0;
+
+    Engine::Listeners<MoveCompleteListener> MoveCompleteListeners;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "game/engine/moves/Distributor.h"
+#include "game/engine/moves/Move.h"
+
+/// The move of mancala: all the stones of one pit are sown into the slots that follow it, by a hand made for the move.
+class Sow : public Move, public Distributor::DistributionListener {
+public:
+    static void Describe(Engine::TypeBuilder<Sow>& type);
+
+    void OnRecycle() override;
+
+private:
+    void InitiateMove(Player& player, Slot& slot) override;
+    void OnDistributedToSlot(Slot& slot) override { AddMovedSlot(slot); }
+    void OnDistributionComplete(Slot& /*lastSlot*/) override { MoveComplete(); }
+    void ShowPickEffect() const;
+
+    Engine::Ref<Tamsel::Effect> pickEffect;
+    Engine::Ref<Distributor> distributor;
+    /// The stones' flights into the hand and out of it.
+    Engine::Ref<Tamsel::MathMovement> pick;
+    Engine::Ref<Tamsel::MathMovement> drop;
+    Engine::Ref<Distributor> distributorInstance;
+    MoveTrigger moveTrigger;
+};

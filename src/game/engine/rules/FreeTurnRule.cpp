@@ -1,0 +1,35 @@
+#include "game/engine/rules/FreeTurnRule.h"
+
+#include "engine/animation/Clip.h"
+#include "engine/reflection/Reflect.h"
+#include "game/engine/board/Board.h"
+#include "game/engine/board/BoardEffects.h"
+#include "game/engine/moves/Sow.h"
+#include "game/engine/turns/TurnBoardManager.h"
+#include "ui/framework/Effect.h"
+
+ULVARO_REGISTER(FreeTurnRule);
+
+void FreeTurnRule::Describe(Engine::TypeBuilder<FreeTurnRule>& type) {
+    type.Field("rankPoints", &FreeTurnRule::rankPoints).Field("freeTurnEffect", &FreeTurnRule::freeTurnEffect).Field("boardAnimation", &FreeTurnRule::boardAnimation);
+}
+
+void FreeTurnRule::MoveMade(Move& move) {
+    if (Engine::Ref(move).As<Sow>()) {
+        move.AddMoveCompleteListener(this);
+    }
+}
+
+void FreeTurnRule::OnMoveComplete(const MoveResults& moveResults) {
+    moveResults.move->RemoveMoveCompleteListener(this);
+    const Slot& last = *moveResults.slotsAffected.back();
+    if (!last.IsStore()) {
+        return;
+    }
+    // The side has heard first and scheduled the other player; this replaces that.
+    board->turnManager->SetPlayerTurn(moveResults.movedPlayer);
+    ShowOnSlot(freeTurnEffect, last, *last.player);
+    board->PlayAnimation(boardAnimation);
+    rankPointsSource = last.GetNode().GetRect();
+    TriggerRuleActivatedListeners();
+}

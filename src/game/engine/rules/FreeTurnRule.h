@@ -1,0 +1,30 @@
+#pragma once
+
+#include "game/engine/moves/Move.h"
+#include "game/engine/rules/Rule.h"
+
+namespace Engine {
+class Clip;
+}
+
+namespace Tamsel {
+class Effect;
+}
+
+/// Gives the mover another turn when the last stone falls into their own store.
+class FreeTurnRule : public Rule, public RankableRule, public Move::MoveCompleteListener {
+public:
+    static void Describe(Engine::TypeBuilder<FreeTurnRule>& type);
+
+    void MoveMade(Move& move) override;
+    float RankPoints() const override { return rankPoints; }
+    Engine::Ref<Engine::Rect> RankPointsSource() const override { return rankPointsSource; }
+
+private:
+    void OnMoveComplete(const MoveResults& moveResults) override;
+
+    float rankPoints = 0;
+    Engine::Ref<Tamsel::Effect> freeTurnEffect;
+    Engine::Ref<Engine::Clip> boardAnimation;
+    Engine::Ref<Engine::Rect> rankPointsSource;
+};

@@ -1,0 +1,75 @@
+#include "game/engine/turns/RoundBoardManager.h"
+
+#include "engine/reflection/Reflect.h"
+#include "foundation/localization/Combiner.h"
+#include "foundation/localization/TranslateField.h"
+#include "game/engine/board/Board.h"
+#include "game/engine/modes/Duel.h"
+#include "game/engine/rules/RuleBoardManager.h"
+
+using Engine::Ref;
+
+namespace {
+constexpr float kPauseBetweenRounds = 2.5f;
+}
+
+ULVARO_REGISTER(RoundBoardManager);
+
+void RoundBoardManager::Describe(Engine::TypeBuilder<RoundBoardManager>& type) {
+    type.Field("rounds", &RoundBoardManager::rounds).Field("roundPrefix", &RoundBoardManager::roundPrefix, Redadaz::TranslateField{}).Field("lastRound", &RoundBoardManager::lastRound, Redadaz::TranslateField{});
+}
+
+void RoundBoardManager::WhenStarted() {
+    board = GetNode().FindAbove<Board>();
+    GameModeManager::Instance()->AddGameModeListener<Duel>(this, GameTag::RoundBased);
+}
+
+void RoundBoardManager::OnGameModeStart(GameMode& /*gameMode*/) {
+    board->ruleManager->GetRule<VictoryRule>()->AddVictoryListener(this);
+    playerRoundScores.clear();
+    for (const Ref<Player>& player : board->players) {
+        playerRoundScores.push_back({player});
+    }
+}
+
+void RoundBoardManager::OnGameModeEnd(GameMode& /*gameMode*/, const GameResults& /*gameResults*/) {
+    StopAllRoutines();
+    board->ruleManager->GetRule<VictoryRule>()->RemoveVictoryListener(this);
+    board->turnManager->firstPlayer = board->GetPlayerControlledPlayer();
+}
+
+void RoundBoardManager::OnVictory(Player& player, VictoryRule::VictoryType /*victoryType*/) {
+    const int score = ++playerRoundScores.at(board->IndexOf(player)).roundScore;
+    PlayerRoundWonListeners.Trigger(&PlayerRoundWonListener::OnPlayerRoundWon, player, score);
+    if (score > rounds / 2) {
+        board->gameMode->SetWinner(player);
+        return;
+    }
+    ++currentRound;
+    roundHistory.emplace_back(player);
+    board->turnManager->firstPlayer = board->GetNextPlayer(board->turnManager->firstPlayer);
+    ProceedToRoundListeners.Trigger(&ProceedToRoundListener::OnProceedToRound, currentRound);
+    RunAfter(kPauseBetweenRounds, [this] { StartNextRound(); });
+}
+
+void RoundBoardManager::StartNextRound() {
+    // What belongs to the whole game, not to one round.
+    const std::vector<std::type_index> recycleExclusions{typeid(RoundBoardManager)};
+    board->gameMode->RecycleGame(board->GetNode(), recycleExclusions);
+    board->turnManager->StartTurns();
+}
+
+int RoundBoardManager::GetPlayerRoundScore(const Player& player) const {
+    const auto entry = std::ranges::find_if(playerRoundScores, [&](const PlayerRoundScore& each) { return each.player == &player; });
+    return entry != playerRoundScores.end() ? entry->roundScore : 0;
+}
+
+std::string RoundBoardManager::GetRoundText(int round) const {
+    return round == rounds ? lastRound : Redadaz::Combiner::Combine(roundPrefix, std::to_string(round));
+}
+
+void RoundBoardManager::OnRecycle() {
+    StopAllRoutines();
+    currentRound = 0;
+    roundHistory.clear();
+}
