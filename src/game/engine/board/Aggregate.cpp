@@ -5,7 +5,7 @@
 #include "engine/base/Random.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Rect.h"
-#include "ui/framework/MathMovement.h"
+#include "ui/framework/Movement.h"
 
 using Engine::Ref;
 using Engine::Vec3;
@@ -72,9 +72,9 @@ Vec3 Aggregate::GetNextPosition() const {
     return best;
 }
 
-void Aggregate::SetMovement(Ref<Tamsel::MathMovement> movement) const {
+void Aggregate::SetMovement(Ref<MathMovement> movement) const {
     for (const Ref<Ball>& ball : balls) {
-        ball->mover->movement = movement;
+        ball->mover->SetMovement(movement);
     }
 }
 

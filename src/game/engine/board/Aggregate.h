@@ -3,9 +3,7 @@
 #include "game/engine/board/Ball.h"
 #include "game/engine/modes/Recyclable.h"
 
-namespace Tamsel {
 class MathMovement;
-}
 
 /// A place that holds stones: a pit, a store or the sowing hand. It gives each arriving stone the most open spot of its
 /// rectangle, sends stones on one by one, and reports what leaves and what lands.
@@ -81,7 +79,7 @@ public:
     /// The best of some random spots, in local space.
     Engine::Vec3 GetNextPosition() const;
     /// Every stone now here will fly this way.
-    void SetMovement(Engine::Ref<Tamsel::MathMovement> movement) const;
+    void SetMovement(Engine::Ref<MathMovement> movement) const;
 
     /// Back to the pool, unseen and untold.
     void RemoveBall(Engine::Ref<Ball> ball);

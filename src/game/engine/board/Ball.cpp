@@ -25,7 +25,7 @@ void Ball::Describe(Engine::TypeBuilder<Ball>& type) {
 }
 
 void Ball::WhenCreated() {
-    mover = GetNode().Find<Tamsel::Mover>();
+    mover = GetNode().Find<Mover>();
     animatable = GetNode().Find<Tamsel::Animatable>();
     trailRenderer = GetNode().FindBelow<Engine::Trail>(Engine::Include::Inactive);
 }
@@ -35,7 +35,7 @@ void Ball::WhenEnabled() {
 }
 
 void Ball::MoveTo(Engine::Vec3 position) {
-    mover->MoveTo(position);
+    mover->SetWorldMovementTarget(position);
 }
 
 void Ball::HightlightBall() {
@@ -48,7 +48,7 @@ void Ball::UnHighlightBall() {
 
 void Ball::Die() {
     if (destructionEffect) {
-        destructionEffect->ShowAt(GetNode().Position(), GetNode().Parent());
+        destructionEffect->ShowAndDieAt(GetNode().Position());
     }
     Zezideda::Pooler::Destroy(GetNode());
 }

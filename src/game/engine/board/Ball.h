@@ -23,7 +23,7 @@ class Slot;
 /// One stone: a pooled node that flies between holders, glows on the way, and answers its landing. A stone's template
 /// is also a type of stone that can be owned, so it carries that type's name, icon and colours.
 class Ball : public Engine::Component,
-             public Tamsel::Mover::MoverListener,
+             public Mover::MoverComponent,
              public Mercantile::Ware::Content,
              public Zezideda::Pooler::IPoolObjectRecycler {
 public:
@@ -53,7 +53,7 @@ public:
     Engine::Ref<Engine::Image> shadow;
     Engine::Color shadowTint;
     Engine::Ref<Ball> templateObject;
-    Engine::Ref<Tamsel::Mover> mover;
+    Engine::Ref<Mover> mover;
     Engine::Ref<Engine::Trail> trailRenderer;
 
 private:

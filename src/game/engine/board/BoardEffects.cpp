@@ -14,6 +14,6 @@ void ShowOnSlot(Ref<Tamsel::Effect> effect, const Slot& slot, const Player& colo
     if (const auto trail = effect->GetNode().FindBelow<Tamsel::TrailTarget>(Engine::Include::Inactive); trail && trailTarget) {
         trail->target = trailTarget;
     }
-    effect->SetColorProfile(colorsOf.colorProfile);
+    effect->AssignColorProfile(*colorsOf.colorProfile);
     effect->ShowAt(slot.GetNode().Position());
 }

@@ -18,8 +18,8 @@ void GameModeSet::Initialize() {
 void GameModeSet::Launch(GameMode& mode, GameTag gameTags) {
     GameModeManager::Instance()->currentGameMode = mode;
     const auto start = Engine::TiedTo(mode, [&mode, gameTags] { mode.StartNewGame(gameTags); });
-    if (gameModeBook->CurrentPage() != gameModePage) {
-        gameModeBook->GoToPageAndWait(gameModePage).Then(start);
+    if (gameModePage != &gameModeBook->CurrentPage()) {
+        gameModeBook->GoToPageAndWait(*gameModePage).Then(start);
     } else {
         mode.RecycleGame();
         mode.gameOverDisplay->Dismiss().Then(start);

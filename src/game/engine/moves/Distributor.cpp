@@ -23,7 +23,7 @@ void Distributor::Describe(Engine::TypeBuilder<Distributor>& type) {
 }
 
 void Distributor::WhenCreated() {
-    mover = GetNode().Find<Tamsel::Mover>();
+    mover = GetNode().Find<Mover>();
     aggregate = GetNode().Find<Aggregate>();
     distributionEffect = GetNode().FindBelow<Tamsel::Effect>();
 }
@@ -34,7 +34,7 @@ void Distributor::Distribute(Slot& fromSlot, Player& player) {
     distributingPlayer = player;
     fromSlot.aggregate->TransferToAggregate(*aggregate, distributingBalls, kLiftInterval);
     if (distributionEffect) {
-        distributionEffect->SetColorProfile(player.colorProfile);
+        distributionEffect->AssignColorProfile(*player.colorProfile);
     }
     currentSlot = fromSlot;
     MoveOn();
@@ -51,7 +51,7 @@ void Distributor::MoveOn() {
 }
 
 void Distributor::GoToSlot(const Slot& slot) {
-    mover->MoveToLocal(GetDistributorLocation(slot));
+    mover->SetMovementTarget(GetDistributorLocation(slot));
 }
 
 Engine::Vec3 Distributor::GetDistributorLocation(const Slot& slot) const {

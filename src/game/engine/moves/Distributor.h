@@ -4,7 +4,7 @@
 
 /// The sowing hand. It lifts the stones of a pit and flies from slot to slot, dropping one into each and passing over
 /// the other sides' stores. It finishes one slot past the last drop, which gives that stone time to fall.
-class Distributor : public Engine::Component, public Tamsel::Mover::MoverListener {
+class Distributor : public Engine::Component, public Mover::MoverComponent {
 public:
     struct DistributionListener {
         virtual ~DistributionListener() = default;
@@ -23,7 +23,7 @@ public:
     /// Where the hand hovers over a slot, in its parent's space.
     Engine::Vec3 GetDistributorLocation(const Slot& slot) const;
 
-    Engine::Ref<Tamsel::MathMovement> drop;
+    Engine::Ref<MathMovement> drop;
 
 private:
     void WhenCreated() override;
@@ -40,7 +40,7 @@ private:
     /// Degrees a fixed step.
     float rotationRate = 1;
     int ballsPerSlot = 1;
-    Engine::Ref<Tamsel::Mover> mover;
+    Engine::Ref<Mover> mover;
     Engine::Ref<Aggregate> aggregate;
     Engine::Ref<Player> distributingPlayer;
     /// Those not dropped yet, lifted or not.

@@ -4,7 +4,7 @@
 #include "game/engine/board/BoardEffects.h"
 #include "game/engine/board/Player.h"
 #include "ui/framework/Effect.h"
-#include "ui/framework/MathMovement.h"
+#include "ui/framework/Movement.h"
 
 ULVARO_REGISTER(Sow);
 

@@ -19,8 +19,8 @@ private:
     Engine::Ref<Tamsel::Effect> pickEffect;
     Engine::Ref<Distributor> distributor;
     /// The stones' flights into the hand and out of it.
-    Engine::Ref<Tamsel::MathMovement> pick;
-    Engine::Ref<Tamsel::MathMovement> drop;
+    Engine::Ref<MathMovement> pick;
+    Engine::Ref<MathMovement> drop;
     Engine::Ref<Distributor> distributorInstance;
     MoveTrigger moveTrigger;
 };

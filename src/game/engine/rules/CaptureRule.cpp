@@ -6,7 +6,7 @@
 #include "game/engine/board/BoardEffects.h"
 #include "game/engine/moves/Sow.h"
 #include "ui/framework/Effect.h"
-#include "ui/framework/MathMovement.h"
+#include "ui/framework/Movement.h"
 
 using Engine::Ref;
 

@@ -34,7 +34,7 @@ private:
     void SendToStore(const Slot& pit, Engine::Ref<Tamsel::Effect> effect, Engine::Ref<Engine::Node> trailTarget = {});
     void StopListening();
 
-    Engine::Ref<Tamsel::MathMovement> movement;
+    Engine::Ref<MathMovement> movement;
     /// Shown on the facing pit, on the mover's pit, and on the store.
     Engine::Ref<Tamsel::Effect> capturee;
     Engine::Ref<Tamsel::Effect> capturer;
