@@ -3,4 +3,22 @@ set(ULVARO_SHARE ${PROJECT_BINARY_DIR}/share/ulvaro)
 file(MAKE_DIRECTORY ${ULVARO_SHARE})
 file(CREATE_LINK ${PROJECT_SOURCE_DIR}/assets ${ULVARO_SHARE}/assets SYMBOLIC)
 
-add_custom_target(assets ALL)
+set(baked "")
+file(GLOB_RECURSE pictures CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/assets assets/art/*.svg)
+foreach(picture IN LISTS pictures)
+    string(REGEX REPLACE "svg$" "png" target ${ULVARO_SHARE}/baked/${picture})
+    add_custom_command(OUTPUT ${target}
+        COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/bake-svg ${PROJECT_SOURCE_DIR}/assets/${picture} ${target}
+        DEPENDS ${PROJECT_SOURCE_DIR}/assets/${picture}
+        COMMENT "Baking ${picture}")
+    list(APPEND baked ${target})
+endforeach()
+add_custom_target(assets ALL DEPENDS ${baked})
+
+foreach(family Quicksand Comfortaa)
+    string(TOLOWER ${family} name)
+    find_file(${family}_FILE ${family}-Bold.ttf PATHS /usr/share/fonts PATH_SUFFIXES truetype/${name} ${name} TTF REQUIRED)
+    configure_file(${${family}_FILE} ${ULVARO_SHARE}/baked/fonts/${name}.ttf COPYONLY)
+endforeach()
+
+install(DIRECTORY assets ${ULVARO_SHARE}/baked DESTINATION share/ulvaro)

@@ -2,7 +2,7 @@
 
 #include "engine/animation/Clip.h"
 #include "engine/graphics/Image.h"
-#include "engine/graphics/Trail.h"
+#include "engine/graphics/LineRenderer.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/localization/TranslateField.h"
 #include "game/engine/board/Slot.h"

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/graphics/Picture.h"
+#include "engine/math/Area.h"
+
+namespace Engine {
+
+/// Where a picture lies in the atlas. `uv.min` is its lower left corner.
+struct Region {
+    int page = 0;
+    Area uv;
+};
+
+/// Packs pictures and glyphs into a few large pages as they are first drawn, so that most of a screen is one batch.
+/// It only plans: the renderer takes the pages and the pixels from here.
+class Atlas {
+public:
+    /// Cells are aligned to this, so that down to 1/16 of their size no two pictures share a pixel.
+    static constexpr int kCellAlignment = 16;
+
+    struct Page {
+        int width;
+        int height;
+    };
+
+    /// A padded, premultiplied cell that has not reached its page yet.
+    struct Upload {
+        int page;
+        int x;
+        int y;
+        Picture cell;
+    };
+
+    Region Add(const Picture& premultiplied);
+    /// A spot of plain white.
+    const Region& White() const { return white; }
+
+    Atlas();
+
+    std::vector<Page> pages;
+    std::vector<Upload> uploads;
+
+private:
+    struct Shelf {
+        int page;
+        int y;
+        int height;
+        int usedWidth;
+    };
+
+    Upload Place(int width, int height);
+
+    std::vector<Shelf> shelves;
+    int sharedPage = -1;
+    int usedHeight = 0;
+    Region white;
+};
+
+}  // namespace Engine

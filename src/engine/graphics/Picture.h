@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+/// Pixels in memory: rows from the top, four bytes each in the order red, green, blue, alpha.
+struct Picture {
+    static constexpr int kChannels = 4;
+
+    /// Throws, naming the file, when it is missing or damaged.
+    static Picture ReadPng(const std::string& file);
+
+    Picture() = default;
+    Picture(int width, int height) : width(width), height(height), bytes(static_cast<std::size_t>(width * height * kChannels)) {}
+
+    std::uint8_t* At(int x, int y) { return &bytes[static_cast<std::size_t>((y * width + x) * kChannels)]; }
+    const std::uint8_t* At(int x, int y) const { return &bytes[static_cast<std::size_t>((y * width + x) * kChannels)]; }
+
+    void Premultiply();
+    /// Half as wide and high, each pixel the mean of four. The sides must be even.
+    Picture Halved() const;
+    /// This picture at (`margin`, `margin`) of a larger one, whose other pixels repeat the nearest edge.
+    Picture Extruded(int margin, int newWidth, int newHeight) const;
+    std::string EncodePng() const;
+
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
+}  // namespace Engine

@@ -1,0 +1,158 @@
+#include "engine/graphics/SceneDrawer.h"
+
+#include <algorithm>
+
+#include "engine/graphics/Graphic.h"
+#include "engine/graphics/SpriteRenderer.h"
+#include "engine/scene/Rect.h"
+
+namespace Engine {
+namespace {
+
+using Stencil = DrawList::Stencil;
+
+Area Intersection(Area a, Area b) {
+    return {{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)}, {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
+}
+
+}  // namespace
+
+const DrawList& SceneDrawer::Draw(const Node& root, Area view) {
+    found.clear();
+    sorted.clear();
+    spriteMasks.clear();
+    Painter painter(list, view);
+    DrawNode(painter, root, root.LocalToWorld(), 1);
+    return list;
+}
+
+SceneDrawer::Survey SceneDrawer::Examine(const Node& node) {
+    Survey survey{.first = found.size()};
+    for (const auto& component : node.Components()) {
+        auto* const drawable = component->IsEnabled() && node.GetRect() != component.get() ? dynamic_cast<Drawable*>(component.get()) : nullptr;
+        if (drawable == nullptr) {
+            continue;
+        }
+        switch (drawable->role) {
+            case Drawable::Role::Group: survey.group = drawable; break;
+            case Drawable::Role::Mask: survey.mask = drawable; break;
+            case Drawable::Role::Fade: survey.alpha *= static_cast<CanvasGroup*>(drawable)->alpha; break;
+            default: found.push_back(drawable);
+        }
+    }
+    return survey;
+}
+
+void SceneDrawer::DrawAt(Painter& painter, Drawable& drawable, const Affine& toWorld, float alpha) {
+    painter.toWorld = toWorld;
+    painter.alpha = alpha;
+    drawable.Draw(painter);
+}
+
+void SceneDrawer::DrawNode(Painter& painter, const Node& node, const Affine& toWorld, float alpha) {
+    const Survey survey = Examine(node);
+    const float faded = alpha * survey.alpha;
+    if (faded > 0 && survey.group != nullptr) {
+        DrawGroup(painter, node, toWorld, alpha);
+    } else if (faded > 0) {
+        const bool showsOwn = survey.mask == nullptr || static_cast<Mask*>(survey.mask)->showGraphic;
+        for (std::size_t i = survey.first; showsOwn && i < found.size(); ++i) {
+            if (found[i]->role != Drawable::Role::SpriteMask) {
+                DrawAt(painter, *found[i], toWorld, faded);
+            }
+        }
+        survey.mask != nullptr ? DrawMasked(painter, node, toWorld, faded) : DrawChildren(painter, node, toWorld, faded);
+    }
+    found.resize(survey.first);
+}
+
+void SceneDrawer::DrawChildren(Painter& painter, const Node& node, const Affine& toWorld, float alpha) {
+    for (int i = 0; i < node.ChildCount(); ++i) {
+        if (const Node& child = node.Child(i); child.IsActive()) {
+            DrawNode(painter, child, toWorld * child.LocalToParent(), alpha);
+        }
+    }
+}
+
+void SceneDrawer::DrawMasked(Painter& painter, const Node& node, const Affine& toWorld, float alpha) {
+    const DrawList::State outside = painter.state;
+    const Ref<Graphic> shape = node.Find<Graphic>();
+    painter.toWorld = toWorld;
+    const Area bounds = painter.ToWorld(shape ? shape->LocalArea() : (node.GetRect() ? node.GetRect()->LocalArea() : Area{}));
+    if (!bounds.Overlaps(outside.clip)) {
+        return;
+    }
+    const auto stamp = [&](Stencil stencil, int depthAfter) {
+        if (shape) {
+            painter.state.stencil = stencil;
+            DrawAt(painter, *shape, toWorld, 1);
+            painter.state.stencil = Stencil::Paint;
+            painter.state.maskDepth = depthAfter;
+        }
+    };
+    painter.state.clip = Intersection(outside.clip, bounds);
+    stamp(Stencil::Enter, outside.maskDepth + 1);
+    DrawChildren(painter, node, toWorld, alpha);
+    stamp(Stencil::Leave, outside.maskDepth);
+    painter.state = outside;
+}
+
+void SceneDrawer::DrawGroup(Painter& painter, const Node& node, const Affine& toWorld, float alpha) {
+    const std::size_t first = sorted.size();
+    const std::size_t outerMasks = spriteMasks.size();
+    Gather(node, toWorld, alpha, true);
+    const std::size_t end = sorted.size();
+    std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(first), sorted.end(),
+              [](const Sorted& a, const Sorted& b) { return std::pair(a.order, a.sequence) < std::pair(b.order, b.sequence); });
+    for (std::size_t i = first; i < end; ++i) {
+        const Sorted item = sorted[i];  // A copy, since an inner group grows the stack.
+        switch (item.drawable->role) {
+            case Drawable::Role::Group: DrawGroup(painter, item.drawable->GetNode(), item.toWorld, item.alpha); break;
+            case Drawable::Role::Sprite: DrawSprite(painter, item); break;
+            default: DrawAt(painter, *item.drawable, item.toWorld, item.alpha);
+        }
+    }
+    sorted.resize(first);
+    spriteMasks.resize(outerMasks);
+}
+
+void SceneDrawer::Gather(const Node& node, const Affine& toWorld, float alpha, bool isGroupRoot) {
+    const Survey survey = Examine(node);
+    if (survey.group != nullptr && !isGroupRoot) {
+        sorted.push_back({static_cast<SortingGroup*>(survey.group)->sortingOrder, sorted.size(), survey.group, toWorld, alpha});
+    } else {
+        alpha *= survey.alpha;
+        for (std::size_t i = survey.first; i < found.size(); ++i) {
+            Drawable* const drawable = found[i];
+            const int order = drawable->role == Drawable::Role::Sprite ? static_cast<SpriteRenderer*>(drawable)->sortingOrder : 0;
+            (drawable->role == Drawable::Role::SpriteMask ? spriteMasks : sorted).push_back({order, sorted.size(), drawable, toWorld, alpha});
+        }
+        for (int i = 0; i < node.ChildCount(); ++i) {
+            if (const Node& child = node.Child(i); child.IsActive()) {
+                Gather(child, toWorld * child.LocalToParent(), alpha, false);
+            }
+        }
+    }
+    found.resize(survey.first);
+}
+
+void SceneDrawer::DrawSprite(Painter& painter, const Sorted& sprite) {
+    const MaskInteraction interaction = static_cast<SpriteRenderer*>(sprite.drawable)->maskInteraction;
+    if (interaction == MaskInteraction::None) {
+        DrawAt(painter, *sprite.drawable, sprite.toWorld, sprite.alpha);
+        return;
+    }
+    const auto stampMasks = [&](Stencil stencil) {
+        painter.state.stencil = stencil;
+        for (const Sorted& mask : spriteMasks) {
+            DrawAt(painter, *mask.drawable, mask.toWorld, 1);
+        }
+    };
+    stampMasks(Stencil::Mark);
+    painter.state.stencil = interaction == MaskInteraction::Inside ? Stencil::PaintMarked : Stencil::PaintUnmarked;
+    DrawAt(painter, *sprite.drawable, sprite.toWorld, sprite.alpha);
+    stampMasks(Stencil::Unmark);
+    painter.state.stencil = Stencil::Paint;
+}
+
+}  // namespace Engine

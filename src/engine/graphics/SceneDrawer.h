@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/graphics/Drawable.h"
+#include "engine/graphics/Painter.h"
+
+namespace Engine {
+
+/// Walks the active nodes and has their drawables fill a draw list, in the right order and under the right masks.
+class SceneDrawer {
+public:
+    /// Everything at and below `root` that shows in `view`. The list is valid until the next call.
+    const DrawList& Draw(const Node& root, Area view);
+
+private:
+    /// A drawable inside a sorting group, waiting for its turn.
+    struct Sorted {
+        int order;
+        std::size_t sequence;
+        Drawable* drawable;
+        Affine toWorld;
+        float alpha;
+    };
+
+    /// The enabled drawables of one node that affect others, and where its plain ones begin in `found`.
+    struct Survey {
+        std::size_t first = 0;
+        Drawable* group = nullptr;
+        Drawable* mask = nullptr;
+        float alpha = 1;
+    };
+
+    Survey Examine(const Node& node);
+    void DrawNode(Painter& painter, const Node& node, const Affine& toWorld, float alpha);
+    void DrawChildren(Painter& painter, const Node& node, const Affine& toWorld, float alpha);
+    void DrawMasked(Painter& painter, const Node& node, const Affine& toWorld, float alpha);
+    void DrawGroup(Painter& painter, const Node& node, const Affine& toWorld, float alpha);
+    void Gather(const Node& node, const Affine& toWorld, float alpha, bool isGroupRoot);
+    void DrawSprite(Painter& painter, const Sorted& sprite);
+    static void DrawAt(Painter& painter, Drawable& drawable, const Affine& toWorld, float alpha);
+
+    DrawList list;
+    // Stacks: a node or group pushes its own entries, and pops them when it is done.
+    std::vector<Drawable*> found;
+    std::vector<Sorted> sorted;
+    std::vector<Sorted> spriteMasks;
+};
+
+}  // namespace Engine

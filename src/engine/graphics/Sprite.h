@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "engine/content/Asset.h"
+#include "engine/graphics/Atlas.h"
+
+namespace Engine {
+
+/// A picture. Its measures come from the root of its SVG source; its pixels, baked by the build, are read only when it
+/// is first drawn.
+class Sprite : public Asset {
+public:
+    static void Describe(TypeBuilder<Sprite>& type);
+    /// `name` is such as "art/icons/coin". Throws when the source is missing or has no size.
+    static std::unique_ptr<Sprite> Import(const std::string& assetFolder, const std::string& name);
+
+    /// In UI units.
+    Vec2 Size() const { return size; }
+    /// The rectangle that the sprite covers when its pivot is at the origin.
+    Area NativeArea() const { return {-size * pivot, size - size * pivot}; }
+    bool HasBorder() const { return borderMin != Vec2{} || borderMax != Vec2{}; }
+
+    /// With straight alpha. Throws when the baked file is missing or damaged.
+    Picture ReadPixels() const;
+    /// A picture that cannot be read is reported once and drawn white.
+    const Region& GetRegion() const;
+
+    /// The nine-slice border: left and bottom, then right and top.
+    Vec2 borderMin;
+    Vec2 borderMax;
+
+private:
+    Vec2 size;
+    Vec2 pivot{0.5f, 0.5f};
+    mutable std::optional<Region> region;
+};
+
+}  // namespace Engine
