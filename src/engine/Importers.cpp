@@ -7,7 +7,8 @@
 namespace Engine {
 
 void AddImporters(ContentLibrary& content) {
-    content.AddImporter("art/", [folder = content.Folder()](const std::string& name) { return Sprite::Import(folder, name); });
+    content.AddImporter("art/",
+                        [folder = content.Folder()](const std::string& name) { return Sprite::Import(folder, name); });
     content.AddImporter("fonts/", &Font::Import);
 }
 

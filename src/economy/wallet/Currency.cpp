@@ -50,7 +50,8 @@ Engine::Ref<Engine::Node> Currency::GetTemplateInfo(std::string_view name) const
     return GetInfo(CurrencyInfoType::Template, "template", name).templateObject;
 }
 
-const Currency::CurrencyInfo& Currency::GetInfo(CurrencyInfoType type, std::string_view typeWord, std::string_view name) const {
+const Currency::CurrencyInfo& Currency::GetInfo(CurrencyInfoType type, std::string_view typeWord,
+                                                std::string_view name) const {
     for (const CurrencyInfo& info : currencyInfos) {
         if (info.type == type && info.name == name) {
             return info;

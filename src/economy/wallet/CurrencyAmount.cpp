@@ -6,7 +6,7 @@
 #include "economy/wallet/Currency.h"
 #include "engine/base/Format.h"
 #include "engine/reflection/Reflect.h"
-#include "foundation/localization/Translate.h"
+#include "foundation/core/Numbers.h"
 
 namespace Mercantile {
 namespace {
@@ -21,10 +21,14 @@ Integer Truncated(double value) {
     return value > 0 ? Limits::max() : Limits::min();
 }
 
-void RefuseMixing(const CurrencyAmount& first, const CurrencyAmount& second, std::string_view verb, std::string_view link) {
+void RefuseMixing(const CurrencyAmount& first, const CurrencyAmount& second, std::string_view verb,
+                  std::string_view link) {
     if (first.currency != second.currency) {
-        const auto name = [](const CurrencyAmount& amount) { return amount.currency ? amount.currency->Name() : "none"; };
-        throw std::invalid_argument(Engine::Format("Attempt to {} currency {} {} {}", verb, name(second), link, name(first)));
+        const auto name = [](const CurrencyAmount& amount) {
+            return amount.currency ? amount.currency->Name() : "none";
+        };
+        throw std::invalid_argument(
+            Engine::Format("Attempt to {} currency {} {} {}", verb, name(second), link, name(first)));
     }
 }
 

@@ -50,7 +50,8 @@ std::vector<Engine::Ref<T>> CastArray(const std::vector<Engine::Ref<From>>& obje
 
 /// Tags are plain English words, compared without regard to letter case.
 inline bool IsSameTag(std::string_view first, std::string_view second) {
-    return std::ranges::equal(first, second, [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
+    return std::ranges::equal(first, second,
+                              [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
 }
 
 }  // namespace Mercantile::MercU

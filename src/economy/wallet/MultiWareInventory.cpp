@@ -72,7 +72,8 @@ bool MultiWareInventory::Buy(MultiWare stack) {
 }
 
 int MultiWareInventory::IndexWhere(const std::function<bool(Ware&)>& condition) const {
-    const auto found = std::ranges::find_if(multiItems, [&](const MultiWare& stack) { return stack.ware && condition(*stack.ware); });
+    const auto found =
+        std::ranges::find_if(multiItems, [&](const MultiWare& stack) { return stack.ware && condition(*stack.ware); });
     return found != multiItems.end() ? static_cast<int>(found - multiItems.begin()) : -1;
 }
 

@@ -46,7 +46,8 @@ void Wallet::WhenCreated() {
 CurrencyAmount Wallet::GetCurrencyAmount(Ref<Currency> currency) const {
     const CurrencyAmount held = AmountIn(currencies, currency);
     if (!held.currency) {
-        throw std::invalid_argument(currency ? "Wallet does not have requested currency" : "Trying to access null currency");
+        throw std::invalid_argument(currency ? "Wallet does not have requested currency"
+                                             : "Trying to access null currency");
     }
     return held;
 }
@@ -118,7 +119,8 @@ void Wallet::AddCurrencyChangedListener(Ref<CurrencyChangedListener> listener, R
 
 void Wallet::RemoveCurrencyChangedListener(Ref<CurrencyChangedListener> listener) {
     CurrencyChangedListeners.Remove(listener);
-    std::erase_if(PerCurrencyChangedListeners, [&](const PerCurrencyListener& entry) { return entry.listener == listener; });
+    std::erase_if(PerCurrencyChangedListeners,
+                  [&](const PerCurrencyListener& entry) { return entry.listener == listener; });
 }
 
 void Wallet::TriggerCurrencyChanged(Currency& currency) const {

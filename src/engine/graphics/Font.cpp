@@ -43,11 +43,13 @@ struct Font::Face {
 
     GlyphPicture Draw(unsigned id, int size, float outline) const {
         FT_Glyph glyph = nullptr;
-        if (FT_Set_Pixel_Sizes(outlines, 0, size) != 0 || FT_Load_Glyph(outlines, id, FT_LOAD_NO_HINTING) != 0 || FT_Get_Glyph(outlines->glyph, &glyph) != 0) {
+        if (FT_Set_Pixel_Sizes(outlines, 0, size) != 0 || FT_Load_Glyph(outlines, id, FT_LOAD_NO_HINTING) != 0 ||
+            FT_Get_Glyph(outlines->glyph, &glyph) != 0) {
             return {};
         }
         if (FT_Stroker stroker = nullptr; outline > 0 && FT_Stroker_New(library, &stroker) == 0) {
-            FT_Stroker_Set(stroker, RoundToInt(outline * static_cast<float>(size) * kSubpixels), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+            FT_Stroker_Set(stroker, RoundToInt(outline * static_cast<float>(size) * kSubpixels),
+                           FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
             FT_Glyph_StrokeBorder(&glyph, stroker, 0, 1);
             FT_Stroker_Done(stroker);
         }
@@ -55,7 +57,9 @@ struct Font::Face {
         if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
             if (const auto* const raster = reinterpret_cast<FT_BitmapGlyph>(glyph); raster->bitmap.width > 0) {
                 const Picture picture = PictureOf(raster->bitmap);
-                const auto point = [size](int x, int y) { return Vec2{static_cast<float>(x), static_cast<float>(y)} / static_cast<float>(size); };
+                const auto point = [size](int x, int y) {
+                    return Vec2{static_cast<float>(x), static_cast<float>(y)} / static_cast<float>(size);
+                };
                 const Vec2 lowerLeft = point(raster->left - 1, raster->top + 1 - picture.height);
                 drawn = {Shared<Atlas>().Add(picture), {lowerLeft, lowerLeft + point(picture.width, picture.height)}};
             }
@@ -108,14 +112,18 @@ std::vector<Font::ShapedGlyph> Font::Shape(std::string_view utf8) const {
     const auto ems = [this](hb_position_t units) { return static_cast<float>(units) / face->outlines->units_per_EM; };
     std::vector<ShapedGlyph> glyphs;
     for (unsigned i = 0; i < count; ++i) {
-        glyphs.push_back({infos[i].codepoint, infos[i].cluster, ems(positions[i].x_advance), {ems(positions[i].x_offset), ems(positions[i].y_offset)}});
+        glyphs.push_back({infos[i].codepoint,
+                          infos[i].cluster,
+                          ems(positions[i].x_advance),
+                          {ems(positions[i].x_offset), ems(positions[i].y_offset)}});
     }
     return glyphs;
 }
 
 const Font::GlyphPicture& Font::Rasterize(unsigned glyph, float pixels, float outline) {
     const int size = *std::lower_bound(kRasterSizes.begin(), kRasterSizes.end() - 1, RoundToInt(pixels));
-    const std::uint64_t key = std::uint64_t{glyph} << 32U | static_cast<unsigned>(size) << 16U | static_cast<unsigned>(RoundToInt(outline * 1000));
+    const std::uint64_t key = std::uint64_t{glyph} << 32U | static_cast<unsigned>(size) << 16U |
+                              static_cast<unsigned>(RoundToInt(outline * 1000));
     const auto [entry, isNew] = face->drawnGlyphs.try_emplace(key);
     if (isNew) {
         entry->second = face->Draw(glyph, size, outline);

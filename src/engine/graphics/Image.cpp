@@ -28,7 +28,13 @@ void Describe(EnumBuilder<Image::Fill>& type) {
 ULVARO_REGISTER(Image);
 
 void Image::Describe(TypeBuilder<Image>& type) {
-    type.Base<Graphic>().Field("sprite", &Image::sprite).Field("fill", &Image::fill).Field("fillAmount", &Image::fillAmount).Field("fillReversed", &Image::fillReversed).Field("preserveAspect", &Image::preserveAspect).Field("borderScale", &Image::borderScale);
+    type.Base<Graphic>()
+        .Field("sprite", &Image::sprite)
+        .Field("fill", &Image::fill)
+        .Field("fillAmount", &Image::fillAmount)
+        .Field("fillReversed", &Image::fillReversed)
+        .Field("preserveAspect", &Image::preserveAspect)
+        .Field("borderScale", &Image::borderScale);
 }
 
 Area Image::LocalArea() const {
@@ -38,7 +44,8 @@ Area Image::LocalArea() const {
 void Image::Draw(Painter& painter) {
     const Color shown = color * Tint();
     const Area area = preserveAspect && sprite ? Fitted(sprite->Size(), LocalArea()) : LocalArea();
-    if (shown.a <= 0 || area.Size().x <= 0 || area.Size().y <= 0 || (fill != Fill::None && fillAmount <= 0) || !painter.IsVisible(area)) {
+    if (shown.a <= 0 || area.Size().x <= 0 || area.Size().y <= 0 || (fill != Fill::None && fillAmount <= 0) ||
+        !painter.IsVisible(area)) {
         return;
     }
     const Blend blend = material ? material->blend : Blend::Normal;
@@ -72,8 +79,10 @@ void Image::DrawSliced(Painter& painter, Area area, Color shown, Blend blend) co
         scale[axis] = borders[axis] > 0 ? std::min(borderScale, area.Size()[axis] / borders[axis]) : 0;
         perUnit[axis] = region.uv.Size()[axis] / sprite->Size()[axis];
     }
-    const std::array cuts{area.min, area.min + sprite->borderMin * scale, area.max - sprite->borderMax * scale, area.max};
-    const std::array uv{region.uv.min, region.uv.min + sprite->borderMin * perUnit, region.uv.max - sprite->borderMax * perUnit, region.uv.max};
+    const std::array cuts{area.min, area.min + sprite->borderMin * scale, area.max - sprite->borderMax * scale,
+                          area.max};
+    const std::array uv{region.uv.min, region.uv.min + sprite->borderMin * perUnit,
+                        region.uv.max - sprite->borderMax * perUnit, region.uv.max};
     for (std::size_t row = 0; row < 3; ++row) {
         for (std::size_t column = 0; column < 3; ++column) {
             const auto cell = [&](const std::array<Vec2, 4>& lines) {
@@ -95,7 +104,8 @@ void Image::DrawRadial(Painter& painter, Area area, const Region& region, Color 
     const float end = Clamp01(fillAmount);
     for (int quarter = 0; static_cast<float>(quarter) < 4 * end; ++quarter) {
         const float start = static_cast<float>(quarter) / 4;
-        std::array corners{Vec2{0.5f, 0.5f}, rim(start), rim(std::min(start + 0.125f, end)), rim(std::min(start + 0.25f, end))};
+        std::array corners{Vec2{0.5f, 0.5f}, rim(start), rim(std::min(start + 0.125f, end)),
+                           rim(std::min(start + 0.25f, end))};
         std::array<Vec2, 4> uv;
         for (std::size_t i = 0; i < corners.size(); ++i) {
             uv[i] = region.uv.At(corners[i]);

@@ -16,7 +16,11 @@ constexpr float kShortestStep = 0.05f;
 ULVARO_REGISTER(LineRenderer);
 
 void LineRenderer::Describe(TypeBuilder<LineRenderer>& type) {
-    type.Field("points", &LineRenderer::points).Field("width", &LineRenderer::width).Field("color", &LineRenderer::color).Field("sprite", &LineRenderer::sprite).Field("material", &LineRenderer::material);
+    type.Field("points", &LineRenderer::points)
+        .Field("width", &LineRenderer::width)
+        .Field("color", &LineRenderer::color)
+        .Field("sprite", &LineRenderer::sprite)
+        .Field("material", &LineRenderer::material);
 }
 
 void LineRenderer::Draw(Painter& painter) {
@@ -31,7 +35,8 @@ void LineRenderer::DrawBand(Painter& painter) {
     for (Painter::BandPoint& point : band) {
         point.width *= painter.toWorld.x.Length();
     }
-    painter.Band(band, sprite ? sprite->GetRegion() : Shared<Atlas>().White(), material ? material->blend : Blend::Normal);
+    painter.Band(band, sprite ? sprite->GetRegion() : Shared<Atlas>().White(),
+                 material ? material->blend : Blend::Normal);
 }
 
 ULVARO_REGISTER(Trail);
@@ -43,7 +48,8 @@ void Trail::Describe(TypeBuilder<Trail>& type) {
 void Trail::EachLateFrame() {
     const double now = Time::Now();
     std::erase_if(samples, [&](const Sample& sample) { return now - sample.when > time; });
-    if (const Vec2 here = GetNode().Position().XY(); samples.empty() || Distance(samples.back().position, here) > kShortestStep) {
+    if (const Vec2 here = GetNode().Position().XY();
+        samples.empty() || Distance(samples.back().position, here) > kShortestStep) {
         samples.push_back({here, now});
     }
 }

@@ -11,7 +11,11 @@ void Describe(EnumBuilder<Blend>& type) {
 ULVARO_REGISTER(Material);
 
 void Material::Describe(TypeBuilder<Material>& type) {
-    type.Field("blend", &Material::blend).Field("outlineWidth", &Material::outlineWidth).Field("outlineColor", &Material::outlineColor).Field("shadowOffset", &Material::shadowOffset).Field("shadowColor", &Material::shadowColor);
+    type.Field("blend", &Material::blend)
+        .Field("outlineWidth", &Material::outlineWidth)
+        .Field("outlineColor", &Material::outlineColor)
+        .Field("shadowOffset", &Material::shadowOffset)
+        .Field("shadowColor", &Material::shadowColor);
 }
 
 }  // namespace Engine

@@ -12,7 +12,8 @@ Painter::Painter(DrawList& list, Area view) : state{.clip = view}, list(list) {
 Area Painter::ToWorld(Area area) const {
     const Vec2 center = ToWorld(area.Center());
     const Vec2 half = area.Size() / 2;
-    const Vec2 reach{std::abs(toWorld.x.x * half.x) + std::abs(toWorld.y.x * half.y), std::abs(toWorld.x.y * half.x) + std::abs(toWorld.y.y * half.y)};
+    const Vec2 reach{std::abs(toWorld.x.x * half.x) + std::abs(toWorld.y.x * half.y),
+                     std::abs(toWorld.x.y * half.x) + std::abs(toWorld.y.y * half.y)};
     return {center - reach, center + reach};
 }
 
@@ -24,9 +25,11 @@ void Painter::Fill(Area area, const Region& region, Color color, Blend blend) {
     Quad(corners, CornersOf(region.uv), region.page, {color, color, color, color}, blend);
 }
 
-void Painter::Quad(const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uv, int page, const std::array<Color, 4>& colors, Blend blend) {
+void Painter::Quad(const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uv, int page,
+                   const std::array<Color, 4>& colors, Blend blend) {
     state.page = page;
-    if (list.batches.empty() || list.batches.back().state != state || list.batches.back().quadCount == DrawList::kLargestBatch) {
+    if (list.batches.empty() || list.batches.back().state != state ||
+        list.batches.back().quadCount == DrawList::kLargestBatch) {
         list.batches.push_back({state, static_cast<int>(list.vertices.size() / 4), 0});
     }
     ++list.batches.back().quadCount;
@@ -42,7 +45,8 @@ void Painter::Quad(const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>
 
 void Painter::Band(std::span<const BandPoint> points, const Region& region, Blend blend) {
     const auto sideAt = [&](std::size_t i) {
-        const Vec2 along = (points[std::min(i + 1, points.size() - 1)].position - points[i > 0 ? i - 1 : 0].position).Normalized();
+        const Vec2 along =
+            (points[std::min(i + 1, points.size() - 1)].position - points[i > 0 ? i - 1 : 0].position).Normalized();
         return Vec2{-along.y, along.x} * (points[i].width / 2);
     };
     // The picture's middle column is drawn out along the whole band.
@@ -50,8 +54,9 @@ void Painter::Band(std::span<const BandPoint> points, const Region& region, Blen
     for (std::size_t i = 1; i < points.size(); ++i) {
         const BandPoint& from = points[i - 1];
         const BandPoint& to = points[i];
-        Quad({from.position - sideAt(i - 1), from.position + sideAt(i - 1), to.position + sideAt(i), to.position - sideAt(i)}, uv,
-             region.page, {from.color, from.color, to.color, to.color}, blend);
+        Quad({from.position - sideAt(i - 1), from.position + sideAt(i - 1), to.position + sideAt(i),
+              to.position - sideAt(i)},
+             uv, region.page, {from.color, from.color, to.color, to.color}, blend);
     }
 }
 

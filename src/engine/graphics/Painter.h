@@ -56,7 +56,8 @@ public:
     /// A rectangle of the node's own space.
     void Fill(Area area, const Region& region, Color color, Blend blend = Blend::Normal);
     /// Any four corners of the world, in order round the quad.
-    void Quad(const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uv, int page, const std::array<Color, 4>& colors, Blend blend);
+    void Quad(const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uv, int page,
+              const std::array<Color, 4>& colors, Blend blend);
     /// A band through points of the world.
     struct BandPoint {
         Vec2 position;

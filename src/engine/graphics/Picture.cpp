@@ -12,7 +12,8 @@ namespace Engine {
 Picture Picture::ReadPng(const std::string& file) {
     int width = 0;
     int height = 0;
-    const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(file.c_str(), &width, &height, nullptr, kChannels), stbi_image_free);
+    const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(file.c_str(), &width, &height, nullptr, kChannels),
+                                                           stbi_image_free);
     if (!pixels) {
         throw std::runtime_error(file + " is missing or damaged");
     }
@@ -37,7 +38,8 @@ Picture Picture::Halved() const {
         std::uint8_t* out = half.At(0, y);
         for (int x = 0; x < half.width; ++x, upper += 2 * kChannels, lower += 2 * kChannels) {
             for (int c = 0; c < kChannels; ++c) {
-                *out++ = static_cast<std::uint8_t>((upper[c] + upper[c + kChannels] + lower[c] + lower[c + kChannels] + 2) / 4);
+                *out++ = static_cast<std::uint8_t>(
+                    (upper[c] + upper[c + kChannels] + lower[c] + lower[c + kChannels] + 2) / 4);
             }
         }
     }
@@ -48,7 +50,8 @@ Picture Picture::Extruded(int margin, int newWidth, int newHeight) const {
     Picture larger(newWidth, newHeight);
     for (int y = 0; y < newHeight; ++y) {
         for (int x = 0; x < newWidth; ++x) {
-            std::copy_n(At(std::clamp(x - margin, 0, width - 1), std::clamp(y - margin, 0, height - 1)), kChannels, larger.At(x, y));
+            std::copy_n(At(std::clamp(x - margin, 0, width - 1), std::clamp(y - margin, 0, height - 1)), kChannels,
+                        larger.At(x, y));
         }
     }
     return larger;

@@ -14,7 +14,8 @@ struct Picture {
     static Picture ReadPng(const std::string& file);
 
     Picture() = default;
-    Picture(int width, int height) : width(width), height(height), bytes(static_cast<std::size_t>(width * height * kChannels)) {}
+    Picture(int width, int height)
+        : width(width), height(height), bytes(static_cast<std::size_t>(width * height * kChannels)) {}
 
     std::uint8_t* At(int x, int y) { return &bytes[static_cast<std::size_t>((y * width + x) * kChannels)]; }
     const std::uint8_t* At(int x, int y) const { return &bytes[static_cast<std::size_t>((y * width + x) * kChannels)]; }

@@ -68,7 +68,8 @@ void main() {
 
 GLuint MakeProgram(const char* fragmentSource) {
     const GLuint program = glCreateProgram();
-    for (const auto& [kind, source] : {std::pair{GL_VERTEX_SHADER, kVertexShader}, {GL_FRAGMENT_SHADER, fragmentSource}}) {
+    for (const auto& [kind, source] :
+         {std::pair{GL_VERTEX_SHADER, kVertexShader}, {GL_FRAGMENT_SHADER, fragmentSource}}) {
         const GLuint shader = glCreateShader(kind);
         glShaderSource(shader, 1, &source, nullptr);
         glCompileShader(shader);
@@ -99,7 +100,8 @@ GLuint MakeTexture(int width, int height, bool withMipmaps) {
         const int levelHeight = std::max(height >> level, 1);
         // No cell reaches the smallest levels, which stay clear.
         const Picture clear = 1 << level > Atlas::kCellAlignment ? Picture(levelWidth, levelHeight) : Picture();
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, levelWidth, levelHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.bytes.data());
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, levelWidth, levelHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     clear.bytes.data());
     }
     return texture;
 }
@@ -140,7 +142,8 @@ Renderer::Renderer() : paintProgram(MakeProgram(kPaintShader)), stampProgram(Mak
     glGenBuffers(1, &indexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+                 GL_STATIC_DRAW);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
@@ -155,7 +158,8 @@ Renderer::~Renderer() {
 
 void Renderer::DrawScreen() {
     const Vec2 size = Camera::Main().ScreenSize();
-    Draw(Shared<Scene>().Root(), Camera::Main().WorldArea(), WorldOfPixels({{}, size}), RoundToInt(size.x), RoundToInt(size.y));
+    Draw(Shared<Scene>().Root(), Camera::Main().WorldArea(), WorldOfPixels({{}, size}), RoundToInt(size.x),
+         RoundToInt(size.y));
 }
 
 Picture Renderer::Capture(const Node& root, Area view, int width, int height) {
@@ -163,7 +167,8 @@ Picture Renderer::Capture(const Node& root, Area view, int width, int height) {
 }
 
 Picture Renderer::ReadScreen(Area pixels) {
-    return DrawOffScreen(Shared<Scene>().Root(), Camera::Main().WorldArea(), WorldOfPixels(pixels), RoundToInt(pixels.Size().x), RoundToInt(pixels.Size().y));
+    return DrawOffScreen(Shared<Scene>().Root(), Camera::Main().WorldArea(), WorldOfPixels(pixels),
+                         RoundToInt(pixels.Size().x), RoundToInt(pixels.Size().y));
 }
 
 Picture Renderer::DrawOffScreen(const Node& root, Area view, Area shown, int width, int height) {
@@ -205,16 +210,20 @@ void Renderer::Draw(const Node& root, Area view, Area shown, int width, int heig
     glEnable(GL_SCISSOR_TEST);
     for (const GLuint program : {paintProgram, stampProgram}) {
         glUseProgram(program);
-        glUniform4f(glGetUniformLocation(program, "view"), shown.Center().x, shown.Center().y, 2 / shown.Size().x, 2 / shown.Size().y);
+        glUniform4f(glGetUniformLocation(program, "view"), shown.Center().x, shown.Center().y, 2 / shown.Size().x,
+                    2 / shown.Size().y);
     }
 
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Vertex)), list.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Vertex)), list.vertices.data(),
+                 GL_STREAM_DRAW);
     for (const DrawList::Batch& batch : list.batches) {
         Apply(batch.state, shown, {static_cast<float>(width), static_cast<float>(height)});
         for (GLuint i = 0; i < kAttributes.size(); ++i) {
-            const std::size_t offset = static_cast<std::size_t>(batch.firstQuad) * 4 * sizeof(Vertex) + kAttributes[i].offset;
+            const std::size_t offset =
+                static_cast<std::size_t>(batch.firstQuad) * 4 * sizeof(Vertex) + kAttributes[i].offset;
             glEnableVertexAttribArray(i);
-            glVertexAttribPointer(i, kAttributes[i].floats, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offset));
+            glVertexAttribPointer(i, kAttributes[i].floats, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                  reinterpret_cast<const void*>(offset));
         }
         glDrawElements(GL_TRIANGLES, batch.quadCount * kIndicesPerQuad, GL_UNSIGNED_SHORT, nullptr);
     }
@@ -232,22 +241,27 @@ void Renderer::UploadAtlas() {
             if (level > 0) {
                 cell = cell.Halved();
             }
-            glTexSubImage2D(GL_TEXTURE_2D, level, x >> level, y >> level, cell.width, cell.height, GL_RGBA, GL_UNSIGNED_BYTE, cell.bytes.data());
+            glTexSubImage2D(GL_TEXTURE_2D, level, x >> level, y >> level, cell.width, cell.height, GL_RGBA,
+                            GL_UNSIGNED_BYTE, cell.bytes.data());
         }
     }
     atlas.uploads.clear();
 }
 
 void Renderer::Apply(const DrawList::State& state, Area shown, Vec2 pixels) {
-    const bool paints = state.stencil == Stencil::Paint || state.stencil == Stencil::PaintMarked || state.stencil == Stencil::PaintUnmarked;
+    const bool paints = state.stencil == Stencil::Paint || state.stencil == Stencil::PaintMarked ||
+                        state.stencil == Stencil::PaintUnmarked;
     glUseProgram(paints ? paintProgram : stampProgram);
     glBindTexture(GL_TEXTURE_2D, textures[state.page]);
     SetStencil(state.stencil, state.maskDepth);
 
-    const auto pixel = [&](Vec2 point, int axis) { return RoundToInt((point - shown.min)[axis] / shown.Size()[axis] * pixels[axis]); };
+    const auto pixel = [&](Vec2 point, int axis) {
+        return RoundToInt((point - shown.min)[axis] / shown.Size()[axis] * pixels[axis]);
+    };
     const int left = pixel(state.clip.min, 0);
     const int bottom = pixel(state.clip.min, 1);
-    glScissor(left, bottom, std::max(pixel(state.clip.max, 0) - left, 0), std::max(pixel(state.clip.max, 1) - bottom, 0));
+    glScissor(left, bottom, std::max(pixel(state.clip.max, 0) - left, 0),
+              std::max(pixel(state.clip.max, 1) - bottom, 0));
 }
 
 }  // namespace Engine

@@ -65,7 +65,8 @@ void Label::Shape() {
 }
 
 Vec2 Label::Measure(float textSize, float width) {
-    const float widest = layout.Wrap(wrap && width > 0 ? (width + kSlack) / textSize : std::numeric_limits<float>::max());
+    const float widest =
+        layout.Wrap(wrap && width > 0 ? (width + kSlack) / textSize : std::numeric_limits<float>::max());
     return Vec2{widest, 1 + static_cast<float>(layout.lines.size() - 1) * lineSpacing} * textSize;
 }
 
@@ -79,10 +80,12 @@ float Label::FittedSize() {
     Shape();
     if (const Fit wanted{LocalArea().Size(), size, shrinkTo, lineSpacing, wrap}; fit != wanted) {
         const auto fits = [&](Vec2 needed) {
-            return (wanted.box.x <= 0 || needed.x <= wanted.box.x + kSlack) && (wanted.box.y <= 0 || needed.y <= wanted.box.y + kSlack);
+            return (wanted.box.x <= 0 || needed.x <= wanted.box.x + kSlack) &&
+                   (wanted.box.y <= 0 || needed.y <= wanted.box.y + kSlack);
         };
         fittedSize = size;
-        while (!fits(Measure(fittedSize, wanted.box.x)) && fittedSize * kShrinkStep >= std::max(size * shrinkTo, 1.0f)) {
+        while (!fits(Measure(fittedSize, wanted.box.x)) &&
+               fittedSize * kShrinkStep >= std::max(size * shrinkTo, 1.0f)) {
             fittedSize *= kShrinkStep;
         }
         fit = wanted;
@@ -120,7 +123,8 @@ void Label::DrawGlyphs(Painter& painter, Area box, float outline, Vec2 offset, C
         pen.x = -line.width * share.x;
         for (std::size_t i = line.first; i < line.end; ++i) {
             const TextLayout::Glyph& glyph = layout.glyphs[i];
-            if (const auto& [region, area] = glyph.font->Rasterize(glyph.shape.id, pixels, outline); area.Size().x > 0) {
+            if (const auto& [region, area] = glyph.font->Rasterize(glyph.shape.id, pixels, outline);
+                area.Size().x > 0) {
                 const Vec2 at = pen + glyph.shape.offset + offset;
                 painter.Fill({origin + (at + area.min) * fittedSize, origin + (at + area.max) * fittedSize}, region,
                              isFace && glyph.color ? glyph.color->WithAlpha(glyph.color->a * shown.a) : shown);

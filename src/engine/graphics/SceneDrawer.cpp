@@ -12,7 +12,8 @@ namespace {
 using Stencil = DrawList::Stencil;
 
 Area Intersection(Area a, Area b) {
-    return {{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)}, {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
+    return {{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
+            {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
 }
 
 }  // namespace
@@ -29,7 +30,9 @@ const DrawList& SceneDrawer::Draw(const Node& root, Area view) {
 SceneDrawer::Survey SceneDrawer::Examine(const Node& node) {
     Survey survey{.first = found.size()};
     for (const auto& component : node.Components()) {
-        auto* const drawable = component->IsEnabled() && node.GetRect() != component.get() ? dynamic_cast<Drawable*>(component.get()) : nullptr;
+        auto* const drawable = component->IsEnabled() && node.GetRect() != component.get()
+                                   ? dynamic_cast<Drawable*>(component.get())
+                                   : nullptr;
         if (drawable == nullptr) {
             continue;
         }
@@ -61,7 +64,8 @@ void SceneDrawer::DrawNode(Painter& painter, const Node& node, const Affine& toW
                 DrawAt(painter, *found[i], toWorld, faded);
             }
         }
-        survey.mask != nullptr ? DrawMasked(painter, node, toWorld, faded) : DrawChildren(painter, node, toWorld, faded);
+        survey.mask != nullptr ? DrawMasked(painter, node, toWorld, faded)
+                               : DrawChildren(painter, node, toWorld, faded);
     }
     found.resize(survey.first);
 }
@@ -78,7 +82,8 @@ void SceneDrawer::DrawMasked(Painter& painter, const Node& node, const Affine& t
     const DrawList::State outside = painter.state;
     const Ref<Graphic> shape = node.Find<Graphic>();
     painter.toWorld = toWorld;
-    const Area bounds = painter.ToWorld(shape ? shape->LocalArea() : (node.GetRect() ? node.GetRect()->LocalArea() : Area{}));
+    const Area bounds =
+        painter.ToWorld(shape ? shape->LocalArea() : (node.GetRect() ? node.GetRect()->LocalArea() : Area{}));
     if (!bounds.Overlaps(outside.clip)) {
         return;
     }
@@ -102,8 +107,9 @@ void SceneDrawer::DrawGroup(Painter& painter, const Node& node, const Affine& to
     const std::size_t outerMasks = spriteMasks.size();
     Gather(node, toWorld, alpha, true);
     const std::size_t end = sorted.size();
-    std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(first), sorted.end(),
-              [](const Sorted& a, const Sorted& b) { return std::pair(a.order, a.sequence) < std::pair(b.order, b.sequence); });
+    std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(first), sorted.end(), [](const Sorted& a, const Sorted& b) {
+        return std::pair(a.order, a.sequence) < std::pair(b.order, b.sequence);
+    });
     for (std::size_t i = first; i < end; ++i) {
         const Sorted item = sorted[i];  // A copy, since an inner group grows the stack.
         switch (item.drawable->role) {
@@ -119,13 +125,16 @@ void SceneDrawer::DrawGroup(Painter& painter, const Node& node, const Affine& to
 void SceneDrawer::Gather(const Node& node, const Affine& toWorld, float alpha, bool isGroupRoot) {
     const Survey survey = Examine(node);
     if (survey.group != nullptr && !isGroupRoot) {
-        sorted.push_back({static_cast<SortingGroup*>(survey.group)->sortingOrder, sorted.size(), survey.group, toWorld, alpha});
+        sorted.push_back(
+            {static_cast<SortingGroup*>(survey.group)->sortingOrder, sorted.size(), survey.group, toWorld, alpha});
     } else {
         alpha *= survey.alpha;
         for (std::size_t i = survey.first; i < found.size(); ++i) {
             Drawable* const drawable = found[i];
-            const int order = drawable->role == Drawable::Role::Sprite ? static_cast<SpriteRenderer*>(drawable)->sortingOrder : 0;
-            (drawable->role == Drawable::Role::SpriteMask ? spriteMasks : sorted).push_back({order, sorted.size(), drawable, toWorld, alpha});
+            const int order =
+                drawable->role == Drawable::Role::Sprite ? static_cast<SpriteRenderer*>(drawable)->sortingOrder : 0;
+            (drawable->role == Drawable::Role::SpriteMask ? spriteMasks : sorted)
+                .push_back({order, sorted.size(), drawable, toWorld, alpha});
         }
         for (int i = 0; i < node.ChildCount(); ++i) {
             if (const Node& child = node.Child(i); child.IsActive()) {

@@ -37,7 +37,8 @@ std::unique_ptr<Sprite> Sprite::Import(const std::string& assetFolder, const std
         throw std::invalid_argument(Format("the picture {}.svg is missing or has no size", name));
     }
     AttributeOf(tag, "data-pivot") >> sprite->pivot.x >> sprite->pivot.y;
-    AttributeOf(tag, "data-border") >> sprite->borderMin.x >> sprite->borderMax.y >> sprite->borderMax.x >> sprite->borderMin.y;
+    AttributeOf(tag, "data-border") >> sprite->borderMin.x >> sprite->borderMax.y >> sprite->borderMax.x >>
+        sprite->borderMin.y;
     return sprite;
 }
 

@@ -18,7 +18,11 @@ void SortingGroup::Describe(TypeBuilder<SortingGroup>& type) {
 ULVARO_REGISTER(SpriteRenderer);
 
 void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& type) {
-    type.Field("sprite", &SpriteRenderer::sprite).Field("color", &SpriteRenderer::color).Field("material", &SpriteRenderer::material).Field("sortingOrder", &SpriteRenderer::sortingOrder).Field("maskInteraction", &SpriteRenderer::maskInteraction);
+    type.Field("sprite", &SpriteRenderer::sprite)
+        .Field("color", &SpriteRenderer::color)
+        .Field("material", &SpriteRenderer::material)
+        .Field("sortingOrder", &SpriteRenderer::sortingOrder)
+        .Field("maskInteraction", &SpriteRenderer::maskInteraction);
 }
 
 void SpriteRenderer::Draw(Painter& painter) {

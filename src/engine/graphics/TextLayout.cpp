@@ -35,7 +35,8 @@ bool TakeTag(std::string_view& text, std::optional<Color>& color) {
 /// Takes one character off the text, and gives it with a font that can draw it.
 std::pair<std::string_view, Font*> TakeCharacter(std::string_view& text, Font& font) {
     utf8proc_int32_t code = 0;
-    const auto length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()), std::ssize(text), &code);
+    const auto length =
+        utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()), std::ssize(text), &code);
     const std::string_view character = text.substr(0, length > 0 ? static_cast<std::size_t>(length) : 1);
     text.remove_prefix(character.size());
     if (length > 0 && (code == '\n' || font.Has(code))) {

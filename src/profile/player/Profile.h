@@ -10,8 +10,8 @@ class Powerup;
 struct AvatarView;
 struct GameResults;
 
-/// Who stands behind a side of the board: the local player's record, a challenger, or an online opponent. The board, the
-/// results and the avatar stage know a player only as this.
+/// Who stands behind a side of the board: the local player's record, a challenger, or an online opponent. The board,
+/// the results and the avatar stage know a player only as this.
 class Profile : public Engine::Asset {
 public:
     virtual Look& CurrentLook() = 0;

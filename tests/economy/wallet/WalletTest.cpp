@@ -33,7 +33,8 @@ struct Wallets : EngineTest {
         Content().Define("money", "{type: Currency, assets: {gold: {}, salt: {}, lead: {}}}");
         Content().Define("ledger", "{type: Ledger, stored: [[3, null], [1, money/lead], [9.5, money/gold]]}");
         Content().Define("ware", "{type: Ware, kind: Asset, asset: ledger, price: [3, money/gold]}");
-        wallet = Spawn("Wallet: {persistentSource: ledger, currencies: [[0, money/gold], [2, money/salt]]}").Find<Wallet>();
+        wallet =
+            Spawn("Wallet: {persistentSource: ledger, currencies: [[0, money/gold], [2, money/salt]]}").Find<Wallet>();
         ledger = Content().Load<Ledger>("ledger");
         ware = Content().Load<Ware>("ware");
         wallet->AddInsufficientFundsListener(ledger);
@@ -56,7 +57,8 @@ TEST_F(Wallets, TakeStoredBalancesOnlyForTheirOwnSlots) {
 TEST_F(Wallets, SpendAllThatIsHeldButNoMore) {
     ledger->heard.clear();
     EXPECT_FALSE(wallet->SpendCurrency(Money("gold").OfAmount(10), false).successful);
-    EXPECT_EQ(wallet->SpendCurrency(Money("gold").OfAmount(10)).GetPostTransactionCurrencyAmount(Money("gold")).value, 9.5);
+    EXPECT_EQ(wallet->SpendCurrency(Money("gold").OfAmount(10)).GetPostTransactionCurrencyAmount(Money("gold")).value,
+              9.5);
     const auto result = wallet->SpendCurrency(Money("gold").OfAmount(9.5));
     EXPECT_TRUE(result.successful);
     EXPECT_EQ(result.GetPreTransactionCurrencyAmount(Money("gold")).value, 9.5);

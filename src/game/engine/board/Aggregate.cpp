@@ -111,7 +111,8 @@ Engine::Routine Aggregate::DestroyInTurn(Balls doomed, float time) {
         DestroyBall(ball);
         co_await Engine::Seconds(time / static_cast<float>(doomed.size()));
     }
-    BallDestroyFinishedListeners.Trigger(&BallDestroyFinishedListener::OnBallDestroyFinished, static_cast<int>(doomed.size()));
+    BallDestroyFinishedListeners.Trigger(&BallDestroyFinishedListener::OnBallDestroyFinished,
+                                         static_cast<int>(doomed.size()));
 }
 
 void Aggregate::TransferToAggregate(Aggregate& target, const Balls& group, float transferDelay) {
@@ -136,7 +137,8 @@ Engine::Routine Aggregate::Send(Ref<Aggregate> target, Ref<Ball> ball, float del
     TransferBallCompleteListeners.Trigger(&TransferBallCompleteListener::OnTransferBallComplete, this, *target, one);
     target->ListenForBallsFrom(*this, one);
     for (const Balls& group : TakeGroupsEndingWith(transferringBalls, ball)) {
-        TransferBallsCompleteListeners.Trigger(&TransferBallsCompleteListener::OnTransferBallsComplete, this, *target, group);
+        TransferBallsCompleteListeners.Trigger(&TransferBallsCompleteListener::OnTransferBallsComplete, this, *target,
+                                               group);
     }
 }
 
@@ -159,7 +161,8 @@ void Aggregate::OnMoveComplete(Ball& ball) {
     listeningBalls.erase(awaited);
     ReceiveBallCompleteListeners.Trigger(&ReceiveBallCompleteListener::OnReceiveBallComplete, from, *this, Balls{ball});
     for (const Balls& group : TakeGroupsEndingWith(receivingBalls, ball)) {
-        ReceiveBallsCompleteListeners.Trigger(&ReceiveBallsCompleteListener::OnReceiveBallsComplete, from, *this, group);
+        ReceiveBallsCompleteListeners.Trigger(&ReceiveBallsCompleteListener::OnReceiveBallsComplete, from, *this,
+                                              group);
     }
 }
 

@@ -54,20 +54,44 @@ public:
 
     static void Describe(Engine::TypeBuilder<Aggregate>& type);
 
-    void AddTransferBallCompleteListener(Engine::Ref<TransferBallCompleteListener> listener) { TransferBallCompleteListeners.Add(listener); }
-    void RemoveTransferBallCompleteListener(Engine::Ref<TransferBallCompleteListener> listener) { TransferBallCompleteListeners.Remove(listener); }
-    void AddReceiveBallCompleteListener(Engine::Ref<ReceiveBallCompleteListener> listener) { ReceiveBallCompleteListeners.Add(listener); }
-    void RemoveReceiveBallCompleteListener(Engine::Ref<ReceiveBallCompleteListener> listener) { ReceiveBallCompleteListeners.Remove(listener); }
-    void AddTransferBallsCompleteListener(Engine::Ref<TransferBallsCompleteListener> listener) { TransferBallsCompleteListeners.Add(listener); }
-    void RemoveTransferBallsCompleteListener(Engine::Ref<TransferBallsCompleteListener> listener) { TransferBallsCompleteListeners.Remove(listener); }
-    void AddReceiveBallsCompleteListener(Engine::Ref<ReceiveBallsCompleteListener> listener) { ReceiveBallsCompleteListeners.Add(listener); }
-    void RemoveReceiveBallsCompleteListener(Engine::Ref<ReceiveBallsCompleteListener> listener) { ReceiveBallsCompleteListeners.Remove(listener); }
+    void AddTransferBallCompleteListener(Engine::Ref<TransferBallCompleteListener> listener) {
+        TransferBallCompleteListeners.Add(listener);
+    }
+    void RemoveTransferBallCompleteListener(Engine::Ref<TransferBallCompleteListener> listener) {
+        TransferBallCompleteListeners.Remove(listener);
+    }
+    void AddReceiveBallCompleteListener(Engine::Ref<ReceiveBallCompleteListener> listener) {
+        ReceiveBallCompleteListeners.Add(listener);
+    }
+    void RemoveReceiveBallCompleteListener(Engine::Ref<ReceiveBallCompleteListener> listener) {
+        ReceiveBallCompleteListeners.Remove(listener);
+    }
+    void AddTransferBallsCompleteListener(Engine::Ref<TransferBallsCompleteListener> listener) {
+        TransferBallsCompleteListeners.Add(listener);
+    }
+    void RemoveTransferBallsCompleteListener(Engine::Ref<TransferBallsCompleteListener> listener) {
+        TransferBallsCompleteListeners.Remove(listener);
+    }
+    void AddReceiveBallsCompleteListener(Engine::Ref<ReceiveBallsCompleteListener> listener) {
+        ReceiveBallsCompleteListeners.Add(listener);
+    }
+    void RemoveReceiveBallsCompleteListener(Engine::Ref<ReceiveBallsCompleteListener> listener) {
+        ReceiveBallsCompleteListeners.Remove(listener);
+    }
     void AddBallDestroyListener(Engine::Ref<BallDestroyListener> listener) { BallDestroyListeners.Add(listener); }
     void RemoveBallDestroyListener(Engine::Ref<BallDestroyListener> listener) { BallDestroyListeners.Remove(listener); }
-    void AddBallDestroyFinishedListener(Engine::Ref<BallDestroyFinishedListener> listener) { BallDestroyFinishedListeners.Add(listener); }
-    void RemoveBallDestroyFinishedListener(Engine::Ref<BallDestroyFinishedListener> listener) { BallDestroyFinishedListeners.Remove(listener); }
-    void AddChildrenChangeListener(Engine::Ref<ChildrenChangeListener> listener) { ChildrenChangeListeners.Add(listener); }
-    void RemoveChildrenChangeListener(Engine::Ref<ChildrenChangeListener> listener) { ChildrenChangeListeners.Remove(listener); }
+    void AddBallDestroyFinishedListener(Engine::Ref<BallDestroyFinishedListener> listener) {
+        BallDestroyFinishedListeners.Add(listener);
+    }
+    void RemoveBallDestroyFinishedListener(Engine::Ref<BallDestroyFinishedListener> listener) {
+        BallDestroyFinishedListeners.Remove(listener);
+    }
+    void AddChildrenChangeListener(Engine::Ref<ChildrenChangeListener> listener) {
+        ChildrenChangeListeners.Add(listener);
+    }
+    void RemoveChildrenChangeListener(Engine::Ref<ChildrenChangeListener> listener) {
+        ChildrenChangeListeners.Remove(listener);
+    }
 
     int GetNumberOfBalls() const { return static_cast<int>(balls.size()); }
     /// Oldest first.
@@ -89,7 +113,8 @@ public:
     /// Spreads the destruction over `time`, then tells the destroy-finished listeners; at once if there are no stones.
     void DestroyBalls(int ballAmount, float time);
 
-    /// The first stone leaves on the next frame, and the others `transferDelay` apart. An empty group is never reported.
+    /// The first stone leaves on the next frame, and the others `transferDelay` apart. An empty group is never
+    /// reported.
     void TransferToAggregate(Aggregate& target, const Balls& group, float transferDelay);
     void TransferToAggregate(Aggregate& target, Ball& ball, float transferDelay) {
         TransferToAggregate(target, Balls{ball}, transferDelay);

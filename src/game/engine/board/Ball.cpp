@@ -21,7 +21,18 @@ constexpr float kAfterglow = 3;
 ULVARO_REGISTER(Ball);
 
 void Ball::Describe(Engine::TypeBuilder<Ball>& type) {
-    type.Field("icon", &Ball::icon).Field("stoneName", &Ball::stoneName, Redadaz::TranslateField{}).Field("colors", &Ball::colors).Field("landingAnimation", &Ball::landingAnimation).Field("landingEffect", &Ball::landingEffect).Field("destructionEffect", &Ball::destructionEffect).Field("transitGlow", &Ball::transitGlow).Field("shadow", &Ball::shadow).Field("shadowTint", &Ball::shadowTint).Field("landNoise", &Ball::landNoise).Field("launchNoise", &Ball::launchNoise).Field("moveNoise", &Ball::moveNoise);
+    type.Field("icon", &Ball::icon)
+        .Field("stoneName", &Ball::stoneName, Redadaz::TranslateField{})
+        .Field("colors", &Ball::colors)
+        .Field("landingAnimation", &Ball::landingAnimation)
+        .Field("landingEffect", &Ball::landingEffect)
+        .Field("destructionEffect", &Ball::destructionEffect)
+        .Field("transitGlow", &Ball::transitGlow)
+        .Field("shadow", &Ball::shadow)
+        .Field("shadowTint", &Ball::shadowTint)
+        .Field("landNoise", &Ball::landNoise)
+        .Field("launchNoise", &Ball::launchNoise)
+        .Field("moveNoise", &Ball::moveNoise);
 }
 
 void Ball::WhenCreated() {

@@ -35,7 +35,9 @@ public:
     static void Describe(Engine::TypeBuilder<Ball>& type);
 
     void AddMoveCompleteListener(Engine::Ref<MoveCompleteListener> listener) { MoveCompleteListeners.Add(listener); }
-    void RemoveMoveCompleteListener(Engine::Ref<MoveCompleteListener> listener) { MoveCompleteListeners.Remove(listener); }
+    void RemoveMoveCompleteListener(Engine::Ref<MoveCompleteListener> listener) {
+        MoveCompleteListeners.Remove(listener);
+    }
 
     /// Flies to a point of the world.
     void MoveTo(Engine::Vec3 position);

@@ -57,11 +57,13 @@ Ref<Player> Board::GetPlayerAfter(Ref<Player> player, int count) const {
 }
 
 Ref<Player> Board::GetLeadingPlayer() const {
-    return players.empty() ? nullptr : *std::ranges::max_element(players.rbegin(), players.rend(), {}, &Player::GetScore);
+    return players.empty() ? nullptr
+                           : *std::ranges::max_element(players.rbegin(), players.rend(), {}, &Player::GetScore);
 }
 
 Ref<Player> Board::GetTrailingPlayer() const {
-    return players.empty() ? nullptr : *std::ranges::min_element(players.rbegin(), players.rend(), {}, &Player::GetScore);
+    return players.empty() ? nullptr
+                           : *std::ranges::min_element(players.rbegin(), players.rend(), {}, &Player::GetScore);
 }
 
 std::vector<Ref<Slot>> Board::GetAllSlots() const {

@@ -15,7 +15,7 @@ inline constexpr int kPitsPerSide = 6;
 /// A layout of stones: a preset to fill a board from, or a snapshot of one.
 struct BoardDesign {
     struct SlotDesign {
-    static void Describe(Engine::TypeBuilder<SlotDesign>& type);
+        static void Describe(Engine::TypeBuilder<SlotDesign>& type);
 
         SlotDesign() = default;
         explicit SlotDesign(const Player& player);
@@ -26,7 +26,7 @@ struct BoardDesign {
     };
 
     struct PlayerSlotDesign {
-    static void Describe(Engine::TypeBuilder<PlayerSlotDesign>& type);
+        static void Describe(Engine::TypeBuilder<PlayerSlotDesign>& type);
 
         PlayerSlotDesign() = default;
         explicit PlayerSlotDesign(Player& player);

@@ -11,7 +11,8 @@ void ShowOnSlot(Ref<Tamsel::Effect> effect, const Slot& slot, const Player& colo
     if (!effect) {
         return;
     }
-    if (const auto trail = effect->GetNode().FindBelow<Tamsel::TrailTarget>(Engine::Include::Inactive); trail && trailTarget) {
+    if (const auto trail = effect->GetNode().FindBelow<Tamsel::TrailTarget>(Engine::Include::Inactive);
+        trail && trailTarget) {
         trail->target = trailTarget;
     }
     effect->AssignColorProfile(*colorsOf.colorProfile);

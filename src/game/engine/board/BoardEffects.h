@@ -11,4 +11,5 @@ class Slot;
 
 /// Shows an effect at a slot in a side's colours, with its trail, if it has one, drawn to `trailTarget`.
 /// Does nothing for an empty effect.
-void ShowOnSlot(Engine::Ref<Tamsel::Effect> effect, const Slot& slot, const Player& colorsOf, Engine::Ref<Engine::Node> trailTarget = {});
+void ShowOnSlot(Engine::Ref<Tamsel::Effect> effect, const Slot& slot, const Player& colorsOf,
+                Engine::Ref<Engine::Node> trailTarget = {});

@@ -17,8 +17,8 @@ template <class Signature>
 class Intercept;
 
 /// Lets one object take over the calls of another's method for a while. The method begins with
-/// `if (IsIntercepted(intercept, arguments...)) return;`, and the interceptor may later run it with arguments of its own
-/// choosing. The signature is part of the type, so an interceptor with other parameters does not compile.
+/// `if (IsIntercepted(intercept, arguments...)) return;`, and the interceptor may later run it with arguments of its
+/// own choosing. The signature is part of the type, so an interceptor with other parameters does not compile.
 template <class Result, class... Args>
 class Intercept<Result(Args...)> : public CurrentInterception {
 public:
@@ -30,7 +30,8 @@ public:
     }
 
     template <class T, class U>
-    static Intercept ReplaceMethod(T& object, Result (T::*method)(Args...), U& taker, Result (U::*replacement)(Args...)) {
+    static Intercept ReplaceMethod(T& object, Result (T::*method)(Args...), U& taker,
+                                   Result (U::*replacement)(Args...)) {
         Intercept intercept = Method(object, method);
         intercept.StartIntercepting(taker, replacement);
         return intercept;

@@ -22,7 +22,10 @@ constexpr float kHighlightOutTime = 0.5f;
 ULVARO_REGISTER(Player);
 
 void Player::Describe(Engine::TypeBuilder<Player>& type) {
-    type.Field("activeMove", &Player::activeMove).Field("reverseOrder", &Player::reverseOrder).Field("activeSlotsBackground", &Player::activeSlotsBackground).Field("colorProfile", &Player::colorProfile);
+    type.Field("activeMove", &Player::activeMove)
+        .Field("reverseOrder", &Player::reverseOrder)
+        .Field("activeSlotsBackground", &Player::activeSlotsBackground)
+        .Field("colorProfile", &Player::colorProfile);
 }
 
 void Player::WhenLoaded() {

@@ -43,10 +43,18 @@ public:
 
     static void Describe(Engine::TypeBuilder<Player>& type);
 
-    void AddActionInitiatedListener(Engine::Ref<ActionInitiatedListener> listener) { ActionInitiatedListeners.Add(listener); }
-    void RemoveActionInitiatedListener(Engine::Ref<ActionInitiatedListener> listener) { ActionInitiatedListeners.Remove(listener); }
-    void AddActionCompleteListener(Engine::Ref<ActionCompleteListener> listener) { ActionCompleteListeners.Append(listener); }
-    void RemoveActionCompleteListener(Engine::Ref<ActionCompleteListener> listener) { ActionCompleteListeners.Remove(listener); }
+    void AddActionInitiatedListener(Engine::Ref<ActionInitiatedListener> listener) {
+        ActionInitiatedListeners.Add(listener);
+    }
+    void RemoveActionInitiatedListener(Engine::Ref<ActionInitiatedListener> listener) {
+        ActionInitiatedListeners.Remove(listener);
+    }
+    void AddActionCompleteListener(Engine::Ref<ActionCompleteListener> listener) {
+        ActionCompleteListeners.Append(listener);
+    }
+    void RemoveActionCompleteListener(Engine::Ref<ActionCompleteListener> listener) {
+        ActionCompleteListeners.Remove(listener);
+    }
     void AddPlayerStartListener(Engine::Ref<PlayerStartListener> listener) { PlayerStartListeners.Add(listener); }
     void RemovePlayerStartListener(Engine::Ref<PlayerStartListener> listener) { PlayerStartListeners.Remove(listener); }
     void TriggerActionInitiatedListeners(PlayerActionIndex index);

@@ -48,7 +48,8 @@ void Slot::SlotSelected(Slot& /*slot*/) {
     if (!turns.activePlayer || (turns.activePlayer->controller->ShouldNotActOnHalt() && turns.IsHalted())) {
         return;
     }
-    Engine::Log::Info(Engine::Format("Slot player was {} and active player was {}", player->Name(), turns.activePlayer->Name()));
+    Engine::Log::Info(
+        Engine::Format("Slot player was {} and active player was {}", player->Name(), turns.activePlayer->Name()));
     if (player == turns.activePlayer) {
         SubmitMove();
     }

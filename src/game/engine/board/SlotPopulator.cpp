@@ -21,7 +21,13 @@ constexpr Engine::Vec3 kDropOffset{0, 1000, 0};
 ULVARO_REGISTER(SlotPopulator);
 
 void SlotPopulator::Describe(Engine::TypeBuilder<SlotPopulator>& type) {
-    type.Field("initialAmount", &SlotPopulator::initialAmount).Field("initialAmountVariance", &SlotPopulator::initialAmountVariance).Field("boardAnimation", &SlotPopulator::boardAnimation).Field("defaultBall", &SlotPopulator::defaultBall).Field("testDesign", &SlotPopulator::testDesign, Zekko::TestHookAttribute{}).Field("testSlotDesign", &SlotPopulator::testSlotDesign, Zekko::TestHookAttribute{}).Field("directSlotDesign", &SlotPopulator::directSlotDesign);
+    type.Field("initialAmount", &SlotPopulator::initialAmount)
+        .Field("initialAmountVariance", &SlotPopulator::initialAmountVariance)
+        .Field("boardAnimation", &SlotPopulator::boardAnimation)
+        .Field("defaultBall", &SlotPopulator::defaultBall)
+        .Field("testDesign", &SlotPopulator::testDesign, Zekko::TestHookAttribute{})
+        .Field("testSlotDesign", &SlotPopulator::testSlotDesign, Zekko::TestHookAttribute{})
+        .Field("directSlotDesign", &SlotPopulator::directSlotDesign);
 }
 
 void SlotPopulator::WhenLoaded() {
@@ -56,7 +62,8 @@ void SlotPopulator::PopulateSlots(const BoardDesign::SlotDesign& slotDesign) {
     }
     DropBalls(player->GetStore(), slotDesign.store);
     SlotPopulateListeners.Trigger(&SlotPopulateListener::OnSlotPopulateInitiated, *player, slotDesign);
-    RunAfter(populateTime, [this] { SlotPopulateListeners.Trigger(&SlotPopulateListener::OnSlotPopulateComplete, *player); });
+    RunAfter(populateTime,
+             [this] { SlotPopulateListeners.Trigger(&SlotPopulateListener::OnSlotPopulateComplete, *player); });
 }
 
 void SlotPopulator::DropBalls(Ref<Slot> slot, int amount) {
@@ -93,7 +100,8 @@ void SlotPopulator::ReplaceBall(Ball& ballToReplace, Ball& ballTemplate) {
 Ball& SlotPopulator::GetRandomBall(Ref<Profile> profile) const {
     std::vector<Ref<Ball>> candidates = profile ? profile->GetBallsToPlay() : std::vector<Ref<Ball>>();
     std::erase(candidates, nullptr);
-    return candidates.empty() ? *defaultBall : *candidates[Engine::Random::Integer(0, static_cast<int>(candidates.size()))];
+    return candidates.empty() ? *defaultBall
+                              : *candidates[Engine::Random::Integer(0, static_cast<int>(candidates.size()))];
 }
 
 void SlotPopulator::OnMoveComplete(Ball& ball) {

@@ -25,7 +25,9 @@ public:
     static void Describe(Engine::TypeBuilder<SlotPopulator>& type);
 
     void AddSlotPopulateListener(Engine::Ref<SlotPopulateListener> listener) { SlotPopulateListeners.Add(listener); }
-    void RemoveSlotPopulateListener(Engine::Ref<SlotPopulateListener> listener) { SlotPopulateListeners.Remove(listener); }
+    void RemoveSlotPopulateListener(Engine::Ref<SlotPopulateListener> listener) {
+        SlotPopulateListeners.Remove(listener);
+    }
 
     /// From the first there is of the test design, the side's preset, the direct design and a random one.
     void Populate();

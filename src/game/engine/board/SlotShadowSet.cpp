@@ -30,7 +30,8 @@ void SlotShadowSet::EachFrame() {
         if (!shadow) {
             shadow = MakeShadow(*ball);
         }
-        shadow->GetNode().SetLocalPosition(holderToHere.Point(ball->GetNode().LocalPosition()) - Engine::Vec3{0, offset, 0});
+        shadow->GetNode().SetLocalPosition(holderToHere.Point(ball->GetNode().LocalPosition()) -
+                                           Engine::Vec3{0, offset, 0});
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/reflection/Reflect.h"
-#include "foundation/core/CoreU.h"
+#include "foundation/core/RandomChoice.h"
 #include "game/engine/board/Board.h"
 #include "game/engine/board/Player.h"
 #include "game/engine/board/TableTop.h"
@@ -49,7 +49,7 @@ void GameMode::StartGame() {
     GameModeManager::Instance()->currentGameMode = this;
     gameOverDisplay = GetByTag<ResultsScreen>(GetNode(), gameTags, Include::Inactive);
     inGame = true;
-    GameId = Core::CoreU::RandomString(kGameIdLength);
+    GameId = Core::RandomString(kGameIdLength);
     for (const Ref<Player>& player : board->players) {
         player->ResetActionCounts();
     }
@@ -79,7 +79,8 @@ void GameMode::RecycleGame(const Engine::Node& parent, std::span<const std::type
     Engine::Log::Info("Recycled game");
     OnRecycle();
     for (const Ref<Recyclable>& recyclable : parent.FindAllBelow<Recyclable>(Include::Inactive)) {
-        if (Recyclable* target = recyclable.Get(); target && std::ranges::count(exclusions, std::type_index(typeid(*target))) == 0) {
+        if (Recyclable* target = recyclable.Get();
+            target && std::ranges::count(exclusions, std::type_index(typeid(*target))) == 0) {
             target->OnRecycle();
         }
     }

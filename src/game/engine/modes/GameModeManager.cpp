@@ -8,7 +8,8 @@ using Engine::Tracked;
 ULVARO_REGISTER(GameModeManager);
 
 void GameModeManager::Describe(Engine::TypeBuilder<GameModeManager>& type) {
-    type.Field("maxRematchLimit", &GameModeManager::maxRematchLimit).Field("gameModeSet", &GameModeManager::gameModeSet);
+    type.Field("maxRematchLimit", &GameModeManager::maxRematchLimit)
+        .Field("gameModeSet", &GameModeManager::gameModeSet);
 }
 
 void GameModeManager::Initialize() {
@@ -16,7 +17,8 @@ void GameModeManager::Initialize() {
     gameModeSet->Initialize();
 }
 
-void GameModeManager::Register(Engine::Listeners<GameModeListener>& list, Ref<GameModeListener> listener, std::optional<GameTag> gameTag) {
+void GameModeManager::Register(Engine::Listeners<GameModeListener>& list, Ref<GameModeListener> listener,
+                               std::optional<GameTag> gameTag) {
     list.Add(listener);
     GameModeListenerTags.Record(listener.As<Tracked>(), gameTag);
 }
@@ -29,7 +31,8 @@ void GameModeManager::RemoveGameModeListener(Ref<GameModeListener> listener) {
     GameModeListenerTags.Forget(listener.As<Tracked>());
 }
 
-void GameModeManager::AddGameResultPreparationListener(Ref<GameResultPreparationListener> listener, std::optional<GameTag> gameTag) {
+void GameModeManager::AddGameResultPreparationListener(Ref<GameResultPreparationListener> listener,
+                                                       std::optional<GameTag> gameTag) {
     GameResultPreparationListeners.Add(listener);
     GameResultPreparationListenerTags.Record(listener.As<Tracked>(), gameTag);
 }
@@ -39,7 +42,8 @@ void GameModeManager::RemoveGameResultPreparationListener(Ref<GameResultPreparat
     GameResultPreparationListenerTags.Forget(listener.As<Tracked>());
 }
 
-void GameModeManager::Tell(std::type_index modeClass, const GameMode& gameMode, const std::function<void(GameModeListener&)>& event) {
+void GameModeManager::Tell(std::type_index modeClass, const GameMode& gameMode,
+                           const std::function<void(GameModeListener&)>& event) {
     for (const auto& listeners : {GameModeListeners[modeClass].Copy(), AllGameModeListeners.Copy()}) {
         for (const Ref<GameModeListener>& listener : listeners) {
             if (listener && GameModeListenerTags.Admits(listener.As<Tracked>(), gameMode.gameTags)) {
@@ -76,5 +80,6 @@ void GameModeManager::RequiredTags::Forget(Ref<Tracked> listener) {
 }
 
 bool GameModeManager::RequiredTags::Admits(Ref<Tracked> listener, GameTag gameTags) const {
-    return std::ranges::all_of(tags, [&](const auto& entry) { return entry.first != listener || Has(gameTags, entry.second); });
+    return std::ranges::all_of(
+        tags, [&](const auto& entry) { return entry.first != listener || Has(gameTags, entry.second); });
 }

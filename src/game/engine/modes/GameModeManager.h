@@ -13,7 +13,7 @@
 ///
 /// A listener hears one class of mode or all of them, the former first. One that gave a tag hears only games that have
 /// it, in every list that it is in.
-class GameModeManager : public Core::Manager<GameModeManager> {
+class GameModeManager : public Manager<GameModeManager> {
 public:
     struct GameModeListener {
         virtual ~GameModeListener() = default;
@@ -45,7 +45,8 @@ public:
         GameModeListeners[typeid(T)].Remove(listener);
         GameModeListenerTags.Forget(listener.As<Engine::Tracked>());
     }
-    void AddGameResultPreparationListener(Engine::Ref<GameResultPreparationListener> listener, std::optional<GameTag> gameTag = {});
+    void AddGameResultPreparationListener(Engine::Ref<GameResultPreparationListener> listener,
+                                          std::optional<GameTag> gameTag = {});
     void RemoveGameResultPreparationListener(Engine::Ref<GameResultPreparationListener> listener);
 
     template <class T>
@@ -95,7 +96,8 @@ private:
         std::vector<std::pair<Engine::Ref<Engine::Tracked>, GameTag>> tags;
     };
 
-    void Register(Engine::Listeners<GameModeListener>& list, Engine::Ref<GameModeListener> listener, std::optional<GameTag> gameTag);
+    void Register(Engine::Listeners<GameModeListener>& list, Engine::Ref<GameModeListener> listener,
+                  std::optional<GameTag> gameTag);
     void Tell(std::type_index modeClass, const GameMode& gameMode, const std::function<void(GameModeListener&)>& event);
 
     std::map<std::type_index, Engine::Listeners<GameModeListener>> GameModeListeners;

@@ -19,7 +19,9 @@ PlayerGameResult GameResults::GetPlayerGameResult(Ref<Profile> profile) const {
 }
 
 Ref<Profile> GameResults::GetOpponentProfile() const {
-    const auto isOpponent = [](const PlayerGameResult& entry) { return !entry.profile || !entry.profile->IsLocalPlayer(); };
+    const auto isOpponent = [](const PlayerGameResult& entry) {
+        return !entry.profile || !entry.profile->IsLocalPlayer();
+    };
     if (isOpponent(winner)) {
         return winner.profile;
     }

@@ -19,7 +19,9 @@ constexpr float kLingerTime = 1;
 ULVARO_REGISTER(Distributor);
 
 void Distributor::Describe(Engine::TypeBuilder<Distributor>& type) {
-    type.Field("distributorOffset", &Distributor::distributorOffset).Field("rotationRate", &Distributor::rotationRate).Field("ballsPerSlot", &Distributor::ballsPerSlot);
+    type.Field("distributorOffset", &Distributor::distributorOffset)
+        .Field("rotationRate", &Distributor::rotationRate)
+        .Field("ballsPerSlot", &Distributor::ballsPerSlot);
 }
 
 void Distributor::WhenCreated() {
@@ -74,8 +76,8 @@ Engine::Routine Distributor::Arrive() {
 bool Distributor::IsReadyToDrop() const {
     // Stones change holder on frames while the hand flies on fixed steps, so in a long frame it can get ahead of them.
     const Aggregate::Balls held = aggregate->GetBalls();
-    const bool lastDropHasLeft =
-        std::ranges::all_of(held, [this](const Ref<Ball>& ball) { return std::ranges::count(distributingBalls, ball) > 0; });
+    const bool lastDropHasLeft = std::ranges::all_of(
+        held, [this](const Ref<Ball>& ball) { return std::ranges::count(distributingBalls, ball) > 0; });
     return lastDropHasLeft && held.empty() == distributingBalls.empty();
 }
 

@@ -15,7 +15,9 @@ public:
     static void Describe(Engine::TypeBuilder<Distributor>& type);
 
     void AddDistributionListener(Engine::Ref<DistributionListener> listener) { DistributionListeners.Append(listener); }
-    void RemoveDistributionListener(Engine::Ref<DistributionListener> listener) { DistributionListeners.Remove(listener); }
+    void RemoveDistributionListener(Engine::Ref<DistributionListener> listener) {
+        DistributionListeners.Remove(listener);
+    }
 
     void Distribute(Slot& fromSlot, Player& player);
     void GoToSlot(const Slot& slot);

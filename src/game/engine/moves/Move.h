@@ -24,7 +24,9 @@ public:
     };
 
     void AddMoveCompleteListener(Engine::Ref<MoveCompleteListener> listener) { MoveCompleteListeners.Append(listener); }
-    void RemoveMoveCompleteListener(Engine::Ref<MoveCompleteListener> listener) { MoveCompleteListeners.Remove(listener); }
+    void RemoveMoveCompleteListener(Engine::Ref<MoveCompleteListener> listener) {
+        MoveCompleteListeners.Remove(listener);
+    }
 
     virtual bool IsMoveValid(const Player& player, const Slot& slot) const;
     /// Starts the move and tells the rules.

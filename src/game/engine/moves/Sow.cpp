@@ -9,7 +9,10 @@
 ULVARO_REGISTER(Sow);
 
 void Sow::Describe(Engine::TypeBuilder<Sow>& type) {
-    type.Field("pickEffect", &Sow::pickEffect).Field("distributor", &Sow::distributor).Field("pick", &Sow::pick).Field("drop", &Sow::drop);
+    type.Field("pickEffect", &Sow::pickEffect)
+        .Field("distributor", &Sow::distributor)
+        .Field("pick", &Sow::pick)
+        .Field("drop", &Sow::drop);
 }
 
 void Sow::InitiateMove(Player& player, Slot& slot) {

@@ -21,7 +21,13 @@ constexpr float kStoneInterval = 0.2f;
 ULVARO_REGISTER(CaptureRule);
 
 void CaptureRule::Describe(Engine::TypeBuilder<CaptureRule>& type) {
-    type.Field("movement", &CaptureRule::movement).Field("capturee", &CaptureRule::capturee).Field("capturer", &CaptureRule::capturer).Field("storeEffect", &CaptureRule::storeEffect).Field("boardAnimation", &CaptureRule::boardAnimation).Field("baseRankPoints", &CaptureRule::baseRankPoints).Field("rankPointsPerBall", &CaptureRule::rankPointsPerBall);
+    type.Field("movement", &CaptureRule::movement)
+        .Field("capturee", &CaptureRule::capturee)
+        .Field("capturer", &CaptureRule::capturer)
+        .Field("storeEffect", &CaptureRule::storeEffect)
+        .Field("boardAnimation", &CaptureRule::boardAnimation)
+        .Field("baseRankPoints", &CaptureRule::baseRankPoints)
+        .Field("rankPointsPerBall", &CaptureRule::rankPointsPerBall);
 }
 
 void CaptureRule::MoveMade(Move& move) {
@@ -43,7 +49,8 @@ void CaptureRule::OnMoveComplete(const MoveResults& moveResults) {
 bool CaptureRule::IsCapture(const MoveResults& moveResults) {
     const Slot& last = *moveResults.slotsAffected.back();
     return !last.IsStore() && last.GetNumberOfBalls() == 1 && last.player == moveResults.movedPlayer &&
-           std::ranges::any_of(last.GetCorrespondingSlots(), [&](const Ref<Slot>& pit) { return pit != &last && pit->GetNumberOfBalls() > 0; });
+           std::ranges::any_of(last.GetCorrespondingSlots(),
+                               [&](const Ref<Slot>& pit) { return pit != &last && pit->GetNumberOfBalls() > 0; });
 }
 
 void CaptureRule::Capture(Player& mover, const Slot& lastPit) {
@@ -72,7 +79,8 @@ void CaptureRule::Capture(Player& mover, const Slot& lastPit) {
 }
 
 void CaptureRule::SendToStore(const Slot& pit, Ref<Tamsel::Effect> effect, Ref<Engine::Node> trailTarget) {
-    pit.aggregate->TransferToAggregate(*disabledPlayer->GetStore()->aggregate, pit.aggregate->GetBalls(), kStoneInterval);
+    pit.aggregate->TransferToAggregate(*disabledPlayer->GetStore()->aggregate, pit.aggregate->GetBalls(),
+                                       kStoneInterval);
     ShowOnSlot(effect, pit, *disabledPlayer, trailTarget);
     board->PlayAnimation(boardAnimation);
 }

@@ -11,7 +11,9 @@
 ULVARO_REGISTER(FreeTurnRule);
 
 void FreeTurnRule::Describe(Engine::TypeBuilder<FreeTurnRule>& type) {
-    type.Field("rankPoints", &FreeTurnRule::rankPoints).Field("freeTurnEffect", &FreeTurnRule::freeTurnEffect).Field("boardAnimation", &FreeTurnRule::boardAnimation);
+    type.Field("rankPoints", &FreeTurnRule::rankPoints)
+        .Field("freeTurnEffect", &FreeTurnRule::freeTurnEffect)
+        .Field("boardAnimation", &FreeTurnRule::boardAnimation);
 }
 
 void FreeTurnRule::MoveMade(Move& move) {

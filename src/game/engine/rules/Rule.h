@@ -23,8 +23,12 @@ public:
     };
 
     void AddRuleActivatedListener(Engine::Ref<RuleActivatedListener> listener) { RuleActivatedListeners.Add(listener); }
-    void RemoveRuleActivatedListener(Engine::Ref<RuleActivatedListener> listener) { RuleActivatedListeners.Remove(listener); }
-    void TriggerRuleActivatedListeners() { RuleActivatedListeners.Trigger(&RuleActivatedListener::OnRuleActivated, *this); }
+    void RemoveRuleActivatedListener(Engine::Ref<RuleActivatedListener> listener) {
+        RuleActivatedListeners.Remove(listener);
+    }
+    void TriggerRuleActivatedListeners() {
+        RuleActivatedListeners.Trigger(&RuleActivatedListener::OnRuleActivated, *this);
+    }
 
     virtual void Initialize() {}
     virtual void MoveMade(Move& /*move*/) {}

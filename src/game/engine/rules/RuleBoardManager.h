@@ -4,7 +4,9 @@
 #include "game/engine/turns/TurnBoardManager.h"
 
 /// Hears of moves, turns and powerups, and relays each to the enabled rules below it in scene order.
-class RuleBoardManager : public Engine::Component, public TurnBoardManager::TurnListener, public Move::MoveCompleteListener {
+class RuleBoardManager : public Engine::Component,
+                         public TurnBoardManager::TurnListener,
+                         public Move::MoveCompleteListener {
 public:
     static void Describe(Engine::TypeBuilder<RuleBoardManager>& type);
 

@@ -93,7 +93,8 @@ std::optional<VictoryRule::VictoryType> VictoryRule::ConditionMetBy(const Player
     if (VictoryBallAmount() != 0 && player.GetScore() >= VictoryBallAmount()) {
         return VictoryType::TargetReached;
     }
-    if (victoryBallDifferenceAmount != 0 && player.GetScore() - board->GetTrailingPlayer()->GetScore() >= victoryBallDifferenceAmount) {
+    if (victoryBallDifferenceAmount != 0 &&
+        player.GetScore() - board->GetTrailingPlayer()->GetScore() >= victoryBallDifferenceAmount) {
         return VictoryType::Difference;
     }
     if (std::ranges::any_of(board->players, &Player::IsSlotsEmpty)) {
@@ -135,7 +136,8 @@ void VictoryRule::TriggerVictorFoundListeners(Player& victor, VictoryType victor
     StartRoutine(TellVictorFound(victor, victoryType, std::move(callback)));
 }
 
-Engine::Routine VictoryRule::TellVictorFound(Ref<Player> victor, VictoryType victoryType, std::function<void()> callback) {
+Engine::Routine VictoryRule::TellVictorFound(Ref<Player> victor, VictoryType victoryType,
+                                             std::function<void()> callback) {
     std::vector<Ref<VictorFoundListener>> steps;
     for (const auto& [order, listeners] : VictorFoundListeners) {
         std::ranges::copy(listeners.Copy(), std::back_inserter(steps));

@@ -39,7 +39,9 @@ public:
     static void Describe(Engine::TypeBuilder<VictoryRule>& type);
 
     /// Lower orders are told first.
-    void AddVictorFoundListener(Engine::Ref<VictorFoundListener> listener, int order) { VictorFoundListeners[order].Add(listener); }
+    void AddVictorFoundListener(Engine::Ref<VictorFoundListener> listener, int order) {
+        VictorFoundListeners[order].Add(listener);
+    }
     void RemoveVictorFoundListener(Engine::Ref<VictorFoundListener> listener);
     void AddTieListener(Engine::Ref<TieListener> listener) { TieListeners.Add(listener); }
     void RemoveTieListener(Engine::Ref<TieListener> listener) { TieListeners.Remove(listener); }
@@ -76,7 +78,8 @@ private:
     std::optional<VictoryType> ConditionMetBy(const Player& player) const;
     void Win();
     void Force(Engine::Ref<Player> victor);
-    Engine::Routine TellVictorFound(Engine::Ref<Player> victor, VictoryType victoryType, std::function<void()> callback);
+    Engine::Routine TellVictorFound(Engine::Ref<Player> victor, VictoryType victoryType,
+                                    std::function<void()> callback);
     void AnnounceWinner();
     void Tie();
     Engine::Routine TopUp();

@@ -16,7 +16,9 @@ constexpr float kPauseBetweenRounds = 2.5f;
 ULVARO_REGISTER(RoundBoardManager);
 
 void RoundBoardManager::Describe(Engine::TypeBuilder<RoundBoardManager>& type) {
-    type.Field("rounds", &RoundBoardManager::rounds).Field("roundPrefix", &RoundBoardManager::roundPrefix, Redadaz::TranslateField{}).Field("lastRound", &RoundBoardManager::lastRound, Redadaz::TranslateField{});
+    type.Field("rounds", &RoundBoardManager::rounds)
+        .Field("roundPrefix", &RoundBoardManager::roundPrefix, Redadaz::TranslateField{})
+        .Field("lastRound", &RoundBoardManager::lastRound, Redadaz::TranslateField{});
 }
 
 void RoundBoardManager::WhenStarted() {
@@ -60,7 +62,8 @@ void RoundBoardManager::StartNextRound() {
 }
 
 int RoundBoardManager::GetPlayerRoundScore(const Player& player) const {
-    const auto entry = std::ranges::find_if(playerRoundScores, [&](const PlayerRoundScore& each) { return each.player == &player; });
+    const auto entry =
+        std::ranges::find_if(playerRoundScores, [&](const PlayerRoundScore& each) { return each.player == &player; });
     return entry != playerRoundScores.end() ? entry->roundScore : 0;
 }
 

@@ -27,10 +27,18 @@ public:
 
     static void Describe(Engine::TypeBuilder<RoundBoardManager>& type);
 
-    void AddPlayerRoundWonListener(Engine::Ref<PlayerRoundWonListener> listener) { PlayerRoundWonListeners.Add(listener); }
-    void RemovePlayerRoundWonListener(Engine::Ref<PlayerRoundWonListener> listener) { PlayerRoundWonListeners.Remove(listener); }
-    void AddProceedToRoundListener(Engine::Ref<ProceedToRoundListener> listener) { ProceedToRoundListeners.Add(listener); }
-    void RemoveProceedToRoundListener(Engine::Ref<ProceedToRoundListener> listener) { ProceedToRoundListeners.Remove(listener); }
+    void AddPlayerRoundWonListener(Engine::Ref<PlayerRoundWonListener> listener) {
+        PlayerRoundWonListeners.Add(listener);
+    }
+    void RemovePlayerRoundWonListener(Engine::Ref<PlayerRoundWonListener> listener) {
+        PlayerRoundWonListeners.Remove(listener);
+    }
+    void AddProceedToRoundListener(Engine::Ref<ProceedToRoundListener> listener) {
+        ProceedToRoundListeners.Add(listener);
+    }
+    void RemoveProceedToRoundListener(Engine::Ref<ProceedToRoundListener> listener) {
+        ProceedToRoundListeners.Remove(listener);
+    }
 
     int GetPlayerRoundScore(const Player& player) const;
     /// At least one round must have finished.

@@ -47,7 +47,8 @@ void TurnBoardManager::Proceed(Halter& halter) {
 }
 
 bool TurnBoardManager::IsHaltedWithout(const std::vector<Ref<Halter>>& exclude) const {
-    return std::ranges::any_of(halters, [&](const Ref<Halter>& halter) { return std::ranges::count(exclude, halter) == 0; });
+    return std::ranges::any_of(halters,
+                               [&](const Ref<Halter>& halter) { return std::ranges::count(exclude, halter) == 0; });
 }
 
 bool TurnBoardManager::IsNotRepeatedTurn() const {

@@ -7,7 +7,10 @@
 
 /// The turn engine. It switches to the scheduled player a frame after the scheduling, the last scheduling winning, and
 /// only while nothing halts it: a capture in flight, a tie's top-up, a victory being announced.
-class TurnBoardManager : public Engine::Component, public Player::ActionCompleteListener, public Recyclable, public Zekko::Testable {
+class TurnBoardManager : public Engine::Component,
+                         public Player::ActionCompleteListener,
+                         public Recyclable,
+                         public Zekko::Testable {
 public:
     /// Every turn start, a free turn included.
     struct TurnListener {
