@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <fstream>
+#include <string>
+
+#include "engine/base/Log.h"
+
+namespace Platform {
+
+/// Appends the whole log to a file. A full file becomes `PATH.old` in place of the one before, so the two hold the
+/// latest lines and never more than twice the limit. A file that cannot be written is done without.
+class LogFile {
+public:
+    static constexpr std::size_t kDefaultLimit = 1 << 20;
+
+    explicit LogFile(std::string path, std::size_t byteLimit = kDefaultLimit);
+
+private:
+    void Write(Engine::Log::Level level, std::string_view message);
+    void StartAfresh();
+
+    std::string path;
+    std::size_t byteLimit;
+    std::ofstream file;
+    std::size_t size;
+    /// Last, since another thread may write as soon as it exists.
+    Engine::Log::Subscription subscription;
+};
+
+}  // namespace Platform
