@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/Runtime.h"
+#include "engine/base/Device.h"
+#include "platform/DataFolder.h"
+#include "platform/LogFile.h"
+#include "platform/PixelSize.h"
+
+namespace App {
+
+/// How a run is to be set up.
+struct Options {
+    std::string dataFolder;
+    std::string assetFolder = Engine::InstalledFolder() + "/assets";
+    std::uint64_t seed = 0;
+    Platform::PixelSize screenSize;
+    std::string language = "English";
+    bool isDevelopmentRun = false;
+    /// Stands in for the machine's clock when set, in seconds since 1970 began.
+    std::function<double()> wallClock;
+};
+
+/// One run of the game, from taking its data folder to its last save. It has no window, sound device or loop: the
+/// program, the scenario runner and the tests each bring their own, and so all run the same game.
+class Application {
+public:
+    /// Throws, in words for the player, when the data folder or the content cannot be used.
+    explicit Application(const Options& options);
+    /// Tells the scene that the game is quitting before it is torn down.
+    ~Application();
+
+    /// Loads the first scene. What a host provides of its own, it provides before this.
+    void Start();
+
+    Engine::Runtime& GetRuntime() { return runtime; }
+
+private:
+    Platform::DataFolder dataFolder;
+    Platform::LogFile logFile;
+    Engine::Runtime runtime;
+};
+
+}  // namespace App

@@ -1,0 +1,39 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+namespace App {
+namespace {
+
+constexpr int kUsageStatus = 2;
+
+}  // namespace
+
+void AddSharedOptions(CLI::App& commandLine, Options& options) {
+    const auto readSize = [&options](const std::string& text) {
+        const auto size = Platform::PixelSize::Parse(text);
+        if (!size) {
+            throw CLI::ValidationError("--size", "'" + text + "' is not a size such as 540x960");
+        }
+        options.screenSize = *size;
+    };
+    commandLine.add_option("--data-dir", options.dataFolder, "Keep saves and the log here")->type_name("FOLDER");
+    commandLine.add_option("--seed", options.seed, "Seed the random source, to repeat a run")->type_name("N");
+    commandLine.add_option_function<std::string>("--size", readSize, "The size of the screen")->type_name("WxH");
+    commandLine.add_option("--assets", options.assetFolder, "Read the content from here")
+        ->check(CLI::Validator(CLI::ExistingDirectory).description(""))
+        ->type_name("FOLDER");
+    commandLine.add_flag("--development", options.isDevelopmentRun, "Make this a development run");
+}
+
+std::optional<int> ReadCommandLine(CLI::App& commandLine, int argc, char** argv) {
+    commandLine.failure_message(CLI::FailureMessage::help);
+    try {
+        commandLine.parse(argc, argv);
+    } catch (const CLI::ParseError& outcome) {
+        return commandLine.exit(outcome) == 0 ? EXIT_SUCCESS : kUsageStatus;
+    }
+    return std::nullopt;
+}
+
+}  // namespace App

@@ -1,0 +1,56 @@
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <random>
+
+#include "app/CommandLine.h"
+#include "engine/graphics/Renderer.h"
+#include "platform/FramePacer.h"
+#include "platform/Language.h"
+#include "platform/Window.h"
+
+namespace {
+
+void Play(const App::Options& options, Platform::Window& window) {
+    App::Application application(options);
+    Engine::Runtime& runtime = application.GetRuntime();
+    Engine::Renderer renderer;
+    Platform::FramePacer pacer;
+    try {
+        application.Start();
+        while (!runtime.IsQuitRequested()) {
+            const float seconds = pacer.AwaitFrame(Engine::Shared<Engine::Device>().targetFrameRate);
+            window.FeedEvents(runtime);
+            runtime.Step(seconds);
+            if (window.IsShowing()) {
+                Engine::Guarded([&] { renderer.DrawScreen(); });
+                window.Present();
+            }
+        }
+    } catch (const std::exception& failure) {
+        Engine::Log::Error(failure.what());
+        throw;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) try {
+    App::Options options{.seed = std::random_device()(), .language = Platform::DeviceLanguage()};
+    CLI::App commandLine("Ulvaro, a mancala journey along a sunlit coast.", "ulvaro");
+    App::AddSharedOptions(commandLine, options);
+    commandLine.set_version_flag("--version", "Ulvaro " ULVARO_VERSION);
+    if (const std::optional<int> status = App::ReadCommandLine(commandLine, argc, argv)) {
+        return *status;
+    }
+    if (options.dataFolder.empty()) {
+        options.dataFolder = Platform::DataFolder::DefaultPath();
+    }
+
+    Platform::Window window(commandLine.count("--size") > 0 ? std::optional(options.screenSize) : std::nullopt);
+    options.screenSize = window.Size();
+    Play(options, window);
+    return EXIT_SUCCESS;
+} catch (const std::exception& failure) {
+    std::cerr << "ulvaro: " << failure.what() << '\n';
+    return EXIT_FAILURE;
+}

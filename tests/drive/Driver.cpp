@@ -1,0 +1,138 @@
+#include "drive/Driver.h"
+
+#include <utility>
+
+#include "engine/base/Format.h"
+#include "engine/base/Task.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/widgets/Input.h"
+#include "foundation/core/Initializer.h"
+#include "engine/scene/Scene.h"
+#include "platform/OffscreenContext.h"
+
+namespace Drive {
+
+using namespace Engine;
+
+namespace {
+
+/// Noon on Monday 6 January 2025, UTC.
+constexpr double kFirstWallTime = 1736164800;
+constexpr int kDragFrames = 10;
+
+Vec2 OnScreen(Vec2 point) {
+    return Camera::Main().WorldToScreen(Vec3::Of(point));
+}
+
+}  // namespace
+
+struct Driver::Graphics {
+    explicit Graphics(Platform::PixelSize size) : context(size) {}
+
+    Platform::OffscreenContext context;
+    Renderer renderer;
+};
+
+Driver::Driver(App::Options given)
+    : options(std::move(given)), wallTime(kFirstWallTime), subscription([this](Log::Level level, std::string_view line) {
+          if (level == Log::Level::Exception && loggedException.empty()) {
+              loggedException = Format("the game logged an exception: {}", line);
+          }
+      }) {
+    if (options.dataFolder.empty()) {
+        options.dataFolder = temporaryFolder.emplace().Path();
+    }
+    options.wallClock = [this] { return wallTime; };
+    Start();
+}
+
+Driver::~Driver() = default;
+
+void Driver::Start() {
+    application.emplace(options).Start();
+    RunUntil([] { return static_cast<bool>(FindInScene<Initializer>()); }, "the game scene");
+}
+
+void Driver::Stop() {
+    graphics.reset();
+    application.reset();
+    ThrowLoggedException();
+}
+
+void Driver::Restart(double secondsAway) {
+    Stop();
+    wallTime += secondsAway;
+    Start();
+}
+
+bool Driver::HasQuit() const {
+    return !application || Runtime::Current().IsQuitRequested();
+}
+
+void Driver::ThrowLoggedException() {
+    // The worker may log too, and what it finishes must land on the same frame in every run.
+    if (application) {
+        WaitForTasks();
+    }
+    if (!loggedException.empty()) {
+        throw std::runtime_error(std::exchange(loggedException, {}));
+    }
+}
+
+void Driver::RunFrames(int count) {
+    ThrowLoggedException();
+    for (int i = 0; i < count && !HasQuit(); ++i) {
+        wallTime += kFrame;
+        application->GetRuntime().Step(kFrame);
+        ThrowLoggedException();
+    }
+}
+
+void Driver::RunSeconds(float seconds) {
+    RunFrames(RoundToInt(seconds / kFrame));
+}
+
+void Driver::RunUntil(const std::function<bool()>& isMet, std::string_view awaited, float patience) {
+    for (int framesLeft = RoundToInt(patience / kFrame); !isMet(); --framesLeft) {
+        if (HasQuit()) {
+            throw std::runtime_error(Format("the game quit while waiting for {}", awaited));
+        }
+        if (framesLeft <= 0) {
+            throw std::runtime_error(Format("waited {} game seconds in vain for {}", patience, awaited));
+        }
+        RunFrames();
+    }
+}
+
+void Driver::Hold(Vec2 point, float seconds) {
+    Input::PointerDown(OnScreen(point));
+    RunSeconds(std::max(seconds, kFrame));
+    Input::PointerUp(OnScreen(point));
+    RunFrames();
+}
+
+void Driver::Drag(Vec2 from, Vec2 to) {
+    Input::PointerDown(OnScreen(from));
+    RunFrames();
+    for (int frame = 1; frame <= kDragFrames; ++frame) {
+        Input::PointerMove(OnScreen(from + (to - from) * static_cast<float>(frame) / kDragFrames));
+        RunFrames();
+    }
+    Input::PointerUp(OnScreen(to));
+    RunFrames();
+}
+
+void Driver::PressBack() {
+    Input::PressKey(Key::Back);
+    RunFrames();
+}
+
+Picture Driver::Screenshot() {
+    if (!graphics) {
+        graphics = std::make_unique<Graphics>(options.screenSize);
+    }
+    return graphics->renderer.ReadScreen({{}, Camera::Main().ScreenSize()});
+}
+
+}  // namespace Drive

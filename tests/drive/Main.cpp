@@ -1,0 +1,50 @@
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <iostream>
+
+#include "app/CommandLine.h"
+#include "drive/Command.h"
+#include "drive/Script.h"
+
+namespace {
+
+constexpr const char* kLanguageNotes =
+    "\nOne command a line; # begins a comment. PATH is the end of a node's path. TARGET is that, or a visible text in\n"
+    "double quotes. The data folder is a fresh temporary one unless it is given.";
+
+}  // namespace
+
+int main(int argc, char** argv) try {
+    App::Options options;
+    std::string scriptName;
+    bool printsLog = false;
+    CLI::App commandLine("Plays a script on the real game, without a display, on a simulated clock.", "ulvaro-drive");
+    App::AddSharedOptions(commandLine, options);
+    commandLine.add_flag("--log", printsLog, "Print the whole log, not only its errors");
+    commandLine.add_option("SCRIPT", scriptName, "The script's file, or - for standard input")->required();
+    commandLine.footer("Commands:\n" + Drive::DescribeCommands() + kLanguageNotes);
+    if (const std::optional<int> status = App::ReadCommandLine(commandLine, argc, argv)) {
+        return *status;
+    }
+
+    std::ifstream file;
+    if (scriptName != "-") {
+        file.open(scriptName);
+        file.peek();
+        if (file.fail()) {
+            throw std::runtime_error("cannot read " + scriptName);
+        }
+    }
+    const Engine::Log::Subscription printer([&](Engine::Log::Level level, std::string_view line) {
+        if (printsLog || level == Engine::Log::Level::Error || level == Engine::Log::Level::Assert) {
+            std::cerr << NameOf(level) << ": " << line << '\n';
+        }
+    });
+    Drive::Driver driver(options);
+    Drive::RunScript(driver, file.is_open() ? file : std::cin, scriptName, std::cout);
+    driver.Stop();
+    return EXIT_SUCCESS;
+} catch (const std::exception& failure) {
+    std::cerr << failure.what() << '\n';
+    return EXIT_FAILURE;
+}

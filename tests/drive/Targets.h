@@ -1,0 +1,24 @@
+#pragma once
+
+#include "drive/Command.h"
+#include "engine/scene/Node.h"
+
+/// Finds in the scene what a script names.
+namespace Drive {
+
+/// The middle of the node's rectangle, or else its origin, in the world.
+Engine::Vec2 MiddleOf(const Engine::Node& node);
+
+/// Active, neither faded nor shrunk to nothing, and at least partly inside the view and its masks. It may be covered.
+bool IsShown(const Engine::Node& node);
+
+/// Whether a tap on the node's middle would reach it, or the button that it is part of.
+bool IsReachable(const Engine::Node& node);
+
+/// The shown nodes whose path ends in the word or, if it is quoted, whose label says just that; in drawing order.
+std::vector<Engine::Ref<Engine::Node>> FindShown(const Word& target);
+
+/// The one node, shown or not, whose path ends like this; of several, the only active one. Throws otherwise.
+Engine::Node& NodeAt(std::string_view pathEnd);
+
+}  // namespace Drive

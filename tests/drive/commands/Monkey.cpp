@@ -1,0 +1,108 @@
+#include <algorithm>
+#include <random>
+
+#include "drive/Targets.h"
+#include "engine/base/Format.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Graphic.h"
+#include "engine/scene/Scene.h"
+#include "engine/widgets/Button.h"
+
+namespace Drive {
+namespace {
+
+using namespace Engine;
+
+/// Handles the game at random, and fails when that leaves a blank screen or one with nothing to press. It has its own
+/// random source, so that it does not disturb the game's.
+class Monkey {
+public:
+    explicit Monkey(Driver& driver) : driver(driver), random(driver.GetOptions().seed + Time::Frame()) {}
+
+    void Step(int stepsLeft);
+
+private:
+    enum class Action { Tap, Hold, Drag, Back };
+
+    static constexpr std::array kActions{Action::Tap, Action::Tap,  Action::Tap,  Action::Tap, Action::Tap, Action::Tap,
+                                         Action::Tap, Action::Hold, Action::Drag, Action::Back};
+    /// Mostly short, to catch the game in the middle of something.
+    static constexpr std::array kPauseFrames{0, 0, 0, 1, 2, 5, 10, 15, 30, 75};
+    static constexpr float kLongestHold = 1.5f;
+    static constexpr float kChanceToAimAtAButton = 0.7f;
+    static constexpr int kStepsBetweenChecks = 50;
+
+    static std::vector<Ref<Button>> PressableButtons();
+
+    // The standard distributions differ between libraries, and a seed must give the same run everywhere.
+    float Fraction() { return static_cast<float>(random()) / static_cast<float>(std::mt19937::max()); }
+    auto Pick(const auto& choices) { return choices[random() % choices.size()]; }
+
+    Vec2 AnyPoint() { return Camera::Main().WorldArea().At({Fraction(), Fraction()}); }
+    Vec2 Aim();
+    void Act();
+    void CheckScreen();
+
+    Driver& driver;
+    std::mt19937 random;
+};
+
+std::vector<Ref<Button>> Monkey::PressableButtons() {
+    std::vector<Ref<Button>> buttons = FindAllInScene<Button>();
+    std::erase_if(buttons, [](const Ref<Button>& button) {
+        return !button->IsEnabled() || !IsShown(button->GetNode()) || !IsReachable(button->GetNode());
+    });
+    return buttons;
+}
+
+Vec2 Monkey::Aim() {
+    const auto buttons = Fraction() < kChanceToAimAtAButton ? PressableButtons() : std::vector<Ref<Button>>();
+    return buttons.empty() ? AnyPoint() : MiddleOf(Pick(buttons)->GetNode());
+}
+
+void Monkey::Act() {
+    const Vec2 point = Aim();
+    switch (Pick(kActions)) {
+        case Action::Tap: return driver.Tap(point);
+        case Action::Hold: return driver.Hold(point, Fraction() * kLongestHold);
+        case Action::Drag: return driver.Drag(point, AnyPoint());
+        case Action::Back: return driver.PressBack();
+    }
+}
+
+void Monkey::CheckScreen() {
+    const auto isShown = [](const Ref<Graphic>& graphic) { return IsShown(graphic->GetNode()); };
+    driver.RunUntil([&] { return driver.HasQuit() || std::ranges::any_of(FindAllInScene<Graphic>(), isShown); },
+                    "a screen that is not blank");
+    driver.RunUntil([&] { return driver.HasQuit() || !PressableButtons().empty(); }, "a button to press");
+}
+
+void Monkey::Step(int stepsLeft) {
+    Act();
+    driver.RunFrames(Pick(kPauseFrames));
+    if (stepsLeft % kStepsBetweenChecks == 0) {
+        CheckScreen();
+    }
+    if (driver.HasQuit()) {
+        driver.Restart();
+    }
+}
+
+void RunMonkey(const Invocation& call) {
+    Monkey monkey(call.driver);
+    const int steps = call.arguments[0].Integer();
+    for (int step = 1; step <= steps; ++step) {
+        try {
+            monkey.Step(steps - step);
+        } catch (const std::exception& failure) {
+            throw std::runtime_error(Format("step {}: {}", step, failure.what()));
+        }
+    }
+}
+
+const CommandSet kCommands{
+    {"monkey STEPS", "Tap, hold, drag and go back at random; restarts the game if that quits it", RunMonkey},
+};
+
+}  // namespace
+}  // namespace Drive
