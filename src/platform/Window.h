@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "engine/base/Ref.h"
+#include "engine/math/Vector.h"
+#include "platform/PixelSize.h"
+
+struct SDL_Cursor;
+struct SDL_KeyboardEvent;
+struct SDL_Window;
+union SDL_Event;
+
+namespace Engine {
+class Runtime;
+class Sprite;
+}  // namespace Engine
+
+namespace Platform {
+
+/// The game's window on the desktop, with an ES 2 context that is current for as long as it lives.
+class Window {
+public:
+    /// Without a size it is the usual one, or smaller to fit the desktop. Throws, in one line for the player, when
+    /// there is no display or no OpenGL ES.
+    explicit Window(std::optional<PixelSize> size);
+
+    /// In real pixels, which on a dense display are more than the desktop's units.
+    PixelSize Size() const;
+    /// False while minimised, when there is no need to draw.
+    bool IsShowing() const;
+
+    /// Hands the run what has happened since the last call: input, focus, a new size, and the wish to quit, which
+    /// SIGINT and SIGTERM also express.
+    void FeedEvents(Engine::Runtime& runtime);
+    /// Shows what was drawn, and the cursor that the game has chosen.
+    void Present();
+
+private:
+    /// Keeps the window library running.
+    struct Library {
+        Library();
+        ~Library();
+    };
+
+    template <class T>
+    using Owned = std::unique_ptr<T, void (*)(T*)>;
+
+    void Feed(const SDL_Event& event, Engine::Runtime& runtime) const;
+    static void FeedKey(const SDL_KeyboardEvent& key);
+    /// From the desktop's units, y downward, to the camera's screen.
+    Engine::Vec2 ToScreen(int x, int y) const;
+    void SetIcon();
+    void FollowCursor();
+
+    Library library;
+    Owned<SDL_Window> window;
+    Owned<void> context;
+    Owned<SDL_Cursor> cursor;
+    Engine::Ref<Engine::Sprite> cursorSprite;
+};
+
+}  // namespace Platform
