@@ -1,0 +1,95 @@
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/RichText.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/scene/Rect.h"
+#include "support/EngineTest.h"
+#include "support/TemporaryFolder.h"
+
+using namespace Engine;
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+using Labels = EngineTest;
+using Pictures = EngineTest;
+
+TEST(Camera, FitsByWidthBetweenItsShortestAndTallestShape) {
+    const std::pair<Vec2, float> heights[] = {{{540, 960}, 1920}, {{1080, 2400}, 2400}, {{1600, 900}, 1920}, {{300, 2000}, 2520}};
+    for (const auto& [screen, height] : heights) {
+        Camera camera;
+        camera.SetScreenSize(RoundToInt(screen.x), RoundToInt(screen.y));
+
+        EXPECT_EQ(camera.ViewSize(), (Vec2{1080, height}));
+        const Vec2 corner = camera.WorldToScreen(Vec3::Of(camera.WorldArea().max));
+        EXPECT_NEAR(std::max(corner.x - screen.x, corner.y - screen.y), 0, 0.01f) << "it touches one edge";
+    }
+}
+
+TEST_F(Labels, WrapBetweenWordsAndThenShrinkToFit) {
+    Node& node = Spawn("{name: Label, Rect: {size: [2000, 400]}, RichText: {size: 50, text: one two three four five}}");
+    Label& label = *node.Find<Label>();
+    const Vec2 oneLine = label.PreferredSize();
+
+    const Vec2 wrapped = label.PreferredSize(oneLine.x * 0.7f);
+    EXPECT_LT(wrapped.x, oneLine.x * 0.7f);
+    EXPECT_GT(wrapped.y, oneLine.y * 1.5f);
+
+    node.GetRect()->SetSize(wrapped + Vec2{1, 1});
+    EXPECT_EQ(label.FittedSize(), 50);
+
+    node.GetRect()->SetSize({wrapped.x, oneLine.y});
+    EXPECT_LT(label.FittedSize(), 50);
+}
+
+TEST_F(Labels, TellOfARealChangeOnly) {
+    Label& label = *Spawn("{name: Label, RichText: {text: Play}}").Find<Label>();
+    int changes = 0;
+    label.textChanged.Add(label, [&] { ++changes; });
+
+    label.SetText("Play");
+    label.SetText("Quit");
+
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(Labels, ReadTagsOnlyWhenRichAndGiveEveryCharacterAGlyph) {
+    struct Case {
+        const char* text;
+        bool readsTags;
+        std::size_t glyphs;
+    };
+    Font& font = *Spawn("{name: Label, Text: {}}").Find<Label>()->GetFont();
+    for (const Case& each : {Case{"<color=#FF0000>ab</color>c", true, 3},
+                             {"<color=#FF0000>ab", false, 17},
+                             {"a<b", true, 3},
+                             {"Игра", true, 4},
+                             {"a\xFFz", true, 3},
+                             {"a\U0001F984z", true, 3}}) {
+        TextLayout layout;
+        layout.SetText(each.text, font, each.readsTags);
+        EXPECT_EQ(layout.glyphs.size(), each.glyphs) << each.text;
+    }
+}
+
+TEST_F(Pictures, TakeTheirMeasuresFromTheSourceAndSurviveBeingEncoded) {
+    const Sprite& bar = Content().Load<Sprite>("art/ui/bar_back");
+    const TemporaryFolder folder;
+    const Picture pixels = bar.ReadPixels();
+
+    std::ofstream(folder.Path() + "/bar.png") << pixels.EncodePng();
+
+    EXPECT_TRUE(bar.HasBorder());
+    EXPECT_EQ(pixels.width, RoundToInt(bar.Size().x));
+    EXPECT_EQ(Picture::ReadPng(folder.Path() + "/bar.png").bytes, pixels.bytes);
+}
+
+TEST_F(Pictures, AMissingOrDamagedOneIsAnErrorNamingTheFile) {
+    const TemporaryFolder folder;
+    std::ofstream(folder.Path() + "/torn.png") << "\x89PNG and nothing more";
+
+    EXPECT_THAT([] { Content().Load<Sprite>("art/ui/absent"); }, ThrowsMessage<std::exception>(HasSubstr("ui/absent")));
+    EXPECT_THAT([&] { Picture::ReadPng(folder.Path() + "/torn.png"); }, ThrowsMessage<std::exception>(HasSubstr("torn.png")));
+}
