@@ -104,6 +104,12 @@ void MovingSpritesToPixels(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(MovingSprites)->Arg(500)->Arg(1000)->Arg(2500)->Arg(5000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MovingSprites)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(InactiveSprites)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MovingSpritesToPixels)->Arg(500)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -128,7 +128,8 @@ void Window::Feed(const SDL_Event& event, Runtime& runtime) const {
         case SDL_KEYDOWN: return FeedKey(event.key);
         case SDL_TEXTINPUT: return Input::Type(event.text.text);
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 runtime.SetFocus(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
             }
             return;

@@ -6,9 +6,9 @@
 #include "engine/base/Task.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/widgets/Input.h"
 #include "foundation/core/Initializer.h"
-#include "engine/scene/Scene.h"
 #include "platform/OffscreenContext.h"
 
 namespace Drive {
@@ -35,7 +35,9 @@ struct Driver::Graphics {
 };
 
 Driver::Driver(App::Options given)
-    : options(std::move(given)), wallTime(kFirstWallTime), subscription([this](Log::Level level, std::string_view line) {
+    : options(std::move(given)),
+      wallTime(kFirstWallTime),
+      subscription([this](Log::Level level, std::string_view line) {
           if (level == Log::Level::Exception && loggedException.empty()) {
               loggedException = Format("the game logged an exception: {}", line);
           }

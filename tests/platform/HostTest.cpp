@@ -50,8 +50,11 @@ TEST(LogFile, KeepsTheLatestLinesWithinItsLimitAcrossRuns) {
 }
 
 TEST(Language, ComesFromTheLocale) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"pt_BR.UTF-8", "Portuguese"}, {"ru", "Russian"}, {"es:en", "Spanish"}, {"C.UTF-8", "English"}, {"", "English"}};
+    const std::pair<const char*, const char*> cases[] = {{"pt_BR.UTF-8", "Portuguese"},
+                                                         {"ru", "Russian"},
+                                                         {"es:en", "Spanish"},
+                                                         {"C.UTF-8", "English"},
+                                                         {"", "English"}};
     for (const auto& [locale, language] : cases) {
         EXPECT_EQ(LanguageOfLocale(locale), language) << locale;
     }

@@ -24,8 +24,8 @@ public:
 private:
     enum class Action { Tap, Hold, Drag, Back };
 
-    static constexpr std::array kActions{Action::Tap, Action::Tap,  Action::Tap,  Action::Tap, Action::Tap, Action::Tap,
-                                         Action::Tap, Action::Hold, Action::Drag, Action::Back};
+    static constexpr std::array kActions{Action::Tap, Action::Tap, Action::Tap,  Action::Tap,  Action::Tap,
+                                         Action::Tap, Action::Tap, Action::Hold, Action::Drag, Action::Back};
     /// Mostly short, to catch the game in the middle of something.
     static constexpr std::array kPauseFrames{0, 0, 0, 1, 2, 5, 10, 15, 30, 75};
     static constexpr float kLongestHold = 1.5f;

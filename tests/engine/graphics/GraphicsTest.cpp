@@ -17,7 +17,8 @@ using Labels = EngineTest;
 using Pictures = EngineTest;
 
 TEST(Camera, FitsByWidthBetweenItsShortestAndTallestShape) {
-    const std::pair<Vec2, float> heights[] = {{{540, 960}, 1920}, {{1080, 2400}, 2400}, {{1600, 900}, 1920}, {{300, 2000}, 2520}};
+    const std::pair<Vec2, float> heights[] = {
+        {{540, 960}, 1920}, {{1080, 2400}, 2400}, {{1600, 900}, 1920}, {{300, 2000}, 2520}};
     for (const auto& [screen, height] : heights) {
         Camera camera;
         camera.SetScreenSize(RoundToInt(screen.x), RoundToInt(screen.y));
@@ -91,5 +92,6 @@ TEST_F(Pictures, AMissingOrDamagedOneIsAnErrorNamingTheFile) {
     std::ofstream(folder.Path() + "/torn.png") << "\x89PNG and nothing more";
 
     EXPECT_THAT([] { Content().Load<Sprite>("art/ui/absent"); }, ThrowsMessage<std::exception>(HasSubstr("ui/absent")));
-    EXPECT_THAT([&] { Picture::ReadPng(folder.Path() + "/torn.png"); }, ThrowsMessage<std::exception>(HasSubstr("torn.png")));
+    EXPECT_THAT([&] { Picture::ReadPng(folder.Path() + "/torn.png"); },
+                ThrowsMessage<std::exception>(HasSubstr("torn.png")));
 }
