@@ -51,7 +51,7 @@ public:
 
     Engine::Ref<Engine::Sprite> icon;
     std::string stoneName;
-    Tamsel::ColorProfileField colors;
+    Tamsel::ColorProfile::Field colors;
     Engine::Ref<Engine::Image> shadow;
     Engine::Color shadowTint;
     Engine::Ref<Ball> templateObject;

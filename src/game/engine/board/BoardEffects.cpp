@@ -13,7 +13,7 @@ void ShowOnSlot(Ref<Tamsel::Effect> effect, const Slot& slot, const Player& colo
     }
     if (const auto trail = effect->GetNode().FindBelow<Tamsel::TrailTarget>(Engine::Include::Inactive);
         trail && trailTarget) {
-        trail->target = trailTarget;
+        trail->SetTarget(*trailTarget);
     }
     effect->AssignColorProfile(*colorsOf.colorProfile);
     effect->ShowAt(slot.GetNode().Position());

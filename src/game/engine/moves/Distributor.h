@@ -25,6 +25,7 @@ public:
     /// Where the hand hovers over a slot, in its parent's space.
     Engine::Vec3 GetDistributorLocation(const Slot& slot) const;
 
+    int ballsPerSlot = 1;
     Engine::Ref<MathMovement> drop;
 
 private:
@@ -41,7 +42,6 @@ private:
     float distributorOffset = 100;
     /// Degrees a fixed step.
     float rotationRate = 1;
-    int ballsPerSlot = 1;
     Engine::Ref<Mover> mover;
     Engine::Ref<Aggregate> aggregate;
     Engine::Ref<Player> distributingPlayer;

@@ -7,6 +7,7 @@ class MoveBoardManager : public Engine::Component {
 public:
     static void Describe(Engine::TypeBuilder<MoveBoardManager>& type);
 
+    const std::vector<Engine::Ref<Move>>& Moves() const { return moves; }
     /// -1 for a move that is not on this board.
     int GetMoveIndex(Engine::Ref<Move> move) const;
     Move& GetMoveByIndex(int index) const { return *moves.at(static_cast<std::size_t>(index)); }

@@ -8,6 +8,7 @@ class Sow : public Move, public Distributor::DistributionListener {
 public:
     static void Describe(Engine::TypeBuilder<Sow>& type);
 
+    int BallsPerSlot() const { return distributor->ballsPerSlot; }
     void OnRecycle() override;
 
 private:

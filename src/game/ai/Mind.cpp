@@ -1,0 +1,111 @@
+#include "game/ai/Mind.h"
+
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
+#include "game/engine/board/Board.h"
+#include "game/engine/moves/MoveBoardManager.h"
+#include "game/engine/moves/Sow.h"
+#include "game/engine/rules/CaptureRule.h"
+#include "game/engine/rules/FreeTurnRule.h"
+#include "game/engine/rules/RuleBoardManager.h"
+
+using Engine::Ref;
+
+void Mind::LearnRules(RuleBoardManager& manager) {
+    ruleManager = manager;
+    computing = false;
+    bestMindBoards.clear();
+    search = {};
+    mindMoves.clear();
+}
+
+void Mind::GenerateMindBoard(const Controller& controller) {
+    currentMindBoard = MindBoard::CreateFrom(controller, *player->board);
+}
+
+void Mind::StartComputingBestMindboards() {
+    computing = true;
+    computeIteration = 0;
+    bestMindBoards.clear();
+    search.Start(currentMindBoard.value(), GetAvailableMindActions());
+}
+
+void Mind::UpdateMind() {
+    if (!computing) {
+        return;
+    }
+    computing = search.Continue(GetAvailableMindActions());
+    Engine::Log::Info(Engine::Format("MindBoards {} after iteration {}", search.PlanCount(), ++computeIteration));
+    if (!computing) {
+        Engine::Log::Info(Engine::Format("Finished with {} results, predicted result was 0", search.PlanCount()));
+    }
+}
+
+void Mind::StopComputingBestMindboards() {
+    bestMindBoards = search.SortedPlans();
+    computing = false;
+}
+
+std::vector<MindActionIndex> Mind::GetBestMoves() const {
+    std::vector<MindActionIndex> moves;
+    for (const MindBoard* plan : bestMindBoards) {
+        moves.push_back(plan->Moves().at(0));
+    }
+    return moves;
+}
+
+float Mind::RateScore(int score) const {
+    const auto reached = std::ranges::find(bestMindBoards, score, &MindBoard::GetScore);
+    if (reached == bestMindBoards.end()) {
+        return 0;
+    }
+    const float place = 1 - static_cast<float>(reached - bestMindBoards.begin()) / static_cast<float>(bestMindBoards.size());
+    const int best = bestMindBoards.front()->GetScore();
+    return score == best ? place : place + (1 - place) * static_cast<float>(best - score) / static_cast<float>(best * best);
+}
+
+bool Mind::IsPossible(const MindActionIndex& step, const Controller& controller) {
+    if (std::ranges::count(GetAvailableMindActions(), step.mindAction) == 0) {
+        return false;
+    }
+    std::vector<MoveIndex> choices;
+    step.mindAction->GetMovePossibilityIndexes(MindBoard::CreateFrom(controller, *player->board), choices);
+    return std::ranges::count(choices, step.moveChoice) > 0;
+}
+
+std::vector<const MindAction*> Mind::GetAvailableMindActions() {
+    std::vector<const MindAction*> actions;
+    for (const Ref<Move>& move : player->board->moveManager->Moves()) {
+        actions.push_back(GetMindMove(move));
+    }
+    std::erase(actions, nullptr);
+    return actions;
+}
+
+const MindMove* Mind::GetMindMove(Ref<Move> move) {
+    for (const auto& [real, model] : mindMoves) {
+        if (real == move) {
+            return model.get();
+        }
+    }
+    const Ref<Sow> sow = move.As<Sow>();
+    if (!sow) {
+        return nullptr;
+    }
+    MindMove& model = *mindMoves.emplace_back(move, std::make_unique<MindSow>(sow->BallsPerSlot())).second;
+    model.SetMove(move);
+    for (const Ref<Rule>& rule : ruleManager->ActiveRules()) {
+        model.AddRule(GetMindRule(rule));
+    }
+    return &model;
+}
+
+const MindRule* Mind::GetMindRule(Ref<Rule> rule) {
+    // The models hold no state, so one of each serves every mind.
+    static const MindFreeTurnRule freeTurn;
+    static const MindCaptureRule capture;
+    if (rule.As<FreeTurnRule>()) {
+        return &freeTurn;
+    }
+    return rule.As<CaptureRule>() ? &capture : nullptr;
+}

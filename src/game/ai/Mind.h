@@ -1,0 +1,62 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/base/Listeners.h"
+#include "game/ai/MindSearch.h"
+#include "game/ai/MindSow.h"
+
+class Rule;
+class RuleBoardManager;
+
+/// The planner of one side. It copies the real board, has a `MindSearch` list every way to play the turn, a slice each
+/// frame, and ranks those plans by the stones they bring to the store. It sees only its own turn.
+class Mind {
+public:
+    struct ComputeCompletedListener {
+        virtual ~ComputeCompletedListener() = default;
+        virtual void OnComputeCompleted() = 0;
+    };
+
+    void AddComputeCompletedListener(Engine::Ref<ComputeCompletedListener> listener) { ComputeCompletedListeners.Add(listener); }
+    void RemoveComputeCompletedListener(Engine::Ref<ComputeCompletedListener> listener) { ComputeCompletedListeners.Remove(listener); }
+    void TriggerComputeCompletedListeners() const { ComputeCompletedListeners.Trigger(&ComputeCompletedListener::OnComputeCompleted); }
+
+    /// Moves will learn the rules that are active when they are next modelled. It ends all earlier plans.
+    void LearnRules(RuleBoardManager& manager);
+    void GenerateMindBoard(const Controller& controller);
+    bool HasMindBoard() const { return currentMindBoard.has_value(); }
+
+    void StartComputingBestMindboards();
+    /// For the owner to call every frame.
+    void UpdateMind();
+    /// Sorts what has been found so far. The owner always stops a search, even a finished one, before reading it.
+    void StopComputingBestMindboards();
+    bool IsComputing() const { return computing; }
+
+    const std::vector<const MindBoard*>& GetBestMindboards() const { return bestMindBoards; }
+    /// The first step of each plan.
+    std::vector<MindActionIndex> GetBestMoves() const;
+    /// From 1 for the best store count that was possible, to 0 for one that no plan reaches.
+    float RateScore(int score) const;
+    /// Whether a planned step can still be taken on the real board.
+    bool IsPossible(const MindActionIndex& step, const Controller& controller);
+
+    bool usePowerups = false;
+    Engine::Ref<Player> player;
+
+private:
+    std::vector<const MindAction*> GetAvailableMindActions();
+    /// Both are null for what the mind has no model of.
+    const MindMove* GetMindMove(Engine::Ref<Move> move);
+    static const MindRule* GetMindRule(Engine::Ref<Rule> rule);
+
+    Engine::Listeners<ComputeCompletedListener> ComputeCompletedListeners;
+    Engine::Ref<RuleBoardManager> ruleManager;
+    std::vector<std::pair<Engine::Ref<Move>, std::unique_ptr<MindMove>>> mindMoves;
+    std::optional<MindBoard> currentMindBoard;
+    MindSearch search;
+    std::vector<const MindBoard*> bestMindBoards;
+    bool computing = false;
+    int computeIteration = 0;
+};

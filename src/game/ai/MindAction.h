@@ -1,0 +1,31 @@
+#pragma once
+
+#include "game/ai/MindBoard.h"
+
+class PseudoController;
+
+/// One kind of step that a plan can take: how it is modelled, and how it is then done on the real board.
+class MindAction {
+public:
+    virtual ~MindAction() = default;
+
+    virtual std::string Name() const = 0;
+    /// Appends the choices that are open on this board.
+    virtual void GetMovePossibilityIndexes(const MindBoard& mindBoard, std::vector<MoveIndex>& choices) const = 0;
+    /// The board's plan has used the action as often as one plan may.
+    virtual bool IsExhausted(const MindBoard& mindBoard) const { return mindBoard.CountStepsOf(*this) >= chances; }
+    virtual void CarryOut(PseudoController& controller, MoveIndex choice) const = 0;
+
+    MindBoard MindActOn(const MindBoard& mindBoard, MoveIndex choice) const {
+        MindBoard next = mindBoard.After(*this, choice);
+        OnMindAct(next, choice);
+        return next;
+    }
+
+    void SetChances(int value) { chances = value; }
+
+private:
+    virtual void OnMindAct(MindBoard& mindBoard, MoveIndex choice) const = 0;
+
+    int chances = 1;
+};

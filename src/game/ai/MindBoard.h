@@ -1,0 +1,94 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "game/engine/board/BoardDesign.h"
+#include "game/engine/moves/MoveIndex.h"
+
+class Controller;
+class MindAction;
+
+/// One step of a plan.
+struct MindActionIndex {
+    std::string ToString() const;
+    bool operator==(const MindActionIndex&) const = default;
+
+    const MindAction* mindAction = nullptr;
+    MoveIndex moveChoice;
+};
+
+/// One side of the model: the counts of its pits and then its store, in sowing order.
+struct MindPlayer {
+    static constexpr int kSlots = kPitsPerSide + 1;
+    static constexpr int storeIndex = kPitsPerSide;
+
+    /// This side's pit that faces pit `index` of the other.
+    int GetAdjustedIndex(const MindPlayer& frameOfReference, int index) const {
+        return reverse == frameOfReference.reverse ? index : kSlots - index - 2;
+    }
+
+    std::array<std::int16_t, kSlots> slots{};
+    bool reverse = false;
+};
+
+/// The board as plain numbers, and the plan that led to it. A search makes tens of thousands, so one is small and flat:
+/// it holds only its last step, and points to the board before for the rest.
+class MindBoard {
+public:
+    static constexpr int kSides = 2;
+
+    /// `NextTurn` means that the plan is open: the side may still act.
+    enum class Tag { NextTurn, FreeTurnRule, CaptureRule };
+
+    static MindBoard CreateFrom(const Controller& controller, const Board& board);
+    /// Above 0 when `x` is the better plan: more stones in the store, or as many in fewer steps.
+    static int Compare(const MindBoard& x, const MindBoard& y);
+
+    /// A copy whose plan is one step longer. This board must outlive it.
+    MindBoard After(const MindAction& action, MoveIndex choice) const {
+        MindBoard next = *this;
+        next.previous = this;
+        next.lastAction = &action;
+        next.lastPlayerIndex = static_cast<std::int8_t>(choice.playerIndex);
+        next.lastSlotIndex = static_cast<std::int8_t>(choice.slotIndex);
+        ++next.stepCount;
+        return next;
+    }
+
+    std::vector<MindActionIndex> Moves() const;
+    int StepCount() const { return stepCount; }
+    int CountStepsOf(const MindAction& action) const;
+
+    int GetScore() const { return mindPlayers[mindPlayerIndex].slots[MindPlayer::storeIndex]; }
+    int GetBalls(MoveIndex at) const { return mindPlayers[at.playerIndex].slots[at.slotIndex]; }
+    void SetBalls(MoveIndex at, int value) { mindPlayers[at.playerIndex].slots[at.slotIndex] = static_cast<std::int16_t>(value); }
+    int AddBalls(MoveIndex at, int value) {
+        SetBalls(at, GetBalls(at) + value);
+        return GetBalls(at);
+    }
+
+    void AddTag(Tag tag) { tags |= Bit(tag); }
+    void RemoveTag(Tag tag) { tags &= static_cast<std::uint8_t>(~Bit(tag)); }
+    bool HasTag(Tag tag) const { return (tags & Bit(tag)) != 0; }
+
+    /// The slot `after` steps on in sowing order, or back when negative, through both stores.
+    static MoveIndex GetSlotIndexAfter(MoveIndex from, int after);
+    /// For a pit of the planning side: each side's pit across from it, in board order, itself included.
+    std::array<MoveIndex, kSides> GetCorrespondingSlots(MoveIndex pit) const;
+    /// A line of counts for each side.
+    std::string ToString() const;
+
+    std::array<MindPlayer, kSides> mindPlayers;
+    std::int8_t mindPlayerIndex = 0;
+
+private:
+    static constexpr std::uint8_t Bit(Tag tag) { return static_cast<std::uint8_t>(1U << static_cast<unsigned>(tag)); }
+
+    std::uint8_t tags = Bit(Tag::NextTurn);
+    std::int8_t lastPlayerIndex = 0;
+    std::int8_t lastSlotIndex = 0;
+    int stepCount = 0;
+    const MindAction* lastAction = nullptr;
+    const MindBoard* previous = nullptr;
+};

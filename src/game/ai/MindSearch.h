@@ -1,0 +1,45 @@
+#pragma once
+
+#include <deque>
+#include <span>
+
+#include "game/ai/MindAction.h"
+
+/// Enumerates, breadth first and a slice at a time, every sequence of actions that a side can take before its turn
+/// passes. It touches no scene object.
+///
+/// Boards are only ever appended. An open plan is worked on once, in order of age, and one that has continuations is
+/// then marked as replaced by them; so the plans are the unmarked boards, and the cost is linear in their number.
+class MindSearch {
+public:
+    using Actions = std::span<const MindAction* const>;
+
+    /// A slice ends once it has added more plans than this, or made this many passes over the open ones.
+    static constexpr int computeCapacityPerFrame = 500;
+    static constexpr int maxValidBoardIterationThreshold = 1000;
+    /// The search gives up beyond this many plans.
+    static constexpr int maxComputeMindBoardsThreshold = 50000;
+
+    void Start(const MindBoard& root, Actions actions);
+    /// Works one slice, and says whether any work is left.
+    bool Continue(Actions actions);
+
+    int PlanCount() const { return planCount; }
+    /// Best first, open plans among them. They are valid until the next start.
+    std::vector<const MindBoard*> SortedPlans() const;
+
+private:
+    struct Entry {
+        MindBoard board;
+        bool isReplaced = false;
+    };
+
+    void Expand(Entry& entry, Actions actions);
+
+    /// The first is the root, which is never a plan. A deque keeps their addresses.
+    std::deque<Entry> entries;
+    std::vector<Entry*> open;
+    std::size_t nextOpen = 0;
+    int planCount = 0;
+    std::vector<MoveIndex> choices;
+};

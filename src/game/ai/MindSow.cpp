@@ -1,0 +1,68 @@
+#include "game/ai/MindSow.h"
+
+#include <algorithm>
+
+#include "game/ai/PseudoController.h"
+
+using Tag = MindBoard::Tag;
+
+void MindMove::AddRule(const MindRule* rule) {
+    if (rule != nullptr && std::ranges::count(mindRules, rule) == 0) {
+        mindRules.push_back(rule);
+    }
+}
+
+void MindMove::CarryOut(PseudoController& controller, MoveIndex choice) const {
+    controller.MakeMove(move, choice);
+}
+
+void MindMove::OnMindAct(MindBoard& mindBoard, MoveIndex choice) const {
+    for (const MindRule* rule : mindRules) {
+        rule->BeforeMoveStart(mindBoard);
+    }
+    OnMindMove(mindBoard, choice);
+    for (const MindRule* rule : mindRules) {
+        rule->AfterMoveEnd(mindBoard);
+    }
+}
+
+void MindSow::GetMovePossibilityIndexes(const MindBoard& mindBoard, std::vector<MoveIndex>& choices) const {
+    for (int pit = 0; pit < kPitsPerSide; ++pit) {
+        if (mindBoard.GetBalls({mindBoard.mindPlayerIndex, pit}) > 0) {
+            choices.emplace_back(mindBoard.mindPlayerIndex, pit);
+        }
+    }
+}
+
+void MindSow::OnMindMove(MindBoard& mindBoard, MoveIndex moveIndex) const {
+    const int mover = mindBoard.mindPlayerIndex;
+    const int lifted = mindBoard.GetBalls(moveIndex);
+    mindBoard.SetBalls(moveIndex, 0);
+    MoveIndex last = moveIndex;
+    for (int step = 0, inHand = lifted; step < lifted; ++step) {
+        // The other side's row ends before its store.
+        if (++last.slotIndex == (last.playerIndex == mover ? MindPlayer::kSlots : kPitsPerSide)) {
+            last = {(last.playerIndex + 1) % MindBoard::kSides, 0};
+        }
+        const int dropped = std::min(ballsPerSlot, inHand);
+        mindBoard.AddBalls(last, dropped);
+        inHand -= dropped;
+    }
+
+    const bool endsInStore = last.slotIndex == MindPlayer::storeIndex;
+    if (!endsInStore || !mindBoard.HasTag(Tag::FreeTurnRule)) {
+        mindBoard.RemoveTag(Tag::NextTurn);
+    }
+    if (!endsInStore && last.playerIndex == mover && mindBoard.GetBalls(last) == 1 && mindBoard.HasTag(Tag::CaptureRule)) {
+        Capture(mindBoard, last);
+    }
+}
+
+void MindSow::Capture(MindBoard& mindBoard, MoveIndex last) {
+    const auto [first, second] = mindBoard.GetCorrespondingSlots(last);
+    if (const int captured = mindBoard.GetBalls(first) + mindBoard.GetBalls(second); captured > 1) {
+        mindBoard.AddBalls({last.playerIndex, MindPlayer::storeIndex}, captured);
+        mindBoard.SetBalls(first, 0);
+        mindBoard.SetBalls(second, 0);
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "game/ai/MindAction.h"
+
+class Move;
+
+/// What a rule of the real board does to the model around each move.
+class MindRule {
+public:
+    virtual ~MindRule() = default;
+    virtual void BeforeMoveStart(MindBoard& mindBoard) const = 0;
+    virtual void AfterMoveEnd(MindBoard& /*mindBoard*/) const {}
+};
+
+class MindFreeTurnRule : public MindRule {
+public:
+    void BeforeMoveStart(MindBoard& mindBoard) const override { mindBoard.AddTag(MindBoard::Tag::FreeTurnRule); }
+};
+
+class MindCaptureRule : public MindRule {
+public:
+    void BeforeMoveStart(MindBoard& mindBoard) const override { mindBoard.AddTag(MindBoard::Tag::CaptureRule); }
+};
+
+/// The model of a real move, under the rules that it has learned.
+class MindMove : public MindAction {
+public:
+    void SetMove(Engine::Ref<Move> realMove) { move = realMove; }
+    /// The rule must outlive the move. Null, for a rule that has no model, is ignored.
+    void AddRule(const MindRule* rule);
+    void RemoveRule(const MindRule* rule) { std::erase(mindRules, rule); }
+    void CarryOut(PseudoController& controller, MoveIndex choice) const override;
+
+private:
+    void OnMindAct(MindBoard& mindBoard, MoveIndex choice) const final;
+    virtual void OnMindMove(MindBoard& mindBoard, MoveIndex moveIndex) const = 0;
+
+    std::vector<const MindRule*> mindRules;
+    Engine::Ref<Move> move;
+};
+
+/// The model of a sowing, with its free turn and capture.
+class MindSow : public MindMove {
+public:
+    explicit MindSow(int ballsPerSlot = 1) : ballsPerSlot(ballsPerSlot) {}
+
+    std::string Name() const override { return "Sow"; }
+    void GetMovePossibilityIndexes(const MindBoard& mindBoard, std::vector<MoveIndex>& choices) const override;
+    bool IsExhausted(const MindBoard& /*mindBoard*/) const override { return false; }
+
+private:
+    static void Capture(MindBoard& mindBoard, MoveIndex last);
+
+    void OnMindMove(MindBoard& mindBoard, MoveIndex moveIndex) const override;
+
+    int ballsPerSlot;
+};
