@@ -12,7 +12,9 @@ namespace Log = Engine::Log;
 ULVARO_REGISTER(AIController);
 
 void AIController::Describe(Engine::TypeBuilder<AIController>& type) {
-    type.Base<Controller>().Field("thinkingDelay", &AIController::thinkingDelay).Field("usePowerups", &AIController::usePowerups);
+    type.Base<Controller>()
+        .Field("thinkingDelay", &AIController::thinkingDelay)
+        .Field("usePowerups", &AIController::usePowerups);
 }
 
 void AIController::WhenStarted() {

@@ -46,5 +46,6 @@ void AIFailure::CheckFailure() {
 bool AIFailure::ShouldFail() const {
     const TurnBoardManager& turns = *board->turnManager;
     const Ref<AIController> computer = turns.activePlayer ? turns.activePlayer->controller.As<AIController>() : nullptr;
-    return computer && computer->GetState() == AIController::State::Idle && !midPlayerActionIndex && !turns.IsHalted() && !turns.nextFramePlayer;
+    return computer && computer->GetState() == AIController::State::Idle && !midPlayerActionIndex &&
+           !turns.IsHalted() && !turns.nextFramePlayer;
 }

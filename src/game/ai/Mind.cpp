@@ -59,9 +59,11 @@ float Mind::RateScore(int score) const {
     if (reached == bestMindBoards.end()) {
         return 0;
     }
-    const float place = 1 - static_cast<float>(reached - bestMindBoards.begin()) / static_cast<float>(bestMindBoards.size());
+    const float place =
+        1 - static_cast<float>(reached - bestMindBoards.begin()) / static_cast<float>(bestMindBoards.size());
     const int best = bestMindBoards.front()->GetScore();
-    return score == best ? place : place + (1 - place) * static_cast<float>(best - score) / static_cast<float>(best * best);
+    return score == best ? place
+                         : place + (1 - place) * static_cast<float>(best - score) / static_cast<float>(best * best);
 }
 
 bool Mind::IsPossible(const MindActionIndex& step, const Controller& controller) {

@@ -18,9 +18,15 @@ public:
         virtual void OnComputeCompleted() = 0;
     };
 
-    void AddComputeCompletedListener(Engine::Ref<ComputeCompletedListener> listener) { ComputeCompletedListeners.Add(listener); }
-    void RemoveComputeCompletedListener(Engine::Ref<ComputeCompletedListener> listener) { ComputeCompletedListeners.Remove(listener); }
-    void TriggerComputeCompletedListeners() const { ComputeCompletedListeners.Trigger(&ComputeCompletedListener::OnComputeCompleted); }
+    void AddComputeCompletedListener(Engine::Ref<ComputeCompletedListener> listener) {
+        ComputeCompletedListeners.Add(listener);
+    }
+    void RemoveComputeCompletedListener(Engine::Ref<ComputeCompletedListener> listener) {
+        ComputeCompletedListeners.Remove(listener);
+    }
+    void TriggerComputeCompletedListeners() const {
+        ComputeCompletedListeners.Trigger(&ComputeCompletedListener::OnComputeCompleted);
+    }
 
     /// Moves will learn the rules that are active when they are next modelled. It ends all earlier plans.
     void LearnRules(RuleBoardManager& manager);

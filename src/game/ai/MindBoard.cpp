@@ -46,7 +46,9 @@ MoveIndex MindBoard::GetSlotIndexAfter(MoveIndex from, int after) {
 }
 
 std::array<MoveIndex, MindBoard::kSides> MindBoard::GetCorrespondingSlots(MoveIndex pit) const {
-    const auto on = [&](int side) { return MoveIndex(side, mindPlayers[side].GetAdjustedIndex(mindPlayers[mindPlayerIndex], pit.slotIndex)); };
+    const auto on = [&](int side) {
+        return MoveIndex(side, mindPlayers[side].GetAdjustedIndex(mindPlayers[mindPlayerIndex], pit.slotIndex));
+    };
     return {on(0), on(1)};
 }
 

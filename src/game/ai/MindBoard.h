@@ -62,7 +62,9 @@ public:
 
     int GetScore() const { return mindPlayers[mindPlayerIndex].slots[MindPlayer::storeIndex]; }
     int GetBalls(MoveIndex at) const { return mindPlayers[at.playerIndex].slots[at.slotIndex]; }
-    void SetBalls(MoveIndex at, int value) { mindPlayers[at.playerIndex].slots[at.slotIndex] = static_cast<std::int16_t>(value); }
+    void SetBalls(MoveIndex at, int value) {
+        mindPlayers[at.playerIndex].slots[at.slotIndex] = static_cast<std::int16_t>(value);
+    }
     int AddBalls(MoveIndex at, int value) {
         SetBalls(at, GetBalls(at) + value);
         return GetBalls(at);

@@ -53,7 +53,8 @@ void MindSow::OnMindMove(MindBoard& mindBoard, MoveIndex moveIndex) const {
     if (!endsInStore || !mindBoard.HasTag(Tag::FreeTurnRule)) {
         mindBoard.RemoveTag(Tag::NextTurn);
     }
-    if (!endsInStore && last.playerIndex == mover && mindBoard.GetBalls(last) == 1 && mindBoard.HasTag(Tag::CaptureRule)) {
+    if (!endsInStore && last.playerIndex == mover && mindBoard.GetBalls(last) == 1 &&
+        mindBoard.HasTag(Tag::CaptureRule)) {
         Capture(mindBoard, last);
     }
 }

@@ -19,7 +19,8 @@ SkillLevel SkillLevel::GetSkillLevelAt(int skill) {
 }
 
 std::size_t SkillLevel::PickIndex(std::size_t count) const {
-    const float place = (bestMoveRatio + Engine::Random::Real(-bestMoveVariation, bestMoveVariation)) * static_cast<float>(count);
+    const float place =
+        (bestMoveRatio + Engine::Random::Real(-bestMoveVariation, bestMoveVariation)) * static_cast<float>(count);
     return std::min(static_cast<std::size_t>(std::max(place, 0.0f)), count - 1);
 }
 
@@ -32,5 +33,6 @@ std::vector<MindActionIndex> SkillLevel::GetMoves(std::span<const MindBoard* con
 }
 
 std::string SkillLevel::ToString() const {
-    return Engine::Format("Skill Level: {} \nBest Move Ratio: {}% \nBest Move Variation: {}%", skillLevel, bestMoveRatio * 100, bestMoveVariation * 100);
+    return Engine::Format("Skill Level: {} \nBest Move Ratio: {}% \nBest Move Variation: {}%", skillLevel,
+                          bestMoveRatio * 100, bestMoveVariation * 100);
 }

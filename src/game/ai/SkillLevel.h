@@ -14,7 +14,9 @@ struct SkillLevel {
     /// Picks a score from plans that are sorted best first, and gives the shortest plan to it; none without plans.
     std::vector<MindActionIndex> GetMoves(std::span<const MindBoard* const> boards) const;
     /// There must be at least one.
-    MindActionIndex GetMove(std::span<const MindActionIndex> actions) const { return actions[PickIndex(actions.size())]; }
+    MindActionIndex GetMove(std::span<const MindActionIndex> actions) const {
+        return actions[PickIndex(actions.size())];
+    }
     std::string ToString() const;
 
     int skillLevel = 0;

@@ -6,6 +6,7 @@
 #include "game/engine/moves/MoveBoardManager.h"
 #include "game/engine/rules/RuleBoardManager.h"
 #include "game/engine/turns/RoundBoardManager.h"
+#include "game/engine/turns/TimedTurnsBoardManager.h"
 #include "game/engine/turns/TurnBoardManager.h"
 #include "ui/framework/Animatable.h"
 
@@ -20,6 +21,7 @@ void Board::WhenLoaded() {
     find(turnManager);
     find(ruleManager);
     find(moveManager);
+    find(timedTurnsManager);
     find(roundBoardManager);
 
     players = GetNode().FindAllBelow<Player>(Engine::Include::Inactive);

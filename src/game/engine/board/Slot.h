@@ -72,6 +72,7 @@ public:
     bool active = false;
     Engine::Ref<Player> player;
     Engine::Ref<Aggregate> aggregate;
+    Engine::Ref<Engine::RichText> ballNumber;
 
 private:
     void WhenLoaded() override;
@@ -80,7 +81,6 @@ private:
 
     Engine::Listeners<SlotUpdatedListener> SlotUpdatedListeners;
     Brumo::Noise ballsShifting;
-    Engine::Ref<Engine::RichText> ballNumber;
     Engine::Ref<ISlotSelected> slotSelected;
 };
 

@@ -33,16 +33,16 @@ BoardDescriptor::BoardDescriptor(const ::Board& board)
       PlayerMidMove(InfoSupplier->GetMidActionIndex()) {}
 
 std::string BoardDescriptor::Parse() const {
-    return Format("{} {} {:d} {} {} {} {} {} {}", ReportVersion, BuildVersion, Recycled, Turns, ParseBoard(), ParseChallenger(),
-                  ParseAction(PlayerLastMove), PlayerTurn, ParseAction(PlayerMidMove));
+    return Format("{} {} {:d} {} {} {} {} {} {}", ReportVersion, BuildVersion, Recycled, Turns, ParseBoard(),
+                  ParseChallenger(), ParseAction(PlayerLastMove), PlayerTurn, ParseAction(PlayerMidMove));
 }
 
 std::string BoardDescriptor::ParseBoard() const {
     const auto numberOf = [](const auto& powerup) { return Indexer->GetMoveIndex(powerup); };
     std::string text;
     for (const BoardDesign::PlayerSlotDesign& side : Board.playerSlotDesigns) {
-        text += Format("{}{} {} {}", text.empty() ? "" : " ", Listed(side.slotDesign.slots, std::identity()), side.slotDesign.store,
-                       Listed(side.powerups, numberOf));
+        text += Format("{}{} {} {}", text.empty() ? "" : " ", Listed(side.slotDesign.slots, std::identity()),
+                       side.slotDesign.store, Listed(side.powerups, numberOf));
     }
     return text;
 }
@@ -55,5 +55,6 @@ std::string BoardDescriptor::ParseAction(const std::optional<PlayerActionIndex>&
     if (!action) {
         return "0";
     }
-    return Format("[{},{},{}]", action->player->board->IndexOf(action->player), Indexer->GetMoveIndex(action->playerAction), action->slot->GetIndex());
+    return Format("[{},{},{}]", action->player->board->IndexOf(action->player),
+                  Indexer->GetMoveIndex(action->playerAction), action->slot->GetIndex());
 }

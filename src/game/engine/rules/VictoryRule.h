@@ -36,6 +36,13 @@ public:
         virtual void OnVictory(Player& player, VictoryType victoryType) = 0;
     };
 
+    /// The orders of the victory sequence.
+    static constexpr int kFirstStep = 0;
+    static constexpr int kSacrificeStep = 10;
+    static constexpr int kEmptyRowStep = 20;
+    static constexpr int kTargetStep = 30;
+    static constexpr int kRankPointsStep = 50;
+
     static void Describe(Engine::TypeBuilder<VictoryRule>& type);
 
     /// Lower orders are told first.

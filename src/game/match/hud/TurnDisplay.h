@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/engine/modes/GameModeManager.h"
+#include "game/engine/rules/VictoryRule.h"
+#include "ui/framework/Animatable.h"
+
+/// Shows the banner of the side whose turn it is, and neither once the game is decided.
+class TurnDisplay : public Engine::Component,
+                    public TurnBoardManager::TurnListener,
+                    public VictoryRule::VictorFoundListener,
+                    public GameModeManager::GameModeListener {
+public:
+    static void Describe(Engine::TypeBuilder<TurnDisplay>& type);
+
+    /// A tutorial may give these other clips, which last until the next turn.
+    Engine::Ref<Tamsel::Animatable> yourTurn;
+    Engine::Ref<Tamsel::Animatable> opponentTurn;
+
+private:
+    void WhenStarted() override;
+    void WhenDisabled() override;
+    void OnTurn(Player& player) override;
+    float OnVictorFound(Player& victor, VictoryRule::VictoryType victoryType) override;
+    void OnGameModeStart(GameMode& /*gameMode*/) override {}
+    void OnGameModeEnd(GameMode& /*gameMode*/, const GameResults& /*gameResults*/) override { Show(nullptr); }
+    void Show(Engine::Ref<Tamsel::Animatable> banner);
+
+    Engine::Ref<TurnBoardManager> turnBoardManager;
+    Engine::Ref<Tamsel::Animatable> showing;
+    Engine::Ref<Engine::Clip> yourTurnAnimation;
+    Engine::Ref<Engine::Clip> opponentTurnAnimation;
+};
