@@ -116,17 +116,22 @@ void Window::FeedEvents(Runtime& runtime) {
 void Window::Feed(const SDL_Event& event, Runtime& runtime) const {
     switch (event.type) {
         case SDL_QUIT: return runtime.RequestQuit();
-        case SDL_MOUSEMOTION: return Input::PointerMove(ToScreen(event.motion.x, event.motion.y));
+        case SDL_MOUSEMOTION: return Input::Main().MovePointer(ToScreen(event.motion.x, event.motion.y));
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT) {
                 const Vec2 point = ToScreen(event.button.x, event.button.y);
-                event.button.state == SDL_PRESSED ? Input::PointerDown(point) : Input::PointerUp(point);
+                event.button.state == SDL_PRESSED ? Input::Main().PressPointer(point)
+                                                  : Input::Main().ReleasePointer(point);
             }
             return;
-        case SDL_MOUSEWHEEL: return Input::Wheel(event.wheel.preciseY);
+        case SDL_MOUSEWHEEL: {
+            SDL_Point mouse;
+            SDL_GetMouseState(&mouse.x, &mouse.y);
+            return Input::Main().TurnWheel(ToScreen(mouse.x, mouse.y), event.wheel.preciseY);
+        }
         case SDL_KEYDOWN: return FeedKey(event.key);
-        case SDL_TEXTINPUT: return Input::Type(event.text.text);
+        case SDL_TEXTINPUT: return Input::Main().EnterText(event.text.text);
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                 event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -142,15 +147,15 @@ void Window::FeedKey(const SDL_KeyboardEvent& key) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
             if (key.repeat == 0) {
-                Input::PressKey(Key::Back);
+                Input::Main().PressKey(Key::Back);
             }
             return;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Input::PressKey(Key::Enter);
-        case SDLK_BACKSPACE: return Input::PressKey(Key::Backspace);
+        case SDLK_KP_ENTER: return Input::Main().PressKey(Key::Enter);
+        case SDLK_BACKSPACE: return Input::Main().PressKey(Key::Backspace);
         case SDLK_v:
             if ((key.keysym.mod & KMOD_CTRL) != 0) {
-                Input::Type(Owned<char>(SDL_GetClipboardText(), [](char* text) { SDL_free(text); }).get());
+                Input::Main().EnterText(Owned<char>(SDL_GetClipboardText(), [](char* text) { SDL_free(text); }).get());
             }
             return;
         default: return;

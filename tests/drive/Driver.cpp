@@ -108,25 +108,25 @@ void Driver::RunUntil(const std::function<bool()>& isMet, std::string_view await
 }
 
 void Driver::Hold(Vec2 point, float seconds) {
-    Input::PointerDown(OnScreen(point));
+    Input::Main().PressPointer(OnScreen(point));
     RunSeconds(std::max(seconds, kFrame));
-    Input::PointerUp(OnScreen(point));
+    Input::Main().ReleasePointer(OnScreen(point));
     RunFrames();
 }
 
 void Driver::Drag(Vec2 from, Vec2 to) {
-    Input::PointerDown(OnScreen(from));
+    Input::Main().PressPointer(OnScreen(from));
     RunFrames();
     for (int frame = 1; frame <= kDragFrames; ++frame) {
-        Input::PointerMove(OnScreen(from + (to - from) * static_cast<float>(frame) / kDragFrames));
+        Input::Main().MovePointer(OnScreen(from + (to - from) * static_cast<float>(frame) / kDragFrames));
         RunFrames();
     }
-    Input::PointerUp(OnScreen(to));
+    Input::Main().ReleasePointer(OnScreen(to));
     RunFrames();
 }
 
 void Driver::PressBack() {
-    Input::PressKey(Key::Back);
+    Input::Main().PressKey(Key::Back);
     RunFrames();
 }
 

@@ -8,7 +8,7 @@
 #include "engine/scene/Rect.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/Button.h"
-#include "engine/widgets/Input.h"
+#include "engine/widgets/HitTest.h"
 
 namespace Drive {
 
@@ -61,7 +61,7 @@ bool IsShown(const Node& node) {
 }
 
 bool IsReachable(const Node& node) {
-    const Ref<Node> hit = Input::HitAt(Camera::Main().WorldToScreen(Vec3::Of(MiddleOf(node))));
+    const Ref<Node> hit = HitAt(Vec3::Of(MiddleOf(node)));
     if (!hit) {
         return false;
     }

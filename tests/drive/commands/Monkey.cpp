@@ -50,7 +50,7 @@ private:
 std::vector<Ref<Button>> Monkey::PressableButtons() {
     std::vector<Ref<Button>> buttons = FindAllInScene<Button>();
     std::erase_if(buttons, [](const Ref<Button>& button) {
-        return !button->IsEnabled() || !IsShown(button->GetNode()) || !IsReachable(button->GetNode());
+        return !button->CanClick() || !IsShown(button->GetNode()) || !IsReachable(button->GetNode());
     });
     return buttons;
 }
