@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Shared.h"
+#include "engine/widgets/Pointer.h"
+
+namespace Engine {
+
+class InputField;
+
+enum class Key { Back, Enter, Backspace };
+
+/// The player's one pointer and keys. The host, or a script in its place, queues what happens; the next frame begins
+/// by handing it, in order, to the widgets.
+class Input : public System {
+public:
+    static Input& Main() { return Shared<Input>(); }
+
+    // Points are on the screen, in pixels from its lower left.
+
+    void PressPointer(Vec2 point);
+    void MovePointer(Vec2 point);
+    void ReleasePointer(Vec2 point);
+    /// Ends a press without a click, as when the window loses the pointer.
+    void CancelPointer();
+    /// Positive is away from the user.
+    void TurnWheel(Vec2 point, float notches);
+    void PressKey(Key key);
+    /// Typed or pasted UTF-8, for the field that has the focus.
+    void EnterText(std::string text);
+
+    /// True throughout the frame that the key's press was handed to.
+    bool WentDown(Key key) const;
+    bool PointerWentDown() const { return pointerWentDown; }
+    bool IsPointerDown() const { return press.has_value(); }
+    Vec2 PointerPosition() const { return pointer; }
+
+    /// The field that takes text, if any.
+    Ref<InputField> Focus() const { return focus; }
+    void SetFocus(Ref<InputField> field) { focus = field; }
+
+    void Run(Phase phase) override;
+
+private:
+    struct Press {
+        PointerEvent event;
+        /// The nodes whose handlers have the press and the drag.
+        Ref<Node> pressed;
+        Ref<Node> dragged;
+        bool hasMoved = false;
+    };
+
+    void Down();
+    void Move(Vec2 point);
+    void Up(bool mayClick);
+
+    std::vector<std::function<void()>> queue;
+    std::vector<Key> keysDown;
+    Vec2 pointer;
+    bool pointerWentDown = false;
+    std::optional<Press> press;
+    Ref<InputField> focus;
+};
+
+}  // namespace Engine

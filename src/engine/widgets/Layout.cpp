@@ -1,0 +1,85 @@
+#include "engine/widgets/Layout.h"
+
+#include "engine/base/Listeners.h"
+#include "engine/base/Shared.h"
+#include "engine/graphics/RichText.h"
+#include "engine/reflection/Reflect.h"
+
+namespace Engine {
+
+/// Runs the enabled layouts. One can change another's inputs, so it goes round until they settle.
+class LayoutSystem : public System {
+public:
+    void Run(Phase phase) override {
+        constexpr int kMostRounds = 6;
+        bool isUnsettled = phase == Phase::Layout;
+        for (int round = 0; isUnsettled && round < kMostRounds; ++round) {
+            isUnsettled = false;
+            for (const Ref<Layout>& layout : layouts) {
+                isUnsettled = layout->ApplyIfChanged(scratch) || isUnsettled;
+            }
+        }
+    }
+
+    std::vector<Ref<Layout>> layouts;
+
+private:
+    Layout::Inputs scratch;
+};
+
+void Layout::Rebuild(const Node& root) {
+    const std::vector<Ref<Layout>> layouts = root.FindAllBelow<Layout>(Include::Inactive);
+    for (auto layout = layouts.rbegin(); layout != layouts.rend(); ++layout) {
+        if ((*layout)->IsEnabled()) {
+            (*layout)->Apply();
+        }
+    }
+}
+
+void Layout::WhenEnabled() {
+    Shared<LayoutSystem>().layouts.emplace_back(this);
+}
+
+void Layout::WhenDisabled() {
+    std::erase(Shared<LayoutSystem>().layouts, this);
+}
+
+bool Layout::ApplyIfChanged(Inputs& scratch) {
+    scratch.clear();
+    ListInputs(scratch);
+    if (scratch == applied) {
+        return false;
+    }
+    applied = scratch;
+    Apply();
+    return true;
+}
+
+ULVARO_REGISTER(FitToText);
+
+void FitToText::Describe(TypeBuilder<FitToText>& type) {
+    type.Field("label", &FitToText::label)
+        .Field("horizontal", &FitToText::horizontal)
+        .Field("vertical", &FitToText::vertical)
+        .Field("padding", &FitToText::padding);
+}
+
+void FitToText::ListInputs(Inputs& inputs) {
+    const Label& measured = Measured();
+    inputs.assign(measured.GetText().begin(), measured.GetText().end());
+    inputs.insert(inputs.end(),
+                  {measured.size, static_cast<float>(measured.GetFont()->InstanceId()), GetNode().GetRect()->Size().x});
+}
+
+void FitToText::Apply() {
+    Rect& rect = *GetNode().GetRect();
+    const Vec2 size = rect.Size();
+    const Vec2 needed = Measured().PreferredSize(horizontal ? 0 : size.x - 2 * padding.x) + padding * 2;
+    rect.SetSize({horizontal ? needed.x : size.x, vertical ? needed.y : size.y});
+}
+
+Label& FitToText::Measured() const {
+    return label ? *label : *GetNode().Find<Label>();
+}
+
+}  // namespace Engine
