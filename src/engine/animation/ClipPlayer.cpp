@@ -163,7 +163,7 @@ void ClipPlayer::Advance(float seconds) {
     for (State& state : states) {
         if (state.isPlaying) {
             state.Advance(seconds);
-            Mix(state, state.weight);
+            Mix(state, Eased(Ease::Smooth, state.weight));
         }
     }
     const auto hasEnded = [](const State& state) { return state.targetWeight == 0 || state.IsAtEnd(); };

@@ -1,0 +1,7 @@
+#include "profile/avatars/AvatarDefaults.h"
+
+#include "engine/scene/Scene.h"
+
+AvatarDefaults& AvatarDefaults::Find() {
+    return *Engine::FindInScene<AvatarDefaults>();
+}

@@ -1,0 +1,24 @@
+#include "profile/lum/ColorTrait.h"
+
+#include "engine/graphics/SpriteRenderer.h"
+#include "engine/reflection/Reflect.h"
+#include "engine/scene/Node.h"
+
+namespace Lum {
+
+ULVARO_REGISTER(ColorTrait);
+
+void ColorTrait::Describe(Engine::TypeBuilder<ColorTrait>& type) {
+    type.Field("name", &ColorTrait::name).Field("multiplier", &ColorTrait::multiplier).Field("overrideAlpha", &ColorTrait::overrideAlpha).Field("alpha", &ColorTrait::alpha);
+}
+
+void ColorTrait::SetColor(Engine::Color color) {
+    const Engine::Color shown = color * multiplier;
+    GetNode().Find<Engine::SpriteRenderer>()->color = overrideAlpha ? shown.WithAlpha(alpha) : shown;
+}
+
+Engine::Color ColorTrait::GetColor() const {
+    return GetNode().Find<Engine::SpriteRenderer>()->color;
+}
+
+}  // namespace Lum
