@@ -5,6 +5,7 @@
 #include "engine/animation/StateMachine.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
+#include "profile/avatars/AvatarDefaults.h"
 #include "profile/avatars/PlayerAvatar.h"
 #include "profile/player/Profile.h"
 
@@ -112,6 +113,9 @@ void PlayerAvatarSet::WhenStarted() {
             page->AddPageBeginListener(this);
             page->AddPageEndListener(this);
         }
+    }
+    if (!playerAvatar->HasAvatar()) {
+        playerAvatar->SetAvatar(AvatarDefaults::Find().LocalProfile());
     }
 }
 
