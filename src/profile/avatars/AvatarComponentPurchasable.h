@@ -5,7 +5,9 @@
 #include "profile/avatars/Gender.h"
 
 /// Makes an avatar part the content of a ware, and keeps a look to one part for each space.
-class AvatarComponentPurchasable : public Engine::Component, public Mercantile::Ware::Content, public Mercantile::Ware::WareFilter {
+class AvatarComponentPurchasable : public Engine::Component,
+                                   public Mercantile::Ware::Content,
+                                   public Mercantile::Ware::WareFilter {
 public:
     static void Describe(Engine::TypeBuilder<AvatarComponentPurchasable>& type);
 

@@ -23,7 +23,8 @@ Look::Parts InBuildOrder(Look::Parts parts, std::span<const std::string> buildPr
 void Dress(Lum::AvatarControl& rig, Look& look, std::span<const std::string> buildPriority) {
     rig.traitProvider = look;
     const Look::Parts wanted = InBuildOrder(look.GetAvatarComponents(), buildPriority);
-    for (const auto& unwanted : InBuildOrder(look.GetInvalidComponents(rig.AvatarComponentTemplates()), buildPriority)) {
+    for (const auto& unwanted :
+         InBuildOrder(look.GetInvalidComponents(rig.AvatarComponentTemplates()), buildPriority)) {
         // Replaced rather than removed where that can be, so that the successor takes over the pose.
         const auto successor = std::ranges::find(wanted, unwanted->Space(), &Lum::AvatarComponent::Space);
         if (successor != wanted.end()) {

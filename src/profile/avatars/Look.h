@@ -22,7 +22,8 @@ public:
 
     /// Gives an empty list the first default ware whose content is a `T`.
     template <class T>
-    static void FillInDefaults(std::vector<Engine::Ref<Mercantile::Ware>>& wares, const Mercantile::WareInventory& defaults) {
+    static void FillInDefaults(std::vector<Engine::Ref<Mercantile::Ware>>& wares,
+                               const Mercantile::WareInventory& defaults) {
         if (const auto candidates = defaults.GetWares<T>(); wares.empty() && !candidates.empty()) {
             wares.push_back(candidates.front());
         }

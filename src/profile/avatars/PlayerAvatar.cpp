@@ -13,9 +13,12 @@
 ULVARO_REGISTER(PlayerAvatar);
 
 void PlayerAvatar::Describe(Engine::TypeBuilder<PlayerAvatar>& type) {
-    type.Field("avatarParent", &PlayerAvatar::avatarParent).Field("backdropParent", &PlayerAvatar::backdropParent)
-        .Field("buildPriority", &PlayerAvatar::buildPriority).Field("currentProfile", &PlayerAvatar::currentProfile)
-        .Field("avatarControl", &PlayerAvatar::avatarControl).Field("backdrop", &PlayerAvatar::backdrop);
+    type.Field("avatarParent", &PlayerAvatar::avatarParent)
+        .Field("backdropParent", &PlayerAvatar::backdropParent)
+        .Field("buildPriority", &PlayerAvatar::buildPriority)
+        .Field("currentProfile", &PlayerAvatar::currentProfile)
+        .Field("avatarControl", &PlayerAvatar::avatarControl)
+        .Field("backdrop", &PlayerAvatar::backdrop);
 }
 
 void PlayerAvatar::SetAvatar(Profile& profile) {

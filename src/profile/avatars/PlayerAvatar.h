@@ -20,7 +20,8 @@ public:
 
     /// Does nothing when the slot has this profile with the same look id.
     void SetAvatar(Profile& profile);
-    /// Dresses the rig in the profile's present look, unless it has a `Costume`. A hidden slot does so when it is next shown.
+    /// Dresses the rig in the profile's present look, unless it has a `Costume`. A hidden slot does so when it is next
+    /// shown.
     void BuildAvatar();
     void SwitchAvatarViewWith(PlayerAvatar& other);
     /// Names the profile that the slot's rig stands for, without building anything.

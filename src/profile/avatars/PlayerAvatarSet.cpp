@@ -24,10 +24,15 @@ bool Lists(const std::vector<Engine::Ref<Tamsel::Page>>& pages, const Tamsel::Pa
 ULVARO_REGISTER(PlayerAvatarSet);
 
 void PlayerAvatarSet::Describe(Engine::TypeBuilder<PlayerAvatarSet>& type) {
-    type.Field("playerAvatar", &PlayerAvatarSet::playerAvatar).Field("opponentAvatar", &PlayerAvatarSet::opponentAvatar)
-        .Field("playerHolder", &PlayerAvatarSet::playerHolder).Field("hidingPages", &PlayerAvatarSet::hidingPages).Field("showingPages", &PlayerAvatarSet::showingPages)
-        .Method("TransitionToOpponent", &PlayerAvatarSet::TransitionToOpponent, Zekko::TestHookAttribute{"Transition to Oppponent"})
-        .Method("TransitionToPlayer", &PlayerAvatarSet::TransitionToPlayer, Zekko::TestHookAttribute{"Transition to Player"});
+    type.Field("playerAvatar", &PlayerAvatarSet::playerAvatar)
+        .Field("opponentAvatar", &PlayerAvatarSet::opponentAvatar)
+        .Field("playerHolder", &PlayerAvatarSet::playerHolder)
+        .Field("hidingPages", &PlayerAvatarSet::hidingPages)
+        .Field("showingPages", &PlayerAvatarSet::showingPages)
+        .Method("TransitionToOpponent", &PlayerAvatarSet::TransitionToOpponent,
+                Zekko::TestHookAttribute{"Transition to Oppponent"})
+        .Method("TransitionToPlayer", &PlayerAvatarSet::TransitionToPlayer,
+                Zekko::TestHookAttribute{"Transition to Player"});
 }
 
 Engine::Ref<PlayerAvatar> PlayerAvatarSet::ShowingMainPlayerAvatar() const {

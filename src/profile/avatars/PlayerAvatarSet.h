@@ -13,7 +13,10 @@ class PlayerAvatar;
 class Profile;
 
 /// The stage on which avatars appear. It decides whom each slot shows, and its state machine moves the slots.
-class PlayerAvatarSet : public Engine::Component, public Zekko::Testable, public Tamsel::Page::PageBeginListener, public Tamsel::Page::PageEndListener {
+class PlayerAvatarSet : public Engine::Component,
+                        public Zekko::Testable,
+                        public Tamsel::Page::PageBeginListener,
+                        public Tamsel::Page::PageEndListener {
 public:
     static void Describe(Engine::TypeBuilder<PlayerAvatarSet>& type);
 

@@ -19,8 +19,12 @@ constexpr std::string_view kHiddenSuffix = " (Hidden)";
 ULVARO_REGISTER(Attach);
 
 void Attach::Describe(Engine::TypeBuilder<Attach>& type) {
-    type.Field("attachTo", &Attach::attachTo).Field("affect", &Attach::affect).Field("offset", &Attach::offset)
-        .Field("scaleOffset", &Attach::scaleOffset).Field("target", &Attach::target).Field("targetAvatarComponent", &Attach::targetAvatarComponent);
+    type.Field("attachTo", &Attach::attachTo)
+        .Field("affect", &Attach::affect)
+        .Field("offset", &Attach::offset)
+        .Field("scaleOffset", &Attach::scaleOffset)
+        .Field("target", &Attach::target)
+        .Field("targetAvatarComponent", &Attach::targetAvatarComponent);
 }
 
 void Attach::AttachTo(Engine::Node& node) {

@@ -14,7 +14,10 @@ namespace Lum {
 ULVARO_REGISTER(AvatarComponent);
 
 void AvatarComponent::Describe(Engine::TypeBuilder<AvatarComponent>& builder) {
-    builder.Base<AvatarPiece>().Field("type", &AvatarComponent::type).Field("space", &AvatarComponent::space).Field("template", &AvatarComponent::madeFrom);
+    builder.Base<AvatarPiece>()
+        .Field("type", &AvatarComponent::type)
+        .Field("space", &AvatarComponent::space)
+        .Field("template", &AvatarComponent::madeFrom);
 }
 
 std::vector<std::string> AvatarComponent::Spaces() const {

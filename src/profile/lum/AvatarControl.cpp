@@ -16,7 +16,8 @@ namespace Lum {
 ULVARO_REGISTER(AvatarControl);
 
 void AvatarControl::Describe(Engine::TypeBuilder<AvatarControl>& type) {
-    type.Method("SetAvatarComponent", &AvatarControl::SetAvatarComponent).Method("RemoveComponent", &AvatarControl::RemoveComponent);
+    type.Method("SetAvatarComponent", &AvatarControl::SetAvatarComponent)
+        .Method("RemoveComponent", &AvatarControl::RemoveComponent);
 }
 
 AvatarComponent& AvatarControl::SetAvatarComponent(AvatarComponent& partTemplate) {
@@ -26,7 +27,8 @@ AvatarComponent& AvatarControl::SetAvatarComponent(AvatarComponent& partTemplate
     }
     const auto set = GetAvatarComponentSet(partTemplate.SetType());
     if (!set) {
-        throw std::logic_error(Engine::Format("'{}' has no active set for its {}", GetNode().Path(), partTemplate.Space()));
+        throw std::logic_error(
+            Engine::Format("'{}' has no active set for its {}", GetNode().Path(), partTemplate.Space()));
     }
     std::optional<BlendEnd> formerPose;
     if (existing) {

@@ -24,7 +24,9 @@ public:
     Engine::Ref<AvatarComponent> GetAvatarComponent(std::string_view space) const;
     std::vector<Engine::Ref<AvatarComponent>> GetAvatarComponents() const;
     Engine::Ref<AvatarComponentSet> GetAvatarComponentSet(AvatarComponentSet::Type type) const;
-    const std::vector<Engine::Ref<AvatarComponent>>& AvatarComponentTemplates() const { return avatarComponentTemplates; }
+    const std::vector<Engine::Ref<AvatarComponent>>& AvatarComponentTemplates() const {
+        return avatarComponentTemplates;
+    }
 
     /// Removes the last part that occupies the space, unless another part depends on it.
     void RemoveComponent(std::string_view space);

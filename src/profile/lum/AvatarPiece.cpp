@@ -132,7 +132,8 @@ bool AvatarPiece::FindRig() {
 std::vector<Engine::Ref<Attach>> AvatarPiece::AttachesWithTargets() const {
     auto attaches = GetNode().FindAllBelow<Attach>();
     std::erase_if(attaches, [](const auto& attach) {
-        const bool isBorrowed = LumU::GetComponentInParents<Submission>(*attach) && !LumU::GetComponentInParents<SubmissionManager>(*attach);
+        const bool isBorrowed = LumU::GetComponentInParents<Submission>(*attach) &&
+                                !LumU::GetComponentInParents<SubmissionManager>(*attach);
         return isBorrowed;
     });
     for (const auto& manager : GetNode().FindAllBelow<SubmissionManager>()) {

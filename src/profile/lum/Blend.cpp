@@ -6,7 +6,10 @@
 namespace Lum {
 
 void Blend::Describe(Engine::TypeBuilder<Blend>& type) {
-    type.Field("affected", &Blend::affected).Field("blendEnds", &Blend::blendEnds).Field("affects", &Blend::affects).Field("origin", &Blend::origin);
+    type.Field("affected", &Blend::affected)
+        .Field("blendEnds", &Blend::blendEnds)
+        .Field("affects", &Blend::affects)
+        .Field("origin", &Blend::origin);
 }
 
 BlendEnd Blend::GetBlendEnd(float ratio) const {

@@ -29,11 +29,16 @@ std::string Text(Engine::Vec3 vector) {
 const BlendEnd BlendEnd::normal;
 
 void Describe(Engine::EnumBuilder<BlendAffect>& type) {
-    type.Flags().Value("Location", BlendAffect::Location).Value("Rotation", BlendAffect::Rotation).Value("Scale", BlendAffect::Scale);
+    type.Flags()
+        .Value("Location", BlendAffect::Location)
+        .Value("Rotation", BlendAffect::Rotation)
+        .Value("Scale", BlendAffect::Scale);
 }
 
 void BlendEnd::Describe(Engine::TypeBuilder<BlendEnd>& type) {
-    type.Field("location", &BlendEnd::location).Field("rotation", &BlendEnd::rotation).Field("scale", &BlendEnd::scale)
+    type.Field("location", &BlendEnd::location)
+        .Field("rotation", &BlendEnd::rotation)
+        .Field("scale", &BlendEnd::scale)
         .Property("angle", &BlendEnd::Angle, &BlendEnd::SetAngle, Engine::Transient{});
 }
 
@@ -46,7 +51,8 @@ BlendEnd BlendEnd::GetWorld(const Engine::Node& node) {
 }
 
 BlendEnd BlendEnd::Lerp(const BlendEnd& start, const BlendEnd& end, float t) {
-    return {Engine::Lerp(start.location, end.location, t), NormalizedLerp(start.rotation, end.rotation, t), Engine::Lerp(start.scale, end.scale, t)};
+    return {Engine::Lerp(start.location, end.location, t), NormalizedLerp(start.rotation, end.rotation, t),
+            Engine::Lerp(start.scale, end.scale, t)};
 }
 
 void BlendEnd::Apply(Engine::Node& node, BlendAffect mask) const {
@@ -93,7 +99,8 @@ bool BlendEnd::BeDifferenceValue(const Engine::Node& node, const BlendEnd& refer
     const BlendEnd pose = Get(node);
     const BlendEnd offset = pose.Difference(reference);
     const bool moved = Distance(pose.location, reference.location) > tolerance.location;
-    const bool turned = pose.rotation != reference.rotation && AngleBetween(pose.rotation, reference.rotation) > tolerance.rotation;
+    const bool turned =
+        pose.rotation != reference.rotation && AngleBetween(pose.rotation, reference.rotation) > tolerance.rotation;
     const bool scaled = Distance(pose.scale, reference.scale) > tolerance.scale;
     *this = {moved ? offset.location : location, turned ? offset.rotation : rotation, scaled ? offset.scale : scale};
     return moved || turned || scaled;
@@ -104,7 +111,8 @@ bool BlendEnd::BeDifferenceValue(const Engine::Node& node, const BlendEnd& refer
 }
 
 bool BlendEnd::operator==(const BlendEnd& other) const {
-    return Distance(location, other.location) < kSameDistance && AngleBetween(rotation, other.rotation) < kSameAngle && Distance(scale, other.scale) < kSameDistance;
+    return Distance(location, other.location) < kSameDistance && AngleBetween(rotation, other.rotation) < kSameAngle &&
+           Distance(scale, other.scale) < kSameDistance;
 }
 
 std::string BlendEnd::ToString() const {

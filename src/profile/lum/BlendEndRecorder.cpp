@@ -8,7 +8,9 @@ namespace Lum {
 ULVARO_REGISTER(BlendEndRecorder);
 
 void BlendEndRecorder::Describe(Engine::TypeBuilder<BlendEndRecorder>& type) {
-    type.Field("locationError", &BlendEndRecorder::locationError).Field("rotationError", &BlendEndRecorder::rotationError).Field("scaleError", &BlendEndRecorder::scaleError);
+    type.Field("locationError", &BlendEndRecorder::locationError)
+        .Field("rotationError", &BlendEndRecorder::rotationError)
+        .Field("scaleError", &BlendEndRecorder::scaleError);
 }
 
 void BlendEndRecorder::Record(Engine::Node& parent, bool excludeSelf) {
@@ -35,7 +37,8 @@ const BlendEnd& BlendEndRecorder::GetSavedBlend(const Engine::Node& node) const 
 
 std::optional<BlendEnd> BlendEndRecorder::ReadSceneObjectChanges(const Engine::Node& node) const {
     BlendEnd change;
-    const bool hasChanged = change.BeDifferenceValue(node, GetSavedBlend(node), {locationError, rotationError, scaleError});
+    const bool hasChanged =
+        change.BeDifferenceValue(node, GetSavedBlend(node), {locationError, rotationError, scaleError});
     return hasChanged ? std::optional(change) : std::nullopt;
 }
 

@@ -16,7 +16,8 @@ constexpr std::string_view kVerticalKeyword = "Vertical";
 
 Engine::Ref<Blender> FindNamed(const Engine::Node& root, std::string_view name) {
     const auto blenders = root.FindAllBelow<Blender>();
-    const auto found = std::ranges::find(blenders, LumU::Lowered(name), [](const auto& each) { return LumU::Lowered(each->name); });
+    const auto found =
+        std::ranges::find(blenders, LumU::Lowered(name), [](const auto& each) { return LumU::Lowered(each->name); });
     return found != blenders.end() ? *found : nullptr;
 }
 
@@ -32,8 +33,11 @@ Engine::Ref<Blender> Blender::Blender2D::Other(const Blender& blender) const {
 }
 
 void Blender::Describe(Engine::TypeBuilder<Blender>& type) {
-    type.Field("name", &Blender::name).Field("ratio", &Blender::ratio).Field("blends", &Blender::blends)
-        .Field("activePropagator", &Blender::activePropagator).Field("propagationKeyword", &Blender::propagationKeyword);
+    type.Field("name", &Blender::name)
+        .Field("ratio", &Blender::ratio)
+        .Field("blends", &Blender::blends)
+        .Field("activePropagator", &Blender::activePropagator)
+        .Field("propagationKeyword", &Blender::propagationKeyword);
 }
 
 void Blender::UpdateBlender() {
@@ -77,7 +81,8 @@ Engine::Ref<Blender> Blender::GetPropagationBlender() const {
 std::optional<Blender::Blender2D> Blender::GetBlender2D() {
     const bool isHorizontal = name.find(kHorizontalKeyword) != std::string::npos;
     const std::string stem = LumU::Without(name, isHorizontal ? kHorizontalKeyword : kVerticalKeyword);
-    const std::string partnerName = std::string(LumU::Trimmed(stem)).append(" ").append(isHorizontal ? kVerticalKeyword : kHorizontalKeyword);
+    const std::string partnerName =
+        std::string(LumU::Trimmed(stem)).append(" ").append(isHorizontal ? kVerticalKeyword : kHorizontalKeyword);
     const auto partner = stem != name ? FindNamed(blendManager->BlendSet()->GetNode(), partnerName) : nullptr;
     if (!partner) {
         return std::nullopt;

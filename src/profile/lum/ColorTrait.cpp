@@ -9,7 +9,10 @@ namespace Lum {
 ULVARO_REGISTER(ColorTrait);
 
 void ColorTrait::Describe(Engine::TypeBuilder<ColorTrait>& type) {
-    type.Field("name", &ColorTrait::name).Field("multiplier", &ColorTrait::multiplier).Field("overrideAlpha", &ColorTrait::overrideAlpha).Field("alpha", &ColorTrait::alpha);
+    type.Field("name", &ColorTrait::name)
+        .Field("multiplier", &ColorTrait::multiplier)
+        .Field("overrideAlpha", &ColorTrait::overrideAlpha)
+        .Field("alpha", &ColorTrait::alpha);
 }
 
 void ColorTrait::SetColor(Engine::Color color) {

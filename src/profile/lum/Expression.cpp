@@ -6,7 +6,9 @@
 namespace Lum {
 
 void Expression::Describe(Engine::TypeBuilder<Expression>& builder) {
-    builder.Field("type", &Expression::type).Field("animationClip", &Expression::animationClip).Field("fadeInTime", &Expression::fadeInTime);
+    builder.Field("type", &Expression::type)
+        .Field("animationClip", &Expression::animationClip)
+        .Field("fadeInTime", &Expression::fadeInTime);
 }
 
 std::string Expression::AnimationName() const {

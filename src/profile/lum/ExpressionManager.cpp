@@ -25,7 +25,8 @@ Engine::ClipPlayer::State& StateOf(Engine::ClipPlayer& player, const Expression&
 ULVARO_REGISTER(ExpressionManager);
 
 void ExpressionManager::Describe(Engine::TypeBuilder<ExpressionManager>& type) {
-    type.Field("expressionSet", &ExpressionManager::expressionSet).Method("Play", Engine::Overload<std::string_view>(&ExpressionManager::Play));
+    type.Field("expressionSet", &ExpressionManager::expressionSet)
+        .Method("Play", Engine::Overload<std::string_view>(&ExpressionManager::Play));
 }
 
 void ExpressionManager::Play(std::string_view type, bool overrideAnimation) {

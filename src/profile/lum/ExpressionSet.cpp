@@ -11,7 +11,9 @@ ULVARO_REGISTER(ExpressionSet);
 ULVARO_REGISTER(ExpressionSetProvider);
 
 void ExpressionValueProvider::Describe(Engine::TypeBuilder<ExpressionValueProvider>& type) {
-    type.Field("priority", &ExpressionValueProvider::priority).Field("expressions", &ExpressionValueProvider::expressions).Field("sources", &ExpressionValueProvider::sources);
+    type.Field("priority", &ExpressionValueProvider::priority)
+        .Field("expressions", &ExpressionValueProvider::expressions)
+        .Field("sources", &ExpressionValueProvider::sources);
 }
 
 const Expression* ExpressionValueProvider::GetExpression(std::string_view type) const {
@@ -24,7 +26,8 @@ const Expression* ExpressionValueProvider::GetExpression(std::string_view type) 
 }
 
 bool ExpressionValueProvider::HasExpression(std::string_view type) const {
-    return std::ranges::count(sources, type, &ExpressionSource::SourceName) > 0 || std::ranges::count(expressions, type, &Expression::type) > 0;
+    return std::ranges::count(sources, type, &ExpressionSource::SourceName) > 0 ||
+           std::ranges::count(expressions, type, &Expression::type) > 0;
 }
 
 void ExpressionSet::Describe(Engine::TypeBuilder<ExpressionSet>& type) {
@@ -32,7 +35,8 @@ void ExpressionSet::Describe(Engine::TypeBuilder<ExpressionSet>& type) {
 }
 
 void ExpressionSetProvider::Describe(Engine::TypeBuilder<ExpressionSetProvider>& type) {
-    type.Field("priority", &ExpressionSetProvider::priority).Field("expressionSet", &ExpressionSetProvider::expressionSet);
+    type.Field("priority", &ExpressionSetProvider::priority)
+        .Field("expressionSet", &ExpressionSetProvider::expressionSet);
 }
 
 }  // namespace Lum

@@ -20,7 +20,9 @@ void Describe(Engine::EnumBuilder<ExpressionSource::RotationType>& type) {
 }
 
 void ExpressionSource::Describe(Engine::TypeBuilder<ExpressionSource>& type) {
-    type.Field("sourceName", &ExpressionSource::sourceName).Field("rotation", &ExpressionSource::rotation).Field("expressions", &ExpressionSource::expressions);
+    type.Field("sourceName", &ExpressionSource::sourceName)
+        .Field("rotation", &ExpressionSource::rotation)
+        .Field("expressions", &ExpressionSource::expressions);
 }
 
 const Expression* ExpressionSource::GetExpression() {

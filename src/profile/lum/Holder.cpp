@@ -18,7 +18,8 @@ void Holder::Describe(Engine::TypeBuilder<Holder>& type) {
 
 bool Holder::BelongsTo(const AvatarPiece& piece) const {
     const auto submission = LumU::GetComponentInParents<Submission>(*this);
-    return (submission ? submission->submissionManager->avatarPiece : LumU::GetComponentInParents<AvatarPiece>(*this)) == &piece;
+    return (submission ? submission->submissionManager->avatarPiece
+                       : LumU::GetComponentInParents<AvatarPiece>(*this)) == &piece;
 }
 
 void Holder::AcquireSubmissions() {

@@ -5,7 +5,8 @@
 
 namespace Lum {
 
-/// A node whose children are masks, as a rule lent by another part. It tells the waiters beside it whether there are any.
+/// A node whose children are masks, as a rule lent by another part. It tells the waiters beside it whether there are
+/// any.
 class MaskSet : public Engine::Component {
 public:
     static void Describe(Engine::TypeBuilder<MaskSet>& type);

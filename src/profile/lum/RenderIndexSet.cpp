@@ -10,11 +10,14 @@ namespace Lum {
 ULVARO_REGISTER(RenderIndexSet);
 
 void RenderIndexValue::Describe(Engine::TypeBuilder<RenderIndexValue>& type) {
-    type.Field("space", &RenderIndexValue::space).FromText([](std::string_view text) { return RenderIndexValue{std::string(text)}; });
+    type.Field("space", &RenderIndexValue::space).FromText([](std::string_view text) {
+        return RenderIndexValue{std::string(text)};
+    });
 }
 
 void RenderIndexSet::Describe(Engine::TypeBuilder<RenderIndexSet>& type) {
-    type.Field("indexInterval", &RenderIndexSet::indexInterval).Field("renderIndexValues", &RenderIndexSet::renderIndexValues);
+    type.Field("indexInterval", &RenderIndexSet::indexInterval)
+        .Field("renderIndexValues", &RenderIndexSet::renderIndexValues);
 }
 
 RenderIndexSet& RenderIndexSet::Instance() {

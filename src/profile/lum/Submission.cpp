@@ -17,7 +17,9 @@ void Submission::Address::Describe(Engine::TypeBuilder<Address>& type) {
 }
 
 void Submission::Describe(Engine::TypeBuilder<Submission>& type) {
-    type.Field("submissionManager", &Submission::submissionManager).Field("singular", &Submission::singular).Field("addresses", &Submission::addresses);
+    type.Field("submissionManager", &Submission::submissionManager)
+        .Field("singular", &Submission::singular)
+        .Field("addresses", &Submission::addresses);
 }
 
 bool Submission::IsHolder(const Holder& holder) const {
@@ -26,9 +28,9 @@ bool Submission::IsHolder(const Holder& holder) const {
 }
 
 bool Submission::HasSubmittedTo(const Holder& holder) const {
-    return std::ranges::any_of(holder.GetNode().FindAllBelow<Submission>(Engine::Include::Inactive), [this](const auto& held) {
-        return held->Name() == Name() && held->submissionManager == submissionManager;
-    });
+    return std::ranges::any_of(
+        holder.GetNode().FindAllBelow<Submission>(Engine::Include::Inactive),
+        [this](const auto& held) { return held->Name() == Name() && held->submissionManager == submissionManager; });
 }
 
 bool Submission::IsSubmitted() const {

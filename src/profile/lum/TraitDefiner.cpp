@@ -14,7 +14,8 @@ void TraitDefinition::Describe(Engine::TypeBuilder<TraitDefinition>& type) {
 }
 
 void TraitDefiner::Describe(Engine::TypeBuilder<TraitDefiner>& type) {
-    type.Field("traitDefinitions", &TraitDefiner::traitDefinitions).Field("defaultColorSet", &TraitDefiner::defaultColorSet);
+    type.Field("traitDefinitions", &TraitDefiner::traitDefinitions)
+        .Field("defaultColorSet", &TraitDefiner::defaultColorSet);
 }
 
 void TraitDefiner::UpdateTraitsFromProvider() {

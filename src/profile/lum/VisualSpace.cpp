@@ -13,7 +13,9 @@ namespace Lum {
 ULVARO_REGISTER(VisualSpace);
 
 void VisualSpace::Describe(Engine::TypeBuilder<VisualSpace>& type) {
-    type.Field("space", &VisualSpace::space).Field("inheritPriority", &VisualSpace::inheritPriority).Field("priority", &VisualSpace::priority);
+    type.Field("space", &VisualSpace::space)
+        .Field("inheritPriority", &VisualSpace::inheritPriority)
+        .Field("priority", &VisualSpace::priority);
 }
 
 void VisualSpace::UpdateVisualSpaces(const AvatarControl& rig) {

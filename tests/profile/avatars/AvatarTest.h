@@ -8,7 +8,9 @@
 /// The game's own rig and wardrobe.
 class AvatarTest : public EngineTest {
 protected:
-    static constexpr std::array kExpressionTypes{"Default", "Victor", "Pose", "Versus Player", "Versus Opponent", "Confident", "Confident", "Angry", "Thinking", "Hit", "Hit"};
+    static constexpr std::array kExpressionTypes{"Default",         "Victor",    "Pose",      "Versus Player",
+                                                 "Versus Opponent", "Confident", "Confident", "Angry",
+                                                 "Thinking",        "Hit",       "Hit"};
     static constexpr std::array kRegions{"harbour", "orchards", "dunes", "cliffs", "lantern_town", "summit"};
 
     AvatarTest() { Engine::Content().Load<Lum::RenderIndexSet>("data/avatars/render_order").Initialize(); }

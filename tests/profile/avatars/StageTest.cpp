@@ -18,7 +18,9 @@ struct Character : Profile {
     Look& CurrentLook() override { return look; }
     std::vector<Engine::Ref<Ball>> GetBalls() const override { return {}; }
     std::vector<Engine::Ref<Powerup>> GetPowerups() const override { return {}; }
-    AvatarView GetAvatarView() const override { return {Content().Load<Lum::AvatarControl>("templates/avatars/" + rig)}; }
+    AvatarView GetAvatarView() const override {
+        return {Content().Load<Lum::AvatarControl>("templates/avatars/" + rig)};
+    }
     bool IsLocalPlayer() const override { return isLocal; }
 
     Look look;
@@ -28,7 +30,9 @@ struct Character : Profile {
 
 struct Cast : Engine::Component, AvatarDefaults {
     Profile& LocalProfile() const override { return *player; }
-    Engine::Ref<Backdrop> DefaultBackdrop() const override { return Content().Load<Backdrop>("templates/backdrops/default"); }
+    Engine::Ref<Backdrop> DefaultBackdrop() const override {
+        return Content().Load<Backdrop>("templates/backdrops/default");
+    }
 
     Engine::Ref<Profile> player;
 };
@@ -55,7 +59,10 @@ protected:
 
     Character player;
     Character rival;
-    AvatarManager& manager = *Spawn("{name: Game, AvatarManager: {playerAvatarSet: AvatarStage}, children: [{template: templates/avatars/stage}]}").Find<AvatarManager>();
+    AvatarManager& manager = *Spawn(
+                                  "{name: Game, AvatarManager: {playerAvatarSet: AvatarStage}, children: [{template: "
+                                  "templates/avatars/stage}]}")
+                                  .Find<AvatarManager>();
     PlayerAvatarSet& stage = manager.Stage();
 };
 

@@ -34,7 +34,8 @@ TEST_F(Wardrobe, ASwappedFaceKeepsEverythingOnItDuringEveryExpression) {
         for (const char* path : {"Features/Face", "Features/Hair", "Accessories/Hat"}) {
             EXPECT_EQ(Lum::BlendEnd::GetWorld(NodeAt(path)), head) << type << " " << path;
         }
-        EXPECT_EQ(Lum::BlendEnd::GetWorld(NodeAt("Bridge/Frame")), Lum::BlendEnd::GetWorld(NodeAt("Face/Features"))) << type;
+        EXPECT_EQ(Lum::BlendEnd::GetWorld(NodeAt("Bridge/Frame")), Lum::BlendEnd::GetWorld(NodeAt("Face/Features")))
+            << type;
         EXPECT_LT(OrderOf("Torso"), OrderOf("Face/Head"));
         EXPECT_LT(OrderOf("Face/Head"), OrderOf("Hair/Front"));
         EXPECT_LT(OrderOf("Hair/Front"), OrderOf("Hat/Picture"));

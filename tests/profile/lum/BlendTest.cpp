@@ -57,9 +57,16 @@ TEST_F(Blending, InterpolatesBetweenKeysFromZeroToOne) {
         float ratio;
         float expected;
     } cases[] = {
-        {{}, 0.5f, 0},        {{3}, 0.5f, 3},         {{0, 1}, 0.25f, 0.25f},     {{0, 0.5f, 1}, 0.75f, 0.75f},
-        {{0, 1}, 7, 1},       {{-1, 0, 1}, -0.5f, 0}, {{-1, 0, 1}, -1, -1},       {{0.2f, 0.8f}, 0.1f, 0.2f},
-        {{0.2f, 0.8f}, 0.9f, 0.8f}, {{0, 2}, 0.5f, 0},
+        {{}, 0.5f, 0},
+        {{3}, 0.5f, 3},
+        {{0, 1}, 0.25f, 0.25f},
+        {{0, 0.5f, 1}, 0.75f, 0.75f},
+        {{0, 1}, 7, 1},
+        {{-1, 0, 1}, -0.5f, 0},
+        {{-1, 0, 1}, -1, -1},
+        {{0.2f, 0.8f}, 0.1f, 0.2f},
+        {{0.2f, 0.8f}, 0.9f, 0.8f},
+        {{0, 2}, 0.5f, 0},
     };
     for (const auto& [keys, ratio, expected] : cases) {
         EXPECT_FLOAT_EQ(tableOf(keys).GetBlendEnd(ratio).location.x, expected) << testing::PrintToString(keys) << ratio;

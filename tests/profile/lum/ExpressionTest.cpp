@@ -15,7 +15,8 @@ class Expressions : public EngineTest {
 protected:
     Expressions() {
         for (const std::string x : {"1", "2", "3"}) {
-            Engine::Content().Define("c" + x, "{type: Clip, ease: Linear, tracks: {position: {0: [" + x + ", 0], 1: [" + x + ", 1]}}}");
+            Engine::Content().Define(
+                "c" + x, "{type: Clip, ease: Linear, tracks: {position: {0: [" + x + ", 0], 1: [" + x + ", 1]}}}");
         }
         Spawn(R"(
 name: Rig

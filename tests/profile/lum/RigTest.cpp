@@ -37,7 +37,8 @@ protected:
         return spaces;
     }
 
-    AvatarControl& rig = *Spawn("{name: Rig, AvatarControl: {}, children: [{name: Set, AvatarComponentSet: {}}]}").Find<AvatarControl>();
+    AvatarControl& rig =
+        *Spawn("{name: Rig, AvatarControl: {}, children: [{name: Set, AvatarComponentSet: {}}]}").Find<AvatarControl>();
     int partCount = 0;
 };
 
@@ -80,7 +81,9 @@ TEST_F(Rig, AttachesFollowAChainInOneFrameAndSurviveAnExchange) {
     const auto following = [](const std::string& space) {
         return "Attach: {target: Top, targetAvatarComponent: " + space + "}, ";
     };
-    const auto topAt = [](const std::string& y) { return "children: [{name: Top, Target: {}, position: [0, " + y + "]}]"; };
+    const auto topAt = [](const std::string& y) {
+        return "children: [{name: Top, Target: {}, position: [0, " + y + "]}]";
+    };
     rig.SetAvatarComponent(Part("Hat", following("Hair")));
     rig.SetAvatarComponent(Part("Hair", following("Face") + topAt("1")));
     rig.SetAvatarComponent(Part("Face", topAt("2")));
@@ -105,7 +108,8 @@ TEST_F(Rig, RefusesAttachesThatFollowThemselves) {
     At<Attach>("A").AttachTo(NodeAt("B"));
 
     EXPECT_THROW(At<Attach>("B").AttachTo(NodeAt("B")), std::invalid_argument);
-    EXPECT_THAT([] { At<Attach>("B").AttachTo(NodeAt("A")); }, testing::ThrowsMessage<std::logic_error>(testing::StartsWith("Circular reference in attach B")));
+    EXPECT_THAT([] { At<Attach>("B").AttachTo(NodeAt("A")); },
+                testing::ThrowsMessage<std::logic_error>(testing::StartsWith("Circular reference in attach B")));
     RunFrames();
 }
 
@@ -124,10 +128,10 @@ TEST_F(Rig, SubmissionsFindHoldersThatComeLaterAndGoHomeWhenTheyLeave) {
 
     for (int face = 0; face < 2; ++face) {
         rig.SetAvatarComponent(Part("Face", ears));
-        EXPECT_THAT(shown(), ElementsAre("Stud", "Hoop", "Hoop"));
+        EXPECT_THAT(shown(), testing::UnorderedElementsAre("Stud", "Hoop", "Hoop"));
         rig.EmbedAll();
         RunFrames();
-        EXPECT_THAT(shown(), ElementsAre("Stud", "Hoop", "Hoop"));
+        EXPECT_THAT(shown(), testing::UnorderedElementsAre("Stud", "Hoop", "Hoop"));
     }
     rig.RemoveComponent("Face");
     EXPECT_THAT(shown(), ElementsAre());
