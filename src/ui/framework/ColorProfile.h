@@ -7,7 +7,7 @@
 #include "ui/framework/Hue.h"
 
 namespace Engine {
-class TextMaterial;
+class Material;
 }
 
 namespace Tamsel {
@@ -32,7 +32,7 @@ public:
         Engine::Color contrastor = Engine::kBlack;
         Engine::ParticleColor particleGradient;
         Hue hue;
-        Engine::Ref<Engine::TextMaterial> fontMaterial;
+        Engine::Ref<Engine::Material> fontMaterial;
 
     private:
         mutable std::shared_ptr<ColorProfile> colorProfile;
@@ -49,7 +49,7 @@ public:
     Engine::Color contrastor;
     Engine::ParticleColor particleGradient;
     Hue hue;
-    Engine::Ref<Engine::TextMaterial> fontMaterial;
+    Engine::Ref<Engine::Material> fontMaterial;
 };
 
 void Describe(Engine::EnumBuilder<ColorProfile::Colors>& type);

@@ -18,7 +18,7 @@ public:
                                     Engine::Include include = Engine::Include::ActiveOnly);
     static void AssignAllComponents(const Engine::Node& root, const Hue& newHue,
                                     Engine::Include include = Engine::Include::ActiveOnly);
-    static void AssignAllComponents(const Engine::Node& root, Engine::Ref<Engine::TextMaterial> material,
+    static void AssignAllComponents(const Engine::Node& root, Engine::Ref<Engine::Material> material,
                                     Engine::Include include = Engine::Include::ActiveOnly);
 
     bool IsColor() const { return color <= ColorProfile::Colors::Contrastor; }
@@ -33,7 +33,7 @@ public:
     void AssignColor(Engine::Color newColor, bool skipAlpha);
     void AssignHue(const Hue& newHue);
     void AssignGradient(const Engine::ParticleColor& gradient);
-    void AssignFontMaterial(Engine::Ref<Engine::TextMaterial> material);
+    void AssignFontMaterial(Engine::Ref<Engine::Material> material);
 
 private:
     /// An assigner that is off screen has no active nodes to tell apart, so it reaches them all.
