@@ -1,0 +1,76 @@
+#include "ui/onboarding/Onboard.h"
+
+#include "engine/base/Shared.h"
+#include "engine/reflection/Reflect.h"
+#include "foundation/core/SceneHelpers.h"
+#include "ui/onboarding/OnboardStep.h"
+#include "ui/onboarding/OnboardingManager.h"
+#include "ui/onboarding/OnboardingServices.h"
+
+void Onboard::Describe(Engine::TypeBuilder<Onboard>& type) {
+    type.Field("onboardId", &Onboard::onboardId);
+}
+
+void Onboard::WhenCreated() {
+    steps = GetNode().FindAllBelow<OnboardStep>();
+    onboardingManager = Core::GetComponentInParents<OnboardingManager>(*this);
+}
+
+void Onboard::WhenStarted() {
+    if (!onboardingManager->IsAlreadyOnboarded(onboardId)) {
+        OnInitializeOnboard();
+    }
+}
+
+Onboard::ShowOnboardStepResult Onboard::StartShowingOnboard() {
+    if (onboardingManager->IsShowingOnboard()) {
+        return ShowOnboardStepResult::BusyShowingAnotherOnboard;
+    }
+    if (onboardingManager->IsAlreadyOnboarded(onboardId)) {
+        return ShowOnboardStepResult::AlreadyCompleted;
+    }
+    onboardingManager->SetShowingOnboard(this);
+    if (auto* analytics = Engine::Provided<OnboardingAnalytics>()) {
+        analytics->RegisterOnboardStarted(*this);
+    }
+    ShowNextOnboardStep();
+    return ShowOnboardStepResult::Successful;
+}
+
+Engine::Ref<OnboardStep> Onboard::CurrentStep() const {
+    return onboardIndex < steps.size() ? steps[onboardIndex] : nullptr;
+}
+
+Engine::Ref<OnboardStep> Onboard::GetNextOnboardStep() const {
+    const auto step = CurrentStep();
+    return step && step->IsValidOnboardStep() ? step : nullptr;
+}
+
+void Onboard::ShowNextOnboardStep() {
+    if (const auto step = GetNextOnboardStep()) {
+        step->DisplayStep();
+    } else {
+        CompleteOnboard();
+    }
+}
+
+void Onboard::CompleteCurrentStep() {
+    if (const auto step = CurrentStep()) {
+        step->CompleteStep();
+    }
+}
+
+void Onboard::OnStepCompleted() {
+    IncrementOnboardStep();
+    ShowNextOnboardStep();
+}
+
+void Onboard::CompleteOnboard() {
+    if (!onboardingManager->IsAlreadyOnboarded(onboardId)) {
+        onboardingManager->CompleteOnboarding(onboardId);
+    }
+    onboardingManager->ClearShowingOnboard();
+    if (auto* analytics = Engine::Provided<OnboardingAnalytics>()) {
+        analytics->RegisterOnboardCompleted(*this);
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/Component.h"
+
+class OnboardingManager;
+class OnboardStep;
+
+/// A guided tour that a player takes once: the `OnboardStep`s below it, one after the other. It lies below the
+/// `OnboardingManager`, and a subclass decides what starts it.
+class Onboard : public Engine::Component {
+public:
+    enum class ShowOnboardStepResult { Successful, BusyShowingAnotherOnboard, AlreadyCompleted };
+
+    static void Describe(Engine::TypeBuilder<Onboard>& type);
+
+    int OnboardId() const { return onboardId; }
+    const std::vector<Engine::Ref<OnboardStep>>& Steps() const { return steps; }
+    /// Whether a step leaves its own button as the only one of the main book that works.
+    virtual bool DisableOtherButtons() const = 0;
+
+    void InitializeOnboard() { OnInitializeOnboard(); }
+    /// A refused start is not queued: the trigger has to fire again.
+    ShowOnboardStepResult StartShowingOnboard();
+
+    /// Empty past the last step, and at a step that is not valid; either ends the onboarding.
+    Engine::Ref<OnboardStep> GetNextOnboardStep() const;
+    bool HasNextOnboardStep() const { return static_cast<bool>(GetNextOnboardStep()); }
+    void ShowNextOnboardStep();
+    void IncrementOnboardStep() { ++onboardIndex; }
+
+    /// Completes the current step as a tap on its button would.
+    void CompleteCurrentStep();
+    /// Moves on without telling the current step.
+    void CompleteStep() { OnStepCompleted(); }
+    virtual void OnStepCompleted();
+
+protected:
+    void WhenCreated() override;
+    void WhenStarted() override;
+
+    /// Arms the trigger. Called before the first frame, unless the onboarding is completed.
+    virtual void OnInitializeOnboard() = 0;
+    virtual void CompleteOnboard();
+
+    Engine::Ref<OnboardingManager> onboardingManager;
+
+private:
+    Engine::Ref<OnboardStep> CurrentStep() const;
+
+    int onboardId = 1;
+    std::vector<Engine::Ref<OnboardStep>> steps;
+    std::size_t onboardIndex = 0;
+};
