@@ -23,6 +23,8 @@ public:
     static void Describe(Engine::TypeBuilder<Mover>& type);
 
     bool IsAtTarget() const { return atTarget; }
+    /// Where a move to a point ends, in the parent's space.
+    Engine::Vec3 LocalTarget() const { return targetPosition; }
     Engine::Ref<Movement> GetMovement() const { return movement; }
     void SetMovement(Engine::Ref<Movement> newMovement) { movement = newMovement; }
 

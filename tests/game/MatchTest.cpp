@@ -1,0 +1,207 @@
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+
+#include "drive/Table.h"
+#include "engine/Runtime.h"
+#include "game/ai/AIController.h"
+#include "game/engine/board/Board.h"
+#include "game/engine/board/Slot.h"
+#include "game/engine/modes/Duel.h"
+#include "game/engine/rules/RuleBoardManager.h"
+#include "game/engine/turns/RoundBoardManager.h"
+#include "profile/player/Profile.h"
+#include "support/GameTest.h"
+
+namespace {
+
+using Drive::Table;
+using Engine::Ref;
+
+struct Match : GameTest {
+    static const std::vector<GameResults>& History() { return GameModeManager::Instance()->gameHistory; }
+    static VictoryRule& Victory() { return *Table::GetBoard().ruleManager->GetRule<VictoryRule>(); }
+
+    void RunToTheEnd() { RunUntil(Table::IsOver, "the end of the game", 200); }
+
+    Table table{*this};
+};
+
+TEST_F(Match, SowingCapturesAndFreeTurnsFollowTheRules) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"4 4 4 4 4 4 0 4 4 4 4 4 4 0\npit 5", "4 4 4 4 4 0 1 5 5 5 4 4 4 0 opponent"},
+        {"4 4 4 4 4 4 0 4 4 4 4 4 4 0\npit 2", "4 4 0 5 5 5 1 4 4 4 4 4 4 0 me"},
+        {"1 0 4 4 4 4 0 4 4 4 4 5 4 0\npit 0", "0 0 4 4 4 4 6 4 4 4 4 0 4 0 opponent"},
+        {"1 0 4 4 4 4 0 4 4 4 4 0 4 0\npit 0", "0 1 4 4 4 4 0 4 4 4 4 0 4 0 opponent"},
+        {"1 1 1 1 1 2 0 0 4 4 4 4 4 0\npit 5", "1 1 1 1 1 0 1 1 4 4 4 4 4 0 opponent"},
+        {"13 1 1 1 1 1 0 1 1 1 1 1 0 5\npit 0", "0 2 2 2 2 2 3 2 2 2 2 2 0 5 opponent"},
+    };
+    for (const auto& [script, board] : cases) {
+        EXPECT_EQ(Play(std::string("duel ") + script + "\nboard"), std::string("board ") + board + "\n");
+    }
+}
+
+TEST_F(Match, EachWayOfWinningEndsTheGameWithCappedScores) {
+    struct Case {
+        const char* script;
+        bool humanWins;
+        int winnerScore;
+        int loserScore;
+    };
+    const Case cases[] = {
+        {"duel 1 0 1 1 1 1 29 4 4 4 4 5 4 12\npit 0", true, 30, 12},
+        {"duel 0 0 0 0 0 1 19 4 4 4 4 4 4 18\npit 5", true, 20, 18},
+        {"duel 0 0 0 0 0 1 3 4 4 4 4 4 4 18\npit 5", false, 18, 4},
+        {"duel 1 1 1 1 1 1 30 4 4 4 4 4 4 33", false, 30, 30},
+        {"duel 1 1 1 1 1 1 0 4 4 4 4 4 4 0\nset Victory VictoryRule.victoryBallDifferenceAmount 1\npit 5", true, 1, 0},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.script);
+        Play(each.script);
+        ASSERT_TRUE(Table::IsOver());
+        EXPECT_EQ(History().back().winner.profile->IsLocalPlayer(), each.humanWins);
+        EXPECT_EQ(History().back().winner.score, each.winnerScore);
+        EXPECT_EQ(History().back().losers.at(0).score, each.loserScore);
+    }
+}
+
+TEST_F(Match, ATieTopsUpBothRowsAlikeAndPlayGoesOn) {
+    Play("duel 0 0 0 0 0 1 9 0 0 0 0 0 0 10");  // The opponent's row is empty, and it leads.
+    ASSERT_TRUE(Table::IsOver());
+    Play("duel 0 0 0 0 0 0 10 0 0 0 0 0 0 10");
+    ASSERT_TRUE(Table::MayHumanMove());
+    const BoardDesign design(Table::GetBoard());
+    EXPECT_EQ(design.playerSlotDesigns[0].slotDesign.slots, design.playerSlotDesigns[1].slotDesign.slots);
+    EXPECT_GT(Table::GetBoard().players[0]->GetNumberOfBalls(), 0);
+}
+
+TEST_F(Match, ARoundBasedGameAlternatesTheOpenerAndEndsAtTwoWins) {
+    table.StartDuel({.tags = GameTag::Challenge | GameTag::RoundBased});
+    const TurnBoardManager& turns = *Table::GetBoard().turnManager;
+    const auto openerAfter = [&](void (VictoryRule::*decide)()) {
+        (Victory().*decide)();
+        RunUntil([&] { return !turns.activePlayer; }, "the reset");
+        RunUntil([&] { return static_cast<bool>(turns.activePlayer); }, "the next round");
+        return turns.activePlayer->IsPlayerControlled();
+    };
+    EXPECT_FALSE(openerAfter(&VictoryRule::ForceWin));
+    EXPECT_TRUE(openerAfter(&VictoryRule::ForceLose));
+    Play("expect \"Final round\"");
+    Victory().ForceWin();
+    RunToTheEnd();
+    EXPECT_TRUE(History().back().winner.profile->IsLocalPlayer());
+}
+
+TEST_F(Match, TheThirdTimeOutForfeits) {
+    table.StartDuel({.skill = 0, .tags = GameTag::Challenge | GameTag::TimedTurns});
+    RunToTheEnd();
+    EXPECT_TRUE(History().back().isForfeited);
+    EXPECT_EQ(History().back().forfeiter->movesMade, 0);
+    EXPECT_EQ(std::ranges::count_if(Table::GetBoard().turnManager->turnHistory, &Player::IsPlayerControlled), 3);
+}
+
+TEST_F(Match, AForfeitAtAnyMomentOfACaptureLeavesNothingForTheNextGame) {
+    for (const float delay : {0.1f, 0.7f, 1.2f, 1.8f}) {
+        table.StartDuel({.counts = {{2, 1, 0, 4, 4, 4, 0, 4, 4, 4, 6, 4, 4, 0}}});
+        table.TapPit(0);
+        RunSeconds(delay);
+        Table::GetDuel().QuitGame();
+        Table::GetDuel().RecycleGame();
+        EXPECT_EQ(Play("duel 4 4 4 4 4 4 0 4 4 4 4 4 4 0\npit 2\nwait 3\nboard"), "board 4 4 0 5 5 5 1 4 4 4 4 4 4 0 me\n");
+    }
+}
+
+TEST_F(Match, AGameEndsOnceWhateverComesDuringTheVictorySequence) {
+    table.StartDuel({});
+    const std::size_t before = History().size();
+    Victory().ForceWin();
+    Victory().ForceLose();
+    Table::GetDuel().QuitGame();
+    Table::GetDuel().QuitGame();
+    RunSeconds(10);
+    EXPECT_EQ(History().size(), before + 1);
+}
+
+TEST_F(Match, TappingOnEveryFrameMakesOneMoveATurn) {
+    table.StartDuel({.counts = {{1, 1, 4, 4, 4, 4, 0, 4, 4, 4, 4, 4, 4, 0}}});
+    const Player& human = *Table::GetBoard().GetPlayerControlledPlayer();
+    table.TapPit(0);
+    RunUntil(
+        [&] {
+            human.slots[1]->OnTap();
+            return !human.HasCurrentTurn();
+        },
+        "the opponent's turn");
+    EXPECT_EQ(human.GetResults().movesMade, 1);
+}
+
+TEST_F(Match, LongFramesLoseNoStones) {
+    table.StartDuel({.counts = {{9, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 0}}});
+    table.TapPit(0);
+    while (Table::GetBoard().GetPlayerControlledPlayer()->HasCurrentTurn()) {
+        Engine::Runtime::Current().Step(1);
+    }
+    EXPECT_EQ(Table::ReadCounts(), (Table::Counts{0, 2, 2, 2, 2, 2, 1, 2, 2, 2, 1, 1, 1, 0}));
+}
+
+/// Predicts every sowing with the computer's model, and compares when the next turn starts.
+struct ModelCheck : Engine::Tracked, Player::ActionInitiatedListener, TurnBoardManager::TurnListener {
+    ModelCheck() {
+        sow.AddRule(&freeTurn);
+        sow.AddRule(&capture);
+    }
+
+    void OnActionInitiated(PlayerActionIndex action) override {
+        before = MindBoard::CreateFrom(*action.player->controller, Table::GetBoard());
+        expected = sow.MindActOn(before, MoveIndex::Make(*action.slot));
+    }
+
+    void OnTurn(Player& player) override {
+        if (const auto model = std::exchange(expected, std::nullopt)) {
+            EXPECT_EQ(MindBoard::CreateFrom(*player.controller, Table::GetBoard()).ToString(), model->ToString());
+            EXPECT_EQ(Table::GetBoard().IndexOf(player) == model->mindPlayerIndex, model->HasTag(MindBoard::Tag::NextTurn));
+            ++movesChecked;
+        }
+    }
+
+    MindFreeTurnRule freeTurn;
+    MindCaptureRule capture;
+    MindSow sow;
+    MindBoard before;
+    std::optional<MindBoard> expected;
+    int movesChecked = 0;
+};
+
+// ULVARO_SOAK_GAMES=200 makes this the long run.
+TEST_F(Match, WholeGamesAgreeWithTheModelAndLeaveNothingBehind) {
+    const char* const asked = std::getenv("ULVARO_SOAK_GAMES");
+    const int games = asked != nullptr ? std::stoi(asked) : 3;
+    const Engine::Log::Subscription failures([](Engine::Log::Level level, std::string_view line) {
+        EXPECT_FALSE(level == Engine::Log::Level::Error || line.starts_with("Logged AI Failure")) << line;
+    });
+    ModelCheck check;
+    Table::GetBoard().turnManager->AddTurnListener(check);
+    for (const Ref<Player>& player : Table::GetBoard().players) {
+        player->AddActionInitiatedListener(check);
+    }
+
+    // The stones and their shadows are counted at the same position each time; the pool keeps the spare ones.
+    const auto nodesAtAnOpening = [&] {
+        Play("duel 4 4 4 4 4 4 0 4 4 4 4 4 4 0\nwait 3");
+        std::vector<Ref<Engine::Component>> all = Engine::FindAllInScene<Engine::Component>();
+        return all.size();
+    };
+    const auto play = [&](int game) {
+        table.StartDuel({.skill = game % 4 * 100});
+        table.Autoplay(game % 5 * 100);
+    };
+    play(0);
+    const std::size_t nodes = nodesAtAnOpening();
+    for (int game = 1; game < games; ++game) {
+        play(game);
+    }
+    EXPECT_LE(nodesAtAnOpening(), nodes);
+    EXPECT_GT(check.movesChecked, 5 * games);
+}
+
+}  // namespace
