@@ -9,7 +9,8 @@ namespace {
 using Counts = std::array<std::int16_t, 14>;
 
 /// Positions with ever longer chains of free turns.
-constexpr std::array<Counts, 2> kPositions{{{0, 5, 4, 3, 2, 1, 0, 4, 4, 4, 4, 4, 4, 0}, {6, 5, 4, 3, 2, 1, 0, 4, 4, 4, 4, 4, 4, 0}}};
+constexpr std::array<Counts, 2> kPositions{
+    {{0, 5, 4, 3, 2, 1, 0, 4, 4, 4, 4, 4, 4, 0}, {6, 5, 4, 3, 2, 1, 0, 4, 4, 4, 4, 4, 4, 0}}};
 
 void SearchGame(benchmark::State& state) {
     const MindFreeTurnRule freeTurn;
@@ -52,7 +53,8 @@ void Enumerate(const Counts& board, std::vector<Counts>& plans) {
             ++next[last];
         }
         if (last < kStore && next[last] == 1 && next[kLastPit - last] > 0) {
-            next[kStore] = static_cast<std::int16_t>(next[kStore] + std::exchange(next[last], 0) + std::exchange(next[kLastPit - last], 0));
+            next[kStore] = static_cast<std::int16_t>(next[kStore] + std::exchange(next[last], 0) +
+                                                     std::exchange(next[kLastPit - last], 0));
         }
         last == kStore ? Enumerate(next, plans) : plans.push_back(next);
     }
@@ -72,6 +74,9 @@ void SearchBareArrays(benchmark::State& state) {
 }
 
 BENCHMARK(SearchGame)->Name("Search/Game")->DenseRange(0, kPositions.size() - 1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SearchBareArrays)->Name("Search/BareArrays")->DenseRange(0, kPositions.size() - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SearchBareArrays)
+    ->Name("Search/BareArrays")
+    ->DenseRange(0, kPositions.size() - 1)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

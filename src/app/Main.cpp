@@ -3,6 +3,7 @@
 #include <random>
 
 #include "app/CommandLine.h"
+#include "engine/base/Version.h"
 #include "engine/graphics/Renderer.h"
 #include "platform/FramePacer.h"
 #include "platform/Language.h"
@@ -38,7 +39,7 @@ int main(int argc, char** argv) try {
     App::Options options{.seed = std::random_device()(), .language = Platform::DeviceLanguage()};
     CLI::App commandLine("Ulvaro, a mancala journey along a sunlit coast.", "ulvaro");
     App::AddSharedOptions(commandLine, options);
-    commandLine.set_version_flag("--version", "Ulvaro " ULVARO_VERSION);
+    commandLine.set_version_flag("--version", "Ulvaro " + std::string(Engine::Version()));
     if (const std::optional<int> status = App::ReadCommandLine(commandLine, argc, argv)) {
         return *status;
     }

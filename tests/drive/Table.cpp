@@ -63,7 +63,8 @@ bool Table::IsOver() {
 
 bool Table::MayHumanMove() {
     const TurnBoardManager& turns = *GetBoard().turnManager;
-    return GetDuel().inGame && Human().HasCurrentTurn() && Human().slots.front()->active && !turns.IsHalted() && !turns.nextFramePlayer;
+    return GetDuel().inGame && Human().HasCurrentTurn() && Human().slots.front()->active && !turns.IsHalted() &&
+           !turns.nextFramePlayer;
 }
 
 void Table::StartDuel(const Setup& setup) {
@@ -101,7 +102,9 @@ void Table::PlayPit(int pit) {
     const TurnBoardManager& turns = *GetBoard().turnManager;
     const int turn = turns.GetNumberOfTurns();
     TapPit(pit);
-    driver.RunUntil([&] { return IsOver() || (turns.GetNumberOfTurns() != turn && turns.activePlayer && !turns.IsHalted()); }, "the next turn");
+    driver.RunUntil(
+        [&] { return IsOver() || (turns.GetNumberOfTurns() != turn && turns.activePlayer && !turns.IsHalted()); },
+        "the next turn");
 }
 
 std::vector<MindActionIndex> Table::PlanTurn(int skill) {

@@ -107,7 +107,8 @@ TEST_F(Match, AForfeitAtAnyMomentOfACaptureLeavesNothingForTheNextGame) {
         RunSeconds(delay);
         Table::GetDuel().QuitGame();
         Table::GetDuel().RecycleGame();
-        EXPECT_EQ(Play("duel 4 4 4 4 4 4 0 4 4 4 4 4 4 0\npit 2\nwait 3\nboard"), "board 4 4 0 5 5 5 1 4 4 4 4 4 4 0 me\n");
+        EXPECT_EQ(Play("duel 4 4 4 4 4 4 0 4 4 4 4 4 4 0\npit 2\nwait 3\nboard"),
+                  "board 4 4 0 5 5 5 1 4 4 4 4 4 4 0 me\n");
     }
 }
 
@@ -159,7 +160,8 @@ struct ModelCheck : Engine::Tracked, Player::ActionInitiatedListener, TurnBoardM
     void OnTurn(Player& player) override {
         if (const auto model = std::exchange(expected, std::nullopt)) {
             EXPECT_EQ(MindBoard::CreateFrom(*player.controller, Table::GetBoard()).ToString(), model->ToString());
-            EXPECT_EQ(Table::GetBoard().IndexOf(player) == model->mindPlayerIndex, model->HasTag(MindBoard::Tag::NextTurn));
+            EXPECT_EQ(Table::GetBoard().IndexOf(player) == model->mindPlayerIndex,
+                      model->HasTag(MindBoard::Tag::NextTurn));
             ++movesChecked;
         }
     }

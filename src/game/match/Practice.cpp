@@ -11,7 +11,11 @@
 ULVARO_REGISTER(PracticeProfile);
 
 void PracticeProfile::Describe(Engine::TypeBuilder<PracticeProfile>& type) {
-    type.Field("skill", &PracticeProfile::skill).Field("look", &PracticeProfile::look).Field("avatarView", &PracticeProfile::avatarView).Field("balls", &PracticeProfile::balls).Field("isLocalPlayer", &PracticeProfile::isLocalPlayer);
+    type.Field("skill", &PracticeProfile::skill)
+        .Field("look", &PracticeProfile::look)
+        .Field("avatarView", &PracticeProfile::avatarView)
+        .Field("balls", &PracticeProfile::balls)
+        .Field("isLocalPlayer", &PracticeProfile::isLocalPlayer);
 }
 
 ULVARO_REGISTER(PracticeDuel);
@@ -35,7 +39,9 @@ void PracticeDuel::OnGameModeStart(GameMode& gameMode) {
 ULVARO_REGISTER(PracticeResults);
 
 void PracticeResults::Describe(Engine::TypeBuilder<PracticeResults>& type) {
-    type.Field("victory", &PracticeResults::victory).Field("defeat", &PracticeResults::defeat).Field("score", &PracticeResults::score);
+    type.Field("victory", &PracticeResults::victory)
+        .Field("defeat", &PracticeResults::defeat)
+        .Field("score", &PracticeResults::score);
 }
 
 void PracticeResults::ShowResults(const GameResults& results) {
@@ -43,7 +49,8 @@ void PracticeResults::ShowResults(const GameResults& results) {
     victory->SetActive(hasWon);
     defeat->SetActive(!hasWon);
     const PlayerGameResult& loser = results.losers.at(0);
-    score->SetText(Engine::Format("{} : {}", (hasWon ? results.winner : loser).score, (hasWon ? loser : results.winner).score));
+    score->SetText(
+        Engine::Format("{} : {}", (hasWon ? results.winner : loser).score, (hasWon ? loser : results.winner).score));
     GetNode().Find<Tamsel::PopupBook>()->Popup();
 }
 

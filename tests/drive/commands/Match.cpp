@@ -49,7 +49,8 @@ void Autoplay(const Invocation& call) {
     }
     Table(call.driver).Autoplay(call.arguments.empty() ? Table::kDefaultSkill : call.arguments[0].Integer());
     const GameResults& results = GameModeManager::Instance()->gameHistory.back();
-    call.output << (results.winner.profile->IsLocalPlayer() ? "won " : "lost ") << results.winner.score << " to " << results.losers.at(0).score << '\n';
+    call.output << (results.winner.profile->IsLocalPlayer() ? "won " : "lost ") << results.winner.score << " to "
+                << results.losers.at(0).score << '\n';
 }
 
 const CommandSet kCommands{

@@ -1,0 +1,5 @@
+#include "engine/base/Version.h"
+
+std::string_view Engine::Version() {
+    return ULVARO_VERSION;
+}
