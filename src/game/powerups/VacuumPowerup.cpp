@@ -1,0 +1,42 @@
+#include "game/powerups/VacuumPowerup.h"
+
+#include "engine/animation/Clip.h"
+#include "engine/reflection/Reflect.h"
+#include "game/engine/board/Board.h"
+#include "ui/framework/Effect.h"
+#include "ui/framework/Effector.h"
+
+ULVARO_REGISTER(VacuumPowerup);
+
+void VacuumPowerup::Describe(Engine::TypeBuilder<VacuumPowerup>& type) {
+    type.Base<SlotPowerup>()
+        .Field("effect", &VacuumPowerup::effect)
+        .Field("boardAnimation", &VacuumPowerup::boardAnimation);
+}
+
+bool VacuumPowerup::IsValidSlot(const Slot& slot, const Player& /*player*/) const {
+    return !slot.IsStore() && slot.GetNumberOfBalls() == 0;
+}
+
+void VacuumPowerup::OnSlotSelected(Slot& target) {
+    OnDisplayEffect(target);
+    OnSuck(target);
+}
+
+void VacuumPowerup::Suck(Slot& target) {
+    for (const Engine::Ref<Slot>& pit : board->GetAllSlots()) {
+        if (pit != &target && !pit->IsStore()) {
+            Send(*pit, target, pit->aggregate->GetBalls(1));
+        }
+    }
+    WhenAllLanded([this] { Complete(); });
+}
+
+void VacuumPowerup::DisplayEffect(const Slot& target) const {
+    Tamsel::Effector::ShowEffect(*effect, target.GetNode().Position());
+}
+
+void VacuumPowerup::Complete() {
+    board->PlayAnimation(boardAnimation);
+    TriggerCompletion();
+}
