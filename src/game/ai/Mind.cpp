@@ -8,6 +8,7 @@
 #include "game/engine/rules/CaptureRule.h"
 #include "game/engine/rules/FreeTurnRule.h"
 #include "game/engine/rules/RuleBoardManager.h"
+#include "game/powerups/PowerupStack.h"
 
 using Engine::Ref;
 
@@ -17,6 +18,7 @@ void Mind::LearnRules(RuleBoardManager& manager) {
     bestMindBoards.clear();
     search = {};
     mindMoves.clear();
+    mindPowerups.clear();
 }
 
 void Mind::GenerateMindBoard(const Controller& controller) {
@@ -70,15 +72,23 @@ bool Mind::IsPossible(const MindActionIndex& step, const Controller& controller)
     if (std::ranges::count(GetAvailableMindActions(), step.mindAction) == 0) {
         return false;
     }
+    const MindBoard now = MindBoard::CreateFrom(controller, *player->board);
     std::vector<MoveIndex> choices;
-    step.mindAction->GetMovePossibilityIndexes(MindBoard::CreateFrom(controller, *player->board), choices);
-    return std::ranges::count(choices, step.moveChoice) > 0;
+    step.mindAction->GetMovePossibilityIndexes(now, choices);
+    return !step.mindAction->IsExhausted(now) && std::ranges::count(choices, step.moveChoice) > 0;
 }
 
 std::vector<const MindAction*> Mind::GetAvailableMindActions() {
     std::vector<const MindAction*> actions;
     for (const Ref<Move>& move : player->board->moveManager->Moves()) {
         actions.push_back(GetMindMove(move));
+    }
+    if (usePowerups && player->powerupStack) {
+        for (const Ref<Powerup>& powerup : player->powerupStack->powerups) {
+            if (powerup && powerup->available) {
+                actions.push_back(GetMindPowerup(powerup));
+            }
+        }
     }
     std::erase(actions, nullptr);
     return actions;
@@ -100,6 +110,15 @@ const MindMove* Mind::GetMindMove(Ref<Move> move) {
         model.AddRule(GetMindRule(rule));
     }
     return &model;
+}
+
+const MindPowerup* Mind::GetMindPowerup(Ref<Powerup> powerup) {
+    for (const auto& [real, model] : mindPowerups) {
+        if (real == powerup) {
+            return model.get();
+        }
+    }
+    return mindPowerups.emplace_back(powerup, MindPowerup::Of(*powerup)).second.get();
 }
 
 const MindRule* Mind::GetMindRule(Ref<Rule> rule) {

@@ -5,6 +5,7 @@
 #include "engine/base/Listeners.h"
 #include "game/ai/MindSearch.h"
 #include "game/ai/MindSow.h"
+#include "game/ai/MindPowerup.h"
 
 class Rule;
 class RuleBoardManager;
@@ -53,13 +54,15 @@ public:
 
 private:
     std::vector<const MindAction*> GetAvailableMindActions();
-    /// Both are null for what the mind has no model of.
+    /// These are null for what the mind has no model of.
     const MindMove* GetMindMove(Engine::Ref<Move> move);
+    const MindPowerup* GetMindPowerup(Engine::Ref<Powerup> powerup);
     static const MindRule* GetMindRule(Engine::Ref<Rule> rule);
 
     Engine::Listeners<ComputeCompletedListener> ComputeCompletedListeners;
     Engine::Ref<RuleBoardManager> ruleManager;
     std::vector<std::pair<Engine::Ref<Move>, std::unique_ptr<MindMove>>> mindMoves;
+    std::vector<std::pair<Engine::Ref<Powerup>, std::unique_ptr<MindPowerup>>> mindPowerups;
     std::optional<MindBoard> currentMindBoard;
     MindSearch search;
     std::vector<const MindBoard*> bestMindBoards;

@@ -3,8 +3,38 @@
 #include "game/engine/board/Board.h"
 #include "game/engine/board/Player.h"
 #include "game/engine/board/Slot.h"
+#include "game/engine/modes/GameMode.h"
 
 void PseudoController::MakeMove(Engine::Ref<Move> /*move*/, const MoveChoice& moveChoice) {
     const auto& pit = dynamic_cast<const MoveIndex&>(moveChoice);
     player->board->players.at(pit.playerIndex)->slots.at(pit.slotIndex)->Select();
+}
+
+void PseudoController::AddUsePowerupListener(Engine::Ref<UsePowerupListener> listener, int priority) {
+    if (std::ranges::none_of(UsePowerupListeners, [&](const auto& entry) { return entry.second.Contains(listener); })) {
+        UsePowerupListeners[priority].Add(listener);
+    }
+}
+
+void PseudoController::RemoveUsePowerupListener(Engine::Ref<UsePowerupListener> listener) {
+    for (auto& [priority, listeners] : UsePowerupListeners) {
+        listeners.Remove(listener);
+    }
+}
+
+float PseudoController::TriggerUsePowerupListeners(Powerup& powerup) const {
+    float delay = 0;
+    for (const auto& [priority, listeners] : UsePowerupListeners) {
+        listeners.Trigger([&](UsePowerupListener& listener) { delay += listener.OnUsePowerup(powerup); });
+    }
+    return delay;
+}
+
+void PseudoController::UsePowerup(Powerup& powerup, const MoveChoice& moveChoice) {
+    const MoveIndex pit = dynamic_cast<const MoveIndex&>(moveChoice);
+    RunAfter(TriggerUsePowerupListeners(powerup), [this, announced = Engine::Ref(powerup), pit] {
+        if (announced && player->HasCurrentTurn() && player->board->gameMode->inGame) {
+            player->ActivatePowerup(*announced, pit);
+        }
+    });
 }

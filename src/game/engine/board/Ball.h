@@ -18,6 +18,7 @@ class Animatable;
 class Effect;
 }  // namespace Tamsel
 
+class PlayerBuff;
 class Slot;
 
 /// One stone: a pooled node that flies between holders, glows on the way, and answers its landing. A stone's template
@@ -52,6 +53,8 @@ public:
     Engine::Ref<Engine::Sprite> icon;
     std::string stoneName;
     Tamsel::ColorProfile::Field colors;
+    /// Templates of what this type of stone brings to its side.
+    std::vector<Engine::Ref<PlayerBuff>> buffs;
     Engine::Ref<Engine::Image> shadow;
     Engine::Color shadowTint;
     Engine::Ref<Ball> templateObject;

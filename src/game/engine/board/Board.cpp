@@ -9,6 +9,7 @@
 #include "game/engine/turns/TimedTurnsBoardManager.h"
 #include "game/engine/turns/TurnBoardManager.h"
 #include "ui/framework/Animatable.h"
+#include "game/powerups/PowerupBoardManager.h"
 
 using Engine::Ref;
 
@@ -21,6 +22,7 @@ void Board::WhenLoaded() {
     find(turnManager);
     find(ruleManager);
     find(moveManager);
+    find(powerupManager);
     find(timedTurnsManager);
     find(roundBoardManager);
 

@@ -5,6 +5,7 @@
 #include "game/engine/board/Board.h"
 #include "game/engine/board/Player.h"
 #include "game/engine/board/Slot.h"
+#include "game/powerups/PowerupStack.h"
 
 void BoardDesign::SlotDesign::Describe(Engine::TypeBuilder<SlotDesign>& type) {
     type.Field("slots", &SlotDesign::slots).Field("store", &SlotDesign::store);
@@ -18,10 +19,14 @@ BoardDesign::SlotDesign::SlotDesign(const Player& player) : store(player.GetScor
 }
 
 void BoardDesign::PlayerSlotDesign::Describe(Engine::TypeBuilder<PlayerSlotDesign>& type) {
-    type.Field("player", &PlayerSlotDesign::player).Field("slotDesign", &PlayerSlotDesign::slotDesign);
+    type.Field("player", &PlayerSlotDesign::player).Field("slotDesign", &PlayerSlotDesign::slotDesign).Field("powerups", &PlayerSlotDesign::powerups);
 }
 
-BoardDesign::PlayerSlotDesign::PlayerSlotDesign(Player& player) : player(player), slotDesign(player) {}
+BoardDesign::PlayerSlotDesign::PlayerSlotDesign(Player& player) : player(player), slotDesign(player) {
+    if (player.powerupStack) {
+        powerups = player.powerupStack->powerups;
+    }
+}
 
 void BoardDesign::Describe(Engine::TypeBuilder<BoardDesign>& type) {
     type.Field("playerSlotDesigns", &BoardDesign::playerSlotDesigns);

@@ -8,7 +8,7 @@
 
 class Board;
 class Player;
-class PlayerAction;
+class Powerup;
 
 inline constexpr int kPitsPerSide = 6;
 
@@ -33,7 +33,7 @@ struct BoardDesign {
 
         Engine::Ref<Player> player;
         SlotDesign slotDesign;
-        std::vector<Engine::Ref<PlayerAction>> powerups{nullptr, nullptr};
+        std::vector<Engine::Ref<Powerup>> powerups{nullptr, nullptr};
     };
 
     static void Describe(Engine::TypeBuilder<BoardDesign>& type);

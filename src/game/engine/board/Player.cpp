@@ -58,6 +58,7 @@ void Player::WhenCreated() {
 void Player::ResetForNextGame() {
     ranker = nullptr;
     slotDesign.reset();
+    runningAction = nullptr;
 }
 
 void Player::OnRecycle() {
@@ -68,11 +69,13 @@ void Player::OnRecycle() {
 void Player::TriggerActionInitiatedListeners(PlayerActionIndex index) {
     index.player = this;
     ++(index.playerAction == activeMove ? movesMade : powerupsUsed);
+    runningAction = index.playerAction;
     ActionInitiatedListeners.Trigger(&ActionInitiatedListener::OnActionInitiated, index);
 }
 
 void Player::TriggerActionCompleteListeners(PlayerActionIndex index) {
     index.player = this;
+    runningAction = nullptr;
     ActionCompleteListeners.Trigger(&ActionCompleteListener::OnActionComplete, index);
 }
 
@@ -92,6 +95,33 @@ void Player::OnMoveComplete(const MoveResults& moveResults) {
     TriggerActionCompleteListeners({moveResults.move, this, moveResults.movedSlot});
     moveResults.move->RemoveMoveCompleteListener(this);
     EnableSlots();
+}
+
+void Player::ListenTo(Powerup& powerup) {
+    powerup.AddInitiatedListener(this);
+    powerup.AddActivationCompleteListener(this);
+}
+
+void Player::ActivatePowerup(Powerup& powerup) {
+    ListenTo(powerup);
+    powerup.Activate();
+}
+
+void Player::ActivatePowerup(Powerup& powerup, const MoveChoice& moveChoice) {
+    ListenTo(powerup);
+    powerup.Activate(moveChoice);
+}
+
+void Player::OnInitiated(Powerup& /*powerup*/, PlayerActionIndex index) {
+    TriggerActionInitiatedListeners(index);
+    DisableSlots();
+}
+
+void Player::OnActivationComplete(Powerup& powerup, PlayerActionIndex index) {
+    TriggerActionCompleteListeners(index);
+    board->turnManager->SetPlayerTurn(this);  // A powerup never ends the turn.
+    EnableSlots();
+    powerup.RemoveActivationCompleteListener(this);
 }
 
 void Player::SetPlayable(bool value) const {

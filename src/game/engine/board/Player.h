@@ -5,6 +5,7 @@
 #include "game/engine/board/Controller.h"
 #include "game/engine/modes/Recyclable.h"
 #include "game/engine/moves/Move.h"
+#include "game/powerups/Powerup.h"
 
 namespace Engine {
 class Image;
@@ -23,7 +24,7 @@ struct PlayerGameResult;
 
 /// One side of the board: its six pits and store, and the controller that plays them. It turns the selection of a pit
 /// into a move, announces the start and end of each action, and knows the order in which stones travel.
-class Player : public Engine::Component, public Move::MoveCompleteListener, public Recyclable {
+class Player : public Engine::Component, public Move::MoveCompleteListener, public Powerup::InitiatedListener, public Powerup::ActivationCompleteListener, public Recyclable {
 public:
     struct ActionInitiatedListener {
         virtual ~ActionInitiatedListener() = default;
@@ -63,6 +64,12 @@ public:
 
     /// Does nothing for an empty pit.
     void ActivateMove(Player& player, Slot& slot);
+
+    /// Without a choice, the human aims it next.
+    void ActivatePowerup(Powerup& powerup);
+    void ActivatePowerup(Powerup& powerup, const MoveChoice& moveChoice);
+    /// The move or powerup that has begun and not completed, if any.
+    Engine::Ref<PlayerAction> RunningAction() const { return runningAction; }
 
     void SetPlayable(bool value) const;
     void EnableSlots() const { SetPlayable(true); }
@@ -122,6 +129,9 @@ private:
     void WhenLoaded() override;
     void WhenCreated() override;
     void OnMoveComplete(const MoveResults& moveResults) override;
+    void OnInitiated(Powerup& powerup, PlayerActionIndex index) override;
+    void OnActivationComplete(Powerup& powerup, PlayerActionIndex index) override;
+    void ListenTo(Powerup& powerup);
     void InstallController(std::unique_ptr<Controller> replacement);
     void ResetForNextGame();
 
@@ -131,6 +141,7 @@ private:
     Engine::Ref<Engine::Image> activeSlotsBackground;
     std::vector<Engine::Ref<Slot>> playSlots;
     Engine::Ref<Store> store;
+    Engine::Ref<PlayerAction> runningAction;
     int movesMade = 0;
     int powerupsUsed = 0;
 };

@@ -9,6 +9,7 @@
 #include "game/engine/board/Player.h"
 #include "game/engine/board/TableTop.h"
 #include "game/engine/modes/GameModeManager.h"
+#include "game/powerups/PowerupStack.h"
 
 using Engine::Include;
 using Engine::Ref;
@@ -52,6 +53,9 @@ void GameMode::StartGame() {
     GameId = Core::RandomString(kGameIdLength);
     for (const Ref<Player>& player : board->players) {
         player->ResetActionCounts();
+        for (const Ref<PowerupStack>& stack : player->GetNode().FindAll<PowerupStack>()) {
+            stack->PrepareForGame(gameTags);
+        }
     }
     OnStartGame();
 }
