@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "engine/base/Listeners.h"
+#include "game/ai/MindPowerup.h"
 #include "game/ai/MindSearch.h"
 #include "game/ai/MindSow.h"
-#include "game/ai/MindPowerup.h"
 
 class Rule;
 class RuleBoardManager;

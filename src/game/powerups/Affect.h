@@ -6,12 +6,14 @@
 #include <type_traits>
 #include <vector>
 
-/// Changes a value on its way to whoever uses it. The value's owner keeps a `Set` and passes the plain value through it;
-/// others add a modifier while their effect lasts, and keep it in order to remove it again.
+/// Changes a value on its way to whoever uses it. The value's owner keeps a `Set` and passes the plain value through
+/// it; others add a modifier while their effect lasts, and keep it in order to remove it again.
 template <class T>
 struct Affect {
     enum class Type { Override, Add, Multiply };
-    using enum Type;
+    static constexpr Type Override = Type::Override;
+    static constexpr Type Add = Type::Add;
+    static constexpr Type Multiply = Type::Multiply;
     using Handle = std::shared_ptr<const Affect>;
 
     struct InvalidAffectOperationException : std::logic_error {

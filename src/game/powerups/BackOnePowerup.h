@@ -11,7 +11,8 @@ public:
     bool IsValidSlot(const Slot& slot, const Player& player) const override;
 
     /// Both take the chosen pit and the receiving one.
-    ReplaceableStep<void(Slot&, Slot&)> OnDisplayEffect{[this](Slot& from, Slot& to) { DisplayBackOneEffect(from, to); }};
+    ReplaceableStep<void(Slot&, Slot&)> OnDisplayEffect{
+        [this](Slot& from, Slot& to) { DisplayBackOneEffect(from, to); }};
     ReplaceableStep<void(Slot&, Slot&)> OnBackOne{[this](Slot& from, Slot& to) { BackOne(from, to); }};
 
 private:

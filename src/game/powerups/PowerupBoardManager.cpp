@@ -26,7 +26,9 @@ Ref<Powerup> PowerupBoardManager::MakePowerup(Ref<Powerup> templateObject) const
 }
 
 Ref<Powerup> PowerupBoardManager::GetPowerupTemplateOf(Ref<Powerup> powerup) const {
-    const auto isSameKind = [&](const Ref<Powerup>& entry) { return powerup && &entry->GetType() == &powerup->GetType(); };
+    const auto isSameKind = [&](const Ref<Powerup>& entry) {
+        return powerup && &entry->GetType() == &powerup->GetType();
+    };
     const auto found = std::ranges::find_if(powerups, isSameKind);
     return found != powerups.end() ? *found : nullptr;
 }

@@ -6,9 +6,9 @@
 #include "engine/reflection/Reflect.h"
 #include "foundation/localization/TranslateField.h"
 #include "game/engine/board/Slot.h"
+#include "game/powerups/buffs/PlayerBuff.h"
 #include "ui/framework/Animatable.h"
 #include "ui/framework/Effect.h"
-#include "game/powerups/buffs/PlayerBuff.h"
 
 using Engine::Ref;
 
@@ -24,7 +24,8 @@ ULVARO_REGISTER(Ball);
 void Ball::Describe(Engine::TypeBuilder<Ball>& type) {
     type.Field("icon", &Ball::icon)
         .Field("stoneName", &Ball::stoneName, Redadaz::TranslateField{})
-        .Field("colors", &Ball::colors).Field("buffs", &Ball::buffs)
+        .Field("colors", &Ball::colors)
+        .Field("buffs", &Ball::buffs)
         .Field("landingAnimation", &Ball::landingAnimation)
         .Field("landingEffect", &Ball::landingEffect)
         .Field("destructionEffect", &Ball::destructionEffect)

@@ -19,7 +19,9 @@ BoardDesign::SlotDesign::SlotDesign(const Player& player) : store(player.GetScor
 }
 
 void BoardDesign::PlayerSlotDesign::Describe(Engine::TypeBuilder<PlayerSlotDesign>& type) {
-    type.Field("player", &PlayerSlotDesign::player).Field("slotDesign", &PlayerSlotDesign::slotDesign).Field("powerups", &PlayerSlotDesign::powerups);
+    type.Field("player", &PlayerSlotDesign::player)
+        .Field("slotDesign", &PlayerSlotDesign::slotDesign)
+        .Field("powerups", &PlayerSlotDesign::powerups);
 }
 
 BoardDesign::PlayerSlotDesign::PlayerSlotDesign(Player& player) : player(player), slotDesign(player) {

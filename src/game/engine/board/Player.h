@@ -24,7 +24,11 @@ struct PlayerGameResult;
 
 /// One side of the board: its six pits and store, and the controller that plays them. It turns the selection of a pit
 /// into a move, announces the start and end of each action, and knows the order in which stones travel.
-class Player : public Engine::Component, public Move::MoveCompleteListener, public Powerup::InitiatedListener, public Powerup::ActivationCompleteListener, public Recyclable {
+class Player : public Engine::Component,
+               public Move::MoveCompleteListener,
+               public Powerup::InitiatedListener,
+               public Powerup::ActivationCompleteListener,
+               public Recyclable {
 public:
     struct ActionInitiatedListener {
         virtual ~ActionInitiatedListener() = default;

@@ -6,7 +6,9 @@
 /// Hears of moves, turns and powerups, and relays each to the enabled rules below it in scene order.
 class RuleBoardManager : public Engine::Component,
                          public TurnBoardManager::TurnListener,
-                         public Move::MoveCompleteListener, public Powerup::ActivatedListener, public Powerup::ActivationCompleteListener {
+                         public Move::MoveCompleteListener,
+                         public Powerup::ActivatedListener,
+                         public Powerup::ActivationCompleteListener {
 public:
     static void Describe(Engine::TypeBuilder<RuleBoardManager>& type);
 
@@ -32,8 +34,12 @@ private:
     void WhenStarted() override;
     void OnTurn(Player& player) override;
     void OnMoveComplete(const MoveResults& moveResults) override;
-    void OnActivated(Powerup& powerup, PlayerActionIndex /*index*/) override { rules.Notify(&Rule::PowerupUsed, powerup); }
-    void OnActivationComplete(Powerup& powerup, PlayerActionIndex /*index*/) override { rules.Notify(&Rule::PowerupUseCompleted, powerup); }
+    void OnActivated(Powerup& powerup, PlayerActionIndex /*index*/) override {
+        rules.Notify(&Rule::PowerupUsed, powerup);
+    }
+    void OnActivationComplete(Powerup& powerup, PlayerActionIndex /*index*/) override {
+        rules.Notify(&Rule::PowerupUseCompleted, powerup);
+    }
 
     /// Whose turn began last. It carries over from one game to the next.
     Engine::Ref<Player> lPlayer;

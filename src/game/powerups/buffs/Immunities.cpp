@@ -44,7 +44,9 @@ void SwapImmunityBuff::OnPowerupActivationComplete(SwapPowerup& swap) {
 ULVARO_REGISTER(IncinerateImmunityBuff);
 
 void IncinerateImmunityBuff::Describe(Engine::TypeBuilder<IncinerateImmunityBuff>& type) {
-    type.Base<PlayerBuff>().Field("incinerateOffset", &IncinerateImmunityBuff::incinerateOffset).Field("incinerateImmunityEffect", &IncinerateImmunityBuff::incinerateImmunityEffect);
+    type.Base<PlayerBuff>()
+        .Field("incinerateOffset", &IncinerateImmunityBuff::incinerateOffset)
+        .Field("incinerateImmunityEffect", &IncinerateImmunityBuff::incinerateImmunityEffect);
 }
 
 bool IncinerateImmunityBuff::ShouldListenToPowerupWhen(const PlayerActionIndex& index) const {
@@ -52,8 +54,9 @@ bool IncinerateImmunityBuff::ShouldListenToPowerupWhen(const PlayerActionIndex& 
 }
 
 void IncinerateImmunityBuff::OnPowerupInitiated(IncineratePowerup& flame) {
-    flame.OnGetEffectLocation.Replace(
-        [height = incinerateOffset](Slot& slot) { return slot.GetNode().Position() + Engine::Vec3{0, height, 0}; });
+    flame.OnGetEffectLocation.Replace([height = incinerateOffset](Slot& slot) {
+        return slot.GetNode().Position() + Engine::Vec3{0, height, 0};
+    });
     flame.OnRemoveBalls.Replace(ShowAtPit(incinerateImmunityEffect));
 }
 
@@ -99,7 +102,9 @@ void BombImmunityBuff::OnPowerupActivationComplete(BombPowerup& bomb) {
 ULVARO_REGISTER(VacuumImmunity);
 
 void VacuumImmunity::Describe(Engine::TypeBuilder<VacuumImmunity>& type) {
-    type.Base<PlayerBuff>().Field("vacuumImmunityEffect", &VacuumImmunity::vacuumImmunityEffect).Field("blockVacuumEffect", &VacuumImmunity::blockVacuumEffect);
+    type.Base<PlayerBuff>()
+        .Field("vacuumImmunityEffect", &VacuumImmunity::vacuumImmunityEffect)
+        .Field("blockVacuumEffect", &VacuumImmunity::blockVacuumEffect);
 }
 
 void VacuumImmunity::OnPowerupInitiated(VacuumPowerup& vacuum) {

@@ -13,7 +13,9 @@ class ImmunityBuff : public PlayerBuff,
                      public Powerup::ActivationCompleteListener,
                      public PowerupStack::DrawListener {
 protected:
-    virtual bool ShouldListenToPowerupWhen(const PlayerActionIndex& index) const { return index.player != buffedPlayer; }
+    virtual bool ShouldListenToPowerupWhen(const PlayerActionIndex& index) const {
+        return index.player != buffedPlayer;
+    }
 
 private:
     /// The replacements must not refer to the buff, and wait as routines of the powerup, so that they end with it.

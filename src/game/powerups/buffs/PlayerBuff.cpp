@@ -8,7 +8,8 @@
 ULVARO_REGISTER(PlayerBuff);
 
 void PlayerBuff::Describe(Engine::TypeBuilder<PlayerBuff>& type) {
-    type.Field("icon", &PlayerBuff::icon).Field("buffDescription", &PlayerBuff::buffDescription, Redadaz::TranslateField{});
+    type.Field("icon", &PlayerBuff::icon)
+        .Field("buffDescription", &PlayerBuff::buffDescription, Redadaz::TranslateField{});
 }
 
 void PlayerBuff::ActivateBuffForPlayer(Player& player) {

@@ -40,7 +40,9 @@ public:
     Engine::Ref<Board> board;
 
 protected:
-    void TriggerBuffActivatedListeners() { BuffActivatedListeners.Trigger(&BuffActivatedListener::OnBuffActivated, *this); }
+    void TriggerBuffActivatedListeners() {
+        BuffActivatedListeners.Trigger(&BuffActivatedListener::OnBuffActivated, *this);
+    }
     void TriggerBuffActivationCompleteListeners() {
         BuffActivatedListeners.Trigger(&BuffActivatedListener::OnBuffActivationComplete, *this);
     }
