@@ -9,6 +9,7 @@
 #include "game/powerups/buffs/PlayerBuff.h"
 #include "ui/framework/Animatable.h"
 #include "ui/framework/Effect.h"
+#include "ui/framework/Effector.h"
 
 using Engine::Ref;
 
@@ -61,7 +62,7 @@ void Ball::UnHighlightBall() {
 
 void Ball::Die() {
     if (destructionEffect) {
-        destructionEffect->ShowAndDieAt(GetNode().Position());
+        Tamsel::Effector::ShowEffect(*destructionEffect, GetNode().Position());
     }
     Zezideda::Pooler::Destroy(GetNode());
 }

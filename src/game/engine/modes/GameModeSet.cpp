@@ -16,12 +16,21 @@ void GameModeSet::Initialize() {
 }
 
 void GameModeSet::Launch(GameMode& mode, GameTag gameTags) {
-    GameModeManager::Instance()->currentGameMode = mode;
-    const auto start = Engine::TiedTo(mode, [&mode, gameTags] { mode.StartNewGame(gameTags); });
+    GameModeManager& manager = *GameModeManager::Instance();
+    manager.currentGameMode = mode;
+    manager.StartRoutine(BringOn(mode, gameTags));  // The set itself is on the hidden page.
+}
+
+Engine::Routine GameModeSet::BringOn(Engine::Ref<GameMode> mode, GameTag gameTags) {
+    // A book refuses to turn while it is turning, and the game would then never start.
+    while (gameModeBook->InTransition() || gameModeBook->CurrentPage().IsSwitchRequested()) {
+        co_await Engine::NextFrame();
+    }
+    const auto start = [mode, gameTags] { mode->StartNewGame(gameTags); };
     if (gameModePage != &gameModeBook->CurrentPage()) {
-        gameModeBook->GoToPageAndWait(*gameModePage).Then(start);
+        gameModeBook->GoToPageAndWait(*gameModePage).Then(*mode, start);
     } else {
-        mode.RecycleGame();
-        mode.gameOverDisplay->Dismiss().Then(start);
+        mode->RecycleGame();
+        mode->gameOverDisplay->Dismiss().Then(*mode, start);
     }
 }

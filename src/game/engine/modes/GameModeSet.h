@@ -33,4 +33,5 @@ public:
 
 private:
     void Launch(GameMode& mode, GameTag gameTags);
+    Engine::Routine BringOn(Engine::Ref<GameMode> mode, GameTag gameTags);
 };
