@@ -8,6 +8,8 @@ namespace Engine {
 
 enum class PlatformKind { Desktop, Android, IOS };
 
+void Describe(EnumBuilder<PlatformKind>& type);
+
 /// What the game may know of the machine and of how it was started. The host fills in `Shared<Device>()` before the
 /// first scene loads.
 struct Device {
