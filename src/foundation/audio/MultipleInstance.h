@@ -1,5 +1,7 @@
 #pragma once
 
+#include <random>
+
 #include "foundation/audio/SetRunner.h"
 #include "foundation/core/MultiDictionary.h"
 
@@ -21,6 +23,8 @@ private:
     Source IdleInstanceOf(const Source& own);
 
     Core::MultiDictionary<Source, Source> instances;
+    /// Not the game's random source, or switching the sound off would change a seeded run.
+    std::minstd_rand pitchDice;
 };
 
 }  // namespace Brumo

@@ -7,6 +7,10 @@
 #include "engine/scene/Component.h"
 #include "foundation/audio/SetRunner.h"
 
+namespace Engine {
+class AudioGroup;
+}
+
 namespace Brumo {
 
 /// A group of sounds that play by one rule and are switched on and off together. The settings find a set by the end of
@@ -30,6 +34,9 @@ public:
     /// Calls with 0 at once, and with the next number on each following frame.
     void StartCallMeBack(int frames, CallMe callMe);
     void StartCallMeBackAfter(float time, CallMeAfter callMeAfter) { RunAfter(time, std::move(callMeAfter)); }
+
+    /// The output of the extra sources that overlapping effects need.
+    Engine::Ref<Engine::AudioGroup> audioMixerGroup;
 
     /// The music: the single-stream set that was created last.
     static inline Engine::Ref<NoiseSet> Stream;

@@ -49,6 +49,9 @@ inline void Kill(Engine::Ref<Engine::Object> target) {
 /// A point of one node's space, in another's.
 Engine::Vec3 Transform(Engine::Vec3 position, const Engine::Node& from, const Engine::Node& to);
 
+/// The point on the screen, in pixels from the upper left corner.
+Engine::Vec2 WorldPositionToGUIPosition(Engine::Vec3 worldPosition);
+
 bool IsList(const Engine::Type& type);
 
 }  // namespace Core

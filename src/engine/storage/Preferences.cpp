@@ -1,0 +1,162 @@
+#include "engine/storage/Preferences.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
+
+namespace Engine {
+namespace {
+
+struct DatabaseError : std::runtime_error {
+    explicit DatabaseError(sqlite3* database)
+        : std::runtime_error(sqlite3_errmsg(database)), code(sqlite3_errcode(database)) {}
+
+    /// The plain error is that of a database whose table is not ours.
+    bool MeansDamage() const { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_ERROR; }
+
+    int code;
+};
+
+std::string ColumnText(sqlite3_stmt* row, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    return text != nullptr ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column))) : "";
+}
+
+/// Renames the database and its journal to a name that is free, and gives that name.
+std::string SetAside(const std::string& path) {
+    std::string aside = path + ".damaged";
+    for (int number = 2; std::filesystem::exists(aside); ++number) {
+        aside = Format("{}.damaged{}", path, number);
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        if (std::filesystem::exists(path + suffix)) {
+            std::filesystem::rename(path + suffix, aside + suffix);
+        }
+    }
+    return aside;
+}
+
+}  // namespace
+
+class Preferences::File {
+public:
+    File(const std::string& path, std::map<std::string, std::string>& entries) {
+        sqlite3* opened = nullptr;
+        const int result = sqlite3_open(path.c_str(), &opened);
+        database.reset(opened);
+        if (result != SQLITE_OK) {
+            throw DatabaseError(opened);
+        }
+        Run("PRAGMA journal_mode = WAL");
+        Run("PRAGMA synchronous = NORMAL");
+        Run("CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+        Run("PRAGMA quick_check", {}, [](sqlite3_stmt* row) {
+            if (ColumnText(row, 0) != "ok") {
+                throw std::domain_error(ColumnText(row, 0));
+            }
+        });
+        Run("SELECT key, value FROM preferences", {},
+            [&](sqlite3_stmt* row) { entries[ColumnText(row, 0)] = ColumnText(row, 1); });
+    }
+
+    void Write(const std::map<std::string, std::string>& entries, const std::set<std::string>& keys) {
+        Run("BEGIN IMMEDIATE");
+        try {
+            for (const std::string& key : keys) {
+                if (const auto entry = entries.find(key); entry != entries.end()) {
+                    Run("INSERT OR REPLACE INTO preferences VALUES (?, ?)", {key, entry->second});
+                } else {
+                    Run("DELETE FROM preferences WHERE key = ?", {key});
+                }
+            }
+            Run("COMMIT");
+        } catch (const DatabaseError&) {
+            sqlite3_exec(database.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+
+private:
+    void Run(const char* sql, const std::vector<std::string_view>& arguments = {},
+             const std::function<void(sqlite3_stmt*)>& onRow = {}) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(database.get(), sql, -1, &statement, nullptr) != SQLITE_OK) {
+            throw DatabaseError(database.get());
+        }
+        const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> owner(statement, &sqlite3_finalize);
+        int place = 0;
+        for (const std::string_view argument : arguments) {
+            sqlite3_bind_text64(statement, ++place, argument.data(), argument.size(), SQLITE_STATIC, SQLITE_UTF8);
+        }
+        for (int result = sqlite3_step(statement); result != SQLITE_DONE; result = sqlite3_step(statement)) {
+            if (result != SQLITE_ROW) {
+                throw DatabaseError(database.get());
+            }
+            if (onRow) {
+                onRow(statement);
+            }
+        }
+    }
+
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> database{nullptr, &sqlite3_close};
+};
+
+Preferences::Preferences() = default;
+
+Preferences::Preferences(const std::string& path) {
+    std::string damage;
+    try {
+        file = std::make_unique<File>(path, entries);
+        return;
+    } catch (const DatabaseError& failure) {
+        if (!failure.MeansDamage()) {
+            throw std::runtime_error(Format("Cannot open {}: {}", path, failure.what()));
+        }
+        damage = failure.what();
+    } catch (const std::domain_error& failure) {
+        damage = failure.what();
+    }
+    Log::Error(Format("The save is damaged ({}); it is kept as {} and the game starts fresh", damage, SetAside(path)));
+    entries.clear();
+    file = std::make_unique<File>(path, entries);
+}
+
+Preferences::~Preferences() {
+    Flush();
+}
+
+std::optional<std::string> Preferences::Get(const std::string& key) const {
+    const auto entry = entries.find(key);
+    return entry != entries.end() ? std::optional(entry->second) : std::nullopt;
+}
+
+void Preferences::Set(const std::string& key, std::string value) {
+    if (Get(key) != value) {
+        entries[key] = std::move(value);
+        changedKeys.insert(key);
+    }
+}
+
+void Preferences::Delete(const std::string& key) {
+    if (entries.erase(key) > 0) {
+        changedKeys.insert(key);
+    }
+}
+
+void Preferences::Flush() {
+    try {
+        if (file && HasUnwrittenChanges()) {
+            file->Write(entries, changedKeys);
+        }
+        changedKeys.clear();
+    } catch (const DatabaseError& failure) {
+        Log::Error(Format("The game could not be saved: {}", failure.what()));
+    }
+}
+
+}  // namespace Engine

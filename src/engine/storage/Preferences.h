@@ -1,0 +1,39 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace Engine {
+
+/// The store of texts by key in which the game is saved. The host provides one on a file; `Shared<Preferences>()` is
+/// otherwise one that lasts only for the run.
+class Preferences {
+public:
+    Preferences();
+    /// A damaged file is set aside under another name, and the store begins empty. Throws when the file cannot be
+    /// opened for any other reason, since going on could overwrite a good save.
+    explicit Preferences(const std::string& path);
+    /// Flushes.
+    ~Preferences();
+
+    bool Has(const std::string& key) const { return entries.contains(key); }
+    std::optional<std::string> Get(const std::string& key) const;
+    void Set(const std::string& key, std::string value);
+    void Delete(const std::string& key);
+
+    /// Writes all changes or none, and costs nothing without any. A failure is logged, and tried again next time.
+    void Flush();
+    bool HasUnwrittenChanges() const { return !changedKeys.empty(); }
+
+private:
+    class File;
+
+    std::map<std::string, std::string> entries;
+    std::set<std::string> changedKeys;
+    std::unique_ptr<File> file;
+};
+
+}  // namespace Engine

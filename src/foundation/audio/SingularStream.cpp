@@ -1,0 +1,54 @@
+#include "foundation/audio/SingularStream.h"
+
+#include <utility>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Log.h"
+#include "foundation/audio/NoiseSet.h"
+
+namespace Brumo {
+
+void SingularStream::Play(const Noise& noise) {
+    if (const Source source = GetAudioSource(noise)) {
+        source->loop = noise.loop;
+        source->Play();
+        playingAudioSource = source;
+    }
+}
+
+void SingularStream::Play(const Noise& noise, bool active) {
+    Play(noise);
+    SetActive(active);
+}
+
+void SingularStream::Pause() {
+    if (noiseSet.IsActive() && playingAudioSource) {
+        playingAudioSource->Stop();
+        awaitingAudioSource = playingAudioSource;
+    }
+}
+
+void SingularStream::Resume() {
+    if (awaitingAudioSource) {
+        awaitingAudioSource->Play();
+        SetActive(noiseSet.IsActive());
+    }
+}
+
+void SingularStream::SetActive(bool active) {
+    if (active) {
+        for (const Source& source : std::exchange(suspendedAudioSources, {})) {
+            source->Resume();
+        }
+        return;
+    }
+    for (const Source& source : GetAudioSources()) {
+        if (source->IsPlaying()) {
+            suspendedAudioSources.push_back(source);
+            source->Pause();
+            Engine::Log::Info("Added to suspended set");
+        }
+    }
+}
+
+}  // namespace Brumo
