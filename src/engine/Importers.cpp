@@ -10,7 +10,8 @@ namespace Engine {
 void AddImporters(ContentLibrary& content) {
     content.AddImporter("art/",
                         [folder = content.Folder()](const std::string& name) { return Sprite::Import(folder, name); });
-    content.AddImporter("sounds/", [folder = content.Folder()](const std::string& name) { return Sound::Import(folder, name); });
+    content.AddImporter("sounds/",
+                        [folder = content.Folder()](const std::string& name) { return Sound::Import(folder, name); });
     content.AddImporter("fonts/", &Font::Import);
 }
 

@@ -46,8 +46,9 @@ std::span<std::int16_t> SoundReader::Read(std::span<std::int16_t> samples, bool 
     bool mayRewind = loop;
     while (filled < samples.size()) {
         const std::span<std::int16_t> rest = samples.subspan(filled);
-        const long bytes = ov_read(file.get(), reinterpret_cast<char*>(rest.data()), static_cast<int>(rest.size_bytes()),
-                                   kIsBigEndian, sizeof(std::int16_t), kIsSigned, nullptr);
+        const long bytes =
+            ov_read(file.get(), reinterpret_cast<char*>(rest.data()), static_cast<int>(rest.size_bytes()), kIsBigEndian,
+                    sizeof(std::int16_t), kIsSigned, nullptr);
         if (bytes > 0) {
             filled += static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
             mayRewind = loop;

@@ -19,8 +19,8 @@ public:
 
     /// The numbered form, for values of any type.
     template <class... Values>
-    requires(sizeof...(Values) > 1 || (std::is_arithmetic_v<Values> && ...))
-    static std::string Combine(std::string_view statement, const Values&... values) {
+    requires(sizeof...(Values) > 1 || (std::is_arithmetic_v<Values> && ...)) static std::string
+        Combine(std::string_view statement, const Values&... values) {
         return Combine(statement, std::vector<std::string>{Engine::Format("{}", values)...});
     }
 };

@@ -20,7 +20,8 @@ ULVARO_REGISTER(ReuseCounter);
 class Pools : public EngineTest {
 protected:
     Pools() {
-        Engine::Content().Define("token", "{name: Token, Rect: {size: [30, 40]}, children: [{name: Face, ReuseCounter: {}}]}");
+        Engine::Content().Define("token",
+                                 "{name: Token, Rect: {size: [30, 40]}, children: [{name: Face, ReuseCounter: {}}]}");
     }
 
     static Node& Token() { return Engine::Content().Load<Node>("token"); }

@@ -1,0 +1,91 @@
+#include "profile/persistence/PersistenceManager.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Shared.h"
+#include "engine/base/Time.h"
+#include "engine/reflection/Reflect.h"
+#include "engine/scene/Node.h"
+#include "engine/storage/Preferences.h"
+#include "profile/persistence/DefaultSet.h"
+#include "profile/persistence/PersistentItems.h"
+
+namespace Cassette {
+
+ULVARO_REGISTER(PersistenceManager);
+
+void PersistenceManager::Describe(Engine::TypeBuilder<PersistenceManager>& type) {
+    type.Field("savesPerSecond", &PersistenceManager::savesPerSecond)
+        .Field("persistents", &PersistenceManager::persistents)
+        .Field("defaultSet", &PersistenceManager::defaultSet)
+        .Field("persistentItems", &PersistenceManager::persistentItems);
+}
+
+void PersistenceManager::Initialize() {
+    saver.Initialize(this);
+    LoadPersistents();
+    initialized = true;
+}
+
+void PersistenceManager::LoadPersistents() {
+    for (const auto& persistent : persistents) {
+        saver.LoadPersistent(*persistent);
+        if (const auto validatable = persistent.As<Validatable>()) {
+            Engine::Guarded([&] { validatable->OnPersistentLoadValidate(); });
+        }
+    }
+}
+
+void PersistenceManager::LoadPersistentDefault(Engine::Asset& persistent) const {
+    if (const auto json = defaultSet ? defaultSet->GetDecodedDefaultJsonOf(persistent) : std::nullopt) {
+        persistentItems->Overwrite(persistent, *json);
+    }
+}
+
+void PersistenceManager::RecordPersistents() {
+    for (const auto& persistent : persistents) {
+        if (persistent != editingPersistent) {
+            Engine::Guarded([&] { saver.RecordPersistent(*persistent); });
+        }
+    }
+    Engine::Shared<Engine::Preferences>().Flush();
+}
+
+void PersistenceManager::Save() {
+    InitializeIfDue();
+    RecordPersistents();
+}
+
+void PersistenceManager::Record() {
+    Save();
+    for (const auto& recorder : GetNode().FindAll<Recorder>()) {
+        recorder->OnRecord();
+    }
+}
+
+void PersistenceManager::EachLateFrame() {
+    time += Engine::Time::UnscaledDelta();
+    if (const float surplus = time - 1 / savesPerSecond; surplus > 0) {
+        time = surplus;
+        Save();
+    }
+}
+
+void PersistenceManager::WhenQuitting() {
+    isQuitting = true;
+    Save();
+}
+
+void PersistenceManager::WhenDestroyed() {
+    // Components that hear of the quit after this one may have changed something since.
+    if (isQuitting) {
+        Save();
+    }
+}
+
+void PersistenceManager::InitializeIfDue() {
+    if (!initialized) {
+        Initialize();
+    }
+}
+
+}  // namespace Cassette

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "profile/persistence/Saver.h"
+
+namespace Cassette {
+
+class DefaultSet;
+
+/// Makes a list of assets, the persistents, survive restarts. It loads them when it is created, which is before
+/// anything else in the scene, and saves those that have changed a few times a second and when the game ends.
+class PersistenceManager : public Engine::Component {
+public:
+    /// A persistent that checks itself once it is loaded. It may rely on those before it in the list.
+    class Validatable {
+    public:
+        virtual ~Validatable() = default;
+        virtual void OnPersistentLoadValidate() = 0;
+    };
+
+    /// A component beside the manager that keeps the save somewhere else as well.
+    class Recorder {
+    public:
+        virtual ~Recorder() = default;
+        virtual void OnRecord() = 0;
+    };
+
+    static void Describe(Engine::TypeBuilder<PersistenceManager>& type);
+
+    void Initialize();
+    void LoadPersistents();
+    void LoadPersistentDefault(Engine::Asset& persistent) const;
+    /// All changes reach the disk together, so a purchase never loses one of its halves.
+    void RecordPersistents();
+    /// Records now, after loading if that is still to do.
+    void Save();
+    /// Saves, and tells the recorders.
+    void Record();
+
+    float savesPerSecond = 3;
+    std::vector<Engine::Ref<Engine::Asset>> persistents;
+    Engine::Ref<DefaultSet> defaultSet;
+    Engine::Ref<PersistentItems> persistentItems;
+    /// Left out of recording, while a tool changes it.
+    Engine::Ref<Engine::Asset> editingPersistent;
+
+private:
+    void WhenCreated() override { InitializeIfDue(); }
+    void EachLateFrame() override;
+    void WhenQuitting() override;
+    void WhenDestroyed() override;
+    void InitializeIfDue();
+
+    SerializedSaver saver;
+    float time = 0;
+    bool initialized = false;
+    bool isQuitting = false;
+};
+
+}  // namespace Cassette

@@ -1,0 +1,86 @@
+#include "profile/persistence/Saver.h"
+
+#include "engine/base/Device.h"
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
+#include "engine/base/Shared.h"
+#include "engine/reflection/Reflect.h"
+#include "engine/storage/Json.h"
+#include "engine/storage/Preferences.h"
+#include "foundation/core/Collections.h"
+#include "profile/persistence/PersistenceManager.h"
+#include "profile/persistence/PersistentItems.h"
+
+namespace Cassette {
+namespace {
+
+Engine::Preferences& Store() {
+    return Engine::Shared<Engine::Preferences>();
+}
+
+void ListKey(const std::string& key) {
+    SerializedSaver::KeySet set;
+    Engine::Guarded([&] { Engine::Json::Read(Store().Get(Saver::kPlayerPrefKeySetKey).value_or("{}"), Engine::Value::Of(set)); });
+    Core::AddUnique(set.keys, key);
+    Store().Set(Saver::kPlayerPrefKeySetKey, Engine::Json::Write(Engine::Value::Of(set)));
+}
+
+/// Gives the key under which the entry now lies.
+std::string SetAside(const std::string& key, const std::string& entry) {
+    std::string aside = key + ".unreadable";
+    for (int number = 2; Store().Get(aside).value_or(entry) != entry; ++number) {
+        aside = Engine::Format("{}.unreadable{}", key, number);
+    }
+    Store().Set(aside, entry);
+    return aside;
+}
+
+}  // namespace
+
+const PersistentItems& Saver::Items() const {
+    return *persistenceManager->persistentItems;
+}
+
+void SerializedSaver::KeySet::Describe(Engine::TypeBuilder<KeySet>& type) {
+    type.Field("keys", &KeySet::keys);
+}
+
+void SerializedSaver::RecordPersistent(Engine::Asset& persistent) {
+    std::string json = Engine::Json::Write(Engine::Value::Of(persistent));
+    std::string& cached = jsonCache[persistent.InstanceId()];
+    if (json == cached) {
+        return;
+    }
+    cached = std::move(json);
+    if (const auto key = KeyOf(persistent)) {
+        Store().Set(*key, Items().Encode(cached));
+        if (Engine::Shared<Engine::Device>().isDevelopmentRun) {
+            ListKey(*key);
+        }
+    }
+}
+
+void SerializedSaver::LoadPersistent(Engine::Asset& persistent) {
+    Engine::Guarded([&] { persistenceManager->LoadPersistentDefault(persistent); });
+    jsonCache.erase(persistent.InstanceId());
+    const auto key = KeyOf(persistent);
+    const auto entry = key ? Store().Get(*key) : std::nullopt;
+    if (!entry) {
+        return;
+    }
+    try {
+        std::string json = Items().Decode(*entry);
+        Items().Overwrite(persistent, json);
+        jsonCache[persistent.InstanceId()] = std::move(json);
+    } catch (const std::exception& failure) {
+        Engine::Log::Error(Engine::Format("The save of '{}' cannot be read, and is kept as {}: {}", persistent.Name(),
+                                          SetAside(*key, *entry), failure.what()));
+    }
+}
+
+std::optional<std::string> SerializedSaver::KeyOf(const Engine::Asset& persistent) const {
+    const std::int64_t id = Items().GetCPIId(persistent);
+    return id != PersistentItems::kNotFound ? std::optional(std::to_string(id)) : std::nullopt;
+}
+
+}  // namespace Cassette

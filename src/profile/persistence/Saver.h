@@ -1,0 +1,62 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "engine/content/Asset.h"
+
+namespace Cassette {
+
+class PersistenceManager;
+class PersistentItems;
+
+/// A way of keeping persistents between runs.
+class Saver {
+public:
+    /// The entry in which development runs list the keys that they have written.
+    static constexpr const char* kPlayerPrefKeySetKey = "PlayerPrefKeys";
+
+    virtual ~Saver() = default;
+
+    void Initialize(Engine::Ref<PersistenceManager> manager) { persistenceManager = manager; }
+
+    virtual void OnInitialize() {}
+    virtual void RecordPersistent(Engine::Asset& persistent) = 0;
+    virtual void LoadPersistent(Engine::Asset& persistent) = 0;
+
+protected:
+    const PersistentItems& Items() const;
+
+    Engine::Ref<PersistenceManager> persistenceManager;
+};
+
+/// Keeps each persistent as one entry of the preference store, under its id. One that has no id is skipped.
+class SerializedSaver : public Saver {
+public:
+    struct KeySet {
+        static void Describe(Engine::TypeBuilder<KeySet>& type);
+
+        std::vector<std::string> keys;
+    };
+
+    /// Writes only what has changed. The manager flushes.
+    void RecordPersistent(Engine::Asset& persistent) override;
+    /// Lays the defaults and then the entry over it. An entry that cannot be read is kept under another key.
+    void LoadPersistent(Engine::Asset& persistent) override;
+
+private:
+    std::optional<std::string> KeyOf(const Engine::Asset& persistent) const;
+
+    /// By instance id, the decoded text that was last loaded or recorded.
+    std::map<int, std::string> jsonCache;
+};
+
+/// Keeps nothing.
+class ReflectedSaver : public Saver {
+public:
+    void RecordPersistent(Engine::Asset& /*persistent*/) override {}
+    void LoadPersistent(Engine::Asset& /*persistent*/) override {}
+};
+
+}  // namespace Cassette
