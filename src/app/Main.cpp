@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "engine/base/Version.h"
 #include "engine/graphics/Renderer.h"
+#include "platform/AudioDevice.h"
 #include "platform/FramePacer.h"
 #include "platform/Language.h"
 #include "platform/Window.h"
@@ -14,6 +15,9 @@ namespace {
 void Play(const App::Options& options, Platform::Window& window) {
     App::Application application(options);
     Engine::Runtime& runtime = application.GetRuntime();
+    if (const auto soundDevice = Platform::OpenAudioDevice()) {
+        Engine::Provide<Engine::AudioOutput>(soundDevice);
+    }
     Engine::Renderer renderer;
     Platform::FramePacer pacer;
     try {

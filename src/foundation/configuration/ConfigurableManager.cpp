@@ -13,7 +13,9 @@ void ConfigurableManager::Describe(Engine::TypeBuilder<ConfigurableManager>& /*t
 
 void ConfigurableManager::Fetch() {
     if (auto* service = Engine::Provided<Engine::RemoteConfiguration>()) {
-        Core::Net::ToPromise(service->Fetch()).Then([] { Engine::Provided<Engine::RemoteConfiguration>()->Activate(); });
+        Core::Net::ToPromise(service->Fetch()).Then([] {
+            Engine::Provided<Engine::RemoteConfiguration>()->Activate();
+        });
     }
 }
 

@@ -43,7 +43,9 @@ public:
     bool IsSignedIn(SignInOptions services) const;
 
     void AddGameSettingsUpdatedListener(Engine::Ref<GameSettingsUpdatedListener> listener) { updated.Add(listener); }
-    void RemoveGameSettingsUpdatedListener(Engine::Ref<GameSettingsUpdatedListener> listener) { updated.Remove(listener); }
+    void RemoveGameSettingsUpdatedListener(Engine::Ref<GameSettingsUpdatedListener> listener) {
+        updated.Remove(listener);
+    }
     void TriggerGameSettingsUpdatedListeners() const;
     void AddSignInUpdateListener(Engine::Ref<SignInUpdateListener> listener) { signInUpdated.Add(listener); }
     void RemoveSignInUpdateListener(Engine::Ref<SignInUpdateListener> listener) { signInUpdated.Remove(listener); }

@@ -45,7 +45,8 @@ void LanguageManager::Describe(Engine::TypeBuilder<LanguageManager>& type) {
         .Field("autoTranslateLanguages", &LanguageManager::autoTranslateLanguages)
         .Field("forceTranslateFields", &LanguageManager::forceTranslateFields)
         .Method("SetLanguage", &LanguageManager::SetLanguage, Zekko::TestHookAttribute{"Set Language"})
-        .Method("GetAllTemplates", &LanguageManager::GetAllTemplates, Zekko::TestHookAttribute{.executeInEditor = true});
+        .Method("GetAllTemplates", &LanguageManager::GetAllTemplates,
+                Zekko::TestHookAttribute{.executeInEditor = true});
 }
 
 void LanguageManager::SetLanguage(Ref<Language> newLanguage) {

@@ -5,7 +5,8 @@
 
 /// Starts the game in the device's language or in the one that the player chose, and records that choice in the
 /// settings. It works through the `LanguageManager` beside it.
-class LocalizationManager : public Manager<LocalizationManager>, public Redadaz::LanguageManager::AutoTranslateListener {
+class LocalizationManager : public Manager<LocalizationManager>,
+                            public Redadaz::LanguageManager::AutoTranslateListener {
 public:
     static void Describe(Engine::TypeBuilder<LocalizationManager>& type);
 

@@ -84,7 +84,8 @@ int PersistentItems::GetIndex(int instanceId) const {
         return entry.item && entry.item->InstanceId() == instanceId;
     });
     if (match == persistentItems.end()) {
-        match = std::ranges::find_if(persistentItems, [&](const auto& entry) { return CarriesInstance(entry, instanceId); });
+        match = std::ranges::find_if(persistentItems,
+                                     [&](const auto& entry) { return CarriesInstance(entry, instanceId); });
     }
     if (match == persistentItems.end()) {
         Engine::Log::Error(Engine::Format("Persistent item {} not found.", instanceId));

@@ -20,7 +20,8 @@ Engine::Preferences& Store() {
 
 void ListKey(const std::string& key) {
     SerializedSaver::KeySet set;
-    Engine::Guarded([&] { Engine::Json::Read(Store().Get(Saver::kPlayerPrefKeySetKey).value_or("{}"), Engine::Value::Of(set)); });
+    Engine::Guarded(
+        [&] { Engine::Json::Read(Store().Get(Saver::kPlayerPrefKeySetKey).value_or("{}"), Engine::Value::Of(set)); });
     Core::AddUnique(set.keys, key);
     Store().Set(Saver::kPlayerPrefKeySetKey, Engine::Json::Write(Engine::Value::Of(set)));
 }

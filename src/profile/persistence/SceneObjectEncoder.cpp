@@ -30,5 +30,6 @@ std::string SceneObjectEncoder::GetId(Engine::Ref<const Engine::Object> object) 
 Engine::Ref<Engine::Object> SceneObjectEncoder::GetObject(std::string_view text) {
     int index = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
-    return error == std::errc() && end == text.data() + text.size() ? PersistentItems().GetObjectByIndex(index) : nullptr;
+    return error == std::errc() && end == text.data() + text.size() ? PersistentItems().GetObjectByIndex(index)
+                                                                    : nullptr;
 }
