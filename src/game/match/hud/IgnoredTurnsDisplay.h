@@ -2,7 +2,7 @@
 
 #include "engine/math/Color.h"
 #include "foundation/core/Testable.h"
-#include "ui/widgets/BarMeter.h"
+#include "ui/widgets/SimpleAnimatedBarDisplay.h"
 
 namespace Engine {
 class Image;
