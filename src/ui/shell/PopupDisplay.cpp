@@ -11,6 +11,7 @@ void PopupDisplay::Describe(Engine::TypeBuilder<PopupDisplay>& type) {
 
 void PopupDisplay::Display() {
     Tamsel::PopupBook& book = GetPopupBook();
+    isDisplayed = true;
     book.Popup();
     book.OnDismissed.RemoveAll(*this);
     book.OnDismissed.Add(*this, [this] { Close(); });
@@ -20,6 +21,7 @@ void PopupDisplay::Display() {
 }
 
 void PopupDisplay::Close() {
+    isDisplayed = false;
     OnClose();
     Tamsel::PopupBook& book = GetPopupBook();
     book.Hide();

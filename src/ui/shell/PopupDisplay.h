@@ -16,6 +16,9 @@ public:
     /// Runs `OnDisplay` at once; the popup's page is activated on a later frame.
     void Display();
     void Close();
+    /// From `Display` until `Close`, whatever the popup's animation is doing.
+    bool IsDisplayed() const { return isDisplayed; }
+    Tamsel::PopupBook& GetPopupBook() const;
 
     /// The back key.
     void OnQuitGame() override { Close(); }
@@ -26,5 +29,6 @@ protected:
     virtual void OnClose() {}
     virtual void OnDisplay() {}
 
-    Tamsel::PopupBook& GetPopupBook() const;
+private:
+    bool isDisplayed = false;
 };
