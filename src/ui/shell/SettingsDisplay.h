@@ -20,7 +20,6 @@ public:
     void OnTapClose() { Close(); }
 
 private:
-    void WhenStarted() override { ShowValues(); }
     void OnDisplay() override { ShowValues(); }
 
     void ShowValues();

@@ -1,0 +1,29 @@
+#include "ui/shell/LanguageSelect.h"
+
+#include "engine/graphics/RichText.h"
+#include "engine/reflection/Reflect.h"
+#include "engine/scene/Node.h"
+#include "foundation/localization/Language.h"
+#include "foundation/localization/LocalizationManager.h"
+
+ULVARO_REGISTER(LanguageSelect);
+
+void LanguageSelect::Describe(Engine::TypeBuilder<LanguageSelect>& type) {
+    type.Field("text", &LanguageSelect::text)
+        .Field("language", &LanguageSelect::language)
+        .Field("unselectedMaterial", &LanguageSelect::unselectedMaterial)
+        .Field("selectedMaterial", &LanguageSelect::selectedMaterial)
+        .Method("OnTapSelect", &LanguageSelect::OnTapSelect);
+}
+
+void LanguageSelect::UpdateDisplay() {
+    const auto manager = LocalizationManager::Instance()->GetNode().Find<Redadaz::LanguageManager>();
+    text->material = manager->GetLanguage() == language ? selectedMaterial : unselectedMaterial;
+}
+
+void LanguageSelect::OnTapSelect() {
+    LocalizationManager::Instance()->SetLanguage(language);
+    for (const auto& choice : GetNode().Parent()->FindAllBelow<LanguageSelect>()) {
+        choice->UpdateDisplay();
+    }
+}

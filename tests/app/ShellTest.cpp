@@ -1,0 +1,45 @@
+#include <algorithm>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Sound.h"
+#include "support/GameTest.h"
+#include "ui/framework/DismissLock.h"
+#include "ui/shell/QuitGameDisplay.h"
+#include "ui/shell/SettingsDisplay.h"
+
+namespace {
+
+using Shell = GameTest;
+
+bool Sounds(std::string_view name) {
+    return std::ranges::any_of(Engine::FindAllInScene<Engine::AudioSource>(),
+                               [&](const auto& source) { return source->IsPlaying() && source->clip->Name() == name; });
+}
+
+TEST_F(Shell, OfTwoPopupsTheBackKeyClosesOnlyTheNewer) {
+    At<SettingsDisplay>("SettingsPopup").Display();
+    At<QuitGameDisplay>("QuitPopup").Display();
+    Play("back\nwait 1\nexpect-not QuitPopup/Popup\nexpect SettingsPopup/Popup");
+    Play("back\nwait 1\nexpect-not QuitPopup/Popup\nexpect-not SettingsPopup/Popup");
+}
+
+TEST_F(Shell, NeitherTheBackKeyNorTheBackdropClosesAPopupThatIsHeld) {
+    const Engine::Tracked step;
+    At<SettingsDisplay>("SettingsPopup").Display();
+    Tamsel::DismissLock::Hold(step);
+    Play("wait 1\nback\ntap TabBar\nwait 1\nexpect SettingsPopup/Popup");
+    Tamsel::DismissLock::Release(step);
+    Play("tap TabBar\nwait 1\nexpect-not SettingsPopup/Popup");
+}
+
+TEST_F(Shell, TheMusicSwitchSilencesAtOnceAndSurvivesARestart) {
+    Play("wait 1\ntap SettingsButton");
+    EXPECT_TRUE(Sounds("button"));
+    EXPECT_TRUE(Sounds("music_journey"));
+    Play("wait 1\ntap Rows/Music");
+    EXPECT_FALSE(Sounds("music_journey"));
+    Play("restart\nwait 1\ntap SettingsButton\nwait 1\nexpect Rows/Music/Off\nexpect Rows/Effects/On");
+    EXPECT_FALSE(Sounds("music_journey"));
+}
+
+}  // namespace
