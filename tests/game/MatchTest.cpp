@@ -174,6 +174,14 @@ struct ModelCheck : Engine::Tracked, Player::ActionInitiatedListener, TurnBoardM
     int movesChecked = 0;
 };
 
+int CountNodes(const Engine::Node& node) {
+    int count = 1;
+    for (const Ref<Engine::Node>& child : node.Children()) {
+        count += CountNodes(*child);
+    }
+    return count;
+}
+
 // ULVARO_SOAK_GAMES=200 makes this the long run.
 TEST_F(Match, WholeGamesAgreeWithTheModelAndLeaveNothingBehind) {
     const char* const asked = std::getenv("ULVARO_SOAK_GAMES");
@@ -190,15 +198,14 @@ TEST_F(Match, WholeGamesAgreeWithTheModelAndLeaveNothingBehind) {
     // The stones and their shadows are counted at the same position each time; the pool keeps the spare ones.
     const auto nodesAtAnOpening = [&] {
         Play("duel 4 4 4 4 4 4 0 4 4 4 4 4 4 0\nwait 3");
-        std::vector<Ref<Engine::Component>> all = Engine::FindAllInScene<Engine::Component>();
-        return all.size();
+        return CountNodes(NodeAt("Canvas"));
     };
     const auto play = [&](int game) {
         table.StartDuel({.skill = game % 4 * 100});
         table.Autoplay(game % 5 * 100);
     };
     play(0);
-    const std::size_t nodes = nodesAtAnOpening();
+    const int nodes = nodesAtAnOpening();
     for (int game = 1; game < games; ++game) {
         play(game);
     }

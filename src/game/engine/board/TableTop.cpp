@@ -12,13 +12,22 @@ void TableTop::Describe(Engine::TypeBuilder<TableTop>& type) {
 
 void TableTop::Show() {
     if (GetNode().IsActiveInScene()) {
-        tableTop->Show();
+        StartRoutine(ShowWhenSettled());
     } else {
         tableTop->Set();
     }
 }
 
+Engine::Routine TableTop::ShowWhenSettled() {
+    // The last game's table may still be leaving, and a book that is turning refuses to turn.
+    while (tableTop->IsBookInTransition() || tableTop->IsSwitchRequested()) {
+        co_await Engine::NextFrame();
+    }
+    tableTop->Show();
+}
+
 Tamsel::Callback TableTop::Hide() {
+    StopAllRoutines();
     if (GetNode().IsActiveInScene() && tableTop->IsShowing()) {
         return tableTop->Hide();
     }

@@ -18,5 +18,7 @@ public:
     void OnRecycle() override;
 
 private:
+    Engine::Routine ShowWhenSettled();
+
     Engine::Ref<Tamsel::Page> tableTop;
 };
