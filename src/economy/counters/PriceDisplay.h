@@ -1,0 +1,21 @@
+#pragma once
+
+#include "economy/wallet/CurrencyAmount.h"
+#include "engine/scene/Component.h"
+
+namespace Engine {
+class Image;
+class Label;
+}  // namespace Engine
+
+/// Shows a price beside its currency's icon.
+class PriceDisplay : public Engine::Component {
+public:
+    static void Describe(Engine::TypeBuilder<PriceDisplay>& type);
+
+    void DisplayPrice(Mercantile::CurrencyAmount price);
+
+private:
+    Engine::Ref<Engine::Label> priceText;
+    Engine::Ref<Engine::Image> priceIcon;
+};

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <map>
+
+#include "economy/prizes/Prize.h"
+#include "economy/tickets/TicketManager.h"
+#include "economy/wallet/MultiWareInventory.h"
+#include "economy/wallet/Wallet.h"
+#include "profile/avatars/AvatarView.h"
+#include "profile/avatars/Look.h"
+#include "profile/persistence/PersistenceManager.h"
+#include "profile/player/ChallengerProgress.h"
+#include "profile/player/Loadout.h"
+#include "profile/player/PlayerRecords.h"
+#include "profile/player/Profile.h"
+#include "profile/time/TimeManager.h"
+
+/// The one record of the local player, reached as `CharacterManager::Player()`. It is saved whenever it changes, and
+/// stores the state of many managers behind their small interfaces, so that they keep no files of their own.
+///
+/// The fields' names and order are the save format. Some are no longer used, and stay for the sake of old saves.
+class PlayerProfile : public Profile,
+                      public Mercantile::Wallet::Source,
+                      public TimeManager::TimeKeeper,
+                      public SMSCodeProvider,
+                      public LocationStorageProvider,
+                      public Prize::UniquePrizeClaimer,
+                      public GachaProgressStorage,
+                      public Loadout::LoadoutProvider,
+                      public Loadout::PowerupSource,
+                      public PersistenceManager::Validatable,
+                      public TicketManager::ReservedTicketsTracker {
+public:
+    using ChallengerProgress = ::ChallengerProgress;
+    using ChallengerProgressV2 = ::ChallengerProgressV2;
+    using ChallengerProgressSetV2 = ::ChallengerProgressSetV2;
+    using GameStats = ::GameStats;
+    using GameReview = ::GameReview;
+
+    static void Describe(Engine::TypeBuilder<PlayerProfile>& type);
+    /// The wares that every player has from the start.
+    static const Mercantile::WareInventory& DefaultInventory();
+
+    /// Made up when it is first asked for.
+    const std::string& PlayerId();
+    int ChallengeLevel() const { return challengeIndex + 1; }
+
+    Look& CurrentLook() override;
+    /// The equipped stones, or else the default ones.
+    std::vector<Engine::Ref<Ball>> GetBalls() const override;
+    std::vector<Engine::Ref<Ball>> GetBallsToPlay() override { return loadout.NonNullBalls(); }
+    std::vector<Engine::Ref<Powerup>> GetPowerups() const override { return unlockedPowerups; }
+    AvatarView GetAvatarView() const override { return avatarView; }
+    bool IsLocalPlayer() const override { return true; }
+
+    /// A copy of the current look with default parts in its empty spaces; and the same with the stones too.
+    Look GetMergedLook();
+    Look GetFullMergedLook();
+
+    int GetPowerupAmount(Engine::Ref<Powerup> powerup) const;
+    void UnlockPowerup(Powerup& powerup);
+    /// Both mark what the player has never had as undiscovered.
+    void AddWare(Mercantile::Ware& ware);
+    void AddMultiWare(const Mercantile::MultiWare& multiWare);
+    /// Hears of each ware that the player did not own, just before it is added. Stacks are not announced.
+    void AddDiscoveryListener(const Engine::Tracked& owner, std::function<void()> listener);
+
+    bool IsWareEquipped(Mercantile::Ware& ware);
+    /// Ignores a ware that is not owned.
+    void EquipWare(Mercantile::Ware& ware);
+    /// Throws for a ware that is not owned.
+    void UnequipWare(Mercantile::Ware& ware);
+
+    std::vector<Mercantile::CurrencyAmount> GetCurrencies() const override { return currencies; }
+    void OnCurrencyChanged(Mercantile::Currency& currency) override;
+    std::int64_t& LastUpdatedTime() override { return lastUpdatedTime; }
+    std::vector<std::shared_ptr<TimeManager::Counter>>& Counters() override { return counters; }
+    std::vector<PriceCode>& Codes() override { return smsCodes; }
+    LocationInformation& Location() override { return locationInformation; }
+    void Claim(const std::string& uniquePrizeId) override { claimedPrizes.push_back(uniquePrizeId); }
+    bool IsClaimed(const std::string& uniquePrizeId) const override;
+    int& Stars() override { return gachaStars; }
+    int& ChestLevel() override { return gachaBoxLevel; }
+    Prize::List& DuePrizes() override { return unclaimedGachaPrizes; }
+    std::vector<GachaBoxStat>& GachaBoxStats() override { return gachaBoxStats; }
+    Loadout& GetLoadout() override;
+    Mercantile::MultiWareInventory& MultiWareInventory() override { return multiWareInventory; }
+    bool IsTicketReserved(const std::string& ticket) const override;
+    void ReserveTicket(const std::string& ticket) override;
+    void ClearTicket(const std::string& ticket) override;
+
+    /// Drops what no longer exists, and brings an older save up to date.
+    void OnPersistentLoadValidate() override;
+
+    std::vector<Engine::Ref<Powerup>> unlockedPowerups;
+    float purseAmount = 0;
+    /// A mirror of the wallet.
+    std::vector<Mercantile::CurrencyAmount> currencies;
+    std::vector<PriceCode> smsCodes;
+    /// Both on the scale of `TimeManager::GetTime`.
+    std::int64_t firstOpenedTime = 0;
+    std::int64_t lastUpdatedTime = 0;
+    std::vector<std::shared_ptr<TimeManager::Counter>> counters;
+    int challengeIndex = 0;
+    float challengeXP = 0;
+    float totalChallengeXP = 0;
+    std::vector<ChallengerProgress> challengerProgresses;
+    ChallengerProgressSetV2 challengerProgressV2;
+    int gachaBoxLevel = 0;
+    int gachaStars = 0;
+    Prize::List unclaimedGachaPrizes;
+    std::vector<GachaBoxStat> gachaBoxStats;
+    /// What is equipped and is not worn: the stones.
+    Mercantile::WareInventory equippedInventory;
+    Mercantile::WareInventory inventory;
+    /// Owned, and not yet seen.
+    Mercantile::WareInventory undiscoveredInventory;
+    Mercantile::MultiWareInventory multiWareInventory;
+    Mercantile::WareInventory undiscoveredMultiWareInventory;
+    Loadout loadout;
+    AvatarView avatarView;
+    int lookIndex = 0;
+    std::vector<std::shared_ptr<Look>> looks;
+    GameStats challengeStats;
+    GameStats multiplayerStats;
+    int itemsBought = 0;
+    int photoCounter = 0;
+    int photoNameCounter = 0;
+    /// One more than the last stage of the rules' tutorial that was finished.
+    int learnedGameRules = 0;
+    /// The id of the last onboarding that was finished.
+    int completedOnboards = 0;
+    int onboardVersion = 0;
+    std::vector<Engine::Ref<Powerup>> tutoredPowerups;
+    bool shardsUnlocked = false;
+    std::vector<std::string> reservedTickets;
+    std::vector<std::string> claimedPrizes;
+    bool multiplayerIntroduced = false;
+    bool changedPlayerUsername = false;
+    std::string lastSessionPlayerId;
+    bool migratedFromLegacyDatabase = false;
+    std::string lastSessionBackendPlayerId;
+    LocationInformation locationInformation;
+    std::string iosDeviceNotificationToken;
+    int PlayerReviewRequested = 0;
+    GameReview gameReview;
+
+private:
+    /// Saves hold an empty record at its place.
+    struct Marker {
+        static void Describe(Engine::TypeBuilder<Marker>& /*type*/) {}
+    };
+
+    void DropMissingEntries();
+    void Upgrade();
+
+    std::string playerId;
+    Marker marker;
+
+    Engine::Signal<> discovered;
+    std::map<std::shared_ptr<Look>, EditableLook> editableLooks;
+};
