@@ -29,7 +29,7 @@ Mercantile::CurrencyAmount TicketManager::GetRemainingTickets() const {
 }
 
 int TicketManager::EarnTime() const {
-    return std::max(1, ticketEarnTime.Value());
+    return std::max(1, ticketEarnTime.GetValue<int>());
 }
 
 bool TicketManager::ConfirmHasTickets() const {

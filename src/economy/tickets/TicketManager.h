@@ -83,7 +83,7 @@ private:
     void Accrue();
     void Earn(int amount, std::string_view earnType);
 
-    Configurable<int> ticketEarnTime;
+    Fodrel::Configurable ticketEarnTime;
     int ticketMaxAmount = 0;
     int ticketEarnAmount = 1;
     Mercantile::CurrencyAmount ticketPrice;

@@ -4,7 +4,7 @@
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
 #include "game/engine/board/Ball.h"
-#include "game/powerups/PlayerBuff.h"
+#include "game/powerups/buffs/PlayerBuff.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 #include "ui/framework/ColorProfileAssign.h"

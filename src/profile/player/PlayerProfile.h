@@ -28,7 +28,7 @@ class PlayerProfile : public Profile,
                       public GachaProgressStorage,
                       public Loadout::LoadoutProvider,
                       public Loadout::PowerupSource,
-                      public PersistenceManager::Validatable,
+                      public Cassette::PersistenceManager::Validatable,
                       public TicketManager::ReservedTicketsTracker {
 public:
     using ChallengerProgress = ::ChallengerProgress;
