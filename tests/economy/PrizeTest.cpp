@@ -10,11 +10,12 @@ namespace {
 using Prizes = GameTest;
 
 std::shared_ptr<Prize> Amount(double value, const std::string& currency) {
-    return std::make_shared<Prize>(Engine::Load<Mercantile::Currency>("data/currencies/" + currency)->OfAmount(value));
+    return std::make_shared<Prize>(
+        Engine::Content().Load<Mercantile::Currency>("data/currencies/" + currency).OfAmount(value));
 }
 
 std::shared_ptr<Prize> Hat(const std::string& name) {
-    return std::make_shared<Prize>(Engine::Load<Mercantile::Ware>("data/avatars/wares/hats/" + name));
+    return std::make_shared<Prize>(Engine::Content().Load<Mercantile::Ware>("data/avatars/wares/hats/" + name));
 }
 
 TEST_F(Prizes, MixingDropsWhatWasClaimedAndSumsEachCurrency) {

@@ -1,6 +1,7 @@
 #include "economy/EconomicManager.h"
 #include "economy/tickets/TicketManager.h"
 #include "economy/wallet/Currency.h"
+#include "engine/Runtime.h"
 #include "engine/base/Shared.h"
 #include "engine/graphics/RichText.h"
 #include "game/engine/modes/Duel.h"
@@ -30,7 +31,10 @@ protected:
         listener.OnGameModeEnd(*GameModeManager::Instance()->GetGameMode<Duel>(), results);
     }
 
-    static void SetFocus(bool hasFocus) { Engine::Scene::Current().AnnounceFocus(hasFocus); }
+    void SetFocus(bool hasFocus) {
+        Engine::Runtime::Current().SetFocus(hasFocus);
+        RunFrames();
+    }
 };
 
 TEST_F(Tickets, OnlyALostOrUnfinishedGameCostsOne) {
@@ -59,8 +63,11 @@ TEST_F(Tickets, ComeBackWhileTheGameIsClosed) {
     struct Case {
         int held, left, away, heldAfter, leftAfter;
     };
-    for (const Case& each : {Case{0, 600, 1900, 3, 500}, {1, 180, 1500, 4, 480}, {2, 180, 1500, 5, 0},
-                             {1, 100, -50, 1, 150}, {7, 0, 9000, 7, 0}}) {
+    for (const Case& each : {Case{0, 600, 1900, 3, 500},
+                             {1, 180, 1500, 4, 480},
+                             {2, 180, 1500, 5, 0},
+                             {1, 100, -50, 1, 150},
+                             {7, 0, 9000, 7, 0}}) {
         Set(each.held, each.left);
         Restart(each.away);
         RunFrames(2);
@@ -93,7 +100,7 @@ TEST_F(Tickets, TimeWithoutFocusCountsOnceAndKeepsTheReservation) {
     wall = [running = wall] { return running() + 1300; };
     SetFocus(true);
     EXPECT_EQ(Held(), 3);
-    EXPECT_EQ(Countdown().RemainingTime(), 494);
+    EXPECT_NEAR(Countdown().remainingTime, 494, 0.1);
     EXPECT_TRUE(Campaign().IsTicketReserved());
 }
 

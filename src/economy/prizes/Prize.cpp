@@ -5,6 +5,7 @@
 #include "engine/base/Shared.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/core/Collections.h"
+#include "foundation/core/MultiDictionary.h"
 #include "game/powerups/Powerup.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"

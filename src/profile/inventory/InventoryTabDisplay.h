@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/Node.h"
 #include "ui/framework/Page.h"
 #include "ui/shell/PopupDisplay.h"
 

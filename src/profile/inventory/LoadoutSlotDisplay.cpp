@@ -47,7 +47,8 @@ void LoadoutSlotDisplay::UpdateDisplay() {
 Ref<LoadoutSlotDisplay> LoadoutSlotDisplay::GetNextEmptyLoadoutDisplay() const {
     auto row = GetNode().Parent()->FindAllBelow<LoadoutSlotDisplay>(Include::Inactive);
     std::rotate(row.begin(), std::find(row.begin(), row.end(), this), row.end());
-    const auto found = std::ranges::find_if(row, [](const auto& slot) { return slot->IsUnlocked() && slot->IsEmpty(); });
+    const auto found =
+        std::ranges::find_if(row, [](const auto& slot) { return slot->IsUnlocked() && slot->IsEmpty(); });
     return found != row.end() ? *found : nullptr;
 }
 

@@ -49,7 +49,8 @@ void PowerupItemDisplay::OnDisplayInventoryItem() {
 
 bool PowerupItemDisplay::OnIsDisabled() const {
     return GetItem()->multiWare.amount == 0 ||
-           (!IsSelected() && Core::Contains(CharacterManager::Player().loadout.powerups, ContentOf<Powerup>(GetItem())));
+           (!IsSelected() &&
+            Core::Contains(CharacterManager::Player().loadout.powerups, ContentOf<Powerup>(GetItem())));
 }
 
 ULVARO_REGISTER(PowerupInventoryPreviewDisplay);

@@ -50,7 +50,10 @@ void ShardCombinationDisplay::ShowCombine(StoneShard& shard) {
 }
 
 void ShardCombinationDisplay::WhenStarted() {
-    GetNode().Parent()->FindBelow<StoneShardsInventoryPreviewDisplay>(Engine::Include::Inactive)->AddCombineListener(this);
+    GetNode()
+        .Parent()
+        ->FindBelow<StoneShardsInventoryPreviewDisplay>(Engine::Include::Inactive)
+        ->AddCombineListener(this);
 }
 
 void ShardCombinationDisplay::ShowStone(Engine::Ref<Mercantile::Ware> stoneWare) const {

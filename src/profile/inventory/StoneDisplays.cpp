@@ -38,7 +38,7 @@ void PlayerBuffDisplay::Describe(Engine::TypeBuilder<PlayerBuffDisplay>& type) {
 }
 
 void PlayerBuffDisplay::DisplayBuff(const PlayerBuff& buff) const {
-    buffIcon->sprite = buff.buffIcon;
+    buffIcon->sprite = buff.icon;
     buffDescription->SetText(buff.buffDescription);
 }
 

@@ -19,8 +19,9 @@ std::vector<Engine::Ref<Powerup>> Loadout::NonNullPowerups() const {
 }
 
 bool Loadout::HasPowerup(Engine::Ref<Powerup> powerup) const {
-    return powerup && (Core::Contains(powerups, powerup) ||
-                       (powerupSource && powerupSource->MultiWareInventory().GetMultiWareWithContent(powerup).amount > 0));
+    return powerup &&
+           (Core::Contains(powerups, powerup) ||
+            (powerupSource && powerupSource->MultiWareInventory().GetMultiWareWithContent(powerup).amount > 0));
 }
 
 void Loadout::ConsumePowerup(Engine::Ref<Powerup> powerup) {
