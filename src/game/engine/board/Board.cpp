@@ -10,6 +10,7 @@
 #include "game/engine/turns/TurnBoardManager.h"
 #include "game/powerups/PowerupBoardManager.h"
 #include "ui/framework/Animatable.h"
+#include "game/powerups/buffs/BuffBoardManager.h"
 
 using Engine::Ref;
 
@@ -23,6 +24,7 @@ void Board::WhenLoaded() {
     find(ruleManager);
     find(moveManager);
     find(powerupManager);
+    find(buffBoardManager);
     find(timedTurnsManager);
     find(roundBoardManager);
 

@@ -10,12 +10,12 @@ constexpr float kFadeTime = 0.5f;
 
 ULVARO_REGISTER(SlotSign);
 
-void SlotSign::Describe(Engine::TypeBuilder<SlotSign>& /*type*/) {}
+void SlotSign::Describe(Engine::TypeBuilder<SlotSign>& type) {
+    type.Field("tinted", &SlotSign::tinted);
+}
 
 void SlotSign::AssignColor(Engine::Color color) const {
-    for (const auto& image : GetNode().FindAllBelow<Engine::Image>()) {
-        image->color = color;
-    }
+    tinted->color = color;
     Fade(0, 0);
 }
 

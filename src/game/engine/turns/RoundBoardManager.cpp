@@ -6,6 +6,7 @@
 #include "game/engine/board/Board.h"
 #include "game/engine/modes/Duel.h"
 #include "game/engine/rules/RuleBoardManager.h"
+#include "game/powerups/buffs/BuffBoardManager.h"
 
 using Engine::Ref;
 
@@ -56,7 +57,7 @@ void RoundBoardManager::OnVictory(Player& player, VictoryRule::VictoryType /*vic
 
 void RoundBoardManager::StartNextRound() {
     // What belongs to the whole game, not to one round.
-    const std::vector<std::type_index> recycleExclusions{typeid(RoundBoardManager)};
+    const std::vector<std::type_index> recycleExclusions{typeid(RoundBoardManager), typeid(BuffBoardManager)};
     board->gameMode->RecycleGame(board->GetNode(), recycleExclusions);
     board->turnManager->StartTurns();
 }
