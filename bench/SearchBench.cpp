@@ -2,6 +2,10 @@
 
 #include "game/ai/MindSearch.h"
 #include "game/ai/MindSow.h"
+#include "game/ai/MindPowerup.h"
+#include "game/powerups/BombPowerup.h"
+#include "game/powerups/IncineratePowerup.h"
+#include "game/powerups/SwapPowerup.h"
 
 namespace {
 
@@ -12,13 +16,13 @@ using Counts = std::array<std::int16_t, 14>;
 constexpr std::array<Counts, 2> kPositions{
     {{0, 5, 4, 3, 2, 1, 0, 4, 4, 4, 4, 4, 4, 0}, {6, 5, 4, 3, 2, 1, 0, 4, 4, 4, 4, 4, 4, 0}}};
 
-void SearchGame(benchmark::State& state) {
+void Search(benchmark::State& state, std::vector<const MindAction*> actions) {
     const MindFreeTurnRule freeTurn;
     const MindCaptureRule capture;
     MindSow sow;
     sow.AddRule(&freeTurn);
     sow.AddRule(&capture);
-    const std::array<const MindAction*, 1> actions{&sow};
+    actions.insert(actions.begin(), &sow);
     MindBoard root;
     root.mindPlayers[1].reverse = true;
     for (int i = 0; i < MindBoard::kSides * MindPlayer::kSlots; ++i) {
@@ -35,6 +39,19 @@ void SearchGame(benchmark::State& state) {
     }
     state.counters["plans"] = search.PlanCount();
     state.counters["slice"] = {slices, benchmark::Counter::kIsRate | benchmark::Counter::kInvert};
+}
+
+void SearchGame(benchmark::State& state) {
+    Search(state, {});
+}
+
+/// They cost nothing, so every plan may use all three.
+void SearchWithPowerups(benchmark::State& state) {
+    SwapPowerup swap;
+    BombPowerup bomb;
+    IncineratePowerup incinerate;
+    const std::array models{MindPowerup::Of(swap), MindPowerup::Of(bomb), MindPowerup::Of(incinerate)};
+    Search(state, {models[0].get(), models[1].get(), models[2].get()});
 }
 
 /// The same plans with nothing around them: no steps kept, no rules to ask, no sorting.
@@ -74,6 +91,7 @@ void SearchBareArrays(benchmark::State& state) {
 }
 
 BENCHMARK(SearchGame)->Name("Search/Game")->DenseRange(0, kPositions.size() - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SearchWithPowerups)->Name("Search/ThreePowerups")->DenseRange(0, kPositions.size() - 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SearchBareArrays)
     ->Name("Search/BareArrays")
     ->DenseRange(0, kPositions.size() - 1)

@@ -8,6 +8,10 @@
 #include "game/engine/modes/Duel.h"
 #include "game/match/Practice.h"
 #include "ui/shell/PopupDisplay.h"
+#include "game/powerups/SideLoadout.h"
+#include "game/powerups/SlotPowerup.h"
+#include "game/powerups/displays/PowerupDisplay.h"
+#include "game/powerups/displays/PowerupDisplayManager.h"
 
 namespace Drive {
 namespace {
@@ -34,7 +38,16 @@ void Preset(const Table::Counts& counts) {
             std::ranges::reverse(design.slots);
         }
         design.store = count[kPitsPerSide];
+        if (const Loadout* loadout = LoadoutOf(*side)) {
+            side->slotDesign->powerups = loadout->NonNullPowerups();
+        }
         count += MindPlayer::kSlots;
+    }
+}
+
+void Equip(const Player& side, const std::optional<Loadout>& loadout) {
+    if (loadout) {
+        *LoadoutOf(side) = *loadout;
     }
 }
 
@@ -81,8 +94,10 @@ void Table::StartDuel(const Setup& setup) {
 
     PracticeDuel& practice = *Engine::FindInScene<PracticeDuel>();
     practice.opponent->skill = setup.skill;
-    practice.Launch(setup.tags);
+    practice.Launch(setup.mine || setup.theirs ? setup.tags | GameTag::ConsumePowerup | GameTag::Buffs : setup.tags);
     driver.RunUntil([] { return GetDuel().inGame; }, "the start of the duel");
+    Equip(Human(), setup.mine);
+    Equip(*Human().GetNextPlayer(), setup.theirs);
     if (setup.counts) {
         Preset(*setup.counts);
     }
@@ -98,19 +113,31 @@ void Table::TapPit(int pit) {
 }
 
 void Table::PlayPit(int pit) {
+    Act([&] { TapPit(pit); });
+}
+
+void Table::UsePowerup(int entry, const Slot& pit) {
+    Act([&] {
+        driver.Tap(MiddleOf(Engine::FindInScene<PowerupDisplayManager>()->Entries().at(entry)->GetNode()));
+        driver.Tap(MiddleOf(pit.GetNode()));
+    });
+}
+
+void Table::Act(const std::function<void()>& act) {
     RunUntilHumanMayMove();
     const TurnBoardManager& turns = *GetBoard().turnManager;
     const int turn = turns.GetNumberOfTurns();
-    TapPit(pit);
+    act();
     driver.RunUntil(
         [&] { return IsOver() || (turns.GetNumberOfTurns() != turn && turns.activePlayer && !turns.IsHalted()); },
         "the next turn");
 }
 
-std::vector<MindActionIndex> Table::PlanTurn(int skill) {
+std::vector<Table::Step> Table::PlanTurn(int skill) {
     // A mind of its own, since the controller's would go on to rate the turn.
     Mind mind;
     mind.player = Human();
+    mind.usePowerups = true;
     mind.LearnRules(*GetBoard().ruleManager);
     mind.GenerateMindBoard(*Human().controller);
     mind.StartComputingBestMindboards();
@@ -118,20 +145,40 @@ std::vector<MindActionIndex> Table::PlanTurn(int skill) {
         mind.UpdateMind();
     }
     mind.StopComputingBestMindboards();
-    return SkillLevel::GetSkillLevelAt(skill).GetMoves(mind.GetBestMindboards());
+    std::vector<Step> plan;
+    for (const auto& [action, pit] : SkillLevel::GetSkillLevelAt(skill).GetMoves(mind.GetBestMindboards())) {
+        const auto* const model = dynamic_cast<const MindPowerup*>(action);
+        plan.push_back({model != nullptr ? model->GetPowerup() : nullptr,
+                        GetBoard().players.at(pit.playerIndex)->slots.at(pit.slotIndex)});
+    }
+    return plan;
+}
+
+bool Table::TryStep(const Step& step) {
+    const auto& [powerup, pit] = step;
+    if (!MayHumanMove()) {
+        return false;
+    }
+    if (!powerup && pit->GetNumberOfBalls() > 0) {
+        PlayPit(pit->GetIndex());
+        return true;
+    }
+    if (powerup && powerup->IsAffordable(Human()) && powerup.As<SlotPowerup>()->IsValidSlot(*pit, Human())) {
+        const PowerupStack::Powerups& stack = Human().powerupStack->powerups;
+        UsePowerup(static_cast<int>(std::ranges::find(stack, powerup) - stack.begin()), *pit);
+        return true;
+    }
+    return false;
 }
 
 void Table::Autoplay(int skill) {
     for (RunUntilHumanMayMove(); !IsOver(); RunUntilHumanMayMove()) {
-        const std::vector<MindActionIndex> plan = PlanTurn(skill);
+        const std::vector<Step> plan = PlanTurn(skill);
         if (plan.empty()) {
             throw std::runtime_error("the human has the turn and no move");
         }
-        for (const MindActionIndex& step : plan) {
-            // A tie or the end of a round can cut a plan short.
-            if (MayHumanMove() && Human().slots.at(step.moveChoice.slotIndex)->GetNumberOfBalls() > 0) {
-                PlayPit(step.moveChoice.slotIndex);
-            }
+        // A tie, an immunity or the end of a round can cut a plan short.
+        for (auto step = plan.begin(); step != plan.end() && TryStep(*step); ++step) {
         }
     }
 }

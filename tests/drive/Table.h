@@ -5,6 +5,7 @@
 #include "drive/Driver.h"
 #include "game/ai/MindBoard.h"
 #include "game/engine/modes/GameTag.h"
+#include "profile/player/Loadout.h"
 
 class Duel;
 
@@ -22,6 +23,9 @@ public:
         std::optional<Counts> counts;
         int skill = kDefaultSkill;
         GameTag tags = GameTag::Challenge;
+        /// These replace the sides' loadouts, and either adds the tags that make loadouts count.
+        std::optional<Loadout> mine;
+        std::optional<Loadout> theirs;
     };
 
     explicit Table(Driver& driver) : driver(driver) {}
@@ -37,12 +41,24 @@ public:
     void TapPit(int pit);
     /// Runs until the next turn starts or the game ends.
     void PlayPit(int pit);
-    /// Chooses each move as the computer would, until the game ends.
+    /// Taps this entry of the bar and then the pit, and runs until the next turn starts or the game ends.
+    void UsePowerup(int entry, const Slot& pit);
+    /// Chooses each move and powerup as the computer would, until the game ends.
     void Autoplay(int skill);
 
 private:
-    static std::vector<MindActionIndex> PlanTurn(int skill);
+    /// Without a powerup, a move.
+    struct Step {
+        Engine::Ref<Powerup> powerup;
+        Engine::Ref<Slot> pit;
+    };
 
+    static std::vector<Step> PlanTurn(int skill);
+
+    /// False when the board no longer allows it.
+    bool TryStep(const Step& step);
+    /// Has `act` begin an action, and runs until the next turn starts or the game ends.
+    void Act(const std::function<void()>& act);
     void RunUntilHumanMayMove();
 
     Driver& driver;

@@ -14,6 +14,7 @@ public:
     static std::unique_ptr<MindPowerup> Of(Powerup& powerup);
 
     void SetPowerup(Powerup& real);
+    Engine::Ref<Powerup> GetPowerup() const { return powerup; }
     /// The model's store can pay for it.
     bool IsAvailable(const MindBoard& mindBoard) const { return mindBoard.GetScore() >= cost; }
     bool IsExhausted(const MindBoard& mindBoard) const override;
