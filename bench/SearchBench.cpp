@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include "game/ai/MindPowerup.h"
 #include "game/ai/MindSearch.h"
 #include "game/ai/MindSow.h"
-#include "game/ai/MindPowerup.h"
 #include "game/powerups/BombPowerup.h"
 #include "game/powerups/IncineratePowerup.h"
 #include "game/powerups/SwapPowerup.h"
@@ -91,7 +91,10 @@ void SearchBareArrays(benchmark::State& state) {
 }
 
 BENCHMARK(SearchGame)->Name("Search/Game")->DenseRange(0, kPositions.size() - 1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SearchWithPowerups)->Name("Search/ThreePowerups")->DenseRange(0, kPositions.size() - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SearchWithPowerups)
+    ->Name("Search/ThreePowerups")
+    ->DenseRange(0, kPositions.size() - 1)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(SearchBareArrays)
     ->Name("Search/BareArrays")
     ->DenseRange(0, kPositions.size() - 1)

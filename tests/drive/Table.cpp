@@ -7,11 +7,11 @@
 #include "game/engine/board/Slot.h"
 #include "game/engine/modes/Duel.h"
 #include "game/match/Practice.h"
-#include "ui/shell/PopupDisplay.h"
 #include "game/powerups/SideLoadout.h"
 #include "game/powerups/SlotPowerup.h"
 #include "game/powerups/displays/PowerupDisplay.h"
 #include "game/powerups/displays/PowerupDisplayManager.h"
+#include "ui/shell/PopupDisplay.h"
 
 namespace Drive {
 namespace {

@@ -72,8 +72,9 @@ TEST_F(Powerups, EachKindIsPaidForDoesWhatItsModelSaysAndKeepsTheTurn) {
     for (const auto& [kind, pit, after] : kUses) {
         SCOPED_TRACE(Format("{} on {}", kind, pit));
         table.StartDuel({.counts = kOpening, .mine = Holding(kind)});
-        const MindBoard model = MindPowerup::Of(Template(kind))
-                                    ->MindActOn(MindBoard::CreateFrom(*Human().controller, Table::GetBoard()), MoveIndex::Make(Pit(pit)));
+        const MindBoard model =
+            MindPowerup::Of(Template(kind))
+                ->MindActOn(MindBoard::CreateFrom(*Human().controller, Table::GetBoard()), MoveIndex::Make(Pit(pit)));
 
         table.UsePowerup(0, Pit(pit));
 
@@ -81,13 +82,15 @@ TEST_F(Powerups, EachKindIsPaidForDoesWhatItsModelSaysAndKeepsTheTurn) {
         EXPECT_TRUE(Table::MayHumanMove());
         EXPECT_FALSE(Human().powerupStack->powerups.at(0)->available);
         const bool passesAStore = kind == "back_one" && pit == 0;
-        EXPECT_EQ(model.ToString() == MindBoard::CreateFrom(*Human().controller, Table::GetBoard()).ToString(), !passesAStore);
+        EXPECT_EQ(model.ToString() == MindBoard::CreateFrom(*Human().controller, Table::GetBoard()).ToString(),
+                  !passesAStore);
     }
 }
 
 TEST_F(Powerups, AnImmunityTurnsItsKindAsideButTheUserStillPays) {
     for (const std::string& kind : kKinds) {
-        table.StartDuel({.counts = kOpening, .mine = Holding(kind), .theirs = Loadout{{StoneWith(kind + "_immunity")}}});
+        table.StartDuel(
+            {.counts = kOpening, .mine = Holding(kind), .theirs = Loadout{{StoneWith(kind + "_immunity")}}});
 
         table.UsePowerup(0, Pit(std::ranges::find(kUses, kind, &Use::kind)->pit));
 
@@ -177,7 +180,9 @@ TEST_F(Powerups, AnEffectThatMovesNothingCompletes) {
 TEST_F(Powerups, EachGameChoosesItsStackAndABlockLastsThroughTheRounds) {
     table.StartDuel({.tags = GameTag::Challenge});
     EXPECT_TRUE(Human().powerupStack.As<RandomPowerupStack>());
-    table.StartDuel({.tags = GameTag::Challenge | GameTag::RoundBased, .mine = Holding("bomb"), .theirs = Loadout{{StoneWith("bomb_block")}}});
+    table.StartDuel({.tags = GameTag::Challenge | GameTag::RoundBased,
+                     .mine = Holding("bomb"),
+                     .theirs = Loadout{{StoneWith("bomb_block")}}});
     EXPECT_FALSE(Human().powerupStack.As<RandomPowerupStack>());
     const Ref<Powerup> firstDraw = Human().powerupStack->powerups.at(0);
     EXPECT_FALSE(firstDraw->available);
@@ -216,7 +221,9 @@ TEST_F(Powerups, GamesWithAnyLoadoutsComeToAnEnd) {
         buffed.insert(buffed.end(), {StoneWith(kind + "_immunity"), StoneWith(kind + "_block")});
     }
     const auto any = [](const auto& choices) { return choices[Engine::Random::Integer(0, std::ssize(choices))]; };
-    const auto anyThree = [&] { return PowerupStack::Powerups{Template(any(kKinds)), Template(any(kKinds)), Template(any(kKinds))}; };
+    const auto anyThree = [&] {
+        return PowerupStack::Powerups{Template(any(kKinds)), Template(any(kKinds)), Template(any(kKinds))};
+    };
 
     for (int game = 0; game < games; ++game) {
         table.StartDuel({.skill = 50 + game % 4 * 100,

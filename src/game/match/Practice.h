@@ -5,10 +5,11 @@
 #include "game/match/hud/RoundDisplays.h"
 #include "profile/avatars/AvatarView.h"
 #include "profile/avatars/Look.h"
+#include "profile/player/Loadout.h"
 #include "profile/player/Profile.h"
 
 /// A player of practice duels, which keep no record.
-class PracticeProfile : public Profile, public SkillProvider, public NamedChallenger {
+class PracticeProfile : public Profile, public SkillProvider, public NamedChallenger, public Loadout::LoadoutProvider {
 public:
     static void Describe(Engine::TypeBuilder<PracticeProfile>& type);
 
@@ -20,7 +21,10 @@ public:
     int GetSkillLevel() const override { return skill; }
     std::string ChallengerName() const override { return Name(); }
 
+    Loadout& GetLoadout() override { return loadout; }
+
     int skill = 0;
+    Loadout loadout;
 
 private:
     Look look;

@@ -5,13 +5,13 @@
 
 #include "drive/Command.h"
 #include "drive/Table.h"
+#include "engine/content/ContentLibrary.h"
 #include "game/engine/board/Board.h"
 #include "game/engine/board/Player.h"
-#include "game/engine/modes/GameModeManager.h"
-#include "profile/player/Profile.h"
-#include "engine/content/ContentLibrary.h"
 #include "game/engine/board/Slot.h"
+#include "game/engine/modes/GameModeManager.h"
 #include "game/powerups/Powerup.h"
+#include "profile/player/Profile.h"
 
 namespace Drive {
 namespace {
@@ -81,7 +81,9 @@ void Autoplay(const Invocation& call) {
 }
 
 const CommandSet kCommands{
-    {"duel [SETTING...]", "Start a duel: 14 counts, 'skill N', 'tags N', and loadouts as 'mine' or 'theirs' powerups/bomb,stones/glass", StartDuel},
+    {"duel [SETTING...]",
+     "Start a duel: 14 counts, 'skill N', 'tags N', and loadouts as 'mine' or 'theirs' powerups/bomb,stones/glass",
+     StartDuel},
     {"pit N", "Sow the human's pit N, 0 to 5, and wait for the next turn", Pit},
     {"powerup ENTRY PIT", "Use an entry of the bar on a pit, 0 to 5 or the opponent's 7 to 12", UsePowerup},
     {"board", "Print the counts, the human's first, and whose turn it is", PrintBoard},

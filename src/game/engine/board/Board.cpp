@@ -9,8 +9,8 @@
 #include "game/engine/turns/TimedTurnsBoardManager.h"
 #include "game/engine/turns/TurnBoardManager.h"
 #include "game/powerups/PowerupBoardManager.h"
-#include "ui/framework/Animatable.h"
 #include "game/powerups/buffs/BuffBoardManager.h"
+#include "ui/framework/Animatable.h"
 
 using Engine::Ref;
 

@@ -46,7 +46,8 @@ std::vector<Ref<PlayerBuff>> BuffBoardManager::GetBuffInstances(const PlayerBuff
 
 std::vector<Ref<Ball>> BuffBoardManager::GetPlayerBallsWithBuff(const PlayerBuff& playerBuff) {
     std::vector<Ref<Ball>> stones = playerBuff.buffedPlayer->GetNode().FindAllBelow<Ball>();
-    std::erase_if(stones, [&](Ref<Ball> stone) { return std::ranges::count(stone->buffs, playerBuff.templateObject) == 0; });
+    std::erase_if(stones,
+                  [&](Ref<Ball> stone) { return std::ranges::count(stone->buffs, playerBuff.templateObject) == 0; });
     return stones;
 }
 

@@ -67,7 +67,8 @@ void PowerupDisplay::UpdateDisplay() {
     powerupImage->sprite = powerup->GetInGameImage();
     powerupCost->SetText(std::to_string(powerup->cost));
     ShowAmount();
-    Tamsel::ColorProfileAssign::AssignAllComponents(GetNode(), powerup->colors.GetColorProfile(), Engine::Include::Inactive);
+    Tamsel::ColorProfileAssign::AssignAllComponents(GetNode(), powerup->colors.GetColorProfile(),
+                                                    Engine::Include::Inactive);
 
     // A tutorial may put a fresh powerup in the place of a used one.
     if (currentState && currentState->IsUsedUp() != powerup->available) {

@@ -58,7 +58,8 @@ void PowerupDisplayManager::OnPowerupsChanged() {
         entries[index]->SetPowerup(index < std::ssize(powerups) ? powerups[index] : nullptr, index);
     }
     if (background) {
-        background->SetActive(std::ranges::any_of(entries, [](const auto& entry) { return entry->GetNode().IsActive(); }));
+        background->SetActive(
+            std::ranges::any_of(entries, [](const auto& entry) { return entry->GetNode().IsActive(); }));
     }
     SetButtonsInteractable(true);
 }

@@ -37,7 +37,8 @@ bool PowerupDisplay::PowerupDisplayState::IsGameOpen() const {
 
 void PowerupDisplay::AvailableDisplayState::OnDisplayTap() {
     Player& side = display.Side();
-    const bool isFreeToAct = IsGameOpen() && IsPlayersTurn() && !side.RunningAction() && !side.board->turnManager->nextFramePlayer;
+    const bool isFreeToAct =
+        IsGameOpen() && IsPlayersTurn() && !side.RunningAction() && !side.board->turnManager->nextFramePlayer;
     if (!isFreeToAct || !IsAffordable()) {
         return PowerupDisplayState::OnDisplayTap();
     }

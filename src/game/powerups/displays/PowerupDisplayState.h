@@ -6,7 +6,8 @@
 /// Hears of paid recharges. Nothing is reported unless one is provided.
 struct PowerupRechargeReport {
     virtual ~PowerupRechargeReport() = default;
-    virtual void RegisterPowerupRecharge(const Mercantile::Wallet::TransactionResult& payment, const Powerup& powerup) = 0;
+    virtual void RegisterPowerupRecharge(const Mercantile::Wallet::TransactionResult& payment,
+                                         const Powerup& powerup) = 0;
 };
 
 /// How an entry of the bar looks and answers for now. A state ignores the events that it does not override, and undoes
