@@ -3,6 +3,7 @@
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
+#include "foundation/core/SceneHelpers.h"
 #include "foundation/localization/LanguageManager.h"
 #include "foundation/localization/Translator.h"
 
@@ -18,6 +19,9 @@ void LanguageChanger::EachLateFrame() {
         return;
     }
     update = false;
+    if (Core::GetComponentInParents<ExcludeFromTranslation>(*this)) {
+        return;
+    }
     const auto text = GetNode().Find<Engine::RichText>();
     const auto translate = [text] {
         if (const auto manager = Translator::LanguageManager()) {

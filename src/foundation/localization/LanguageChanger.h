@@ -5,7 +5,7 @@
 namespace Redadaz {
 
 /// Translates the rich text beside it whenever that changes, for labels that are made or written after the language
-/// was applied.
+/// was applied. It leaves an excluded text alone, so every text style can carry one.
 class LanguageChanger : public Engine::Component {
 public:
     static void Describe(Engine::TypeBuilder<LanguageChanger>& type);
