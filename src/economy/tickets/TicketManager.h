@@ -40,6 +40,7 @@ public:
     static void Describe(Engine::TypeBuilder<TicketManager>& type);
 
     Mercantile::Currency& TicketCurrency() const { return *ticketPrice.currency; }
+    Mercantile::CurrencyAmount TicketPrice() const { return ticketPrice; }
     Mercantile::CurrencyAmount GetTickets() const;
     /// How many are missing from the ceiling.
     Mercantile::CurrencyAmount GetRemainingTickets() const;

@@ -10,6 +10,7 @@ public:
     static Rank GetRankOf(float score);
 
     void AddMoveScore(float score) { scores.push_back(score); }
+    bool WasLastMoveBest() const { return !scores.empty() && scores.back() == 1; }
 
 private:
     Rank OnGetRank() const override { return GetRankOf(OnGetRankValue()); }
