@@ -26,7 +26,10 @@ void PopupDisplay::Close() {
     Tamsel::PopupBook& book = GetPopupBook();
     book.Hide();
     book.OnDismissed.RemoveAll(*this);
-    InputManager::Instance()->UnsetQuitGameInterceptor(this);
+    // A popup may close as the scene ends, when the manager has gone already.
+    if (const auto input = InputManager::Instance()) {
+        input->UnsetQuitGameInterceptor(this);
+    }
 }
 
 Tamsel::PopupBook& PopupDisplay::GetPopupBook() const {
