@@ -44,9 +44,12 @@ OffscreenContext::OffscreenContext(PixelSize size)
 }
 
 OffscreenContext::~OffscreenContext() {
+    // The display stays open: closing it unloads the driver, which is slow to load again and strands its memory.
+    const EGLContext context = eglGetCurrentContext();
+    const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglTerminate(display);
-    eglReleaseThread();
+    eglDestroyContext(display, context);
+    eglDestroySurface(display, surface);
 }
 
 }  // namespace Platform

@@ -117,13 +117,13 @@ TEST_F(Stage, AReusedProfileIsRebuiltOnlyForANewLookId) {
     for (const auto transition : {&AvatarManager::TransitionToOpponent, &AvatarManager::TransitionToOpponentVersus}) {
         rival.look.Equip(WareOf("hats/cap"));
         rival.LookId = "first";
-        (manager.*transition)(rival);
+        std::invoke(transition, manager, rival);
         rival.look.Equip(WareOf("hats/crown"));
-        (manager.*transition)(rival);
+        std::invoke(transition, manager, rival);
         EXPECT_TRUE(Wears(stage.OpponentSlot(), "hats/cap"));
 
         rival.LookId = "second";
-        (manager.*transition)(rival);
+        std::invoke(transition, manager, rival);
         EXPECT_TRUE(Wears(stage.OpponentSlot(), "hats/crown"));
         EXPECT_TRUE(stage.PlayerSlot().HasAvatar(player));
     }
