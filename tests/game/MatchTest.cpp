@@ -1,7 +1,5 @@
 #include <gmock/gmock.h>
 
-#include <cstdlib>
-
 #include "drive/Table.h"
 #include "engine/Runtime.h"
 #include "game/ai/AIController.h"
@@ -12,6 +10,7 @@
 #include "game/engine/turns/RoundBoardManager.h"
 #include "profile/player/Profile.h"
 #include "support/GameTest.h"
+#include "support/Soak.h"
 
 namespace {
 
@@ -182,10 +181,8 @@ int CountNodes(const Engine::Node& node) {
     return count;
 }
 
-// ULVARO_SOAK_GAMES=200 makes this the long run.
 TEST_F(Match, WholeGamesAgreeWithTheModelAndLeaveNothingBehind) {
-    const char* const asked = std::getenv("ULVARO_SOAK_GAMES");
-    const int games = asked != nullptr ? std::stoi(asked) : 3;
+    const int games = SoakRounds(3);
     const Engine::Log::Subscription failures([](Engine::Log::Level level, std::string_view line) {
         EXPECT_FALSE(level == Engine::Log::Level::Error || line.starts_with("Logged AI Failure")) << line;
     });

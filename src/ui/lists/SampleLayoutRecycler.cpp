@@ -17,7 +17,9 @@ void SampleLayoutRecycler::Describe(Engine::TypeBuilder<SampleLayoutRecycler>& t
 }
 
 void SampleLayoutRecycler::OnScroll() {
-    Engine::Log::Info(std::to_string(GetIndexViewportDirection(elementToFind)));
+    if (elementToFind < std::ssize(elements)) {
+        Engine::Log::Info(std::to_string(GetIndexViewportDirection(elementToFind)));
+    }
 }
 
 void SampleLayoutRecycler::OnBindElement(int index, const int& /*element*/, Engine::Node& elementInstance) {

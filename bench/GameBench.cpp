@@ -1,0 +1,95 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "drive/Table.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Image.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/Runtime.h"
+#include "engine/base/Device.h"
+#include "engine/scene/Rect.h"
+#include "engine/scene/Scene.h"
+#include "engine/widgets/ScrollView.h"
+#include "game/engine/board/Board.h"
+#include "game/engine/board/Player.h"
+#include "game/engine/board/Slot.h"
+#include "platform/OffscreenContext.h"
+
+namespace {
+
+using namespace Engine;
+using Drive::Table;
+
+constexpr int kFrames = 3000;
+
+/// Times each frame's step and draw list, without the pixels. `act` runs before each frame, untimed.
+void MeasureFrames(benchmark::State& state, Drive::Driver& driver, const std::function<void()>& act) {
+    SceneDrawer drawer;
+    std::vector<double> times;
+    std::size_t drawCalls = 0;
+    for ([[maybe_unused]] auto frame : state) {
+        act();
+        const auto start = std::chrono::steady_clock::now();
+        driver.RunFrames();
+        drawCalls = std::max(drawCalls, drawer.Draw(Shared<Scene>().Root(), Camera::Main().WorldArea()).batches.size());
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(times.back());
+    }
+    std::ranges::sort(times);
+    state.counters["p99"] = times[times.size() * 99 / 100];
+    state.counters["mostDrawCalls"] = static_cast<double>(drawCalls);
+}
+
+void MatchWithoutPixels(benchmark::State& state) {
+    Drive::Driver driver;
+    Table(driver).StartDuel({});
+    MeasureFrames(state, driver, [] {
+        if (Table::MayHumanMove()) {
+            const auto& pits = Table::GetBoard().GetPlayerControlledPlayer()->GetPlaySlots();
+            (*std::ranges::max_element(pits, {}, &Slot::GetNumberOfBalls))->OnTap();
+        }
+    });
+}
+
+void DrawToPixels(benchmark::State& state) {
+    const Platform::OffscreenContext context({});
+    Renderer renderer;
+    const Area screen{{}, Camera::Main().ScreenSize()};
+    renderer.ReadScreen(screen);
+    for ([[maybe_unused]] auto frame : state) {
+        benchmark::DoNotOptimize(renderer.ReadScreen(screen));
+    }
+}
+
+void MatchToPixels(benchmark::State& state) {
+    Drive::Driver driver;
+    Table(driver).StartDuel({});
+    DrawToPixels(state);
+}
+
+/// Three blended layers over the whole screen.
+void BareFill(benchmark::State& state) {
+    const Runtime runtime(InstalledFolder() + "/assets");
+    Node& canvas = Node::Create("Canvas");
+    canvas.SetLocalScale(Vec3::All(1 / kUnitsPerWorldUnit));
+    canvas.Add<Rect>().SetSizeDelta(Camera::Main().ViewSize());
+    for (int layer = 0; layer < 3; ++layer) {
+        canvas.Add<Image>().color.a = 0.5f;
+    }
+    DrawToPixels(state);
+}
+
+void StartToGameScene(benchmark::State& state) {
+    for ([[maybe_unused]] auto start : state) {
+        const Drive::Driver driver;
+    }
+}
+
+BENCHMARK(MatchWithoutPixels)->Name("Step/Match")->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(MatchToPixels)->Name("Frame/Match")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BareFill)->Name("Frame/BareFill")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(StartToGameScene)->Name("Start")->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
