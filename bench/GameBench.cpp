@@ -4,11 +4,11 @@
 #include <chrono>
 
 #include "drive/Table.h"
+#include "engine/Runtime.h"
+#include "engine/base/Device.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
-#include "engine/Runtime.h"
-#include "engine/base/Device.h"
 #include "engine/scene/Rect.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/ScrollView.h"

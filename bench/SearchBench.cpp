@@ -14,7 +14,7 @@ using Counts = std::array<std::int16_t, 14>;
 
 /// Positions with ever longer chains of free turns.
 constexpr std::array<Counts, 2> kPositions{
-    {{0, 5, 4, 3, 2, 1, 0, 4, 4, 4, 4, 4, 4, 0}, {6, 5, 4, 3, 2, 1, 0, 4, 4, 4, 4, 4, 4, 0}}};
+    {{0, 0, 4, 3, 2, 1, 0, 4, 4, 4, 4, 4, 4, 0}, {6, 5, 4, 3, 2, 1, 0, 4, 4, 4, 4, 4, 4, 0}}};
 
 void Search(benchmark::State& state, std::vector<const MindAction*> actions) {
     const MindFreeTurnRule freeTurn;

@@ -21,13 +21,14 @@ protected:
     /// Replaces one of the values that follow a member's name, up to the next comma or bracket.
     void ReplaceValue(std::string& entry, const std::string& value) {
         const std::size_t colon = entry.find("\":", Below(entry.size()));
-        if (const std::size_t start = colon + 2; colon != std::string::npos && entry[start] != '[' && entry[start] != '{') {
+        if (const std::size_t start = colon + 2;
+            colon != std::string::npos && entry[start] != '[' && entry[start] != '{') {
             entry.replace(start, entry.find_first_of(",}", start) - start, value);
         }
     }
 
     std::string Damaged(std::string entry, int kind) {
-        static const std::array<std::string, 9> kValues{"\"text\"", "null",        "[]", "-1",   "2147483647",
+        static const std::array<std::string, 9> kValues{"\"text\"", "null",        "[]", "-1",     "2147483647",
                                                         "1e300",    "-2147483648", "0",  "\"nan\""};
         switch (kind % 5) {
             case 0: return entry.substr(0, Below(entry.size()));

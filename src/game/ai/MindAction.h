@@ -17,9 +17,15 @@ public:
     virtual void CarryOut(PseudoController& controller, MoveIndex choice) const = 0;
 
     MindBoard MindActOn(const MindBoard& mindBoard, MoveIndex choice) const {
-        MindBoard next = mindBoard.After(*this, choice);
-        OnMindAct(next, choice);
+        MindBoard next;
+        MindActOn(mindBoard, choice, next);
         return next;
+    }
+
+    /// The same in place, which spares the search a copy of every board.
+    void MindActOn(const MindBoard& mindBoard, MoveIndex choice, MindBoard& next) const {
+        next.Follow(mindBoard, *this, choice);
+        OnMindAct(next, choice);
     }
 
     void SetChances(int value) { chances = value; }

@@ -45,15 +45,14 @@ public:
     /// Above 0 when `x` is the better plan: more stones in the store, or as many in fewer steps.
     static int Compare(const MindBoard& x, const MindBoard& y);
 
-    /// A copy whose plan is one step longer. This board must outlive it.
-    MindBoard After(const MindAction& action, MoveIndex choice) const {
-        MindBoard next = *this;
-        next.previous = this;
-        next.lastAction = &action;
-        next.lastPlayerIndex = static_cast<std::int8_t>(choice.playerIndex);
-        next.lastSlotIndex = static_cast<std::int8_t>(choice.slotIndex);
-        ++next.stepCount;
-        return next;
+    /// Becomes a copy of `earlier`, which must outlive it, with a plan that is one step longer.
+    void Follow(const MindBoard& earlier, const MindAction& action, MoveIndex choice) {
+        *this = earlier;
+        previous = &earlier;
+        lastAction = &action;
+        lastPlayerIndex = static_cast<std::int8_t>(choice.playerIndex);
+        lastSlotIndex = static_cast<std::int8_t>(choice.slotIndex);
+        ++stepCount;
     }
 
     std::vector<MindActionIndex> Moves() const;

@@ -4,13 +4,20 @@
 #include <numeric>
 
 void MindSearch::Start(const MindBoard& root, Actions actions) {
-    entries.clear();
+    scores.clear();
     open.clear();
     nextOpen = 0;
-    Entry& first = entries.emplace_back(root);
-    Expand(first, actions);
-    first.isReplaced = true;
-    planCount = static_cast<int>(entries.size()) - 1;
+    NextBoard() = root;
+    scores.push_back(kReplaced);  // The root is never a plan.
+    Expand(0, actions);
+    planCount = static_cast<int>(scores.size()) - 1;
+}
+
+MindBoard& MindSearch::NextBoard() {
+    if (scores.size() == blocks.size() * kBlockSize) {
+        blocks.push_back(std::make_unique<std::array<MindBoard, kBlockSize>>());
+    }
+    return BoardAt(scores.size());
 }
 
 bool MindSearch::Continue(Actions actions) {
@@ -20,7 +27,7 @@ bool MindSearch::Continue(Actions actions) {
             return false;
         }
         for (const std::size_t passEnd = open.size(); nextOpen < passEnd;) {
-            Expand(*open[nextOpen++], actions);
+            Expand(open[nextOpen++], actions);
             if (planCount > budget || planCount > maxComputeMindBoardsThreshold) {
                 return planCount <= maxComputeMindBoardsThreshold;
             }
@@ -29,45 +36,49 @@ bool MindSearch::Continue(Actions actions) {
     return true;
 }
 
-void MindSearch::Expand(Entry& entry, Actions actions) {
-    int added = 0;
+void MindSearch::Expand(std::size_t index, Actions actions) {
+    MindBoard& board = BoardAt(index);
+    const std::size_t before = scores.size();
     for (const MindAction* action : actions) {
-        if (action->IsExhausted(entry.board)) {
+        if (action->IsExhausted(board)) {
             continue;
         }
         choices.clear();
-        action->GetMovePossibilityIndexes(entry.board, choices);
+        action->GetMovePossibilityIndexes(board, choices);
         for (const MoveIndex& choice : choices) {
-            Entry& child = entries.emplace_back(action->MindActOn(entry.board, choice));
-            if (child.board.HasTag(MindBoard::Tag::NextTurn)) {
-                open.push_back(&child);
+            MindBoard& child = NextBoard();
+            action->MindActOn(board, choice, child);
+            if (child.HasTag(MindBoard::Tag::NextTurn)) {
+                open.push_back(scores.size());
             }
-            ++added;
+            scores.push_back(child.GetScore());
         }
     }
-    if (added > 0) {
-        entry.isReplaced = true;
-        planCount += added - 1;
+    if (scores.size() > before) {
+        scores[index] = kReplaced;
+        planCount += static_cast<int>(scores.size() - before) - 1;
     } else {
-        entry.board.RemoveTag(MindBoard::Tag::NextTurn);
+        board.RemoveTag(MindBoard::Tag::NextTurn);
     }
 }
 
 std::vector<const MindBoard*> MindSearch::SortedPlans() const {
+    if (planCount == 0) {
+        return {};
+    }
     // The boards were made in rising number of steps, so a stable counting sort on the score is the whole order.
-    std::vector<int> atLeast;
-    for (const auto& [board, isReplaced] : entries) {
-        if (!isReplaced) {
-            atLeast.resize(std::max<std::size_t>(atLeast.size(), board.GetScore() + 2));
-            ++atLeast[board.GetScore()];
+    std::vector<int> atLeast(std::ranges::max(scores) + 2);
+    for (const int score : scores) {
+        if (score != kReplaced) {
+            ++atLeast[score];
         }
     }
     std::partial_sum(atLeast.rbegin(), atLeast.rend(), atLeast.rbegin());
 
     std::vector<const MindBoard*> sorted(planCount);
-    for (const auto& [board, isReplaced] : entries) {
-        if (!isReplaced) {
-            sorted[atLeast[board.GetScore() + 1]++] = &board;  // After all those with a higher score.
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        if (scores[i] != kReplaced) {
+            sorted[atLeast[scores[i] + 1]++] = &BoardAt(i);  // After all those with a higher score.
         }
     }
     return sorted;

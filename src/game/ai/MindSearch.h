@@ -1,6 +1,6 @@
 #pragma once
 
-#include <deque>
+#include <memory>
 #include <span>
 
 #include "game/ai/MindAction.h"
@@ -29,16 +29,19 @@ public:
     std::vector<const MindBoard*> SortedPlans() const;
 
 private:
-    struct Entry {
-        MindBoard board;
-        bool isReplaced = false;
-    };
+    static constexpr std::size_t kBlockSize = 512;
+    static constexpr int kReplaced = -1;
 
-    void Expand(Entry& entry, Actions actions);
+    MindBoard& BoardAt(std::size_t index) const { return (*blocks[index / kBlockSize])[index % kBlockSize]; }
+    /// Room for one more board.
+    MindBoard& NextBoard();
+    void Expand(std::size_t index, Actions actions);
 
-    /// The first is the root, which is never a plan. A deque keeps their addresses.
-    std::deque<Entry> entries;
-    std::vector<Entry*> open;
+    /// The boards, the root first. Blocks keep their addresses, and are used again by the next search.
+    std::vector<std::unique_ptr<std::array<MindBoard, kBlockSize>>> blocks;
+    /// Each board's score, or `kReplaced` once it is no plan.
+    std::vector<int> scores;
+    std::vector<std::size_t> open;
     std::size_t nextOpen = 0;
     int planCount = 0;
     std::vector<MoveIndex> choices;
