@@ -1,0 +1,88 @@
+#include "game/tutorials/GameRuleTutorial.h"
+
+#include <algorithm>
+
+#include "engine/graphics/Sprite.h"
+#include "engine/reflection/Reflect.h"
+#include "engine/scene/Node.h"
+#include "game/engine/board/Board.h"
+#include "game/engine/board/Player.h"
+#include "game/engine/diagnostics/BoardDescriptor.h"
+#include "game/engine/rules/CaptureRule.h"
+#include "game/engine/rules/FreeTurnRule.h"
+#include "game/engine/rules/RuleBoardManager.h"
+#include "game/engine/rules/VictoryRule.h"
+#include "game/tutorials/TutorialSet.h"
+#include "game/tutorials/TutorialStep.h"
+#include "profile/player/Profile.h"
+#include "ui/framework/Page.h"
+
+ULVARO_REGISTER(GameRuleTutorial);
+
+void Describe(Engine::EnumBuilder<GameRuleTutorial::OverrideRules>& type) {
+    using Rules = GameRuleTutorial::OverrideRules;
+    type.Flags().Names({"None", "Victory", "FreeTurn"}).Value("Capture", Rules::Capture);
+}
+
+void GameRuleTutorial::Describe(Engine::TypeBuilder<GameRuleTutorial>& type) {
+    type.Base<Tutorial>().Field("continuable", &GameRuleTutorial::continuable).Field("victoryBallAmount", &GameRuleTutorial::victoryBallAmount).Field("gameRuleStage", &GameRuleTutorial::gameRuleStage).Field("scoreMultiplier", &GameRuleTutorial::scoreMultiplier).Field("levels", &GameRuleTutorial::levels).Field("previewImage", &GameRuleTutorial::previewImage).Field("previewColor", &GameRuleTutorial::previewColor).Field("overrideRules", &GameRuleTutorial::overrideRules).Field("provideApprenticeAchievement", &GameRuleTutorial::provideApprenticeAchievement);
+}
+
+std::string GameRuleTutorial::Title() const {
+    return GetNode().Find<TutorialStep>()->title;
+}
+
+void GameRuleTutorial::TurnStarted(Player& player) {
+    if (IsActive() && player.IsPlayerControlled()) {
+        ShowCurrentStep();
+    }
+}
+
+void GameRuleTutorial::MoveMade(Move& /*move*/) {
+    if (IsActive() && board->turnManager->activePlayer->IsPlayerControlled()) {
+        CurrentStep().EndStep();
+        NextStep();
+    }
+}
+
+void GameRuleTutorial::OnRecycle() {
+    Tutorial::OnRecycle();
+    for (const auto& rule : board->ruleManager->rules.All()) {
+        rule->SetEnabled(true);
+    }
+}
+
+bool GameRuleTutorial::OnIsValid() const {
+    const auto challenger = board->GetPseudoControlledPlayer()->controller->profile.As<BoardDescriptor::RankedChallenger>();
+    return challenger && std::ranges::count(levels, challenger->ChallengerLevel()) > 0;
+}
+
+void GameRuleTutorial::OnBegin() {
+    tutorialSet->continuing = continuable;
+    ImplementRuleOverrides();
+}
+
+void GameRuleTutorial::OnEndTutorial() {}
+
+void GameRuleTutorial::ShowStepExplanation(TutorialStep& step) {
+    Tutorial::ShowStepExplanation(step);
+    if (step.extraInfo) {
+        step.extraInfo->GoTo();
+    }
+}
+
+void GameRuleTutorial::ImplementRuleOverrides() {
+    if (overrideRules != OverrideRules::None) {
+        KeepOnlyIf<VictoryRule>(OverrideRules::Victory);
+        KeepOnlyIf<FreeTurnRule>(OverrideRules::FreeTurn);
+        KeepOnlyIf<CaptureRule>(OverrideRules::Capture);
+    }
+    OverrideVictoryTarget(victoryBallAmount);
+}
+
+template <class RuleClass>
+void GameRuleTutorial::KeepOnlyIf(OverrideRules flag) const {
+    if (const auto rule = board->ruleManager->GetRule<RuleClass>()) {
+        rule->SetEnabled((static_cast<int>(overrideRules) & static_cast<int>(flag)) != 0);
+    }
+}

@@ -1,0 +1,128 @@
+#include "game/tutorials/TutorialStep.h"
+
+#include <algorithm>
+
+#include "engine/graphics/Graphic.h"
+#include "engine/reflection/Reflect.h"
+#include "engine/scene/Node.h"
+#include "engine/widgets/Button.h"
+#include "foundation/localization/TranslateField.h"
+#include "game/engine/board/Board.h"
+#include "game/engine/board/Player.h"
+#include "game/engine/board/PlayerController.h"
+#include "game/engine/board/Slot.h"
+#include "game/engine/board/SlotPopulator.h"
+#include "game/engine/board/TableTop.h"
+#include "game/engine/modes/Duel.h"
+#include "game/tutorials/ExplanationDisplay.h"
+#include "game/tutorials/Tutorial.h"
+#include "game/tutorials/TutorialSet.h"
+#include "ui/framework/Page.h"
+
+using Engine::Button;
+using Engine::Ref;
+
+namespace {
+
+constexpr float kMarkerFadeSeconds = 0.5f;
+
+void FadeImages(const Engine::Node& marker, float alpha, float seconds) {
+    for (const auto& graphic : marker.FindAllBelow<Engine::Graphic>()) {
+        graphic->FadeAlpha(alpha, seconds);
+    }
+}
+
+}  // namespace
+
+ULVARO_REGISTER(TutorialStep);
+
+void TutorialStep::OverrideSlotAmount::Describe(Engine::TypeBuilder<OverrideSlotAmount>& type) {
+    type.Field("slot", &OverrideSlotAmount::slot).Field("amount", &OverrideSlotAmount::amount);
+}
+
+void TutorialStep::Describe(Engine::TypeBuilder<TutorialStep>& type) {
+    type.Field("title", &TutorialStep::title, Redadaz::TranslateField{}).Field("explanation", &TutorialStep::explanation, Redadaz::TranslateField{})
+        .Field("highlighter", &TutorialStep::highlighter).Field("extraInfo", &TutorialStep::extraInfo)
+        .Field("validButtonsParents", &TutorialStep::validButtonsParents).Field("overrideSlotAmounts", &TutorialStep::overrideSlotAmounts);
+}
+
+int TutorialStep::GetIndex() const {
+    const auto& steps = tutorial->Steps();
+    return static_cast<int>(std::ranges::find(steps, this, &Ref<TutorialStep>::Get) - steps.begin());
+}
+
+void TutorialStep::HighlightValidButtons() {
+    std::vector<Ref<Button>> validButtons;
+    for (const auto& parent : validButtonsParents) {
+        std::ranges::copy(parent->FindAllBelow<Button>(), std::back_inserter(validButtons));
+    }
+    HighlightButtons(validButtons);
+}
+
+void TutorialStep::HighlightButtons(const std::vector<Ref<Button>>& validButtons) {
+    EnableButtons();
+    for (const auto& button : tutorialSet->board->gameMode->tableTop->GetNode().FindAllBelow<Button>()) {
+        if (button->IsEnabled() && std::ranges::count(validButtons, button) == 0) {
+            button->SetEnabled(false);
+            disabledButtons.push_back(button);
+        }
+    }
+    for (const auto& button : validButtons) {
+        button->clicked.Add(*this, [this] { tutorial->NotifyValidButtonPressed(); });
+        listeningButtons.push_back(button);
+        if (highlighter) {
+            PlaceMarker(button->GetNode());
+        }
+    }
+}
+
+void TutorialStep::EnableButtons() {
+    for (const auto& button : std::exchange(listeningButtons, {})) {
+        if (button) {
+            button->clicked.RemoveAll(*this);
+        }
+    }
+    for (const auto& button : std::exchange(disabledButtons, {})) {
+        if (button) {
+            button->SetEnabled(true);
+        }
+    }
+    for (const auto& marker : std::exchange(highlighters, {})) {
+        FadeImages(*marker, 0, kMarkerFadeSeconds);
+        Engine::Destroy(marker, kMarkerFadeSeconds);
+    }
+}
+
+void TutorialStep::OverrideAmounts() const {
+    for (const auto& [slot, amount] : overrideSlotAmounts) {
+        slot->player->slotPopulator->SetPopulation(*slot, amount);
+    }
+    if (const auto player = tutorialSet->board->turnManager->activePlayer; player && player->IsPlayerControlled()) {
+        player->GetPlayerController()->ComputeMindBoards();
+    }
+}
+
+void TutorialStep::EndStep() {
+    tutorialSet->Explanation().HideExplanation();
+    if (extraInfo) {
+        extraInfo->Hide();
+    }
+    EnableButtons();
+}
+
+void TutorialStep::WhenLoaded() {
+    tutorialSet = GetNode().FindAbove<TutorialSet>(Engine::Include::Inactive);
+    tutorial = GetNode().FindAbove<Tutorial>(Engine::Include::Inactive);
+}
+
+void TutorialStep::WhenStarted() {
+    GameModeManager::Instance()->AddGameModeListener<Duel>(this, GameTag::Challenge);
+}
+
+void TutorialStep::PlaceMarker(const Engine::Node& button) {
+    Engine::Node& marker = *highlighters.emplace_back(Engine::Instantiate(*highlighter, tutorialSet->IndicatorParent()));
+    marker.SetPosition(button.Position());
+    marker.SetActive(true);
+    FadeImages(marker, 0, 0);
+    FadeImages(marker, 1, kMarkerFadeSeconds);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "game/engine/modes/GameModeManager.h"
+#include "game/engine/modes/Recyclable.h"
+
+namespace Engine {
+class Button;
+}
+namespace Tamsel {
+class Page;
+}
+class Slot;
+class Tutorial;
+class TutorialSet;
+
+/// One turn of a tutorial: what to say, which buttons may be pressed, and what the board must hold for that to work.
+class TutorialStep : public Engine::Component, public Recyclable, public GameModeManager::GameModeListener {
+public:
+    struct OverrideSlotAmount {
+        static void Describe(Engine::TypeBuilder<OverrideSlotAmount>& type);
+
+        Engine::Ref<Slot> slot;
+        int amount = 0;
+    };
+
+    static void Describe(Engine::TypeBuilder<TutorialStep>& type);
+
+    int GetIndex() const;
+
+    void HighlightValidButtons();
+    /// Marks these, and disables every other button of the table until `EnableButtons`.
+    void HighlightButtons(const std::vector<Engine::Ref<Engine::Button>>& validButtons);
+    /// Enables exactly the buttons that the step disabled, and takes its markers away.
+    void EnableButtons();
+    void OverrideAmounts() const;
+    void EndStep();
+
+    void OnRecycle() override { EnableButtons(); }
+
+    std::string title;
+    /// Empty for a silent step.
+    std::string explanation;
+    Engine::Ref<Tamsel::Page> extraInfo;
+    std::vector<Engine::Ref<Engine::Node>> validButtonsParents;
+
+private:
+    void WhenLoaded() override;
+    void WhenStarted() override;
+    void OnGameModeStart(GameMode& /*gameMode*/) override {}
+    void OnGameModeEnd(GameMode& /*gameMode*/, const GameResults& /*gameResults*/) override { EnableButtons(); }
+
+    void PlaceMarker(const Engine::Node& button);
+
+    /// The template of the marker, if there is to be one.
+    Engine::Ref<Engine::Node> highlighter;
+    std::vector<OverrideSlotAmount> overrideSlotAmounts;
+
+    Engine::Ref<TutorialSet> tutorialSet;
+    Engine::Ref<Tutorial> tutorial;
+    std::vector<Engine::Ref<Engine::Button>> disabledButtons;
+    std::vector<Engine::Ref<Engine::Button>> listeningButtons;
+    std::vector<Engine::Ref<Engine::Node>> highlighters;
+};
