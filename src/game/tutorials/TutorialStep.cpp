@@ -61,7 +61,9 @@ void TutorialStep::HighlightValidButtons() {
 
 void TutorialStep::HighlightButtons(const std::vector<Ref<Button>>& validButtons) {
     EnableButtons();
-    for (const auto& button : tutorialSet->board->gameMode->tableTop->GetNode().FindAllBelow<Button>()) {
+    // Hidden ones too: a button that comes up during the step, such as "Cancel", would lead out of it.
+    const Engine::Node& table = tutorialSet->board->gameMode->tableTop->GetNode();
+    for (const auto& button : table.FindAllBelow<Button>(Engine::Include::Inactive)) {
         if (button->IsEnabled() && std::ranges::count(validButtons, button) == 0) {
             button->SetEnabled(false);
             disabledButtons.push_back(button);

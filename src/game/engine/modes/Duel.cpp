@@ -5,6 +5,7 @@
 #include "game/engine/board/Board.h"
 #include "game/engine/board/TableTop.h"
 #include "game/engine/modes/GameModeManager.h"
+#include "profile/avatars/AvatarManager.h"
 #include "profile/player/Profile.h"
 
 using Engine::Ref;
@@ -35,8 +36,11 @@ Player& Duel::OpponentSide() const {
 void Duel::OnStartGame() {
     played = true;
     isStartAnnounced = false;
+    AvatarManager& avatars = *AvatarManager::Instance();
+    const float entranceTime = avatars.GetSetupTime(*opponent->profile);
     tableTop->Show();
-    RunAfter(kTableSetUpTime, [this] {
+    avatars.TransitionToOpponent(*opponent->profile);
+    RunAfter(entranceTime + kTableSetUpTime, [this] {
         isStartAnnounced = true;
         GameModeManager::Instance()->TriggerGameModeStartListeners<Duel>(*this);
         startTime = static_cast<int>(Engine::Time::UnscaledNow());
