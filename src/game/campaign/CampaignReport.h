@@ -23,7 +23,7 @@ struct CampaignReport {
 
 /// Hears of the achievements that the campaign grants, if one is provided.
 struct CampaignAchievements {
-    enum class Achievement { BowToMe, CafeConqueror };
+    enum class Achievement { Apprentice, BowToMe, CafeConqueror };
 
     virtual ~CampaignAchievements() = default;
     virtual void Grant(Achievement achievement) = 0;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "economy/stars/PointRankBoardManager.h"
+#include "engine/base/Shared.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
+#include "game/campaign/CampaignReport.h"
 #include "game/engine/board/Board.h"
 #include "game/engine/board/Player.h"
 #include "game/engine/diagnostics/BoardDescriptor.h"
@@ -14,7 +17,8 @@
 #include "game/engine/rules/VictoryRule.h"
 #include "game/tutorials/TutorialSet.h"
 #include "game/tutorials/TutorialStep.h"
-#include "profile/player/Profile.h"
+#include "profile/player/CharacterManager.h"
+#include "profile/player/PlayerProfile.h"
 #include "ui/framework/Page.h"
 
 ULVARO_REGISTER(GameRuleTutorial);
@@ -32,23 +36,14 @@ std::string GameRuleTutorial::Title() const {
     return GetNode().Find<TutorialStep>()->title;
 }
 
-void GameRuleTutorial::TurnStarted(Player& player) {
-    if (IsActive() && player.IsPlayerControlled()) {
-        ShowCurrentStep();
-    }
-}
-
-void GameRuleTutorial::MoveMade(Move& /*move*/) {
-    if (IsActive() && board->turnManager->activePlayer->IsPlayerControlled()) {
-        CurrentStep().EndStep();
-        NextStep();
-    }
-}
-
 void GameRuleTutorial::OnRecycle() {
     Tutorial::OnRecycle();
     for (const auto& rule : board->ruleManager->rules.All()) {
         rule->SetEnabled(true);
+    }
+    if (const auto points = board->pointRankBoardManager) {
+        points->multiplierAffect.RemoveAffect(scoreMultiplierAffect);
+        points->maxRankAffect.RemoveAffect(maxRankOverrideAffect);
     }
 }
 
@@ -62,7 +57,13 @@ void GameRuleTutorial::OnBegin() {
     ImplementRuleOverrides();
 }
 
-void GameRuleTutorial::OnEndTutorial() {}
+void GameRuleTutorial::OnEndTutorial() {
+    int& learned = CharacterManager::Player().learnedGameRules;
+    learned = std::max(learned, gameRuleStage + 1);
+    if (auto* achievements = Engine::Provided<CampaignAchievements>(); achievements && provideApprenticeAchievement) {
+        achievements->Grant(CampaignAchievements::Achievement::Apprentice);
+    }
+}
 
 void GameRuleTutorial::ShowStepExplanation(TutorialStep& step) {
     Tutorial::ShowStepExplanation(step);
@@ -78,6 +79,12 @@ void GameRuleTutorial::ImplementRuleOverrides() {
         KeepOnlyIf<CaptureRule>(OverrideRules::Capture);
     }
     OverrideVictoryTarget(victoryBallAmount);
+    if (const auto points = board->pointRankBoardManager) {
+        scoreMultiplierAffect = Affect<float>::Create(scoreMultiplier, Affect<float>::Multiply);
+        maxRankOverrideAffect = Affect<float>::Create(points->GetThreshold(Rank::Three), Affect<float>::Override);
+        points->multiplierAffect.AddAffect(scoreMultiplierAffect);
+        points->maxRankAffect.AddAffect(maxRankOverrideAffect);
+    }
 }
 
 template <class RuleClass>

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "game/powerups/Affect.h"
 #include "game/tutorials/Tutorial.h"
 
 /// Teaches the rules in the first games of the campaign, one step for each of the human's moves. For its game it
-/// switches off the rules that have not been taught yet and may lower the target.
+/// switches off the rules that have not been taught yet, may lower the target, and scales the points up to three stars at most.
 class GameRuleTutorial : public Tutorial {
 public:
     /// The rules that stay on. The values combine, and `None` changes nothing.
@@ -17,8 +18,6 @@ public:
     std::string Title() const override;
     Engine::Color Color() const override { return previewColor; }
 
-    void TurnStarted(Player& player) override;
-    void MoveMade(Move& move) override;
     void OnRecycle() override;
 
 private:
@@ -41,6 +40,9 @@ private:
     bool provideApprenticeAchievement = false;
     Engine::Ref<Engine::Sprite> previewImage;
     Engine::Color previewColor;
+
+    Affect<float>::Handle scoreMultiplierAffect;
+    Affect<float>::Handle maxRankOverrideAffect;
 };
 
 void Describe(Engine::EnumBuilder<GameRuleTutorial::OverrideRules>& type);

@@ -61,6 +61,19 @@ int Tutorial::OrderId() const {
     return 1 + static_cast<int>(std::ranges::find(siblings, this, &Engine::Ref<Tutorial>::Get) - siblings.begin());
 }
 
+void Tutorial::TurnStarted(Player& player) {
+    if (IsActive() && player.IsPlayerControlled()) {
+        ShowCurrentStep();
+    }
+}
+
+void Tutorial::MoveMade(Move& /*move*/) {
+    if (IsActive() && IsHumansTurn()) {
+        CurrentStep().EndStep();
+        NextStep();
+    }
+}
+
 void Tutorial::OnRecycle() {
     if (IsActive()) {
         ClearBoardDesign();  // Its game was given up, and the next must not start from the lesson's board.
@@ -80,6 +93,10 @@ void Tutorial::ShowStepExplanation(TutorialStep& step) {
     }
 }
 
+bool Tutorial::IsHumansTurn() const {
+    return board->turnManager->activePlayer->IsPlayerControlled();
+}
+
 void Tutorial::OverrideVictoryTarget(int amount) const {
     if (const auto rule = board->ruleManager->GetRule<VictoryRule>(); amount != 0 && rule && rule->IsEnabled()) {
         rule->SetVictoryBallAmount(amount);
@@ -94,8 +111,9 @@ void Tutorial::WhenLoaded() {
 }
 
 void Tutorial::ShowTutorialStep(TutorialStep& step) {
-    HighlightValidButtons(step);
     step.OverrideAmounts();
+    step.OverridePowerups();
+    HighlightValidButtons(step);
     ShowStepExplanation(step);
     if (auto* reports = Engine::Provided<TutorialReports>()) {
         reports->RegisterTutorialStepCompleted(step);

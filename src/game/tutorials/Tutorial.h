@@ -12,7 +12,7 @@ class TutorialSet;
 class TutorialStep;
 
 /// A lesson inside a real game: the steps at and below its node, one for each of the human's turns. It is a rule that is
-/// enabled only for the game in which it begins. Subclasses decide when it applies and what ends a step.
+/// enabled only for the game in which it begins. Subclasses decide when it applies and what it records.
 class Tutorial : public Rule, public Recyclable {
 public:
     static void Describe(Engine::TypeBuilder<Tutorial>& type);
@@ -38,6 +38,9 @@ public:
     virtual std::string Title() const = 0;
     virtual Engine::Color Color() const = 0;
 
+    /// The human's turn shows the current step, and the human's move ends it.
+    void TurnStarted(Player& player) override;
+    void MoveMade(Move& move) override;
     void OnRecycle() override;
 
     /// Makes it begin in the next game even if it does not apply, for a replay.
@@ -53,6 +56,7 @@ protected:
 
     /// From its beginning until its end or the recycle.
     bool IsActive() const { return IsEnabled() && !hasEnded; }
+    bool IsHumansTurn() const;
     /// Gives this game a lower target; 0 leaves it alone.
     void OverrideVictoryTarget(int amount) const;
 

@@ -14,6 +14,7 @@
 #include "game/engine/board/SlotPopulator.h"
 #include "game/engine/board/TableTop.h"
 #include "game/engine/modes/Duel.h"
+#include "game/powerups/PowerupStack.h"
 #include "game/tutorials/ExplanationDisplay.h"
 #include "game/tutorials/Tutorial.h"
 #include "game/tutorials/TutorialSet.h"
@@ -40,10 +41,14 @@ void TutorialStep::OverrideSlotAmount::Describe(Engine::TypeBuilder<OverrideSlot
     type.Field("slot", &OverrideSlotAmount::slot).Field("amount", &OverrideSlotAmount::amount);
 }
 
+void TutorialStep::OverridePowerup::Describe(Engine::TypeBuilder<OverridePowerup>& type) {
+    type.Field("powerupStack", &OverridePowerup::powerupStack).Field("index", &OverridePowerup::index).Field("powerup", &OverridePowerup::powerup);
+}
+
 void TutorialStep::Describe(Engine::TypeBuilder<TutorialStep>& type) {
     type.Field("title", &TutorialStep::title, Redadaz::TranslateField{}).Field("explanation", &TutorialStep::explanation, Redadaz::TranslateField{})
         .Field("highlighter", &TutorialStep::highlighter).Field("extraInfo", &TutorialStep::extraInfo)
-        .Field("validButtonsParents", &TutorialStep::validButtonsParents).Field("overrideSlotAmounts", &TutorialStep::overrideSlotAmounts);
+        .Field("validButtonsParents", &TutorialStep::validButtonsParents).Field("overrideSlotAmounts", &TutorialStep::overrideSlotAmounts).Field("overridePowerups", &TutorialStep::overridePowerups);
 }
 
 int TutorialStep::GetIndex() const {
@@ -101,6 +106,12 @@ void TutorialStep::OverrideAmounts() const {
     }
     if (const auto player = tutorialSet->board->turnManager->activePlayer; player && player->IsPlayerControlled()) {
         player->GetPlayerController()->ComputeMindBoards();
+    }
+}
+
+void TutorialStep::OverridePowerups() const {
+    for (const auto& [powerupStack, index, powerup] : overridePowerups) {
+        powerupStack->SetPowerupsForTutorial(powerup, index);
     }
 }
 

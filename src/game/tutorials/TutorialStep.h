@@ -12,6 +12,8 @@ class Button;
 namespace Tamsel {
 class Page;
 }
+class Powerup;
+class PowerupStack;
 class Slot;
 class Tutorial;
 class TutorialSet;
@@ -26,6 +28,14 @@ public:
         int amount = 0;
     };
 
+    struct OverridePowerup {
+        static void Describe(Engine::TypeBuilder<OverridePowerup>& type);
+
+        Engine::Ref<PowerupStack> powerupStack;
+        int index = 0;
+        Engine::Ref<Powerup> powerup;
+    };
+
     static void Describe(Engine::TypeBuilder<TutorialStep>& type);
 
     int GetIndex() const;
@@ -36,6 +46,7 @@ public:
     /// Enables exactly the buttons that the step disabled, and takes its markers away.
     void EnableButtons();
     void OverrideAmounts() const;
+    void OverridePowerups() const;
     void EndStep();
 
     void OnRecycle() override { EnableButtons(); }
@@ -57,6 +68,7 @@ private:
     /// The template of the marker, if there is to be one.
     Engine::Ref<Engine::Node> highlighter;
     std::vector<OverrideSlotAmount> overrideSlotAmounts;
+    std::vector<OverridePowerup> overridePowerups;
 
     Engine::Ref<TutorialSet> tutorialSet;
     Engine::Ref<Tutorial> tutorial;
