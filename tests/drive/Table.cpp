@@ -11,6 +11,7 @@
 #include "game/powerups/SlotPowerup.h"
 #include "game/powerups/displays/PowerupDisplay.h"
 #include "game/powerups/displays/PowerupDisplayManager.h"
+#include "game/tutorials/TutorialSet.h"
 #include "ui/shell/PopupDisplay.h"
 
 namespace Drive {
@@ -92,6 +93,9 @@ void Table::StartDuel(const Setup& setup) {
         "the end of the running game");
     driver.RunSeconds(kSettleTime);
 
+    // A lesson would change the board that was asked for.
+    TutorialSet& tutorials = *GetBoard().GetNode().FindBelow<TutorialSet>(Engine::Include::Inactive);
+    tutorials.SetEnabled(false);
     PracticeDuel& practice = *Engine::FindInScene<PracticeDuel>();
     practice.opponent->skill = setup.skill;
     practice.Launch(setup.mine || setup.theirs ? setup.tags | GameTag::ConsumePowerup | GameTag::Buffs : setup.tags);
@@ -102,6 +106,7 @@ void Table::StartDuel(const Setup& setup) {
         Preset(*setup.counts);
     }
     RunUntilHumanMayMove();
+    tutorials.SetEnabled(true);
 }
 
 void Table::RunUntilHumanMayMove() {

@@ -11,12 +11,15 @@ ULVARO_REGISTER(AddExtraTurnEncouragementAppendage);
 
 void AddExtraTurnEncouragementAppendage::Describe(Engine::TypeBuilder<AddExtraTurnEncouragementAppendage>& type) {
     using Self = AddExtraTurnEncouragementAppendage;
-    type.Field("comment", &Self::comment, Redadaz::TranslateField{}).Field("announcer", &Self::announcer).Field("reward", &Self::reward);
+    type.Field("comment", &Self::comment, Redadaz::TranslateField{})
+        .Field("announcer", &Self::announcer)
+        .Field("reward", &Self::reward);
 }
 
 void AddExtraTurnEncouragementAppendage::OnTutorialBegun() {
     GameModeManager::Instance()->AddGameModeListener<Duel>(this, GameTag::Challenge);
-    extraTurnEncouragement = GetBoard().GetNode().FindBelow<EncouragementSet>()->GetNode().Add<ExtraTurnEncouragement>();
+    extraTurnEncouragement =
+        GetBoard().GetNode().FindBelow<EncouragementSet>()->GetNode().Add<ExtraTurnEncouragement>();
     extraTurnEncouragement->comment = comment;
     extraTurnEncouragement->baseReward = reward;
     extraTurnEncouragement->announcer = announcer;

@@ -10,7 +10,10 @@ class Clip;
 }
 
 /// Bobs the "your turn" banner for as long as the human hesitates, from its tutorial's beginning to the game's end.
-class BobTurnAppendage : public TutorialAppendage, public GameModeManager::GameModeListener, public TurnBoardManager::TurnListener, public Player::ActionInitiatedListener {
+class BobTurnAppendage : public TutorialAppendage,
+                         public GameModeManager::GameModeListener,
+                         public TurnBoardManager::TurnListener,
+                         public Player::ActionInitiatedListener {
 public:
     static void Describe(Engine::TypeBuilder<BobTurnAppendage>& type);
 

@@ -11,7 +11,9 @@
 ULVARO_REGISTER(ExplanationDisplay);
 
 void ExplanationDisplay::Describe(Engine::TypeBuilder<ExplanationDisplay>& type) {
-    type.Field("titleText", &ExplanationDisplay::titleText).Field("explanationText", &ExplanationDisplay::explanationText).Field("explanationPage", &ExplanationDisplay::explanationPage);
+    type.Field("titleText", &ExplanationDisplay::titleText)
+        .Field("explanationText", &ExplanationDisplay::explanationText)
+        .Field("explanationPage", &ExplanationDisplay::explanationPage);
 }
 
 void ExplanationDisplay::ShowStepExplanation(const TutorialStep& tutorialStep) {

@@ -4,7 +4,8 @@
 #include "game/tutorials/Tutorial.h"
 
 /// Teaches the rules in the first games of the campaign, one step for each of the human's moves. For its game it
-/// switches off the rules that have not been taught yet, may lower the target, and scales the points up to three stars at most.
+/// switches off the rules that have not been taught yet, may lower the target, and scales the points up to three stars
+/// at most.
 class GameRuleTutorial : public Tutorial {
 public:
     /// The rules that stay on. The values combine, and `None` changes nothing.

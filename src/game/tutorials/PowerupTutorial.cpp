@@ -16,7 +16,9 @@
 ULVARO_REGISTER(PowerupTutorial);
 
 void PowerupTutorial::Describe(Engine::TypeBuilder<PowerupTutorial>& type) {
-    type.Base<Tutorial>().Field("powerup", &PowerupTutorial::powerup).Field("victoryBallAmount", &PowerupTutorial::victoryBallAmount);
+    type.Base<Tutorial>()
+        .Field("powerup", &PowerupTutorial::powerup)
+        .Field("victoryBallAmount", &PowerupTutorial::victoryBallAmount);
 }
 
 Engine::Ref<Engine::Sprite> PowerupTutorial::PreviewImage() const {
@@ -44,7 +46,8 @@ void PowerupTutorial::OnRecycle() {
 
 bool PowerupTutorial::OnIsValid() const {
     const PlayerProfile& player = CharacterManager::Player();
-    return std::ranges::count(player.loadout.powerups, powerup) > 0 && std::ranges::count(player.tutoredPowerups, powerup) == 0;
+    return std::ranges::count(player.loadout.powerups, powerup) > 0 &&
+           std::ranges::count(player.tutoredPowerups, powerup) == 0;
 }
 
 void PowerupTutorial::OnBegin() {
@@ -57,7 +60,8 @@ void PowerupTutorial::OnEndTutorial() {
 }
 
 void PowerupTutorial::HighlightValidButtons(TutorialStep& step) {
-    step.HighlightButtons(ResolveGroup(*step.validButtonsParents.at(validButtonParentIndex)).FindAllBelow<Engine::Button>());
+    step.HighlightButtons(
+        ResolveGroup(*step.validButtonsParents.at(validButtonParentIndex)).FindAllBelow<Engine::Button>());
 }
 
 void PowerupTutorial::OnValidButtonPressed() {

@@ -18,7 +18,9 @@
 ULVARO_REGISTER(Tutorial);
 
 void Tutorial::Describe(Engine::TypeBuilder<Tutorial>& type) {
-    type.Field("submitBoardDesign", &Tutorial::submitBoardDesign).Field("boardDesign", &Tutorial::boardDesign).Field("forceActive", &Tutorial::forceActive);
+    type.Field("submitBoardDesign", &Tutorial::submitBoardDesign)
+        .Field("boardDesign", &Tutorial::boardDesign)
+        .Field("forceActive", &Tutorial::forceActive);
 }
 
 void Tutorial::Begin() {

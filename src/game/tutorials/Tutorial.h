@@ -11,8 +11,8 @@ class Sprite;
 class TutorialSet;
 class TutorialStep;
 
-/// A lesson inside a real game: the steps at and below its node, one for each of the human's turns. It is a rule that is
-/// enabled only for the game in which it begins. Subclasses decide when it applies and what it records.
+/// A lesson inside a real game: the steps at and below its node, one for each of the human's turns. It is a rule that
+/// is enabled only for the game in which it begins. Subclasses decide when it applies and what it records.
 class Tutorial : public Rule, public Recyclable {
 public:
     static void Describe(Engine::TypeBuilder<Tutorial>& type);

@@ -9,7 +9,8 @@
 ULVARO_REGISTER(TutorialManager);
 
 void TutorialManager::Describe(Engine::TypeBuilder<TutorialManager>& type) {
-    type.Field("tutorialCharacter", &TutorialManager::tutorialCharacter).Field("tutorialSet", &TutorialManager::tutorialSet);
+    type.Field("tutorialCharacter", &TutorialManager::tutorialCharacter)
+        .Field("tutorialSet", &TutorialManager::tutorialSet);
 }
 
 std::vector<Engine::Ref<Tutorial>> TutorialManager::Tutorials() const {

@@ -24,10 +24,19 @@ ULVARO_REGISTER(TutorialButtonDisplay);
 
 void TutorialPopupDisplay::Describe(Engine::TypeBuilder<TutorialPopupDisplay>& type) {
     using Self = TutorialPopupDisplay;
-    type.Base<PopupDisplay>().Field("tutorialManager", &Self::tutorialManager).Field("browser", &Self::browser).Field("emptyNotice", &Self::emptyNotice)
-        .Field("glow", &Self::glow).Field("tutorialPreview", &Self::tutorialPreview).Field("tutorialTitle", &Self::tutorialTitle).Field("nullPreview", &Self::nullPreview)
-        .Field("previousButton", &Self::previousButton).Field("nextButton", &Self::nextButton)
-        .Method("OnTapPrevious", &Self::OnTapPrevious).Method("OnTapNext", &Self::OnTapNext).Method("OnTapTry", &Self::OnTapTry);
+    type.Base<PopupDisplay>()
+        .Field("tutorialManager", &Self::tutorialManager)
+        .Field("browser", &Self::browser)
+        .Field("emptyNotice", &Self::emptyNotice)
+        .Field("glow", &Self::glow)
+        .Field("tutorialPreview", &Self::tutorialPreview)
+        .Field("tutorialTitle", &Self::tutorialTitle)
+        .Field("nullPreview", &Self::nullPreview)
+        .Field("previousButton", &Self::previousButton)
+        .Field("nextButton", &Self::nextButton)
+        .Method("OnTapPrevious", &Self::OnTapPrevious)
+        .Method("OnTapNext", &Self::OnTapNext)
+        .Method("OnTapTry", &Self::OnTapTry);
 }
 
 void TutorialPopupDisplay::OnTapTry() {

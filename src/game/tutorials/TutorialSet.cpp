@@ -12,7 +12,9 @@ ULVARO_REGISTER(TutorialSet);
 ULVARO_REGISTER(TutorialRule);
 
 void TutorialSet::Describe(Engine::TypeBuilder<TutorialSet>& type) {
-    type.Base<RuleSet>().Field("indicatorParent", &TutorialSet::indicatorParent).Field("explanationDisplay", &TutorialSet::explanationDisplay);
+    type.Base<RuleSet>()
+        .Field("indicatorParent", &TutorialSet::indicatorParent)
+        .Field("explanationDisplay", &TutorialSet::explanationDisplay);
 }
 
 std::vector<Engine::Ref<Tutorial>> TutorialSet::Tutorials() const {
@@ -50,7 +52,7 @@ void TutorialSet::WhenStarted() {
 }
 
 void TutorialSet::OnGameModeStart(GameMode& /*gameMode*/) {
-    if (!tutorialActive) {
+    if (IsEnabled() && !tutorialActive) {
         CallNextTutorial();
     }
 }

@@ -8,7 +8,7 @@ class ExplanationDisplay;
 class Tutorial;
 
 /// All the tutorials of the table. At the start of a campaign game it begins the first that applies, and never has more
-/// than one under way.
+/// than one under way. While it is disabled it begins none.
 class TutorialSet : public RuleSet, public Recyclable, public GameModeManager::GameModeListener {
 public:
     static void Describe(Engine::TypeBuilder<TutorialSet>& type);

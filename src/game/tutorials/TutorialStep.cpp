@@ -42,13 +42,19 @@ void TutorialStep::OverrideSlotAmount::Describe(Engine::TypeBuilder<OverrideSlot
 }
 
 void TutorialStep::OverridePowerup::Describe(Engine::TypeBuilder<OverridePowerup>& type) {
-    type.Field("powerupStack", &OverridePowerup::powerupStack).Field("index", &OverridePowerup::index).Field("powerup", &OverridePowerup::powerup);
+    type.Field("powerupStack", &OverridePowerup::powerupStack)
+        .Field("index", &OverridePowerup::index)
+        .Field("powerup", &OverridePowerup::powerup);
 }
 
 void TutorialStep::Describe(Engine::TypeBuilder<TutorialStep>& type) {
-    type.Field("title", &TutorialStep::title, Redadaz::TranslateField{}).Field("explanation", &TutorialStep::explanation, Redadaz::TranslateField{})
-        .Field("highlighter", &TutorialStep::highlighter).Field("extraInfo", &TutorialStep::extraInfo)
-        .Field("validButtonsParents", &TutorialStep::validButtonsParents).Field("overrideSlotAmounts", &TutorialStep::overrideSlotAmounts).Field("overridePowerups", &TutorialStep::overridePowerups);
+    type.Field("title", &TutorialStep::title, Redadaz::TranslateField{})
+        .Field("explanation", &TutorialStep::explanation, Redadaz::TranslateField{})
+        .Field("highlighter", &TutorialStep::highlighter)
+        .Field("extraInfo", &TutorialStep::extraInfo)
+        .Field("validButtonsParents", &TutorialStep::validButtonsParents)
+        .Field("overrideSlotAmounts", &TutorialStep::overrideSlotAmounts)
+        .Field("overridePowerups", &TutorialStep::overridePowerups);
 }
 
 int TutorialStep::GetIndex() const {
@@ -133,7 +139,8 @@ void TutorialStep::WhenStarted() {
 }
 
 void TutorialStep::PlaceMarker(const Engine::Node& button) {
-    Engine::Node& marker = *highlighters.emplace_back(Engine::Instantiate(*highlighter, tutorialSet->IndicatorParent()));
+    Engine::Node& marker =
+        *highlighters.emplace_back(Engine::Instantiate(*highlighter, tutorialSet->IndicatorParent()));
     marker.SetPosition(button.Position());
     marker.SetActive(true);
     FadeImages(marker, 0, 0);
