@@ -1,0 +1,78 @@
+#include "engine/storage/Preferences.h"
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "support/EngineTest.h"
+
+namespace {
+
+using Engine::Preferences;
+
+class PreferenceFile : public EngineTest {
+protected:
+    ~PreferenceFile() override { std::filesystem::remove_all(folder); }
+
+    static std::string MakeFolder() {
+        std::string pattern = testing::TempDir() + "ulvaro-XXXXXX";
+        return mkdtemp(pattern.data());
+    }
+
+    const std::string folder = MakeFolder();
+    const std::string path = folder + "/save.db";
+};
+
+TEST_F(PreferenceFile, WhatWasFlushedIsThereNextTime) {
+    const std::string awkward("'); --\0x", 8);
+    Preferences store(path);
+    store.Set("kept", awkward);
+    store.Set("gone", "1");
+    store.Flush();
+    store.Delete("gone");
+    store.Flush();
+    store.Set("kept", awkward);
+    EXPECT_FALSE(store.HasUnwrittenChanges());
+
+    const Preferences again(path);
+    EXPECT_EQ(again.Get("kept"), awkward);
+    EXPECT_FALSE(again.Has("gone"));
+}
+
+TEST_F(PreferenceFile, ADamagedFileIsSetAsideAndNeverOverwritten) {
+    for (const char* aside : {".damaged", ".damaged2"}) {
+        std::ofstream(path) << std::string(500, 'x');
+        Preferences(path).Set("fresh", "1");
+        EXPECT_EQ(std::filesystem::file_size(path + aside), 500U);
+        EXPECT_TRUE(Preferences(path).Has("fresh"));
+        EXPECT_EQ(TakeLog(Engine::Log::Level::Error).size(), 1U);
+    }
+    EXPECT_THROW(Preferences(folder + "/missing/save.db"), std::runtime_error);
+}
+
+TEST_F(PreferenceFile, AFailedWriteKeepsTheLastSaveAndIsTriedAgain) {
+    Preferences store(path);
+    store.Set("coins", "1");
+    store.Flush();
+    store.Set("coins", "2");
+    store.Set("large", std::string(1'000'000, 'x'));
+
+    // A limit on the size of files stands in for a full disk.
+    rlimit usual{};
+    getrlimit(RLIMIT_FSIZE, &usual);
+    const rlimit tight{100'000, usual.rlim_max};
+    const auto usualHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &tight);
+    store.Flush();
+    setrlimit(RLIMIT_FSIZE, &usual);
+    std::signal(SIGXFSZ, usualHandler);
+
+    EXPECT_EQ(TakeLog(Engine::Log::Level::Error).size(), 1U);
+    EXPECT_EQ(Preferences(path).Get("coins"), "1");
+    store.Flush();
+    EXPECT_EQ(Preferences(path).Get("coins"), "2");
+}
+
+}  // namespace
