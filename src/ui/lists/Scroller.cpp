@@ -18,8 +18,11 @@ void Scroller::Describe(Engine::TypeBuilder<Scroller>& type) {
 }
 
 void Scroller::WhenStarted() {
-    approacher.FloatValueUpdated.Add(
-        *this, [this](float position) { LayoutUtility::SetNormalizedPosition(View(), axis, position); });
+    approacher.FloatValueUpdated.Add(*this, [this](float position) {
+        if (!hasJumped) {
+            LayoutUtility::SetNormalizedPosition(View(), axis, position);
+        }
+    });
     approacher.ApproachCompleted.Add(*this, [this] {
         if (const auto callback = std::exchange(smoothScrollCallback, std::nullopt)) {
             callback->Call();
@@ -32,6 +35,7 @@ Engine::ScrollView& Scroller::View() const {
 }
 
 void Scroller::ScrollTo(const Engine::Rect& element, float ratio) {
+    hasJumped = true;
     LayoutUtility::SetNormalizedPosition(View(), axis,
                                          LayoutUtility::GetRecycleElementScrollPosition(View(), axis, ratio, element));
 }
@@ -50,6 +54,7 @@ Callback Scroller::Approach(float target) {
         smoothScrollCallback.reset();
         return Callback::After(kPauseWithoutMove);
     }
+    hasJumped = false;
     approacher.Set(current);
     approacher.Approach(target);
     return smoothScrollCallback.emplace();

@@ -36,6 +36,8 @@ private:
 
     Core::CurvedApproacher approacher;
     std::optional<Callback> smoothScrollCallback;
+    /// A smooth scroll that a jump has overtaken moves nothing more, but still calls back.
+    bool hasJumped = false;
 };
 
 }  // namespace Tamsel

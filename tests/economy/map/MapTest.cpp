@@ -1,0 +1,93 @@
+#include "economy/map/ChallengerDisplay.h"
+#include "economy/map/ChallengerMapDisplay.h"
+#include "game/campaign/ChallengeManager.h"
+#include "game/campaign/CharacterProfile.h"
+#include "profile/player/PlayerProfile.h"
+#include "support/GameTest.h"
+
+namespace {
+
+class Map : public GameTest {
+protected:
+    static ChallengeManager& Campaign() { return *ChallengeManager::Instance(); }
+
+    /// Leaves the map, wins this many levels in a row, and comes back to it.
+    static void WinAway(int levels) {
+        NodeAt("Main/Menu").SetActive(false);
+        for (int i = 0; i < levels; ++i) {
+            ChallengeManager::Player().challengerProgressV2.UnlockChallenger(Campaign().CurrentChallengerLevel() + 1);
+        }
+        NodeAt("Main/Menu").SetActive(true);
+    }
+
+    /// The face that each node shows, by its first letter.
+    static std::string Faces(std::initializer_list<std::string> nodes) {
+        std::string faces;
+        for (const std::string& node : nodes) {
+            for (const auto& face : NodeAt(node + "/Faces").Children()) {
+                faces += face->IsActive() ? face->Name().substr(0, 1) : "";
+            }
+        }
+        return faces;
+    }
+
+    static bool IsCentred(std::string_view node) { return std::abs(NodeAt(node).Position().y) < 0.1f; }
+};
+
+TEST_F(Map, HasANodeForEveryLevelInOrder) {
+    int level = 0;
+    for (const auto& node : At<ChallengerMapDisplay>("Home/Map").Nodes()) {
+        if (const auto challenger = node.As<ChallengerDisplay>()) {
+            EXPECT_EQ(challenger->Level(), ++level);
+        }
+    }
+    EXPECT_TRUE(Campaign().GetChallengerAtLevel(level));
+    EXPECT_FALSE(Campaign().GetChallengerAtLevel(level + 1));
+}
+
+TEST_F(Map, OpensOnTheCurrentNodeAndItsTabScrollsBackThere) {
+    Play("level 23");
+    EXPECT_EQ(Faces({"Level22", "Level23", "Level24"}), "CUL");
+    EXPECT_TRUE(IsCentred("Level23"));
+    Play("drag Level23 0 -700\nwait 2");
+    EXPECT_FALSE(IsCentred("Level23"));
+    Play("tap HomeTab\nwait 2");
+    EXPECT_TRUE(IsCentred("Level23"));
+}
+
+TEST_F(Map, ALockedNodeOpensNothingEvenWhenItIsReached) {
+    Play("level 3\nset Level3 NodeChallengerDisplay.blockProgression false");
+    At<ChallengerMapDisplay>("Home/Map").UpdateAllMapNodeDisplays();
+    Play("tap Level4\nwait 1\nexpect-not \"Level 4\"\ntap Level2\nwait 1\nexpect \"Level 2\"");
+}
+
+TEST_F(Map, AfterAWinItScrollsOnUnlocksAndOpensTheNextPopup) {
+    Play("level 7");
+    Campaign().expandOnUnlock = 8;
+    WinAway(1);
+    RunSeconds(0.3f);
+    EXPECT_EQ(Faces({"Level7", "Level8"}), "UL");
+    Play("until \"Level 8\"");
+    EXPECT_EQ(Faces({"Level7", "Level8", "Level9"}), "CUL");
+    EXPECT_TRUE(IsCentred("Level8"));
+}
+
+TEST_F(Map, CatchesUpWithSeveralWinsEvenIfItIsLeftMeanwhile) {
+    Play("level 11");
+    WinAway(2);
+    RunSeconds(8);
+    EXPECT_EQ(Faces({"Level11", "Level12", "Level13"}), "CCU");
+    WinAway(2);
+    RunSeconds(1.2f);
+    WinAway(0);
+    RunSeconds(0.5f);
+    EXPECT_EQ(Faces({"Level13", "Level14", "Level15"}), "CCU");
+    EXPECT_TRUE(IsCentred("Level15"));
+}
+
+TEST_F(Map, ABossIsIntroducedOnce) {
+    Play("level 10\ntap Level10\nuntil \"Continue\"\nwait 1\ntap \"Continue\"\nwait 1\nexpect \"Play\"");
+    Play("restart\nwait 1\ntap Level10\nwait 1\nexpect \"Play\"\nexpect-not \"Continue\"");
+}
+
+}  // namespace
