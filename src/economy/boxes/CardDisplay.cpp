@@ -1,0 +1,119 @@
+#include "economy/boxes/CardDisplay.h"
+
+#include "economy/boxes/CardSetDisplay.h"
+#include "economy/prizes/PrizeDisplay.h"
+#include "engine/graphics/Image.h"
+#include "engine/graphics/RichText.h"
+#include "engine/reflection/Reflect.h"
+#include "ui/framework/Animatable.h"
+#include "ui/framework/ColorProfileAssign.h"
+#include "ui/framework/Effect.h"
+#include "ui/framework/Movement.h"
+
+using Tamsel::Callback;
+
+ULVARO_REGISTER(CardDisplay);
+
+void CardDisplay::Describe(Engine::TypeBuilder<CardDisplay>& type) {
+    type.Field("previewTime", &CardDisplay::previewTime)
+        .Field("cashInPreviewTime", &CardDisplay::cashInPreviewTime)
+        .Field("pop", &CardDisplay::pop)
+        .Field("fit", &CardDisplay::fit)
+        .Field("prizeIcon", &CardDisplay::prizeIcon)
+        .Field("rarityText", &CardDisplay::rarityText)
+        .Field("landCard", &CardDisplay::landCard)
+        .Field("landCardNoise", &CardDisplay::landCardNoise)
+        .Field("turnCard", &CardDisplay::turnCard)
+        .Field("turnCardNoise", &CardDisplay::turnCardNoise)
+        .Field("hideCard", &CardDisplay::hideCard)
+        .Field("hideCardNoise", &CardDisplay::hideCardNoise)
+        .Field("changeCard", &CardDisplay::changeCard)
+        .Field("changeCardNoise", &CardDisplay::changeCardNoise)
+        .Field("landEffect", &CardDisplay::landEffect)
+        .Field("newCard", &CardDisplay::newCard)
+        .Field("prizeDisplayer", &CardDisplay::prizeDisplayer)
+        .Field("animatable", &CardDisplay::animatable);
+}
+
+void CardDisplay::WhenEnabled() {
+    animatable->SetFirstFrame(turnCard);
+    RunAfter(0, [this] { Play(turnCard, turnCardNoise); });
+}
+
+float CardDisplay::GetPopSpacing(const RarePrize& prize) const {
+    const float shown = prize.prize->IsAvailableForPlayer() ? previewTime : cashInPreviewTime + changeCard->Length();
+    return pop->Time() + shown + fit->Time();
+}
+
+void CardDisplay::Display(const RarePrize& prize) {
+    rarePrize = prize;
+    const Rarity& rarity = *rarePrize.rarity;
+    Tamsel::ColorProfileAssign::AssignAllComponents(GetNode(), rarity.colors, Engine::Include::Inactive);
+    prizeIcon->sprite = prizeDisplayer->DisplayPrizeFor(rarePrize.prize).GetPrizeTypeIcon();
+    prizeIcon->SetEnabled(static_cast<bool>(prizeIcon->sprite));
+    const auto [font, material] = rarity.FontMaterial();
+    rarityText->SetText(rarity.rarityName);
+    rarityText->SetFont(font);
+    rarityText->material = material;
+    newCard->SetActive(rarePrize.prize->IsNewPrize());
+}
+
+Callback CardDisplay::MoveFromTo(const Engine::Node& source, Engine::Node& place) {
+    GetNode().SetParent(place);
+    return MoveWith(pop).MoveFromTo(source, place);
+}
+
+Callback CardDisplay::MoveToHolder(const CardDisplayHolder& holder) {
+    holder.Prepare();
+    // Beside its target the card flies in the holder's own space, and so keeps up while the row makes room.
+    GetNode().SetParent(holder.Target().Parent(), Engine::Keep::World);
+    return MoveWith(fit).MoveTo(holder.Target());
+}
+
+Callback CardDisplay::Preview() {
+    const Callback done;
+    if (rarePrize.prize->IsAvailableForPlayer()) {
+        RunAfter(previewTime, done.Caller());
+    } else {
+        RunAfter(cashInPreviewTime / 2, [this, done] {
+            CashInPrize().Then(*this, [this, done] { RunAfter(cashInPreviewTime / 2, done.Caller()); });
+        });
+    }
+    return done;
+}
+
+Callback CardDisplay::CashInPrize() {
+    rarePrize = rarePrize.CashIn();
+    const Callback done;
+    Play(changeCard, changeCardNoise)
+        .At(0)
+        .Then(*this, [this] { Display(rarePrize); })
+        .Then(*this, [this, done] {
+            Land();
+            done.Call();
+        });
+    return done;
+}
+
+void CardDisplay::OnMoveComplete() {
+    if (!std::exchange(isPopped, true)) {
+        Land();
+    }
+}
+
+void CardDisplay::Land() const {
+    rarePrize.prize->Claim();
+    Play(landCard, landCardNoise);
+    landEffect->Show();
+}
+
+Callback CardDisplay::Play(Engine::Ref<Engine::Clip> clip, const Brumo::Noise& noise) const {
+    noise.Play();
+    return animatable->Play(clip);
+}
+
+Mover& CardDisplay::MoveWith(Engine::Ref<CurveMovement> movement) const {
+    Mover& mover = *GetNode().Find<Mover>();
+    mover.SetMovement(movement);
+    return mover;
+}

@@ -1,0 +1,20 @@
+#include "economy/prizes/Challenger.h"
+
+#include "game/engine/board/Board.h"
+#include "game/engine/board/Player.h"
+#include "game/engine/modes/GameMode.h"
+#include "profile/player/CharacterManager.h"
+#include "profile/player/PlayerProfile.h"
+
+int Challenger::CurrentLevel() {
+    return CharacterManager::Player().challengerProgressV2.GetCurrentChallenger()->level;
+}
+
+const Challenger& Challenger::Of(const GameMode& gameMode) {
+    return *gameMode.board->GetPseudoControlledPlayer()->controller->profile.As<Challenger>();
+}
+
+Rank Challenger::BestRank() const {
+    const auto progress = CharacterManager::Player().challengerProgressV2.GetChallengerProgress(Level());
+    return progress ? progress->rank : Rank::None;
+}

@@ -1,0 +1,29 @@
+#include "economy/prizes/PrizeManager.h"
+
+#include "game/engine/modes/Duel.h"
+#include "profile/player/CharacterManager.h"
+#include "profile/player/PlayerProfile.h"
+
+void PrizeManager::WhenStarted() {
+    GameModeManager::Instance()->AddGameModeListener<Duel>(this, Tags());
+    GameModeManager::Instance()->AddGameResultPreparationListener(this, Tags());
+}
+
+GameResults PrizeManager::OnGameResultPreparation(GameResults gameResults) {
+    gameResults.prizes = GetPrizes(gameResults);
+    gamePrizes[gameResults.gameId] = gameResults.prizes;
+    return gameResults;
+}
+
+void PrizeManager::OnGameModeEnd(GameMode& /*gameMode*/, const GameResults& gameResults) {
+    if (gameResults.IsWinner(CharacterManager::Player())) {
+        const Prize::List prizes = gamePrizes.at(gameResults.gameId);
+        Prize::Claim(prizes);
+        claimedListeners.Trigger(&PrizesClaimedListener::OnPrizesClaimed, prizes);
+    }
+}
+
+Prize::List PrizeManager::GetClaimedPrizes(const std::string& gameId) const {
+    const auto entry = gamePrizes.find(gameId);
+    return OnGetClaimedPrizes(entry != gamePrizes.end() ? entry->second : Prize::List{});
+}
