@@ -62,13 +62,13 @@ void GachaManager::UpgradeGachaBoxLevelTo(int chestLevel) {
     Storage().ChestLevel() = std::max(StarBoxLevel(), chestLevel) - 1;
 }
 
-GachaBox& GachaManager::GetGachaBoxAtLevel(int chestLevel) const {
+Engine::Ref<GachaBox> GachaManager::GetGachaBoxAtLevel(int chestLevel) const {
     for (const OverrideGachaBox& entry : overrideGachaBoxes) {
         if (entry.chestLevel == chestLevel && entry.condition.IsSatisfied()) {
-            return *entry.gachaBox;
+            return entry.gachaBox;
         }
     }
-    return *gachaBoxLevels.at(static_cast<std::size_t>(chestLevel - 1));
+    return gachaBoxLevels.at(static_cast<std::size_t>(chestLevel - 1));
 }
 
 int GachaManager::GetBoxesOpened(const GachaBox& gachaBox) const {

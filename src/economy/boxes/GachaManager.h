@@ -34,8 +34,8 @@ public:
     bool CanUpgradeStarBoxTo(int chestLevel) const { return StarBoxLevel() + 1 >= chestLevel; }
     bool IsStarBoxUpgradedTo(int chestLevel) const { return StarBoxLevel() >= chestLevel; }
     void UpgradeGachaBoxLevelTo(int chestLevel);
-    GachaBox& GetGachaBoxAtLevel(int chestLevel) const;
-    GachaBox& GetActiveBox() const { return GetGachaBoxAtLevel(StarBoxLevel()); }
+    Engine::Ref<GachaBox> GetGachaBoxAtLevel(int chestLevel) const;
+    GachaBox& GetActiveBox() const { return *GetGachaBoxAtLevel(StarBoxLevel()); }
     int GetBoxesOpened(const GachaBox& gachaBox) const;
 
     /// Without an opener the box appears in place.

@@ -17,7 +17,7 @@ void ChallengePrizeManager::Describe(Engine::TypeBuilder<ChallengePrizeManager>&
 }
 
 void ChallengePrizeManager::OnGameModeStart(GameMode& gameMode) {
-    dueChallengerPrizes[gameMode.GameId] = Challenger::Of(gameMode).Prizes();
+    dueChallengerPrizes[gameMode.GameId] = Challenger::Of(gameMode).GetPrizes();
 }
 
 Prize::List ChallengePrizeManager::GetPrizes(const GameResults& gameResults) {
@@ -31,7 +31,7 @@ Prize::List ChallengePrizeManager::GetPrizes(const GameResults& gameResults) {
 }
 
 std::shared_ptr<Prize> ChallengePrizeManager::GetCoinPrize(const Challenger& challenger, Rank rank) const {
-    const float percent = rankPercentCoinPrizePerChallengerLevel.ScaleTo(static_cast<float>(challenger.Level()));
+    const float percent = rankPercentCoinPrizePerChallengerLevel.ScaleTo(static_cast<float>(challenger.ChallengerLevel()));
     const float base = CoinsOf(rankPrizeSet->GetPrizes(rank)).FloatValue();
     return std::make_shared<Prize>(coinCurrency->OfAmount(percent / 100 * base));
 }

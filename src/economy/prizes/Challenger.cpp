@@ -15,6 +15,6 @@ const Challenger& Challenger::Of(const GameMode& gameMode) {
 }
 
 Rank Challenger::BestRank() const {
-    const auto progress = CharacterManager::Player().challengerProgressV2.GetChallengerProgress(Level());
+    const auto progress = CharacterManager::Player().challengerProgressV2.GetChallengerProgress(ChallengerLevel());
     return progress ? progress->rank : Rank::None;
 }

@@ -13,9 +13,9 @@ struct Challenger {
     static const Challenger& Of(const GameMode& gameMode);
 
     virtual ~Challenger() = default;
-    virtual int Level() const = 0;
+    virtual int ChallengerLevel() const = 0;
     /// What a win against it pays, besides the coins for the rank.
-    virtual const Prize::List& Prizes() const = 0;
+    virtual const Prize::List& GetPrizes() const = 0;
 
     /// The player's best against it so far.
     Rank BestRank() const;

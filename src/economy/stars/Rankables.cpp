@@ -67,9 +67,7 @@ void EncouragementRankableManager::OnGameModeStart(GameMode& gameMode) {
 }
 
 void EncouragementRankableManager::OnAnnounce(const AnnouncerHUDManager::Announcement& announcement) {
-    // A rule that makes announcements is paid for when it fires.
-    const auto& maker = announcement.announcementMaker;
-    if (const auto encouragement = maker.As<RankableRule>(); encouragement && !maker.As<Rule>()) {
+    if (const auto encouragement = announcement.announcementMaker.As<RankableRule>()) {
         AddRank(encouragement->RankPoints(), encouragement->RankPointsSource());
     }
 }

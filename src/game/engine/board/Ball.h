@@ -1,6 +1,7 @@
 #pragma once
 
 #include "economy/wallet/Ware.h"
+#include "economy/prizes/ItemPrizeDisplays.h"
 #include "engine/base/Listeners.h"
 #include "foundation/audio/Noise.h"
 #include "foundation/core/Pooler.h"
@@ -26,6 +27,7 @@ class Slot;
 class Ball : public Engine::Component,
              public Mover::MoverComponent,
              public Mercantile::Ware::Content,
+ public AccessoryPrizeDisplay::Tinted,
              public Zezideda::Pooler::IPoolObjectRecycler {
 public:
     struct MoveCompleteListener {
@@ -48,7 +50,7 @@ public:
     void Die();
 
     std::string GetTag() const override { return "Ball"; }
-    Engine::Color GetColor() const { return shadowTint; }
+    Engine::Color GetColor() const override { return shadowTint; }
 
     Engine::Ref<Engine::Sprite> icon;
     std::string stoneName;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "economy/stars/PointRankBoardManager.h"
 #include "engine/reflection/Reflect.h"
 #include "game/engine/moves/MoveBoardManager.h"
 #include "game/engine/rules/RuleBoardManager.h"
@@ -27,6 +28,7 @@ void Board::WhenLoaded() {
     find(buffBoardManager);
     find(timedTurnsManager);
     find(roundBoardManager);
+    find(pointRankBoardManager);
 
     players = GetNode().FindAllBelow<Player>(Engine::Include::Inactive);
     for (const Ref<Player>& player : players) {

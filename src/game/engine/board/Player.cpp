@@ -1,6 +1,7 @@
 #include "game/engine/board/Player.h"
 
 #include "economy/stars/Ranker.h"
+#include "economy/stars/PointRankBoardManager.h"
 #include "engine/graphics/Image.h"
 #include "engine/reflection/Reflect.h"
 #include "game/engine/board/Board.h"
@@ -56,7 +57,7 @@ void Player::WhenCreated() {
 }
 
 void Player::ResetForNextGame() {
-    ranker = nullptr;
+    ranker = std::make_shared<PointRanker>(board);
     slotDesign.reset();
     runningAction = nullptr;
 }

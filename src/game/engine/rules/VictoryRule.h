@@ -57,6 +57,8 @@ public:
 
     /// The store count that wins now; 0 when none does.
     int VictoryBallAmount() const { return overrideVictoryBallAmount.value_or(victoryBallAmount); }
+    /// Where the target is shown.
+    Engine::Ref<Engine::RichText> VictoryScoreText() const { return victoryScoreText; }
     /// Overrides the target until the next recycle; -1 ends that sooner.
     void SetVictoryBallAmount(int amount);
 

@@ -1,5 +1,6 @@
 #include "game/engine/turns/RoundBoardManager.h"
 
+#include "economy/stars/PointRankDisplay.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/localization/Combiner.h"
 #include "foundation/localization/TranslateField.h"
@@ -57,7 +58,7 @@ void RoundBoardManager::OnVictory(Player& player, VictoryRule::VictoryType /*vic
 
 void RoundBoardManager::StartNextRound() {
     // What belongs to the whole game, not to one round.
-    const std::vector<std::type_index> recycleExclusions{typeid(RoundBoardManager), typeid(BuffBoardManager)};
+    const std::vector<std::type_index> recycleExclusions{typeid(RoundBoardManager), typeid(BuffBoardManager), typeid(PointRankBoardManager), typeid(PointRankDisplay)};
     board->gameMode->RecycleGame(board->GetNode(), recycleExclusions);
     board->turnManager->StartTurns();
 }
