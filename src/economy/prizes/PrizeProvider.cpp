@@ -2,6 +2,7 @@
 
 #include "economy/boxes/GachaManager.h"
 #include "economy/prizes/Challenger.h"
+#include "economy/prizes/MultiWareProviderAvailability.h"
 #include "economy/wallet/Currency.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/core/RandomChoice.h"

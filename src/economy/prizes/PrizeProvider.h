@@ -67,12 +67,6 @@ void Describe(Engine::EnumBuilder<ScaledCurrencyPrizeProvider::ScaleType>& type)
 
 /// Gives a stack of one of its wares, or nothing while none of them may be drawn.
 struct MultiWarePrizeProvider : RarePrizeProvider {
-    /// A ware's content that can keep itself out of draws.
-    struct MultiWareProviderAvailability {
-        virtual ~MultiWareProviderAvailability() = default;
-        virtual bool IsAvailable(const Mercantile::MultiWare& multiWare) const = 0;
-    };
-
     static void Describe(Engine::TypeBuilder<MultiWarePrizeProvider>& type);
 
     std::shared_ptr<Prize> OnGetPrize() const override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "economy/prizes/Prize.h"
+#include "economy/prizes/Challenger.h"
 #include "game/ai/SkillLevel.h"
 #include "game/engine/diagnostics/BoardDescriptor.h"
 #include "game/match/hud/RoundDisplays.h"
@@ -12,6 +12,7 @@
 class CharacterProfile : public Profile,
                          public Loadout::LoadoutProvider,
                          public SkillProvider,
+ public Challenger,
                          public NamedChallenger,
                          public BoardDescriptor::RankedChallenger {
 public:
@@ -19,7 +20,7 @@ public:
 
     /// Eased by the ratio for the attempt that the player is at, and in full once the ratios have run out.
     int GetSkillLevel() const override;
-    const Prize::List& GetPrizes() const { return prizes; }
+    const Prize::List& GetPrizes() const override { return prizes; }
     Loadout& GetLoadout() override { return loadout; }
     std::string ChallengerName() const override;
     int ChallengerIndex() const override;

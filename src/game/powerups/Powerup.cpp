@@ -6,6 +6,8 @@
 #include "foundation/localization/TranslateField.h"
 #include "game/engine/board/Player.h"
 #include "game/engine/board/Slot.h"
+#include "profile/player/CharacterManager.h"
+#include "profile/player/PlayerProfile.h"
 
 ULVARO_REGISTER(Powerup);
 
@@ -53,4 +55,8 @@ void Powerup::ForgetPayment() {
 void Powerup::OnBallDestroyFinished(int /*amount*/) {
     ForgetPayment();
     CostPaid();
+}
+
+bool Powerup::IsAvailable(const Mercantile::MultiWare& multiWare) const {
+    return CharacterManager::Player().multiWareInventory.HasMultiWare(multiWare);
 }

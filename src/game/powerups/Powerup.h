@@ -1,5 +1,6 @@
 #pragma once
 
+#include "economy/prizes/MultiWareProviderAvailability.h"
 #include "game/engine/board/Aggregate.h"
 #include "game/engine/moves/PlayerAction.h"
 #include "game/powerups/Affect.h"
@@ -10,7 +11,7 @@ class Board;
 ///
 /// A powerup's template is also the item that is owned, won and equipped, and is compared by identity. A game plays
 /// with copies, which name theirs in `templateObject`.
-class Powerup : public PlayerAction, public Aggregate::BallDestroyFinishedListener, public Mercantile::Ware::Content {
+class Powerup : public PlayerAction, public Aggregate::BallDestroyFinishedListener, public Mercantile::Ware::Content, public MultiWareProviderAvailability {
 public:
     /// The target is chosen, and the cost not paid yet.
     struct InitiatedListener {
@@ -67,6 +68,8 @@ public:
     /// The icon, or whatever a buff shows in its place.
     Engine::Ref<Engine::Sprite> GetInGameImage() const { return powerupIconAffectSet.Pass(image); }
     std::string GetTag() const override { return "Powerup"; }
+    /// It is drawn as a prize only once the player has held it.
+    bool IsAvailable(const Mercantile::MultiWare& multiWare) const override;
 
     std::string powerupName;
     std::string powerupDescription;
