@@ -1,5 +1,6 @@
 #pragma once
 
+#include "economy/prizes/Challenger.h"
 #include "game/ai/SkillLevel.h"
 #include "game/engine/modes/GameModeManager.h"
 #include "game/match/hud/RoundDisplays.h"
@@ -9,7 +10,7 @@
 #include "profile/player/Profile.h"
 
 /// A player of practice duels, which keep no record.
-class PracticeProfile : public Profile, public SkillProvider, public NamedChallenger, public Loadout::LoadoutProvider {
+class PracticeProfile : public Profile, public SkillProvider, public NamedChallenger, public Challenger, public Loadout::LoadoutProvider {
 public:
     static void Describe(Engine::TypeBuilder<PracticeProfile>& type);
 
@@ -20,6 +21,8 @@ public:
     bool IsLocalPlayer() const override { return isLocalPlayer; }
     int GetSkillLevel() const override { return skill; }
     std::string ChallengerName() const override { return Name(); }
+    int ChallengerLevel() const override { return 1; }
+    const Prize::List& GetPrizes() const override { return prizes; }
 
     Loadout& GetLoadout() override { return loadout; }
 
@@ -27,6 +30,7 @@ public:
     Loadout loadout;
 
 private:
+    Prize::List prizes;
     Look look;
     AvatarView avatarView;
     std::vector<Engine::Ref<Ball>> balls;
