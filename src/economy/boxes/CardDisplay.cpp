@@ -85,13 +85,10 @@ Callback CardDisplay::Preview() {
 Callback CardDisplay::CashInPrize() {
     rarePrize = rarePrize.CashIn();
     const Callback done;
-    Play(changeCard, changeCardNoise)
-        .At(0)
-        .Then(*this, [this] { Display(rarePrize); })
-        .Then(*this, [this, done] {
-            Land();
-            done.Call();
-        });
+    Play(changeCard, changeCardNoise).At(0).Then(*this, [this] { Display(rarePrize); }).Then(*this, [this, done] {
+        Land();
+        done.Call();
+    });
     return done;
 }
 

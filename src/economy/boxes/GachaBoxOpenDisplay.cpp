@@ -112,10 +112,9 @@ void GachaBoxOpenDisplay::DisplayBox(const GachaBox& gachaBox) {
 
 void GachaBoxOpenDisplay::DisplayOpenBox(const std::vector<RarePrize>& prizes) {
     openBoxNoise.Play();
-    box->Play(openBoxClip)
-        .At(0)
-        .Then(*this, [this] { openEffect->Show(); })
-        .Then(*this, [this, prizes] { StartRoutine(PopCards(prizes)); });
+    box->Play(openBoxClip).At(0).Then(*this, [this] { openEffect->Show(); }).Then(*this, [this, prizes] {
+        StartRoutine(PopCards(prizes));
+    });
 }
 
 Engine::Routine GachaBoxOpenDisplay::PopCards(std::vector<RarePrize> prizes) {

@@ -31,7 +31,8 @@ Prize::List ChallengePrizeManager::GetPrizes(const GameResults& gameResults) {
 }
 
 std::shared_ptr<Prize> ChallengePrizeManager::GetCoinPrize(const Challenger& challenger, Rank rank) const {
-    const float percent = rankPercentCoinPrizePerChallengerLevel.ScaleTo(static_cast<float>(challenger.ChallengerLevel()));
+    const float percent =
+        rankPercentCoinPrizePerChallengerLevel.ScaleTo(static_cast<float>(challenger.ChallengerLevel()));
     const float base = CoinsOf(rankPrizeSet->GetPrizes(rank)).FloatValue();
     return std::make_shared<Prize>(coinCurrency->OfAmount(percent / 100 * base));
 }

@@ -45,14 +45,10 @@ PrizeDisplay& PrizeDisplayer::DisplayPrizeFor(std::shared_ptr<Prize> prize) {
 
 const PrizeDisplay& PrizeDisplayer::GetPrizeDisplay() const {
     switch (prizeToDisplay->type) {
-        case Prize::Type::Currency:
-            return *currencyPrizeDisplay;
-        case Prize::Type::Powerup:
-            return *powerupPrizeDisplay;
-        case Prize::Type::Ware:
-            return *accessoryPrizeDisplay;
-        case Prize::Type::MultiWare:
-            return *multiWarePrizeDisplay;
+        case Prize::Type::Currency: return *currencyPrizeDisplay;
+        case Prize::Type::Powerup: return *powerupPrizeDisplay;
+        case Prize::Type::Ware: return *accessoryPrizeDisplay;
+        case Prize::Type::MultiWare: return *multiWarePrizeDisplay;
     }
     throw std::logic_error("Undefined prize type");
 }

@@ -13,12 +13,9 @@ void PrizeSet::Describe(Engine::TypeBuilder<PrizeSet>& type) {
 
 const Prize::List& PrizeSet::GetPrizesOfRarity(EnumeratedRarity rarity) const {
     switch (rarity) {
-        case EnumeratedRarity::Legendary:
-            return legendary;
-        case EnumeratedRarity::Rare:
-            return rare;
-        case EnumeratedRarity::Unusual:
-            return unusual;
+        case EnumeratedRarity::Legendary: return legendary;
+        case EnumeratedRarity::Rare: return rare;
+        case EnumeratedRarity::Unusual: return unusual;
     }
     throw std::invalid_argument("Unexpected rarity requested.");
 }

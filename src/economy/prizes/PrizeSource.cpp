@@ -25,16 +25,11 @@ void PrizeSource::Describe(Engine::TypeBuilder<PrizeSource>& builder) {
 
 RarePrize PrizeSource::GetPrize() const {
     switch (type) {
-        case Type::SourceObject:
-            return provider->GetPrize();
-        case Type::Set:
-            return set.GetPrize();
-        case Type::Currency:
-            return currency.GetPrize();
-        case Type::ScaledCurrency:
-            return scaledCurrency.GetPrize();
-        case Type::MultiWare:
-            return multiWare.GetPrize();
+        case Type::SourceObject: return provider->GetPrize();
+        case Type::Set: return set.GetPrize();
+        case Type::Currency: return currency.GetPrize();
+        case Type::ScaledCurrency: return scaledCurrency.GetPrize();
+        case Type::MultiWare: return multiWare.GetPrize();
     }
     return {};
 }

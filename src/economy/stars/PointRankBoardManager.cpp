@@ -73,7 +73,8 @@ void PointRankBoardManager::OnRankableActivated(float rankPoints, Engine::Ref<En
 }
 
 void PointRankBoardManager::OnRankFinalized() {
-    RunAfter(kFinalizeDelay, [this] { finalizedListeners.Trigger(&RankFinalizedListener::OnRankFinalized, GetRank()); });
+    RunAfter(kFinalizeDelay,
+             [this] { finalizedListeners.Trigger(&RankFinalizedListener::OnRankFinalized, GetRank()); });
 }
 
 Rank PointRanker::OnGetRank() const {

@@ -59,8 +59,8 @@ void AnimatedStar::DisplayOldRank(Rank oldRank) {
 Callback AnimatedStar::ShowStar() {
     star->SetActive(true);
     if (GetRank() <= Rank::Three) {
-        showSound.pitch = Engine::Lerp(kLowestPitch, kHighestPitch,
-                                       static_cast<float>(GetRank()) / static_cast<float>(Rank::Three));
+        showSound.pitch =
+            Engine::Lerp(kLowestPitch, kHighestPitch, static_cast<float>(GetRank()) / static_cast<float>(Rank::Three));
     }
     showSound.Play();
     showListeners.Trigger(&AnimatedShowListener::OnAnimatedShow, *this);

@@ -12,7 +12,7 @@
 class CharacterProfile : public Profile,
                          public Loadout::LoadoutProvider,
                          public SkillProvider,
- public Challenger,
+                         public Challenger,
                          public NamedChallenger,
                          public BoardDescriptor::RankedChallenger {
 public:

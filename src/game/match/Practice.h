@@ -10,7 +10,11 @@
 #include "profile/player/Profile.h"
 
 /// A player of practice duels, which keep no record.
-class PracticeProfile : public Profile, public SkillProvider, public NamedChallenger, public Challenger, public Loadout::LoadoutProvider {
+class PracticeProfile : public Profile,
+                        public SkillProvider,
+                        public NamedChallenger,
+                        public Challenger,
+                        public Loadout::LoadoutProvider {
 public:
     static void Describe(Engine::TypeBuilder<PracticeProfile>& type);
 

@@ -11,7 +11,10 @@ class Board;
 ///
 /// A powerup's template is also the item that is owned, won and equipped, and is compared by identity. A game plays
 /// with copies, which name theirs in `templateObject`.
-class Powerup : public PlayerAction, public Aggregate::BallDestroyFinishedListener, public Mercantile::Ware::Content, public MultiWareProviderAvailability {
+class Powerup : public PlayerAction,
+                public Aggregate::BallDestroyFinishedListener,
+                public Mercantile::Ware::Content,
+                public MultiWareProviderAvailability {
 public:
     /// The target is chosen, and the cost not paid yet.
     struct InitiatedListener {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "economy/wallet/Ware.h"
 #include "economy/prizes/ItemPrizeDisplays.h"
+#include "economy/wallet/Ware.h"
 #include "engine/base/Listeners.h"
 #include "foundation/audio/Noise.h"
 #include "foundation/core/Pooler.h"
@@ -27,7 +27,7 @@ class Slot;
 class Ball : public Engine::Component,
              public Mover::MoverComponent,
              public Mercantile::Ware::Content,
- public AccessoryPrizeDisplay::Tinted,
+             public AccessoryPrizeDisplay::Tinted,
              public Zezideda::Pooler::IPoolObjectRecycler {
 public:
     struct MoveCompleteListener {

@@ -1,7 +1,7 @@
 #include "game/engine/board/Player.h"
 
-#include "economy/stars/Ranker.h"
 #include "economy/stars/PointRankBoardManager.h"
+#include "economy/stars/Ranker.h"
 #include "engine/graphics/Image.h"
 #include "engine/reflection/Reflect.h"
 #include "game/engine/board/Board.h"

@@ -58,7 +58,8 @@ void RoundBoardManager::OnVictory(Player& player, VictoryRule::VictoryType /*vic
 
 void RoundBoardManager::StartNextRound() {
     // What belongs to the whole game, not to one round.
-    const std::vector<std::type_index> recycleExclusions{typeid(RoundBoardManager), typeid(BuffBoardManager), typeid(PointRankBoardManager), typeid(PointRankDisplay)};
+    const std::vector<std::type_index> recycleExclusions{typeid(RoundBoardManager), typeid(BuffBoardManager),
+                                                         typeid(PointRankBoardManager), typeid(PointRankDisplay)};
     board->gameMode->RecycleGame(board->GetNode(), recycleExclusions);
     board->turnManager->StartTurns();
 }
