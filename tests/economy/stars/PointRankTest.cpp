@@ -115,8 +115,8 @@ TEST_F(PointRanks, PrizesAreRevealedInTurnAndCountUp) {
     Engine::Content().Define("templates/test_list",
                              "{template: templates/prizes/list, PrizeDisplayManager: {animated: true}}");
     auto& list = Show<PrizeDisplayManager>("templates/test_list");
-    const auto coins = std::make_shared<Prize>(
-        Engine::Content().Load<Mercantile::Currency>("data/currencies/coin").OfAmount(1250));
+    const auto coins =
+        std::make_shared<Prize>(Engine::Content().Load<Mercantile::Currency>("data/currencies/coin").OfAmount(1250));
     bool isDone = false;
     list.DisplayPrizes({coins, coins}).Then([&] { isDone = true; });
 
