@@ -4,6 +4,7 @@
 #include <set>
 
 #include "drive/Table.h"
+#include "economy/prizes/ChallengePrizeManager.h"
 #include "engine/base/Format.h"
 #include "engine/base/Random.h"
 #include "game/ai/MindPowerup.h"
@@ -13,7 +14,6 @@
 #include "game/engine/rules/RuleBoardManager.h"
 #include "game/engine/rules/VictoryRule.h"
 #include "game/powerups/PowerupStack.h"
-#include "game/powerups/buffs/BuffBoardManager.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -194,6 +194,18 @@ TEST_F(Powerups, EachGameChoosesItsStackAndABlockLastsThroughTheRounds) {
     EXPECT_NE(Human().powerupStack->powerups.at(0)->GetInGameImage(), Template("bomb").image);
 }
 
+TEST_F(Powerups, TheCoinBonusNeitherStacksNorOutlivesALostGame) {
+    const auto& coins = Engine::FindInScene<ChallengePrizeManager>()->coinAffectSet;
+    for (int game = 0; game < 2; ++game) {
+        Play("duel mine stones/sunstone");
+        EXPECT_EQ(coins.Pass(100), 125);
+    }
+
+    Play("duel mine stones/glass");
+
+    EXPECT_EQ(coins.Pass(100), 100);
+}
+
 /// Notes which side used which kinds.
 struct UseLog : Engine::Tracked, Player::ActionInitiatedListener {
     void OnActionInitiated(PlayerActionIndex index) override {
@@ -220,6 +232,11 @@ TEST_F(Powerups, GamesWithAnyLoadoutsComeToAnEnd) {
     for (const std::string& kind : kKinds) {
         buffed.insert(buffed.end(), {StoneWith(kind + "_immunity"), StoneWith(kind + "_block")});
     }
+    // The player's loadout is saved, so it can hold only the game's own stones.
+    std::vector<Ref<Ball>> ownStones;
+    for (const char* name : {"tide", "ember", "moss", "onyx", "storm", "coral", "frost", "comet", "sunstone"}) {
+        ownStones.emplace_back(Content().Load<Ball>(Format("templates/stones/{}", name)));
+    }
     const auto any = [](const auto& choices) { return choices[Engine::Random::Integer(0, std::ssize(choices))]; };
     const auto anyThree = [&] {
         return PowerupStack::Powerups{Template(any(kKinds)), Template(any(kKinds)), Template(any(kKinds))};
@@ -228,11 +245,8 @@ TEST_F(Powerups, GamesWithAnyLoadoutsComeToAnEnd) {
     for (int game = 0; game < games; ++game) {
         table.StartDuel({.skill = 50 + game % 4 * 100,
                          .tags = game % 5 == 4 ? GameTag::Challenge | GameTag::RoundBased : GameTag::Challenge,
-                         .mine = Loadout{.powerups = anyThree()},
+                         .mine = Loadout{{any(ownStones)}, anyThree()},
                          .theirs = Loadout{{any(buffed)}, anyThree()}});
-        // The player's own loadout is saved, so it cannot hold a test's stone.
-        Table::GetBoard().buffBoardManager->ActivateBuffForPlayer(Human(), *any(buffed)->buffs.front());
-        Opponent().powerupStack->DrawPowerups();
         table.Autoplay(50 + game % 3 * 100);
     }
 
