@@ -1,12 +1,15 @@
 #include "drive/Table.h"
 
 #include "drive/Targets.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/scene/Scene.h"
+#include "game/ai/AIController.h"
+#include "game/campaign/ChallengeManager.h"
+#include "game/campaign/CharacterProfile.h"
 #include "game/engine/board/Board.h"
 #include "game/engine/board/PlayerController.h"
 #include "game/engine/board/Slot.h"
 #include "game/engine/modes/Duel.h"
-#include "game/match/Practice.h"
 #include "game/powerups/SideLoadout.h"
 #include "game/powerups/SlotPowerup.h"
 #include "game/powerups/displays/PowerupDisplay.h"
@@ -28,6 +31,17 @@ Player& Human() {
 
 std::array<Player*, 2> HumanAndOpponent() {
     return {&Human(), Table::GetBoard().GetPseudoControlledPlayer().Get()};
+}
+
+/// The first challenger's double. It has no level, so games against it leave the campaign as it is.
+CharacterProfile& SparringPartner(int skill) {
+    static Engine::Ref<CharacterProfile> partner;
+    if (!partner) {
+        partner = Engine::Content().Copy(*ChallengeManager::Instance()->GetChallengerAtLevel(1));
+        partner->level = 0;
+    }
+    partner->skillLevel = skill;
+    return *partner;
 }
 
 void Preset(const Table::Counts& counts) {
@@ -96,9 +110,9 @@ void Table::StartDuel(const Setup& setup) {
     // A lesson would change the board that was asked for.
     TutorialSet& tutorials = *GetBoard().GetNode().FindBelow<TutorialSet>(Engine::Include::Inactive);
     tutorials.SetEnabled(false);
-    PracticeDuel& practice = *Engine::FindInScene<PracticeDuel>();
-    practice.opponent->skill = setup.skill;
-    practice.Launch(setup.mine || setup.theirs ? setup.tags | GameTag::ConsumePowerup | GameTag::Buffs : setup.tags);
+    const GameTag loadoutTags = setup.mine || setup.theirs ? GameTag::ConsumePowerup | GameTag::Buffs : GameTag::None;
+    GetDuel().SetOpponent<AIController>(SparringPartner(setup.skill));
+    GameModeManager::Instance()->LaunchGameMode<Duel>(GameTag::Challenge | setup.tags | loadoutTags);
     driver.RunUntil([] { return GetDuel().inGame; }, "the start of the duel");
     Equip(Human(), setup.mine);
     Equip(*Human().GetNextPlayer(), setup.theirs);
