@@ -1,5 +1,7 @@
 #include "economy/map/ChallengeDisplay.h"
 
+#include "economy/prizes/PrizeDisplayManager.h"
+#include "economy/stars/RankDisplay.h"
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/core/Numbers.h"
@@ -20,6 +22,8 @@ void ChallengeDisplay::Describe(Engine::TypeBuilder<ChallengeDisplay>& type) {
     type.Base<PopupDisplay>()
         .Field("level", &ChallengeDisplay::level, Redadaz::TranslateField{})
         .Field("levelText", &ChallengeDisplay::levelText)
+        .Field("rankDisplay", &ChallengeDisplay::rankDisplay)
+        .Field("prizeDisplayManager", &ChallengeDisplay::prizeDisplayManager)
         .Field("opponentLoadoutDisplay", &ChallengeDisplay::opponentLoadoutDisplay)
         .Field("playerLoadoutDisplay", &ChallengeDisplay::playerLoadoutDisplay)
         .Field("itemLevel", &ChallengeDisplay::itemLevel)
@@ -51,12 +55,16 @@ void ChallengeDisplay::UpdateChallenge() {
     if (levelText) {
         levelText->SetText(Redadaz::Combiner::Combine(level, Core::Comma(characterProfile->level)));
     }
+    if (rankDisplay) {
+        rankDisplay->DisplayRank(ChallengeManager::Instance()->GetChallengerBestRank(characterProfile->level));
+    }
     if (opponentLoadoutDisplay) {
         opponentLoadoutDisplay->DisplayLoadout(characterProfile->loadout);
     }
     if (playerLoadoutDisplay) {
         playerLoadoutDisplay->DisplayLoadout(ChallengeManager::Player().GetLoadout());
     }
+    prizeDisplayManager->DisplayPrizes(characterProfile->prizes);
     OnUpdateChallenge();
 }
 

@@ -1,5 +1,6 @@
 #include "economy/map/ChallengerDisplay.h"
 
+#include "economy/stars/RankDisplay.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
@@ -60,7 +61,11 @@ void ChallengerDisplay::OnUnlockDisplay() {
     }
 }
 
-void ChallengerDisplay::UpdateStars() {}
+void ChallengerDisplay::UpdateStars() {
+    if (const auto stars = GetActivePage().GetNode().FindBelow<RankDisplay>(Include::Inactive)) {
+        stars->DisplayRank(ChallengeManager::Instance()->GetChallengerBestRank(Level()));
+    }
+}
 
 void NodeChallengerDisplay::Describe(Engine::TypeBuilder<NodeChallengerDisplay>& type) {
     type.Base<ChallengerDisplay>();
@@ -82,4 +87,6 @@ void CurrentChallengerDisplay::Describe(Engine::TypeBuilder<CurrentChallengerDis
     type.Base<MainChallengerDisplay>().Method("OnTapRankDisplay", &CurrentChallengerDisplay::OnTapRankDisplay);
 }
 
-void CurrentChallengerDisplay::OnTapRankDisplay() {}
+void CurrentChallengerDisplay::OnTapRankDisplay() {
+    UIManager::Instance()->FindPopup<StarRankDisplay>()->Display();
+}

@@ -1,6 +1,8 @@
 #include "drive/Command.h"
+#include "economy/boxes/GachaManager.h"
 #include "economy/map/ChallengerDisplay.h"
 #include "economy/map/ChallengerMapDisplay.h"
+#include "economy/map/UpgradeChestDisplay.h"
 #include "engine/scene/Scene.h"
 #include "game/campaign/ChallengeManager.h"
 #include "game/campaign/MainCharacterProfile.h"
@@ -34,7 +36,9 @@ void ReachLevel(const Invocation& call) {
     }
     PlayerProfile& player = CharacterManager::Player();
     for (const auto& node : Engine::FindInScene<ChallengerMapDisplay>(Engine::Include::Inactive)->Nodes()) {
-        if (const auto challenger = node.As<ChallengerDisplay>(); challenger && challenger->Level() == level) {
+        if (const auto chest = node.As<UpgradeChestDisplay>()) {
+            GachaManager::Instance()->UpgradeGachaBoxLevelTo(chest->ChestLevel());
+        } else if (const auto challenger = node.As<ChallengerDisplay>(); challenger && challenger->Level() == level) {
             break;
         } else if (challenger && !challenger->IsCompleted()) {
             Beat(*campaign.GetChallengerAtLevel(challenger->Level()));

@@ -1,9 +1,13 @@
+#include "economy/boxes/GachaBoxOpenDisplay.h"
 #include "economy/map/ChallengerDisplay.h"
 #include "economy/map/ChallengerMapDisplay.h"
+#include "engine/base/Format.h"
 #include "game/campaign/ChallengeManager.h"
 #include "game/campaign/CharacterProfile.h"
 #include "profile/player/PlayerProfile.h"
 #include "support/GameTest.h"
+#include "ui/framework/PopupBook.h"
+#include "ui/shell/UIManager.h"
 
 namespace {
 
@@ -47,7 +51,7 @@ TEST_F(Map, HasANodeForEveryLevelInOrder) {
 
 TEST_F(Map, OpensOnTheCurrentNodeAndItsTabScrollsBackThere) {
     Play("level 23");
-    EXPECT_EQ(Faces({"Level22", "Level23", "Level24"}), "CUL");
+    EXPECT_EQ(Faces({"Chest20", "Level22", "Level23", "Level24"}), "CCUL");
     EXPECT_TRUE(IsCentred("Level23"));
     Play("drag Level23 0 -700\nwait 2");
     EXPECT_FALSE(IsCentred("Level23"));
@@ -88,6 +92,36 @@ TEST_F(Map, CatchesUpWithSeveralWinsEvenIfItIsLeftMeanwhile) {
 TEST_F(Map, ABossIsIntroducedOnce) {
     Play("level 10\ntap Level10\nuntil \"Continue\"\nwait 1\ntap \"Continue\"\nwait 1\nexpect \"Play\"");
     Play("restart\nwait 1\ntap Level10\nwait 1\nexpect \"Play\"\nexpect-not \"Continue\"");
+}
+
+TEST_F(Map, APopupShowsOnlyWhatHasBeenIntroduced) {
+    const std::pair<int, std::string> cases[] = {
+        {2, "expect-not \"Opponent\""},
+        {7, "expect LevelPowerupsPopup/Popup/Panel/Terms/Loadouts/Theirs/Items/Powerups"},
+        {13, "expect LevelStonesPopup/Popup/Panel/Terms/Loadouts/Mine/Items/Stones"},
+    };
+    for (const auto& [level, check] : cases) {
+        Play(Engine::Format("level {0}\ntap Level{0}\nwait 1\nexpect \"Level {0}\"\n{1}", level, check));
+    }
+}
+
+TEST_F(Map, AChestBlocksTheWayAndOpensOnce) {
+    for (const auto& [level, chest] : {std::pair{5, "Upgrade2"}, {10, "Chest10"}}) {
+        const std::string next = Engine::Format("Level{}", level + 1);
+        Play(Engine::Format("level {}", level));
+        WinAway(1);
+        RunSeconds(5);
+        EXPECT_EQ(Faces({chest, next}), "UL");
+
+        Play(Engine::Format("tap {0}\ntap {0}", chest));
+        Play("until \"Tap to continue\"\ntap \"Tap to continue\"\nwait 2");
+        RunSeconds(5);
+        EXPECT_EQ(Faces({chest, next}), "CU");
+
+        Play(Engine::Format("restart\nwait 1\ntap {}\nwait 3", chest));
+        EXPECT_FALSE(UIManager::Instance()->FindPopup<GachaBoxOpenDisplay>()->GetPopupBook().IsShowingPopup());
+        EXPECT_EQ(Faces({chest, next}), "CU");
+    }
 }
 
 }  // namespace
