@@ -62,7 +62,13 @@ void Preset(const Table::Counts& counts) {
 
 void Equip(const Player& side, const std::optional<Loadout>& loadout) {
     if (loadout) {
-        *LoadoutOf(side) = *loadout;
+        // A loadout never loses slots, and the screens rely on that.
+        const auto fill = [](auto& slots, auto contents) {
+            contents.resize(std::max(slots.size(), contents.size()));
+            slots = contents;
+        };
+        fill(LoadoutOf(side)->balls, loadout->balls);
+        fill(LoadoutOf(side)->powerups, loadout->powerups);
     }
 }
 
