@@ -1,6 +1,7 @@
 #include "drive/Table.h"
 #include "economy/EconomicManager.h"
 #include "economy/wallet/Currency.h"
+#include "engine/animation/ClipPlayer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/graphics/RichText.h"
 #include "game/campaign/ChallengeManager.h"
@@ -9,6 +10,11 @@
 #include "game/engine/modes/Duel.h"
 #include "game/engine/rules/RuleBoardManager.h"
 #include "game/match/results/ChallengeGameOverDisplay.h"
+#include "profile/avatars/AvatarManager.h"
+#include "profile/avatars/PlayerAvatar.h"
+#include "profile/avatars/PlayerAvatarSet.h"
+#include "profile/lum/AvatarControl.h"
+#include "profile/lum/ExpressionManager.h"
 #include "profile/player/PlayerProfile.h"
 #include "support/GameTest.h"
 
@@ -143,6 +149,28 @@ TEST_F(Campaign, OnlyTheHumansFeatsAreAnnouncedAndPaid) {
         Play(script);
         EXPECT_EQ(Coins() - coins, reward) << script;
     }
+}
+
+TEST_F(Campaign, TheOpponentIsAngryAtFallingBehind) {
+    Play("duel 1 0 4 4 4 4 0 4 4 4 4 5 4 0\npit 0\nwait 0.3");
+    const auto rig = AvatarManager::Instance()->Stage().OpponentSlot().GetAvatarControl();
+    const auto& angry = *rig->GetExpressionManager()->GetExpression("Angry");
+    EXPECT_TRUE(rig->GetNode()
+                    .FindBelow<Engine::ClipPlayer>()
+                    ->StateOf(*angry.animationClip, angry.AnimationName())
+                    .IsPlaying());
+}
+
+TEST_F(Campaign, LoadingTheStartSceneAgainLeavesNothingDoubled) {
+    Play("wait 1");
+    const std::size_t components = Engine::FindAllInScene<Engine::Component>(Engine::Include::Inactive).size();
+    Engine::Runtime::Current().LoadScene(0);
+    Play("until Progress\nuntil Pages/Home\nwait 1");
+    EXPECT_EQ(Engine::FindAllInScene<Engine::Component>(Engine::Include::Inactive).size(), components);
+    EXPECT_TRUE(IsMusicPlaying());
+    Challenge(1);
+    Win();
+    EXPECT_EQ(ChallengeManager::Player().challengeStats.playedGames, 1);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@ class StarBarHost : public Engine::Component {
 public:
     static void Describe(Engine::TypeBuilder<StarBarHost>& type);
 
+    /// How far above its usual place the bar sits on this screen.
+    float lift = 0;
+
 private:
     void WhenEnabled() override;
     void WhenDisabled() override;
@@ -20,4 +23,6 @@ public:
 
 private:
     void EachFrame() override;
+
+    float lift = 0;
 };
