@@ -34,7 +34,7 @@ std::shared_ptr<Prize> ChallengePrizeManager::GetCoinPrize(const Challenger& cha
     const float percent =
         rankPercentCoinPrizePerChallengerLevel.ScaleTo(static_cast<float>(challenger.ChallengerLevel()));
     const float base = CoinsOf(rankPrizeSet->GetPrizes(rank)).FloatValue();
-    return std::make_shared<Prize>(coinCurrency->OfAmount(percent / 100 * base));
+    return std::make_shared<Prize>(coinCurrency->OfAmount(percent * base / 100));
 }
 
 Mercantile::CurrencyAmount& ChallengePrizeManager::CoinsOf(const Prize::List& prizes) const {

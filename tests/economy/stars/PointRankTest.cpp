@@ -7,6 +7,8 @@
 #include "economy/wallet/Currency.h"
 #include "engine/graphics/RichText.h"
 #include "engine/widgets/Slider.h"
+#include "game/campaign/ChallengeManager.h"
+#include "game/campaign/CharacterProfile.h"
 #include "game/engine/board/Board.h"
 #include "game/engine/rules/RuleBoardManager.h"
 #include "game/engine/rules/VictoryRule.h"
@@ -19,20 +21,25 @@ namespace {
 
 using Drive::Table;
 
+/// The first without a lesson.
+constexpr int kLevel = 4;
+
 class PointRanks : public GameTest {
 protected:
     static PointRankBoardManager& Points() { return *Table::GetBoard().pointRankBoardManager; }
     static float BarValue() { return At<Engine::Slider>("PointRank/Bars/Stars").GetValue(); }
     static void ForceWin() { Table::GetBoard().ruleManager->GetRule<VictoryRule>()->ForceWin(); }
 
-    /// Wins a duel at this rank, with a cap that keeps the victory's own points from raising it.
+    /// Wins the level at this rank, with a cap that keeps the victory's own points from raising it.
     void WinWith(Rank rank) {
-        Play("duel");
+        ChallengeManager& campaign = *ChallengeManager::Instance();
+        campaign.CasualChallengeCharacter(*campaign.GetChallengerAtLevel(kLevel));
+        RunUntil(Table::MayHumanMove, "the first turn");
         Points().maxRankAffect.Clear();
         Points().maxRankAffect.AddAffect(Affect<float>::Create(Points().GetThreshold(rank), Affect<float>::Override));
         Points().AddRankPoints(1000, {});
         ForceWin();
-        RunUntil(Table::IsOver, "the end of the game");
+        Play("until Victory/Next\nwait 9");
     }
 
     template <class T>
@@ -75,25 +82,32 @@ TEST_F(PointRanks, OnlyStarsAboveTheBestCountAndAtMostFour) {
         Rank best, won;
         int stars;
     };
+    Play("level 4");
+    int total = 0;
     for (const auto& [best, won, stars] :
          {Case{Rank::None, Rank::Perfect, 4}, {Rank::One, Rank::Three, 2}, {Rank::Superb, Rank::Three, 0}}) {
-        CharacterManager::Player().challengerProgressV2.GetChallengerProgress(1)->rank = best;
-        CharacterManager::Player().Stars() = 0;
+        CharacterManager::Player().challengerProgressV2.GetChallengerProgress(kLevel)->rank = best;
         WinWith(won);
-        EXPECT_EQ(GachaManager::Instance()->GetStars(), stars);
+        EXPECT_EQ(GachaManager::Instance()->GetStars(), total += stars);
+        EXPECT_EQ(At<Engine::Label>("StarBar/Count/Value").GetText(), std::to_string(total));
     }
 }
 
 TEST_F(PointRanks, AWinPaysItsRanksCoinsWithTheBonusAndALossNothing) {
+    Play("level 4");
+    const double before = std::stod(Play("balance coin"));
     auto& prizes = *Engine::FindInScene<ChallengePrizeManager>();
     prizes.coinAffectSet.AddAffect(Affect<float>::Create(2, Affect<float>::Multiply));
     WinWith(Rank::Three);
-    Play("balance coin 184");  // 40 at 105 percent, doubled.
+    // The rank's 60 at 80 percent and the challenger's own, doubled.
+    const double own = ChallengeManager::Instance()->GetChallengerAtLevel(kLevel)->prizes.at(0)->currency.value;
+    const double after = std::stod(Play("balance coin"));
+    EXPECT_NEAR(after - before, (48 + own) * 2, 0.01);
 
     Play("duel");
     Table::GetBoard().ruleManager->GetRule<VictoryRule>()->ForceLose();
     RunUntil(Table::IsOver, "the end of the game");
-    Play("balance coin 184");
+    EXPECT_EQ(std::stod(Play("balance coin")), after);
 }
 
 TEST_F(PointRanks, ASpecialRankLightsThreeStarsInTurnAndMeltsThemIntoItsOwn) {
