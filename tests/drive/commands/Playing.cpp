@@ -1,6 +1,7 @@
 // What a player does and sees.
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "drive/Targets.h"
@@ -75,6 +76,7 @@ void Restart(const Invocation& call) {
 
 void Shot(const Invocation& call) {
     const std::string png = call.driver.Screenshot().EncodePng();
+    std::filesystem::create_directories(std::filesystem::absolute(call.arguments[0].text).parent_path());
     if (!(std::ofstream(call.arguments[0].text, std::ios::binary) << png << std::flush)) {
         throw std::runtime_error("the file cannot be written");
     }
