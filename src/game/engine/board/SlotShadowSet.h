@@ -14,6 +14,8 @@ private:
     };
 
     void WhenCreated() override;
+    /// The holder says nothing of what it loses while the table is hidden.
+    void WhenEnabled() override { OnChildrenChange(); }
     void EachFrame() override;
     void OnChildrenChange() override;
     Engine::Ref<Engine::Image> MakeShadow(const Ball& ball) const;
