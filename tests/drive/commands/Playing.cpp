@@ -76,7 +76,9 @@ void Restart(const Invocation& call) {
 
 void Shot(const Invocation& call) {
     const std::string png = call.driver.Screenshot().EncodePng();
-    std::filesystem::create_directories(std::filesystem::absolute(call.arguments[0].text).parent_path());
+    std::error_code seenByTheWrite;
+    std::filesystem::create_directories(std::filesystem::absolute(call.arguments[0].text).parent_path(),
+                                        seenByTheWrite);
     if (!(std::ofstream(call.arguments[0].text, std::ios::binary) << png << std::flush)) {
         throw std::runtime_error("the file cannot be written");
     }
