@@ -7,17 +7,17 @@ void MindSearch::Start(const MindBoard& root, Actions actions) {
     scores.clear();
     open.clear();
     nextOpen = 0;
-    NextBoard() = root;
+    MakeRoomFor(1);
+    BoardAt(0) = root;
     scores.push_back(kReplaced);  // The root is never a plan.
     Expand(0, actions);
     planCount = static_cast<int>(scores.size()) - 1;
 }
 
-MindBoard& MindSearch::NextBoard() {
-    if (scores.size() == blocks.size() * kBlockSize) {
+void MindSearch::MakeRoomFor(std::size_t boards) {
+    while (scores.size() + boards > blocks.size() * kBlockSize) {
         blocks.push_back(std::make_unique<std::array<MindBoard, kBlockSize>>());
     }
-    return BoardAt(scores.size());
 }
 
 bool MindSearch::Continue(Actions actions) {
@@ -45,8 +45,9 @@ void MindSearch::Expand(std::size_t index, Actions actions) {
         }
         choices.clear();
         action->GetMovePossibilityIndexes(board, choices);
+        MakeRoomFor(choices.size());
         for (const MoveIndex& choice : choices) {
-            MindBoard& child = NextBoard();
+            MindBoard& child = BoardAt(scores.size());
             action->MindActOn(board, choice, child);
             if (child.HasTag(MindBoard::Tag::NextTurn)) {
                 open.push_back(scores.size());

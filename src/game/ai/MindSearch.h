@@ -33,8 +33,7 @@ private:
     static constexpr int kReplaced = -1;
 
     MindBoard& BoardAt(std::size_t index) const { return (*blocks[index / kBlockSize])[index % kBlockSize]; }
-    /// Room for one more board.
-    MindBoard& NextBoard();
+    void MakeRoomFor(std::size_t boards);
     void Expand(std::size_t index, Actions actions);
 
     /// The boards, the root first. Blocks keep their addresses, and are used again by the next search.

@@ -1,6 +1,7 @@
 #include "game/ai/MindSow.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "game/ai/PseudoController.h"
 
@@ -36,26 +37,28 @@ void MindSow::GetMovePossibilityIndexes(const MindBoard& mindBoard, std::vector<
 
 void MindSow::OnMindMove(MindBoard& mindBoard, MoveIndex moveIndex) const {
     const int mover = mindBoard.mindPlayerIndex;
-    const int lifted = mindBoard.GetBalls(moveIndex);
-    mindBoard.SetBalls(moveIndex, 0);
-    MoveIndex last = moveIndex;
+    int side = moveIndex.playerIndex;
+    int slot = moveIndex.slotIndex;
+    std::int16_t* row = mindBoard.mindPlayers[side].slots.data();
+    const int lifted = std::exchange(row[slot], 0);
     for (int step = 0, inHand = lifted; step < lifted; ++step) {
         // The other side's row ends before its store.
-        if (++last.slotIndex == (last.playerIndex == mover ? MindPlayer::kSlots : kPitsPerSide)) {
-            last = {(last.playerIndex + 1) % MindBoard::kSides, 0};
+        if (++slot >= kPitsPerSide && (slot > MindPlayer::storeIndex || side != mover)) {
+            side = side + 1 == MindBoard::kSides ? 0 : side + 1;
+            slot = 0;
+            row = mindBoard.mindPlayers[side].slots.data();
         }
         const int dropped = std::min(ballsPerSlot, inHand);
-        mindBoard.AddBalls(last, dropped);
+        row[slot] = static_cast<std::int16_t>(row[slot] + dropped);
         inHand -= dropped;
     }
 
-    const bool endsInStore = last.slotIndex == MindPlayer::storeIndex;
+    const bool endsInStore = slot == MindPlayer::storeIndex;
     if (!endsInStore || !mindBoard.HasTag(Tag::FreeTurnRule)) {
         mindBoard.RemoveTag(Tag::NextTurn);
     }
-    if (!endsInStore && last.playerIndex == mover && mindBoard.GetBalls(last) == 1 &&
-        mindBoard.HasTag(Tag::CaptureRule)) {
-        Capture(mindBoard, last);
+    if (!endsInStore && side == mover && row[slot] == 1 && mindBoard.HasTag(Tag::CaptureRule)) {
+        Capture(mindBoard, {side, slot});
     }
 }
 
