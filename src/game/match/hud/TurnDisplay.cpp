@@ -9,7 +9,9 @@ ULVARO_REGISTER(TurnDisplay);
 void TurnDisplay::Describe(Engine::TypeBuilder<TurnDisplay>& type) {
     type.Field("yourTurn", &TurnDisplay::yourTurn)
         .Field("opponentTurn", &TurnDisplay::opponentTurn)
-        .Field("turnBoardManager", &TurnDisplay::turnBoardManager);
+        .Field("turnBoardManager", &TurnDisplay::turnBoardManager)
+        .Field("yourTurnNoise", &TurnDisplay::yourTurnNoise)
+        .Field("opponentTurnNoise", &TurnDisplay::opponentTurnNoise);
 }
 
 void TurnDisplay::WhenStarted() {
@@ -45,6 +47,7 @@ void TurnDisplay::Show(Ref<Tamsel::Animatable> banner) {
     const Ref<Tamsel::Animatable> shown = std::exchange(showing, banner);
     if (banner && banner != shown) {
         banner->PlayForward();
+        (banner == yourTurn ? yourTurnNoise : opponentTurnNoise).Play();
     }
     if (shown && banner != shown) {
         shown->PlayReverse();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/audio/Noise.h"
 #include "game/engine/modes/GameModeManager.h"
 #include "game/engine/rules/VictoryRule.h"
 #include "ui/framework/Animatable.h"
@@ -26,6 +27,9 @@ private:
     void Show(Engine::Ref<Tamsel::Animatable> banner);
 
     Engine::Ref<TurnBoardManager> turnBoardManager;
+    /// Not left to the banners, which would also sound as they leave.
+    Brumo::Noise yourTurnNoise;
+    Brumo::Noise opponentTurnNoise;
     Engine::Ref<Tamsel::Animatable> showing;
     Engine::Ref<Engine::Clip> yourTurnAnimation;
     Engine::Ref<Engine::Clip> opponentTurnAnimation;
