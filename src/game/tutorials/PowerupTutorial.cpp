@@ -6,7 +6,9 @@
 #include "engine/scene/Node.h"
 #include "engine/widgets/Button.h"
 #include "foundation/core/Collections.h"
+#include "game/engine/board/Player.h"
 #include "game/powerups/Powerup.h"
+#include "game/powerups/PowerupStack.h"
 #include "game/powerups/displays/PowerupDisplay.h"
 #include "game/tutorials/TutorialSet.h"
 #include "game/tutorials/TutorialStep.h"
@@ -31,6 +33,15 @@ std::string PowerupTutorial::Title() const {
 
 Engine::Color PowerupTutorial::Color() const {
     return powerup->colors.normal;
+}
+
+void PowerupTutorial::TurnStarted(Player& player) {
+    const auto held = player.powerupStack ? player.powerupStack->GetPowerupFromTemplate(powerup) : nullptr;
+    if (!HasStepsLeft() || (held && held->available)) {
+        Tutorial::TurnStarted(player);
+    } else if (player.IsPlayerControlled()) {
+        SetEnabled(false);
+    }
 }
 
 void PowerupTutorial::PowerupUsed(Powerup& used) {

@@ -13,6 +13,8 @@ public:
     std::string Title() const override;
     Engine::Color Color() const override;
 
+    /// A powerup that the opponent has blocked cannot be tapped, so its lesson waits for another game.
+    void TurnStarted(Player& player) override;
     void PowerupUsed(Powerup& used) override;
     void OnRecycle() override;
 

@@ -51,7 +51,7 @@ TutorialStep& Tutorial::CurrentStep() const {
 }
 
 void Tutorial::ShowCurrentStep() {
-    if (stepIndex < tutorialSteps.size()) {
+    if (HasStepsLeft()) {
         ShowTutorialStep(CurrentStep());
     } else {
         EndTutorial();

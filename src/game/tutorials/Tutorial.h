@@ -25,6 +25,7 @@ public:
     /// The last one once all are done. Throws without any.
     TutorialStep& CurrentStep() const;
     const std::vector<Engine::Ref<TutorialStep>>& Steps() const { return tutorialSteps; }
+    bool HasStepsLeft() const { return stepIndex < tutorialSteps.size(); }
     void NextStep() { ++stepIndex; }
     /// Ends the tutorial when no step is left.
     void ShowCurrentStep();

@@ -1,0 +1,122 @@
+#include "drive/Table.h"
+#include "economy/wallet/Ware.h"
+#include "game/campaign/ChallengeManager.h"
+#include "game/campaign/CharacterProfile.h"
+#include "game/engine/board/Board.h"
+#include "game/engine/board/Player.h"
+#include "game/engine/modes/Duel.h"
+#include "game/engine/rules/CaptureRule.h"
+#include "game/engine/rules/RuleBoardManager.h"
+#include "game/engine/rules/VictoryRule.h"
+#include "game/powerups/Powerup.h"
+#include "profile/player/CharacterManager.h"
+#include "profile/player/PlayerProfile.h"
+#include "support/GameTest.h"
+
+namespace {
+
+using Drive::Table;
+
+class Tutorials : public GameTest {
+protected:
+    static PlayerProfile& Record() { return CharacterManager::Player(); }
+    static Player& Human() { return *Table::GetBoard().GetPlayerControlledPlayer(); }
+    static int Target() { return Table::GetBoard().ruleManager->GetRule<VictoryRule>()->VictoryBallAmount(); }
+    static int MarkerCount() { return NodeAt("Tutorials/Markers").ChildCount(); }
+
+    void Challenge(int level) {
+        RunSeconds(5);
+        ChallengeManager& campaign = *ChallengeManager::Instance();
+        campaign.CasualChallengeCharacter(*campaign.GetChallengerAtLevel(level));
+        RunUntil([] { return Table::GetDuel().inGame; }, "the game");
+        AwaitTurn();
+    }
+
+    /// Until the last step's markers have faded, too.
+    void AwaitTurn() {
+        RunUntil([] { return Table::IsOver() || Table::MayHumanMove(); }, "the human's turn");
+        RunSeconds(1);
+    }
+
+    void TapMarker() {
+        ASSERT_EQ(MarkerCount(), 1);
+        Tap(NodeAt("Tutorials/Markers").Child(0).Position().XY());
+        RunSeconds(1);
+    }
+
+    void Equip(const std::string& kind) {
+        Play("give powerups/" + kind + " 3");
+        Record().loadout.powerups = {Engine::Content().Load<Powerup>("templates/powerups/" + kind), nullptr, nullptr};
+    }
+};
+
+TEST_F(Tutorials, TheMarkedPitsLeadThroughEachRuleToWithinAMoveOrTwoOfTheTarget) {
+    const struct {
+        int level;
+        int target;
+        int score;
+    } lessons[] = {{1, 5, 4}, {2, 7, 5}, {3, 13, 12}};
+    for (const auto& [level, target, score] : lessons) {
+        Challenge(level);
+        EXPECT_EQ(Target(), target);
+        for (int step = 0; step < 3; ++step) {
+            const auto before = Table::ReadCounts();
+            Table(*this).TapPit(1);
+            RunSeconds(0.5f);
+            EXPECT_EQ(Table::ReadCounts(), before) << "an unmarked pit answered";
+            TapMarker();
+            AwaitTurn();
+        }
+        EXPECT_EQ(Human().GetScore(), score);
+        EXPECT_EQ(MarkerCount(), 0);
+        EXPECT_EQ(Record().learnedGameRules, level);
+        EXPECT_EQ(Play("autoplay").substr(0, 3), "won");
+    }
+}
+
+TEST_F(Tutorials, ALessonThatIsGivenUpLeavesNothingToTheNextGame) {
+    Play("level 4");
+    Challenge(1);
+    EXPECT_FALSE(Table::GetBoard().ruleManager->GetRule<CaptureRule>()->IsEnabled());
+    Table::GetDuel().QuitGame();
+
+    Challenge(4);
+    EXPECT_EQ(Target(), 30);
+    EXPECT_TRUE(Table::GetBoard().ruleManager->GetRule<CaptureRule>()->IsEnabled());
+    EXPECT_EQ(Human().GetScore(), 0);
+    EXPECT_EQ(MarkerCount(), 0);
+    Table(*this).PlayPit(1);
+}
+
+TEST_F(Tutorials, EachPowerupIsTaughtOnceThoughALessonWasGivenUpHalfway) {
+    Play("level 7");
+    Record().tutoredPowerups.clear();
+    for (const char* kind : {"swap", "incinerate", "back_one", "bomb", "vacuum"}) {
+        SCOPED_TRACE(kind);
+        Equip(kind);
+        Challenge(6);
+        TapMarker();
+        Table::GetDuel().QuitGame();
+
+        Challenge(6);
+        const int cost = Human().GetScore();
+        TapMarker();
+        Play("tap \"Cancel\"");
+        TapMarker();
+        AwaitTurn();
+        EXPECT_LT(Human().GetScore(), cost) << "the powerup was not paid for";
+        Play("autoplay");
+        EXPECT_EQ(Record().tutoredPowerups.back(), Engine::Ref(Engine::Content().Load<Powerup>(std::string("templates/powerups/") + kind)));
+
+        Equip(kind);
+        Challenge(6);
+        EXPECT_EQ(MarkerCount(), 0);
+        Table::GetDuel().QuitGame();
+    }
+}
+
+TEST_F(Tutorials, TheListOfLessonsSaysThatItIsEmpty) {
+    Play("expect-not LessonsButton\nlevel 4\nwait 3\ntap LessonsButton\nuntil TutorialPopup/Popup/Panel/Empty\nexpect-not \"Try it\"");
+}
+
+}  // namespace
