@@ -4,8 +4,10 @@
 #include "economy/map/ChallengerMapDisplay.h"
 #include "economy/map/UpgradeChestDisplay.h"
 #include "engine/scene/Scene.h"
+#include "engine/content/ContentLibrary.h"
 #include "game/campaign/ChallengeManager.h"
 #include "game/campaign/MainCharacterProfile.h"
+#include "game/powerups/Powerup.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 
@@ -46,6 +48,7 @@ void ReachLevel(const Invocation& call) {
     }
     player.learnedGameRules = kEverythingLearned;
     player.completedOnboards = kEverythingLearned;
+    player.tutoredPowerups = Engine::Content().TemplateComponents<Powerup>();
     call.driver.Restart();
     call.driver.RunSeconds(1);
 }

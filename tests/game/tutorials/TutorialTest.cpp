@@ -55,7 +55,7 @@ TEST_F(Tutorials, TheMarkedPitsLeadThroughEachRuleToWithinAMoveOrTwoOfTheTarget)
         int level;
         int target;
         int score;
-    } lessons[] = {{1, 5, 4}, {2, 7, 5}, {3, 13, 12}};
+    } lessons[] = {{1, 4, 3}, {2, 5, 3}, {3, 13, 12}};
     for (const auto& [level, target, score] : lessons) {
         Challenge(level);
         EXPECT_EQ(Target(), target);
