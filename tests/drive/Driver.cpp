@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/content/ContentLibrary.h"
 #include "engine/base/Format.h"
 #include "engine/base/Task.h"
 #include "engine/graphics/Camera.h"
@@ -53,7 +54,15 @@ Driver::~Driver() = default;
 
 void Driver::Start() {
     application.emplace(options).Start();
+    if (!isNewcomer) {
+        Engine::Content().Define("screens/onboarding", "name: Onboarding");
+    }
     RunUntil([] { return static_cast<bool>(FindInScene<Initializer>()); }, "the game scene");
+}
+
+void Driver::RestartAsNewcomer() {
+    isNewcomer = true;
+    Restart();
 }
 
 void Driver::Stop() {

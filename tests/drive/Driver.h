@@ -40,6 +40,9 @@ public:
     bool HasQuit() const;
     /// Quits, lets the time of day move on, and starts anew on the same data folder.
     void Restart(double secondsAway = 0);
+    /// Restarts with all that leads a newcomer. Until then the driver leaves that out, so that a run begins at home
+    /// with every button free.
+    void RestartAsNewcomer();
     /// Ends the run, and throws if that logs an exception. Only `Restart` may follow.
     void Stop();
 
@@ -54,6 +57,7 @@ private:
     std::optional<TemporaryFolder> temporaryFolder;
     App::Options options;
     double wallTime;
+    bool isNewcomer = false;
     /// The first that has not been thrown yet.
     std::string loggedException;
     Engine::Log::Subscription subscription;

@@ -42,6 +42,7 @@ void MapNodeDisplay::UpdateDisplay(bool reached) {
         isBehind = true;
         OnDisplayAvailableOnMap();
     } else if (done && TransitionToCompleted() && !wasCompleted) {
+        Present(available, false);  // It may have been unlocked and won without the map being shown.
         isBehind = true;
         OnDisplayCompleted();
     } else {

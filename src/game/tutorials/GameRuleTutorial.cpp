@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "economy/stars/PointRankBoardManager.h"
 #include "engine/base/Shared.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/reflection/Reflect.h"
@@ -28,16 +29,7 @@ void Describe(Engine::EnumBuilder<GameRuleTutorial::OverrideRules>& type) {
 }
 
 void GameRuleTutorial::Describe(Engine::TypeBuilder<GameRuleTutorial>& type) {
-    type.Base<Tutorial>()
-        .Field("continuable", &GameRuleTutorial::continuable)
-        .Field("victoryBallAmount", &GameRuleTutorial::victoryBallAmount)
-        .Field("gameRuleStage", &GameRuleTutorial::gameRuleStage)
-        .Field("scoreMultiplier", &GameRuleTutorial::scoreMultiplier)
-        .Field("levels", &GameRuleTutorial::levels)
-        .Field("previewImage", &GameRuleTutorial::previewImage)
-        .Field("previewColor", &GameRuleTutorial::previewColor)
-        .Field("overrideRules", &GameRuleTutorial::overrideRules)
-        .Field("provideApprenticeAchievement", &GameRuleTutorial::provideApprenticeAchievement);
+    type.Base<Tutorial>().Field("continuable", &GameRuleTutorial::continuable).Field("victoryBallAmount", &GameRuleTutorial::victoryBallAmount).Field("gameRuleStage", &GameRuleTutorial::gameRuleStage).Field("scoreMultiplier", &GameRuleTutorial::scoreMultiplier).Field("levels", &GameRuleTutorial::levels).Field("previewImage", &GameRuleTutorial::previewImage).Field("previewColor", &GameRuleTutorial::previewColor).Field("overrideRules", &GameRuleTutorial::overrideRules).Field("provideApprenticeAchievement", &GameRuleTutorial::provideApprenticeAchievement);
 }
 
 std::string GameRuleTutorial::Title() const {
@@ -49,11 +41,14 @@ void GameRuleTutorial::OnRecycle() {
     for (const auto& rule : board->ruleManager->rules.All()) {
         rule->SetEnabled(true);
     }
+    if (const auto points = board->pointRankBoardManager) {
+        points->multiplierAffect.RemoveAffect(scoreMultiplierAffect);
+        points->maxRankAffect.RemoveAffect(maxRankOverrideAffect);
+    }
 }
 
 bool GameRuleTutorial::OnIsValid() const {
-    const auto challenger =
-        board->GetPseudoControlledPlayer()->controller->profile.As<BoardDescriptor::RankedChallenger>();
+    const auto challenger = board->GetPseudoControlledPlayer()->controller->profile.As<BoardDescriptor::RankedChallenger>();
     return challenger && std::ranges::count(levels, challenger->ChallengerLevel()) > 0;
 }
 
@@ -84,6 +79,12 @@ void GameRuleTutorial::ImplementRuleOverrides() {
         KeepOnlyIf<CaptureRule>(OverrideRules::Capture);
     }
     OverrideVictoryTarget(victoryBallAmount);
+    if (const auto points = board->pointRankBoardManager) {
+        scoreMultiplierAffect = Affect<float>::Create(scoreMultiplier, Affect<float>::Multiply);
+        maxRankOverrideAffect = Affect<float>::Create(points->GetThreshold(Rank::Three), Affect<float>::Override);
+        points->multiplierAffect.AddAffect(scoreMultiplierAffect);
+        points->maxRankAffect.AddAffect(maxRankOverrideAffect);
+    }
 }
 
 template <class RuleClass>

@@ -65,6 +65,10 @@ void Onboard::OnStepCompleted() {
     ShowNextOnboardStep();
 }
 
+bool Onboard::IsNextInChain() const {
+    return onboardingManager->IsAlreadyOnboarded(onboardId - 1) && !onboardingManager->IsAlreadyOnboarded(onboardId);
+}
+
 void Onboard::CompleteOnboard() {
     if (!onboardingManager->IsAlreadyOnboarded(onboardId)) {
         onboardingManager->CompleteOnboarding(onboardId);

@@ -17,7 +17,7 @@ public:
 
     int OnboardId() const { return onboardId; }
     const std::vector<Engine::Ref<OnboardStep>>& Steps() const { return steps; }
-    /// Whether a step leaves its own button as the only one of the main book that works.
+    /// Whether a step leaves its own button as the only one of the main book and the popups that works.
     virtual bool DisableOtherButtons() const = 0;
 
     void InitializeOnboard() { OnInitializeOnboard(); }
@@ -43,6 +43,8 @@ protected:
     /// Arms the trigger. Called before the first frame, unless the onboarding is completed.
     virtual void OnInitializeOnboard() = 0;
     virtual void CompleteOnboard();
+    /// For a trigger that can fire early: completing an onboarding out of turn would skip all those before it.
+    bool IsNextInChain() const;
 
     Engine::Ref<OnboardingManager> onboardingManager;
 

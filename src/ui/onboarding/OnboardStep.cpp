@@ -72,7 +72,9 @@ void OnboardStep::DisableButtons() {
     if (!onboard->DisableOtherButtons()) {
         return;
     }
-    for (const auto& button : UIManager::Instance()->GameUI().GetNode().FindAllBelow<Engine::Button>()) {
+    auto buttons = UIManager::Instance()->GameUI().GetNode().FindAllBelow<Engine::Button>();
+    std::ranges::copy(UIManager::Instance()->FindActivePopups<Engine::Button>(), std::back_inserter(buttons));
+    for (const auto& button : buttons) {
         if (button != highlighted && button->IsEnabled()) {
             button->SetEnabled(false);
             disabledButtons.push_back(button);

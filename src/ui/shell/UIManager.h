@@ -31,6 +31,10 @@ public:
     Engine::Ref<T> GetPopup() const {
         return popups->FindBelow<T>();
     }
+    template <class T>
+    std::vector<Engine::Ref<T>> FindActivePopups() const {
+        return popups ? popups->FindAllBelow<T>() : std::vector<Engine::Ref<T>>();
+    }
     /// The first display of a class in the main book, shown or not.
     template <class T>
     Engine::Ref<T> FindScreen() const {

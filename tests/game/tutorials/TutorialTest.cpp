@@ -1,5 +1,5 @@
 #include "drive/Table.h"
-#include "economy/wallet/Ware.h"
+#include "economy/stars/PointRankBoardManager.h"
 #include "game/campaign/ChallengeManager.h"
 #include "game/campaign/CharacterProfile.h"
 #include "game/engine/board/Board.h"
@@ -78,12 +78,14 @@ TEST_F(Tutorials, ALessonThatIsGivenUpLeavesNothingToTheNextGame) {
     Play("level 4");
     Challenge(1);
     EXPECT_FALSE(Table::GetBoard().ruleManager->GetRule<CaptureRule>()->IsEnabled());
+    EXPECT_TRUE(Table::GetBoard().pointRankBoardManager->maxRankAffect.HasAffects());
     Table::GetDuel().QuitGame();
 
     Challenge(4);
     EXPECT_EQ(Target(), 30);
     EXPECT_TRUE(Table::GetBoard().ruleManager->GetRule<CaptureRule>()->IsEnabled());
     EXPECT_EQ(Human().GetScore(), 0);
+    EXPECT_FALSE(Table::GetBoard().pointRankBoardManager->maxRankAffect.HasAffects());
     EXPECT_EQ(MarkerCount(), 0);
     Table(*this).PlayPit(1);
 }
