@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "engine/content/ContentLibrary.h"
 #include "engine/base/Format.h"
 #include "engine/base/Task.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/scene/Scene.h"

@@ -29,7 +29,16 @@ void Describe(Engine::EnumBuilder<GameRuleTutorial::OverrideRules>& type) {
 }
 
 void GameRuleTutorial::Describe(Engine::TypeBuilder<GameRuleTutorial>& type) {
-    type.Base<Tutorial>().Field("continuable", &GameRuleTutorial::continuable).Field("victoryBallAmount", &GameRuleTutorial::victoryBallAmount).Field("gameRuleStage", &GameRuleTutorial::gameRuleStage).Field("scoreMultiplier", &GameRuleTutorial::scoreMultiplier).Field("levels", &GameRuleTutorial::levels).Field("previewImage", &GameRuleTutorial::previewImage).Field("previewColor", &GameRuleTutorial::previewColor).Field("overrideRules", &GameRuleTutorial::overrideRules).Field("provideApprenticeAchievement", &GameRuleTutorial::provideApprenticeAchievement);
+    type.Base<Tutorial>()
+        .Field("continuable", &GameRuleTutorial::continuable)
+        .Field("victoryBallAmount", &GameRuleTutorial::victoryBallAmount)
+        .Field("gameRuleStage", &GameRuleTutorial::gameRuleStage)
+        .Field("scoreMultiplier", &GameRuleTutorial::scoreMultiplier)
+        .Field("levels", &GameRuleTutorial::levels)
+        .Field("previewImage", &GameRuleTutorial::previewImage)
+        .Field("previewColor", &GameRuleTutorial::previewColor)
+        .Field("overrideRules", &GameRuleTutorial::overrideRules)
+        .Field("provideApprenticeAchievement", &GameRuleTutorial::provideApprenticeAchievement);
 }
 
 std::string GameRuleTutorial::Title() const {
@@ -48,7 +57,8 @@ void GameRuleTutorial::OnRecycle() {
 }
 
 bool GameRuleTutorial::OnIsValid() const {
-    const auto challenger = board->GetPseudoControlledPlayer()->controller->profile.As<BoardDescriptor::RankedChallenger>();
+    const auto challenger =
+        board->GetPseudoControlledPlayer()->controller->profile.As<BoardDescriptor::RankedChallenger>();
     return challenger && std::ranges::count(levels, challenger->ChallengerLevel()) > 0;
 }
 

@@ -33,7 +33,9 @@ void SetMapNodeShown(int level, bool completed) {
 ULVARO_REGISTER(OnboardSequenceManager);
 
 void OnboardSequenceManager::Describe(Engine::TypeBuilder<OnboardSequenceManager>& type) {
-    type.Base<ManagerBase>().Field("immediateLoadLevelsUpTo", &OnboardSequenceManager::immediateLoadLevelsUpTo).Field("consecutiveLevelsUpTo", &OnboardSequenceManager::consecutiveLevelsUpTo);
+    type.Base<ManagerBase>()
+        .Field("immediateLoadLevelsUpTo", &OnboardSequenceManager::immediateLoadLevelsUpTo)
+        .Field("consecutiveLevelsUpTo", &OnboardSequenceManager::consecutiveLevelsUpTo);
 }
 
 void OnboardSequenceManager::WhenStarted() {

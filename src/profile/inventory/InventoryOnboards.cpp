@@ -35,7 +35,8 @@ void LoadoutSlotOnboard::OnInitializeOnboard() {
 void LoadoutSlotOnboard::OnPopupDisplayed(PopupDisplay& popup) {
     RunAfter(kPopupDelay, [this, shown = Engine::Ref(popup)] {
         // A popup that was closed meanwhile has no slot to point at.
-        if (shown->IsDisplayed() && !UIManager::Instance()->FindPopup<GachaBoxOpenDisplay>()->IsShowingGachaBoxOpening()) {
+        if (shown->IsDisplayed() &&
+            !UIManager::Instance()->FindPopup<GachaBoxOpenDisplay>()->IsShowingGachaBoxOpening()) {
             StartShowingOnboard();
         }
     });

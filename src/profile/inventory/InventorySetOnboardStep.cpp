@@ -15,12 +15,14 @@ void InventorySetOnboardStep::Describe(Engine::TypeBuilder<InventorySetOnboardSt
 
 bool InventorySetOnboardStep::IsValidOnboardStep() const {
     const PlayerProfile& player = CharacterManager::Player();
-    return player.inventory.HasWare(selectItemWare) || player.multiWareInventory.GetMultiWareWithWare(selectItemWare).amount > 0;
+    return player.inventory.HasWare(selectItemWare) ||
+           player.multiWareInventory.GetMultiWareWithWare(selectItemWare).amount > 0;
 }
 
 Engine::Ref<Engine::Button> InventorySetOnboardStep::GetButton(Engine::Rect& target) const {
     for (const auto& cell : target.GetNode().FindAllBelow<InventoryItemDisplay>()) {
-        if (const auto& item = cell->GetItem(); item && (item->ware == selectItemWare || item->multiWare.ware == selectItemWare)) {
+        if (const auto& item = cell->GetItem();
+            item && (item->ware == selectItemWare || item->multiWare.ware == selectItemWare)) {
             return cell->GetNode().FindBelow<Engine::Button>();
         }
     }

@@ -108,7 +108,8 @@ TEST_F(Tutorials, EachPowerupIsTaughtOnceThoughALessonWasGivenUpHalfway) {
         AwaitTurn();
         EXPECT_LT(Human().GetScore(), cost) << "the powerup was not paid for";
         Play("autoplay");
-        EXPECT_EQ(Record().tutoredPowerups.back(), Engine::Ref(Engine::Content().Load<Powerup>(std::string("templates/powerups/") + kind)));
+        EXPECT_EQ(Record().tutoredPowerups.back(),
+                  Engine::Ref(Engine::Content().Load<Powerup>(std::string("templates/powerups/") + kind)));
 
         Equip(kind);
         Challenge(6);
@@ -118,7 +119,9 @@ TEST_F(Tutorials, EachPowerupIsTaughtOnceThoughALessonWasGivenUpHalfway) {
 }
 
 TEST_F(Tutorials, TheListOfLessonsSaysThatItIsEmpty) {
-    Play("expect-not LessonsButton\nlevel 4\nwait 3\ntap LessonsButton\nuntil TutorialPopup/Popup/Panel/Empty\nexpect-not \"Try it\"");
+    Play(
+        "expect-not LessonsButton\nlevel 4\nwait 3\ntap LessonsButton\nuntil "
+        "TutorialPopup/Popup/Panel/Empty\nexpect-not \"Try it\"");
 }
 
 }  // namespace
