@@ -40,6 +40,8 @@ int main(int argc, char** argv) try {
             std::cerr << NameOf(level) << ": " << line << '\n';
         }
     });
+    // What a run has printed must be there even if it is killed.
+    std::cout << std::unitbuf;
     Drive::Driver driver(options);
     Drive::RunScript(driver, file.is_open() ? file : std::cin, scriptName, std::cout);
     driver.Stop();

@@ -1,6 +1,8 @@
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
+#include <fstream>
 #include <random>
 
 #include "engine/storage/Preferences.h"
@@ -48,7 +50,7 @@ protected:
 };
 
 TEST_F(DamagedSaves, ADamagedProfileNeitherStopsTheGameNorTouchesOtherEntries) {
-    Play("give coin 70\nwait 1");
+    Play("level 23\nbox boss\nwait 1");
     Stop();
     const std::string profile = Engine::Preferences(SaveFile()).Get(kProfile).value();
     const std::string settings = Engine::Preferences(SaveFile()).Get(kSettings).value();
@@ -69,6 +71,30 @@ TEST_F(DamagedSaves, ADamagedProfileNeitherStopsTheGameNorTouchesOtherEntries) {
         if (damaged.size() < profile.size() / 2) {
             EXPECT_EQ(store.Get(std::string(kProfile) + ".unreadable"), damaged);
         }
+    }
+}
+
+TEST_F(DamagedSaves, ADamagedFileNeverStopsTheGame) {
+    Play("level 23");
+    Stop();
+    std::ifstream file(SaveFile(), std::ios::binary);
+    const std::string sound(std::istreambuf_iterator<char>(file), {});
+
+    for (int round = 0; round < SoakRounds(6); ++round) {
+        std::string damaged = sound;
+        if (round % 3 == 0) {
+            damaged.resize(Below(damaged.size()));
+        } else {
+            // The file's header is a small part of it, and the most telling.
+            constexpr std::size_t kHeaderSize = 100;
+            damaged[Below(round % 3 == 1 ? kHeaderSize : damaged.size())] ^= static_cast<char>(1U << Below(8));
+        }
+        SCOPED_TRACE(testing::Message() << "at byte " << std::ranges::mismatch(damaged, sound).in2 - sound.begin());
+        std::ofstream(SaveFile(), std::ios::binary) << damaged;
+        Restart();
+        Play("give coin 1\nwait 0.4");
+        EXPECT_FALSE(Engine::Shared<Engine::Preferences>().HasUnwrittenChanges());
+        Stop();
     }
 }
 

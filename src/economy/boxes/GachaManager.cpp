@@ -55,7 +55,8 @@ void GachaManager::AddStars(int stars) {
 }
 
 int GachaManager::StarBoxLevel() const {
-    return Storage().ChestLevel() + 1;
+    // A damaged save may name a level that has no box.
+    return std::clamp(Storage().ChestLevel(), 0, static_cast<int>(gachaBoxLevels.size()) - 1) + 1;
 }
 
 void GachaManager::UpgradeGachaBoxLevelTo(int chestLevel) {

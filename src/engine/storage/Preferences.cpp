@@ -1,6 +1,7 @@
 #include "engine/storage/Preferences.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -64,6 +65,8 @@ public:
             [&](sqlite3_stmt* row) { entries[ColumnText(row, 0)] = ColumnText(row, 1); });
     }
 
+    bool IsReadOnly() const { return sqlite3_db_readonly(database.get(), "main") == 1; }
+
     void Write(const std::map<std::string, std::string>& entries, const std::set<std::string>& keys) {
         Run("BEGIN IMMEDIATE");
         try {
@@ -112,6 +115,16 @@ Preferences::Preferences(const std::string& path) {
     std::string damage;
     try {
         file = std::make_unique<File>(path, entries);
+        // Damage to the header can leave a file that reads well and would refuse every save from now on.
+        if (file->IsReadOnly() && access(path.c_str(), W_OK) == 0) {
+            file.reset();
+            Log::Error(Format("The save is damaged; it is kept as {} and its entries are copied", SetAside(path)));
+            file = std::make_unique<File>(path, entries);
+            for (const auto& [key, value] : entries) {
+                changedKeys.insert(key);
+            }
+            Flush();
+        }
         return;
     } catch (const DatabaseError& failure) {
         if (!failure.MeansDamage()) {

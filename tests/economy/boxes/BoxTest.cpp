@@ -106,6 +106,14 @@ TEST_F(Boxes, AnUpgradeKeepsTheStarsAndNeverLowersTheLevel) {
     EXPECT_EQ(Gacha().GetStars(), 3);
 }
 
+TEST_F(Boxes, ASavedLevelWithoutABoxGivesTheNearestOne) {
+    for (const auto& [level, box] : {std::pair{-7, "wood"}, {2147483647, "royal"}}) {
+        CharacterManager::Player().ChestLevel() = level;
+        Play("restart\nwait 0.1");
+        EXPECT_EQ(Gacha().GetActiveBox().Name(), box);
+    }
+}
+
 TEST_F(Boxes, AnOfferOpensOnlyWhenItIsPaid) {
     Engine::Instantiate(Engine::Content().Load<Engine::Node>("templates/boxes/offer"), NodeAt("Canvas/Popups"));
     const double jewels = std::stod(Play("balance jewel"));

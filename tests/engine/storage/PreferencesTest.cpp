@@ -52,6 +52,18 @@ TEST_F(PreferenceFile, ADamagedFileIsSetAsideAndNeverOverwritten) {
     EXPECT_THROW(Preferences(folder + "/missing/save.db"), std::runtime_error);
 }
 
+TEST_F(PreferenceFile, AFileWhoseHeaderForbidsWritingIsCopiedToASoundOne) {
+    constexpr int kWriteVersionOffset = 18;
+    Preferences(path).Set("old", "1");
+    std::fstream(path).seekp(kWriteVersionOffset).put('\x42');
+    Preferences(path).Set("new", "2");
+
+    EXPECT_EQ(TakeLog(Engine::Log::Level::Error).size(), 1U);
+    EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
+    EXPECT_EQ(Preferences(path).Get("old"), "1");
+    EXPECT_EQ(Preferences(path).Get("new"), "2");
+}
+
 TEST_F(PreferenceFile, AFailedWriteKeepsTheLastSaveAndIsTriedAgain) {
     Preferences store(path);
     store.Set("coins", "1");
