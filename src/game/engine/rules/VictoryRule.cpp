@@ -128,6 +128,10 @@ void VictoryRule::Win() {
         return;
     }
     board->DisableAllSlots();
+    // The win is found as a turn begins, and that turn will never be played.
+    for (const Ref<Player>& player : board->players) {
+        player->HideTurnHighlight();
+    }
     board->turnManager->Halt(*this);  // Until the recycle.
     TriggerVictorFoundListeners(*dueVictor, dueVictoryType, [this] { AnnounceWinner(); });
 }
