@@ -46,6 +46,8 @@ public:
 
     /// Makes it begin in the next game even if it does not apply, for a replay.
     bool forceActive = false;
+    /// From its beginning until its end or the recycle.
+    bool IsActive() const { return IsEnabled() && !hasEnded; }
 
 protected:
     virtual bool OnIsValid() const = 0;
@@ -55,8 +57,6 @@ protected:
     virtual void ShowStepExplanation(TutorialStep& step);
     virtual void OnValidButtonPressed() {}
 
-    /// From its beginning until its end or the recycle.
-    bool IsActive() const { return IsEnabled() && !hasEnded; }
     bool IsHumansTurn() const;
     /// Gives this game a lower target; 0 leaves it alone.
     void OverrideVictoryTarget(int amount) const;
