@@ -48,9 +48,7 @@ protected:
         }
     }
 
-    static bool IsInLesson() {
-        return std::ranges::any_of(Engine::FindAllInScene<Tutorial>(), &Tutorial::IsActive);
-    }
+    static bool IsInLesson() { return std::ranges::any_of(Engine::FindAllInScene<Tutorial>(), &Tutorial::IsActive); }
 
     /// What an onboarding's hand points at, or the last button that a lesson leaves working.
     static Engine::Ref<Engine::Node> AskedFor() {
@@ -100,6 +98,9 @@ protected:
         }
         const auto& nodes = Engine::FindInScene<ChallengerMapDisplay>(Engine::Include::Inactive)->Nodes();
         choices.emplace_back((*std::ranges::find_if_not(nodes, &MapNodeDisplay::IsCompleted))->GetNode());
+        if (Drive::IsShown(NodeAt("ShardsTab"))) {
+            choices.emplace_back(NodeAt("HomeTab"));
+        }
         for (const auto& choice : choices) {
             if (Drive::IsShown(*choice) && Drive::IsReachable(*choice)) {
                 Tap(Drive::MiddleOf(*choice));

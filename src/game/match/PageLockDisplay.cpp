@@ -9,7 +9,9 @@
 ULVARO_REGISTER(PageLockDisplay);
 
 void PageLockDisplay::Describe(Engine::TypeBuilder<PageLockDisplay>& type) {
-    type.Field("minLevel", &PageLockDisplay::minLevel).Field("panel", &PageLockDisplay::panel).Field("levelText", &PageLockDisplay::levelText);
+    type.Field("minLevel", &PageLockDisplay::minLevel)
+        .Field("panel", &PageLockDisplay::panel)
+        .Field("levelText", &PageLockDisplay::levelText);
 }
 
 void PageLockDisplay::WhenEnabled() {
