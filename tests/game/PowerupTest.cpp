@@ -7,7 +7,9 @@
 #include "economy/prizes/ChallengePrizeManager.h"
 #include "engine/base/Format.h"
 #include "engine/base/Random.h"
+#include "engine/graphics/Image.h"
 #include "game/ai/MindPowerup.h"
+#include "game/engine/board/Ball.h"
 #include "game/engine/board/Board.h"
 #include "game/engine/board/Slot.h"
 #include "game/engine/modes/Duel.h"
@@ -26,6 +28,9 @@ using Engine::Ref;
 const std::array<std::string, 5> kKinds{"swap", "incinerate", "back_one", "bomb", "vacuum"};
 
 constexpr Table::Counts kOpening{3, 0, 2, 7, 1, 4, 10, 1, 2, 0, 4, 5, 6, 10};
+
+/// High enough for the computer always to take its best plan.
+constexpr int kFlawless = 1'000'000;
 
 struct Use {
     std::string kind;
@@ -101,6 +106,65 @@ TEST_F(Powerups, AnImmunityTurnsItsKindAsideButTheUserStillPays) {
     table.StartDuel({.counts = kOpening, .mine = Holding("vacuum"), .theirs = Loadout{}});
     table.UsePowerup(0, Pit(9));
     EXPECT_EQ(Pit(9).GetNumberOfBalls(), 10) << "an immunity outlived its game";
+}
+
+TEST_F(Powerups, ImmuneStonesGlowOnlyWhileTheyProtect) {
+    const auto glow = [](int pit) {
+        return Pit(pit).GetNode().FindBelow<Ball>()->GetNode().FindPath("Glow")->Find<Engine::Image>()->Tint().a;
+    };
+    Play("duel 3 0 2 7 1 4 10 1 2 0 4 5 6 10 mine powerups/bomb theirs stones/onyx\nwait 3");
+
+    Play("tap Entry0\ntap Human/Row/Pit3\nwait 1");
+    EXPECT_GT(glow(12), 0);
+    EXPECT_EQ(glow(0), 0);
+
+    RunSeconds(2);
+    EXPECT_EQ(glow(12), 0);
+}
+
+TEST_F(Powerups, AChallengerAnnouncesEachKindAndThenUsesIt) {
+    // After the human's pit 0, the best plan begins with the powerup.
+    const std::vector<std::pair<std::string, Table::Counts>> temptations{
+        {"swap", {1, 1, 1, 2, 1, 2, 5, 0, 3, 2, 0, 3, 2, 5}},
+        {"incinerate", {1, 1, 3, 2, 3, 2, 5, 0, 2, 0, 2, 4, 2, 5}},
+        {"back_one", {1, 1, 2, 9, 1, 2, 5, 2, 3, 0, 2, 0, 2, 5}},
+        {"bomb", {1, 1, 1, 2, 0, 2, 5, 2, 0, 3, 0, 4, 2, 5}},
+        {"vacuum", {1, 1, 9, 2, 1, 2, 5, 0, 0, 4, 2, 0, 2, 5}},
+    };
+    for (const auto& [kind, counts] : temptations) {
+        SCOPED_TRACE(kind);
+        table.StartDuel({.counts = counts, .skill = kFlawless, .mine = Loadout{}, .theirs = Holding(kind)});
+        table.PlayPit(0);
+        const Table::Counts before = Table::ReadCounts();
+
+        const auto& badge = NodeAt("OpponentRow").Child(0);
+        RunUntil([&] { return badge.FindPath("Look")->LocalScale().x > 1.1f; }, kind + " to be announced", 5);
+        EXPECT_FALSE(Opponent().RunningAction());
+        RunUntil([] { return Opponent().RunningAction().As<Powerup>() != nullptr; }, kind + " to be used", 5);
+        Play("wait 0.4\nexpect OpponentUse/Icon");
+        EXPECT_EQ(At<Engine::Image>("OpponentUse/Icon").sprite, Template(kind).image);
+
+        RunUntil([] { return !Opponent().RunningAction(); }, "the end of the effect");
+        Table::Counts onlyPaid = before;
+        onlyPaid.back() -= Template(kind).cost;
+        EXPECT_EQ(Opponent().GetScore(), onlyPaid.back());
+        EXPECT_NE(Table::ReadCounts(), onlyPaid);
+        Play("wait 0.6\nexpect-not OpponentUse/Icon");
+    }
+}
+
+TEST_F(Powerups, AChallengerPlansAnewWhenAnImmunityLeavesItsNextPitEmpty) {
+    // Its best plan takes the stones of its last pit back into an empty one, and sows them from there.
+    table.StartDuel({.counts = Table::Counts{1, 1, 2, 9, 1, 2, 5, 2, 3, 0, 2, 0, 2, 5},
+                     .skill = kFlawless,
+                     .mine = Loadout{{Content().Load<Ball>("templates/stones/moss")}},
+                     .theirs = Holding("back_one")});
+
+    table.PlayPit(0);
+    RunUntil(Table::MayHumanMove, "the challenger's move", 20);
+
+    EXPECT_FALSE(Opponent().powerupStack->powerups.at(0)->available);
+    EXPECT_GT(Opponent().GetResults().movesMade, 0);
 }
 
 TEST_F(Powerups, AChoiceEndsByCancellingOrByAMove) {

@@ -1,7 +1,13 @@
+#include "drive/Table.h"
 #include "economy/EconomicManager.h"
+#include "engine/graphics/LineRenderer.h"
+#include "foundation/core/Pooler.h"
 #include "game/engine/board/Ball.h"
+#include "game/engine/board/Board.h"
 #include "game/powerups/Powerup.h"
+#include "game/powerups/PowerupStack.h"
 #include "profile/inventory/InventoryDisplaySet.h"
+#include "profile/inventory/LiveCopy.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 #include "support/GameTest.h"
@@ -51,10 +57,48 @@ TEST_F(InventoryScreen, OnlyATapOnAFreeCellWritesToASlot) {
     EXPECT_FALSE(Chosen().powerups[0]);
 }
 
+TEST_F(InventoryScreen, WhatIsChosenIsInTheNextGameInLoadoutOrder) {
+    Play("level 8");
+    Open("InventoryTab");
+    Open("PowerupRow/Slot1");
+    TapCell("PowerupChooser", 2);
+    Open("PowerupRow/Slot3");
+    TapCell("PowerupChooser", 1);
+    Open("StoneRow/Slot1");
+    TapCell("StoneChooser", 1);
+
+    Play("tap HomeTab\nwait 1\ntap Level8\nwait 0.6\ntap \"Play\"");
+    RunUntil([] { return !Drive::Table::IsOver() && Drive::Table::MayHumanMove(); }, "the first turn");
+
+    const Player& human = *Drive::Table::GetBoard().GetPlayerControlledPlayer();
+    EXPECT_EQ(human.powerupStack->GetPowerupTemplates(),
+              (PowerupStack::Powerups{PowerupNamed("bomb"), PowerupNamed("swap")}));
+    EXPECT_EQ(human.GetNode().FindBelow<Ball>()->stoneName, "Tide");
+    Play("wait 0.5\nexpect List/Entry0\nexpect \"x1\"\nexpect List/Entry1\nexpect-not List/Entry2");
+}
+
+TEST_F(InventoryScreen, APreviewedStoneGoesBackToThePoolWithItsTrail) {
+    const auto stone = [](const std::string& name) -> Engine::Node& {
+        return Engine::Content().Load<Ball>("templates/stones/" + name).GetNode();
+    };
+    Engine::Node& stand = NodeAt("Pages/Inventory");
+    LiveCopy preview;
+    preview.Show(stone("comet"), stand);
+    const Engine::Ref<Engine::Node> previewed = stand.Children().back();
+    EXPECT_FALSE(previewed->FindBelow<Engine::Trail>());
+
+    preview.Show(stone("frost"), stand);
+    RunFrames();
+
+    ASSERT_EQ(Zezideda::Pooler::Instantiate(stone("comet"), stand), previewed);
+    EXPECT_TRUE(previewed->FindBelow<Engine::Trail>());
+}
+
 TEST_F(InventoryScreen, ASlotOpensItsChooserAgainAfterThePageWasLeft) {
     Open("StoneRow/Slot1");
-    Play("tap HomeTab\nwait 0.6\ntap InventoryTab\nwait 0.6\nexpect-not \"Done\"");
+    Play("tap HomeTab\nwait 0.6\ntap InventoryTab\nwait 0.6\nexpect-not \"Done\"\nexpect-not Slot1/Selected");
     Open("StoneRow/Slot1");
+    Play("expect StoneRow/Slot1/Selected");
     Play("expect \"Done\"\nback\nwait 0.6\nexpect-not \"Done\"\nback\nuntil \"Quit\"");
 }
 

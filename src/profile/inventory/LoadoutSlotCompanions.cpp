@@ -10,6 +10,7 @@ ULVARO_REGISTER(ChoosableLoadoutSlotDisplay);
 
 void ChoosableLoadoutSlotDisplay::Describe(Engine::TypeBuilder<ChoosableLoadoutSlotDisplay>& type) {
     type.Field("itemName", &ChoosableLoadoutSlotDisplay::itemName)
+        .Field("selectedMark", &ChoosableLoadoutSlotDisplay::selectedMark)
         .Field("inventoryChoosePopupDisplay", &ChoosableLoadoutSlotDisplay::inventoryChoosePopupDisplay)
         .Method("OnTapInfo", &ChoosableLoadoutSlotDisplay::OnTapInfo);
 }
@@ -34,6 +35,10 @@ void ChoosableLoadoutSlotDisplay::OnDisplayUnlocked() {
 
 void ChoosableLoadoutSlotDisplay::OnSelect() {
     inventoryChoosePopupDisplay->DisplayChooseForSet(*this);
+}
+
+void ChoosableLoadoutSlotDisplay::OnDisplaySelect() {
+    selectedMark->SetActive(GetNode().Find<SelectableDisplay>()->IsSelected());
 }
 
 ULVARO_REGISTER(EditableLoadoutSlotDisplay);

@@ -21,11 +21,13 @@ private:
 
     void OnDisplayUnlocked() override;
     void OnSelect() override;
+    void OnDisplaySelect() override;
     bool IsSelectable() override { return Slot().IsUnlocked(); }
-    void OnDisplaySelect() override {}
 
     /// Optional.
     Engine::Ref<Engine::RichText> itemName;
+    /// Shown while the chooser fills this slot; its pointer alone would not tell the rows apart.
+    Engine::Ref<Engine::Node> selectedMark;
     Engine::Ref<InventoryChoosePopupDisplay> inventoryChoosePopupDisplay;
 };
 

@@ -123,6 +123,33 @@ TEST_F(Boxes, AnOfferOpensOnlyWhenItIsPaid) {
     EXPECT_TRUE(IsOpening());
 }
 
+TEST_F(Boxes, OnceTheCampaignHasBroughtEachPowerupTheyHoldEveryPowerupStoneAndShard) {
+    constexpr int kBoxes = 2000;
+    Play("level 33");
+    const auto& box = Engine::Content().Load<GachaBox>("data/boxes/royal");
+    const auto drawn = [&](std::string_view name) {
+        const auto& ware = Engine::Content().Load<Mercantile::Ware>(Engine::Format("data/wares/{}", name));
+        for (int opened = 0; opened < kBoxes; ++opened) {
+            for (const RarePrize& card : box.DrawPrizes()) {
+                if (card.prize->ware == &ware || card.prize->multiware.ware == &ware) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+
+    for (const char* name : {"powerups/swap", "powerups/incinerate", "powerups/back_one", "powerups/bomb",
+                             "powerups/vacuum", "shards/onyx", "shards/frost", "shards/comet", "shards/sunstone"}) {
+        EXPECT_TRUE(drawn(name)) << name;
+    }
+    for (const char* stone :
+         {"amber", "pearl", "tide", "ember", "moss", "onyx", "storm", "coral", "frost", "comet", "sunstone"}) {
+        const std::string name = Engine::Format("stones/{}", stone);
+        EXPECT_TRUE(Play("balance " + name).starts_with("1") || drawn(name)) << name;
+    }
+}
+
 TEST_F(Boxes, SourcesDrawOnlyWhatThePlayerMayGet) {
     const auto source = [](const std::string& name) -> PrizeSourceObject& {
         return Engine::Content().Load<PrizeSourceObject>("data/prize_sources/" + name);
