@@ -37,6 +37,7 @@ void Layout::Rebuild(const Node& root) {
 }
 
 void Layout::WhenEnabled() {
+    applied.clear();  // A hidden node is not told when its children are exchanged.
     Shared<LayoutSystem>().layouts.emplace_back(this);
 }
 
