@@ -91,6 +91,16 @@ TEST_F(Campaign, AWinUnlocksTheNextLevelCostsNoTicketAndSurvivesARestart) {
     EXPECT_EQ(ChallengeManager::Player().challengeStats.wins, 1);
 }
 
+TEST_F(Campaign, AUniquePrizeIsShownAndPaidForTheFirstWinOnly) {
+    Play("level 5");
+    Challenge(5);
+    Win();
+    Play("expect \"x3\"\ntap Victory/Rematch");
+    RunUntil(Table::MayHumanMove, "the rematch");
+    Win();
+    Play("expect-not \"x3\"\nbalance powerups/swap 3");
+}
+
 TEST_F(Campaign, ALossTakesATicketAndTheMusicUntilTheRematch) {
     const int tickets = Tickets();
     Challenge(1);

@@ -21,6 +21,8 @@ public:
 private:
     GameTag Tags() const override { return GameTag::Challenge; }
     Prize::List GetPrizes(const GameResults& gameResults) override;
+    /// As plain copies: a unique prize is claimed by the time it is shown, and a display would leave it out.
+    Prize::List OnGetClaimedPrizes(Prize::List prizes) const override { return Prize::GetNonUniqueCopies(prizes); }
 
     /// Throws when the list has no coins.
     Mercantile::CurrencyAmount& CoinsOf(const Prize::List& prizes) const;
