@@ -60,6 +60,10 @@ void GachaBoxOpenDisplay::WhenStarted() {
     manager.OnUpgradeGachaBox.Add(*this, std::bind_front(&GachaBoxOpenDisplay::OnUpgradeGachaBox, this));
 }
 
+void GachaBoxOpenDisplay::AwaitOpening() const {
+    tapCatcher->SetActive(true);
+}
+
 void GachaBoxOpenDisplay::OnOpenGachaBox(const GachaBox& gachaBox, const std::vector<RarePrize>& prizes) {
     BeginOpening(gachaBox).Then(*this, [this, prizes] { DisplayOpenBox(prizes); });
 }
@@ -75,7 +79,7 @@ void GachaBoxOpenDisplay::OnUpgradeGachaBox(const GachaBox& from, const GachaBox
 Callback GachaBoxOpenDisplay::BeginOpening(const GachaBox& gachaBox) {
     isShowingOpening = true;
     openingComplete = false;
-    tapCatcher->SetActive(true);
+    AwaitOpening();
     DisplayBox(gachaBox);
     RunAfter(kPageDelay, [this] { GetPopupBook().Popup(); });
 

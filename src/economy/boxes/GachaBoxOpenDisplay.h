@@ -27,6 +27,8 @@ public:
     static void Describe(Engine::TypeBuilder<GachaBoxOpenDisplay>& type);
 
     bool IsShowingGachaBoxOpening() const { return isShowingOpening; }
+    /// For an opener with a run-up of its own: takes every tap from now until the coming opening is over.
+    void AwaitOpening() const;
     void OnTapSkip();
 
 private:

@@ -1,10 +1,12 @@
 #include "economy/map/UpgradeChestDisplay.h"
 
 #include "economy/boxes/GachaBox.h"
+#include "economy/boxes/GachaBoxOpenDisplay.h"
 #include "economy/boxes/GachaManager.h"
 #include "engine/graphics/Image.h"
 #include "engine/reflection/Reflect.h"
 #include "ui/framework/Effect.h"
+#include "ui/shell/UIManager.h"
 
 using Tamsel::Callback;
 
@@ -37,7 +39,7 @@ bool UpgradeChestDisplay::IsCompleted() {
 }
 
 void UpgradeChestDisplay::Open() {
-    // Timed apart from the effect, which would never end if the player left the map meanwhile.
+    UIManager::Instance()->FindPopup<GachaBoxOpenDisplay>()->AwaitOpening();
     upgradeEffect->Show();
     Callback::After(kEnergyFlight).Then(*this, [] { GachaManager::Instance()->UpgradeEnergyTransferred(); });
     Callback::After(upgradeEffect->GetLifetime()).Then(*this, [this] { Upgrade(); });

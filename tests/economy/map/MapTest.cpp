@@ -105,6 +105,29 @@ TEST_F(Map, APopupShowsOnlyWhatHasBeenIntroduced) {
     }
 }
 
+TEST_F(Map, APopupLaysOutItsPrizesEachTimeItOpens) {
+    Play("level 5");
+    for (int time = 0; time < 2; ++time) {
+        Play("tap Level5\nwait 1");
+        const Engine::Node& prizes = NodeAt("LevelPopup/Popup/Panel/Terms/Prizes");
+        EXPECT_LT(prizes.Child(0).Position().x, prizes.Child(1).Position().x);
+        Play("back\nwait 1");
+    }
+}
+
+TEST_F(Map, NothingElseBeginsWhileAnUpgradeChestGathersItsEnergy) {
+    Play("level 5\nstars 6");
+    WinAway(1);
+    Play(R"(wait 5
+            tap Upgrade2
+            tap StarBar/Orb
+            tap Level4
+            until "Tap to continue"
+            expect-not "Play")");
+    EXPECT_TRUE(ChallengeManager::Player().DuePrizes().empty());
+    EXPECT_EQ(ChallengeManager::Player().Stars(), 6);
+}
+
 TEST_F(Map, AChestBlocksTheWayAndOpensOnce) {
     for (const auto& [level, chest] : {std::pair{5, "Upgrade2"}, {10, "Chest10"}}) {
         const std::string next = Engine::Format("Level{}", level + 1);
