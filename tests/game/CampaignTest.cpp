@@ -152,6 +152,9 @@ TEST_F(Campaign, OnlyTheHumansFeatsAreAnnouncedAndPaid) {
         {"duel 1 0 4 4 4 4 0 4 4 4 4 13 4 0\npit 0\nuntil \"Big haul!  x 14\"", 14},
         {"duel 1 0 4 4 4 4 0 4 4 4 4 8 4 0\npit 0", 0},
         {"duel 1 1 1 3 2 1 0 4 4 4 4 4 4 0\npit 5\npit 4\npit 5\npit 0\nuntil \"On a roll!  x 3\"", 8},
+        {"duel 4 4 4 4 4 4 9 4 4 4 4 4 4 0 mine powerups/swap,powerups/bomb\n"
+         "powerup 0 0\npowerup 1 1\npit 0\nuntil \"Big spender!  x 5\"",
+         5},
         {"duel 1 1 1 1 1 1 0 14 0 0 0 0 0 0\npit 0\nwait 12", 0},
     };
     for (const auto& [script, reward] : cases) {
@@ -161,14 +164,20 @@ TEST_F(Campaign, OnlyTheHumansFeatsAreAnnouncedAndPaid) {
     }
 }
 
-TEST_F(Campaign, TheOpponentIsAngryAtFallingBehind) {
-    Play("duel 1 0 4 4 4 4 0 4 4 4 4 5 4 0\npit 0\nwait 0.3");
-    const auto rig = AvatarManager::Instance()->Stage().OpponentSlot().GetAvatarControl();
-    const auto& angry = *rig->GetExpressionManager()->GetExpression("Angry");
-    EXPECT_TRUE(rig->GetNode()
-                    .FindBelow<Engine::ClipPlayer>()
-                    ->StateOf(*angry.animationClip, angry.AnimationName())
-                    .IsPlaying());
+TEST_F(Campaign, TheOpponentsFaceFollowsTheLead) {
+    const auto shows = [](const std::string& name) {
+        const auto rig = AvatarManager::Instance()->Stage().OpponentSlot().GetAvatarControl();
+        const auto& expression = *rig->GetExpressionManager()->GetExpression(name);
+        return rig->GetNode()
+            .FindBelow<Engine::ClipPlayer>()
+            ->StateOf(*expression.animationClip, expression.AnimationName())
+            .IsPlaying();
+    };
+    // Each side captures, and the opponent takes more.
+    Play("duel 1 0 4 4 12 4 0 1 0 0 0 2 0 0\npit 0");
+    RunUntil([&] { return shows("Angry"); }, "anger", 1);
+    EXPECT_FALSE(shows("Confident"));
+    RunUntil([&] { return shows("Confident"); }, "confidence", 10);
 }
 
 TEST_F(Campaign, LoadingTheStartSceneAgainLeavesNothingDoubled) {
