@@ -64,7 +64,7 @@ private:
 
 using Languages = GameTest;
 
-TEST_F(Languages, DISABLED_EveryTableHoldsJustThePhrasesOfTheContent) {
+TEST_F(Languages, EveryTableHoldsJustThePhrasesOfTheContent) {
     const std::set<std::string> authored = AuthoredPhrases().phrases;
 
     for (const std::string table : kTables) {
