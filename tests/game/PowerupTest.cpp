@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 
-#include <cstdlib>
 #include <set>
 
 #include "drive/Table.h"
@@ -17,6 +16,7 @@
 #include "game/engine/rules/VictoryRule.h"
 #include "game/powerups/PowerupStack.h"
 #include "support/GameTest.h"
+#include "support/Soak.h"
 
 namespace {
 
@@ -185,6 +185,26 @@ TEST_F(Powerups, AChoiceEndsByCancellingOrByAMove) {
     EXPECT_TRUE(Human().powerupStack->powerups.at(0)->available);
 }
 
+TEST_F(Powerups, ATimeOutEndsAChoice) {
+    table.StartDuel({.counts = kOpening, .tags = GameTag::TimedTurns, .mine = Holding("incinerate")});
+    Play("tap Entry0\nexpect Aiming");
+
+    RunUntil([] { return Opponent().HasCurrentTurn(); }, "the time-out");
+    RunUntil(Table::MayHumanMove, "the opponent's move");
+
+    Play("expect-not Aiming\nexpect-not Sign");
+    EXPECT_TRUE(Human().powerupStack->powerups.at(0)->available);
+}
+
+TEST_F(Powerups, AHoldOnOneThatWasNeverOwnedShowsNothing) {
+    Play(R"(duel mine powerups/vacuum
+            wait 0.6
+            expect "x0"
+            hold Entry0 1
+            wait 0.6
+            expect-not "Vacuum")");
+}
+
 TEST_F(Powerups, TheBarRefusesWhatCannotBePaidOrMustWait) {
     Play(R"(duel 3 0 2 7 1 4 4 1 2 0 4 5 6 0 mine powerups/incinerate,powerups/bomb,powerups/swap
             tap Entry0
@@ -282,10 +302,8 @@ struct UseLog : Engine::Tracked, Player::ActionInitiatedListener {
     std::set<std::string> theirs;
 };
 
-// ULVARO_SOAK_GAMES=200 makes this the long run.
 TEST_F(Powerups, GamesWithAnyLoadoutsComeToAnEnd) {
-    const char* const asked = std::getenv("ULVARO_SOAK_GAMES");
-    const int games = asked != nullptr ? std::stoi(asked) : 5;
+    const int games = SoakRounds(5);
     const Engine::Log::Subscription failures([](Engine::Log::Level level, std::string_view line) {
         EXPECT_FALSE(level == Engine::Log::Level::Error || line.starts_with("Logged AI Failure")) << line;
     });
