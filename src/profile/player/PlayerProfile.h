@@ -151,12 +151,15 @@ private:
         static void Describe(Engine::TypeBuilder<Marker>& /*type*/) {}
     };
 
+    void WhenLoaded() override { authoredAvatarView = avatarView; }
     void DropMissingEntries();
     void Upgrade();
 
     std::string playerId;
     Marker marker;
 
+    /// Stands in when a save names a rig that does not exist.
+    AvatarView authoredAvatarView;
     Engine::Signal<> discovered;
     std::map<std::shared_ptr<Look>, EditableLook> editableLooks;
 };

@@ -71,6 +71,9 @@ void PlayerProfile::OnPersistentLoadValidate() {
     inventory.AddInventory(DefaultInventory());
     inventory.AddInventory(equippedInventory);
 
+    if (!avatarView.avatarControl) {
+        avatarView = authoredAvatarView;
+    }
     if (looks.empty()) {
         looks.push_back(std::make_shared<Look>());
     }

@@ -52,6 +52,7 @@ TEST_F(PlayerRecord, WhatIsMissingOrUnknownSparesTheRest) {
         {"{CPI_Index::520}", "{CPI_Index::9999}"},
         {R"("equipped","wares":[])", R"("equipped","wares":[{CPI_Index::9999}])"},
         {R"("counters":[)", R"("counters":[null,)"},
+        {R"("avatarControl":{CPI_Index::)", R"("avatarControl":{CPI_Index::999)"},
         {R"("unclaimedGachaPrizes":[])", R"("unclaimedGachaPrizes":[{"type":2,"ware":{CPI_Index::9999}}])"},
     };
     for (const auto& damage : damages) {
