@@ -23,6 +23,7 @@ using namespace Engine;
 using Drive::Table;
 
 constexpr int kFrames = 3000;
+constexpr int kFramesUpTheMap = 800;
 
 /// Times each frame's step and draw list, without the pixels. `act` runs before each frame, untimed.
 void MeasureFrames(benchmark::State& state, Drive::Driver& driver, const std::function<void()>& act) {
@@ -51,6 +52,14 @@ void MatchWithoutPixels(benchmark::State& state) {
             (*std::ranges::max_element(pits, {}, &Slot::GetNumberOfBalls))->OnTap();
         }
     });
+}
+
+void MapWithoutPixels(benchmark::State& state) {
+    constexpr float kScrollSpeed = 800;
+    Drive::Driver driver;
+    driver.RunSeconds(1);
+    ScrollView& map = *FindInScene<ScrollView>();
+    MeasureFrames(state, driver, [&] { map.velocity = {0, -kScrollSpeed}; });
 }
 
 void DrawToPixels(benchmark::State& state) {
@@ -88,6 +97,7 @@ void StartToGameScene(benchmark::State& state) {
 }
 
 BENCHMARK(MatchWithoutPixels)->Name("Step/Match")->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(MapWithoutPixels)->Name("Step/Map")->Iterations(kFramesUpTheMap)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(MatchToPixels)->Name("Frame/Match")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BareFill)->Name("Frame/BareFill")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(StartToGameScene)->Name("Start")->UseRealTime()->Unit(benchmark::kMillisecond);
