@@ -97,7 +97,11 @@ void StartToGameScene(benchmark::State& state) {
 }
 
 BENCHMARK(MatchWithoutPixels)->Name("Step/Match")->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(MapWithoutPixels)->Name("Step/Map")->Iterations(kFramesUpTheMap)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(MapWithoutPixels)
+    ->Name("Step/Map")
+    ->Iterations(kFramesUpTheMap)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(MatchToPixels)->Name("Frame/Match")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BareFill)->Name("Frame/BareFill")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(StartToGameScene)->Name("Start")->UseRealTime()->Unit(benchmark::kMillisecond);

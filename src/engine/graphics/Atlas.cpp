@@ -6,7 +6,7 @@
 namespace Engine {
 namespace {
 
-constexpr Atlas::Page kSharedPage{4096, 2048};
+constexpr Atlas::Page kSharedPage{4096, 4096};
 constexpr int kMargin = Atlas::kCellAlignment / 2;
 /// A picture taller or wider than this, such as a backdrop, gets a page to itself.
 constexpr int kLargestShared = 640;

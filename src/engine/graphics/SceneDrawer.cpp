@@ -22,6 +22,7 @@ const DrawList& SceneDrawer::Draw(const Node& root, Area view) {
     found.clear();
     sorted.clear();
     spriteMasks.clear();
+    stamped.clear();
     Painter painter(list, view);
     DrawNode(painter, root, root.LocalToWorld(), 1);
     return list;
@@ -57,6 +58,7 @@ void SceneDrawer::DrawNode(Painter& painter, const Node& node, const Affine& toW
     const float faded = alpha * survey.alpha;
     if (faded > 0 && survey.group != nullptr) {
         DrawGroup(painter, node, toWorld, alpha);
+        Stamp(painter, {});
     } else if (faded > 0) {
         const bool showsOwn = survey.mask == nullptr || static_cast<Mask*>(survey.mask)->showGraphic;
         for (std::size_t i = survey.first; showsOwn && i < found.size(); ++i) {
@@ -145,22 +147,30 @@ void SceneDrawer::Gather(const Node& node, const Affine& toWorld, float alpha, b
     found.resize(survey.first);
 }
 
-void SceneDrawer::DrawSprite(Painter& painter, const Sorted& sprite) {
-    const MaskInteraction interaction = static_cast<SpriteRenderer*>(sprite.drawable)->maskInteraction;
-    if (interaction == MaskInteraction::None) {
-        DrawAt(painter, *sprite.drawable, sprite.toWorld, sprite.alpha);
-        return;
+void SceneDrawer::DrawSprite(Painter& painter, const Sorted& item) {
+    const auto& sprite = static_cast<SpriteRenderer&>(*item.drawable);
+    painter.toWorld = item.toWorld;
+    if (sprite.maskInteraction != MaskInteraction::None && sprite.WouldShow(painter)) {
+        if (!std::ranges::equal(stamped, spriteMasks, {}, &Sorted::drawable, &Sorted::drawable)) {
+            Stamp(painter, spriteMasks);
+        }
+        painter.state.stencil =
+            sprite.maskInteraction == MaskInteraction::Inside ? Stencil::PaintMarked : Stencil::PaintUnmarked;
     }
-    const auto stampMasks = [&](Stencil stencil) {
+    DrawAt(painter, *item.drawable, item.toWorld, item.alpha);
+    painter.state.stencil = Stencil::Paint;
+}
+
+void SceneDrawer::Stamp(Painter& painter, std::span<const Sorted> masks) {
+    const auto draw = [&](Stencil stencil) {
         painter.state.stencil = stencil;
-        for (const Sorted& mask : spriteMasks) {
+        for (const Sorted& mask : stamped) {
             DrawAt(painter, *mask.drawable, mask.toWorld, 1);
         }
     };
-    stampMasks(Stencil::Mark);
-    painter.state.stencil = interaction == MaskInteraction::Inside ? Stencil::PaintMarked : Stencil::PaintUnmarked;
-    DrawAt(painter, *sprite.drawable, sprite.toWorld, sprite.alpha);
-    stampMasks(Stencil::Unmark);
+    draw(Stencil::Unmark);
+    stamped.assign(masks.begin(), masks.end());
+    draw(Stencil::Mark);
     painter.state.stencil = Stencil::Paint;
 }
 

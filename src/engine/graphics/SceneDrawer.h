@@ -35,7 +35,9 @@ private:
     void DrawMasked(Painter& painter, const Node& node, const Affine& toWorld, float alpha);
     void DrawGroup(Painter& painter, const Node& node, const Affine& toWorld, float alpha);
     void Gather(const Node& node, const Affine& toWorld, float alpha, bool isGroupRoot);
-    void DrawSprite(Painter& painter, const Sorted& sprite);
+    void DrawSprite(Painter& painter, const Sorted& item);
+    /// Makes these the masks that the stencil buffer holds. They stay there until a sprite needs others.
+    void Stamp(Painter& painter, std::span<const Sorted> masks);
     static void DrawAt(Painter& painter, Drawable& drawable, const Affine& toWorld, float alpha);
 
     DrawList list;
@@ -43,6 +45,7 @@ private:
     std::vector<Drawable*> found;
     std::vector<Sorted> sorted;
     std::vector<Sorted> spriteMasks;
+    std::vector<Sorted> stamped;
 };
 
 }  // namespace Engine

@@ -25,8 +25,12 @@ void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& type) {
         .Field("maskInteraction", &SpriteRenderer::maskInteraction);
 }
 
+bool SpriteRenderer::WouldShow(const Painter& painter) const {
+    return sprite && color.a > 0 && painter.IsVisible(sprite->NativeArea());
+}
+
 void SpriteRenderer::Draw(Painter& painter) {
-    if (sprite && color.a > 0 && painter.IsVisible(sprite->NativeArea())) {
+    if (WouldShow(painter)) {
         painter.Fill(sprite->NativeArea(), sprite->GetRegion(), color, material ? material->blend : Blend::Normal);
     }
 }

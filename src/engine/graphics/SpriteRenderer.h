@@ -19,6 +19,7 @@ public:
 
     SpriteRenderer() : Drawable(Role::Sprite) {}
 
+    bool WouldShow(const Painter& painter) const;
     void Draw(Painter& painter) override;
 
     Ref<Sprite> sprite;

@@ -122,6 +122,10 @@ void PlayerAvatarSet::WhenStarted() {
     if (!playerAvatar->HasAvatar()) {
         playerAvatar->SetAvatar(AvatarDefaults::Find().LocalProfile());
     }
+    // The page that the game opens on never begins.
+    if (std::ranges::any_of(hidingPages, &Tamsel::Page::IsShowing)) {
+        GetNode().SetActive(false);
+    }
 }
 
 bool PlayerAvatarSet::ShowsOnly(const Profile& opponent) const {
