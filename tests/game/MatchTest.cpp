@@ -8,6 +8,8 @@
 #include "game/engine/modes/Duel.h"
 #include "game/engine/rules/RuleBoardManager.h"
 #include "game/engine/turns/RoundBoardManager.h"
+#include "game/engine/turns/TimedTurnsBoardManager.h"
+#include "game/match/hud/AnnouncerHUDManager.h"
 #include "profile/player/Profile.h"
 #include "support/GameTest.h"
 #include "support/Soak.h"
@@ -99,6 +101,50 @@ TEST_F(Match, TheThirdTimeOutForfeits) {
     EXPECT_EQ(std::ranges::count_if(Table::GetBoard().turnManager->turnHistory, &Player::IsPlayerControlled), 3);
 }
 
+TEST_F(Match, NobodyTimesOutBetweenRounds) {
+    table.StartDuel({.tags = GameTag::Challenge | GameTag::RoundBased | GameTag::TimedTurns});
+    const auto& timer = *Engine::FindInScene<TimedTurnsBoardManager>();
+    const TurnBoardManager& turns = *Table::GetBoard().turnManager;
+    RunSeconds(timer.timePerTurn - 0.2f);
+    Victory().ForceWin();
+    RunUntil([&] { return !turns.activePlayer; }, "the reset");
+    RunUntil([&] { return static_cast<bool>(turns.activePlayer); }, "the next round");
+    EXPECT_EQ(timer.GetIgnoredTurnsRemaining(), timer.maxIgnoredTurns);
+}
+
+TEST_F(Match, AForfeitBeforeTheStartIsAnnouncedIsIgnored) {
+    table.StartDuel({});
+    Table::GetDuel().QuitGame();
+    RunSeconds(3);
+    GameModeManager::Instance()->LaunchGameMode<Duel>(GameTag::Challenge);
+    RunUntil([] { return Table::GetDuel().inGame; }, "the launch");
+    Table::GetDuel().QuitGame();
+    EXPECT_TRUE(Table::GetDuel().inGame);
+}
+
+TEST_F(Match, TheComputerPlansAgainWhenItsPitIsEmptiedWhileItThinks) {
+    table.StartDuel({.counts = {{1, 4, 4, 4, 4, 4, 0, 2, 0, 0, 0, 0, 0, 0}}});
+    const Player& computer = *Table::GetBoard().GetPseudoControlledPlayer();
+    table.TapPit(0);
+    RunUntil([&] { return computer.HasCurrentTurn(); }, "the computer's turn");
+    RunSeconds(0.3f);
+    Aggregate& planned = *computer.slots[0]->aggregate;
+    planned.TransferToAggregate(*computer.slots[1]->aggregate, planned.GetBalls(), 0);
+    RunUntil(Table::MayHumanMove, "the computer's move");
+    EXPECT_EQ(Play("board"), "board 0 5 0 4 4 4 0 0 0 1 0 0 0 5 me\n");
+}
+
+TEST_F(Match, AnnouncementsOnOneDisplayFollowEachOther) {
+    table.StartDuel({});
+    auto& announcer = *Engine::FindInScene<AnnouncerHUDManager>();
+    const auto display = announcer.GetNode().FindBelow<AnnouncementDisplay>();
+    for (const char* text : {"First", "Second"}) {
+        announcer.Announce({{}, display, text, Mercantile::CurrencyAmount::Null});
+    }
+    Play("until \"First\"\nexpect-not \"Second\"\nuntil \"Second\"");
+    RunUntil([&] { return !display->IsAnnouncing(); }, "the end of the announcements");
+}
+
 TEST_F(Match, AForfeitAtAnyMomentOfACaptureLeavesNothingForTheNextGame) {
     for (const float delay : {0.1f, 0.7f, 1.2f, 1.8f}) {
         table.StartDuel({.counts = {{2, 1, 0, 4, 4, 4, 0, 4, 4, 4, 6, 4, 4, 0}}});
@@ -158,11 +204,22 @@ struct ModelCheck : Engine::Tracked, Player::ActionInitiatedListener, TurnBoardM
 
     void OnTurn(Player& player) override {
         if (const auto model = std::exchange(expected, std::nullopt)) {
-            EXPECT_EQ(MindBoard::CreateFrom(*player.controller, Table::GetBoard()).ToString(), model->ToString());
+            EXPECT_EQ(UpToTheTarget(MindBoard::CreateFrom(*player.controller, Table::GetBoard())),
+                      UpToTheTarget(*model));
             EXPECT_EQ(Table::GetBoard().IndexOf(player) == model->mindPlayerIndex,
                       model->HasTag(MindBoard::Tag::NextTurn));
             ++movesChecked;
         }
+    }
+
+    /// A won game takes the surplus out of the stores, and may have done so by the time this listener hears of the
+    /// turn.
+    static std::string UpToTheTarget(MindBoard board) {
+        for (int side = 0; side < MindBoard::kSides; ++side) {
+            const MoveIndex store{side, kPitsPerSide};
+            board.SetBalls(store, std::min(board.GetBalls(store), Match::Victory().VictoryBallAmount()));
+        }
+        return board.ToString();
     }
 
     MindFreeTurnRule freeTurn;
