@@ -42,7 +42,6 @@ public:
 
     /// The scene hears of a change at the start of the next frame.
     void SetFocus(bool focused) { wantsFocus = focused; }
-    bool HasFocus() const { return hasFocus; }
 
     /// Asks the host to end the run, which it does by calling `AnnounceQuit` and destroying the runtime.
     void RequestQuit() { isQuitRequested = true; }

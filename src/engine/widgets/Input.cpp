@@ -98,7 +98,6 @@ void Input::Run(Phase phase) {
         return;
     }
     keysDown.clear();
-    pointerWentDown = false;
     for (const auto& event : std::exchange(queue, {})) {
         Guarded(event);
     }
@@ -107,7 +106,6 @@ void Input::Run(Phase phase) {
 void Input::Down() {
     const Vec3 position = Camera::Main().ScreenToWorld(pointer);
     const Ref<Node> hit = HitAt(position);
-    pointerWentDown = true;
     focus = nullptr;
     press = Press{{position, position, hit}, NearestWith<PressHandler>(hit), NearestWith<DragHandler>(hit)};
     Tell(press->pressed, &PressHandler::OnPointerDown, press->event);

@@ -35,8 +35,6 @@ public:
 
     /// True throughout the frame that the key's press was handed to.
     bool WentDown(Key key) const;
-    bool PointerWentDown() const { return pointerWentDown; }
-    bool IsPointerDown() const { return press.has_value(); }
     Vec2 PointerPosition() const { return pointer; }
 
     /// The field that takes text, if any.
@@ -61,7 +59,6 @@ private:
     std::vector<std::function<void()>> queue;
     std::vector<Key> keysDown;
     Vec2 pointer;
-    bool pointerWentDown = false;
     std::optional<Press> press;
     Ref<InputField> focus;
 };

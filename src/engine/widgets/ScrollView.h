@@ -26,8 +26,6 @@ public:
     void SetHorizontalPosition(float position);
     void SetVerticalPosition(float position);
 
-    bool IsDragging() const { return grab.has_value(); }
-
     void OnDragPossible(const PointerEvent& /*event*/) override { velocity = {}; }
     void OnDragBegin(const PointerEvent& event) override;
     void OnDrag(const PointerEvent& event) override;

@@ -56,7 +56,6 @@ public:
     }
 
     std::vector<MindActionIndex> Moves() const;
-    int StepCount() const { return stepCount; }
     int CountStepsOf(const MindAction& action) const;
 
     int GetScore() const { return mindPlayers[mindPlayerIndex].slots[MindPlayer::storeIndex]; }

@@ -26,12 +26,10 @@ public:
     ClipRef GetClip() const { return animationClip; }
     void SetClip(ClipRef clip) { animationClip = clip; }
     float Delay() const { return delay; }
-    void SetDelay(float seconds) { delay = seconds; }
     void SetSpeed(float newSpeed) { speed = newSpeed; }
     /// The direction of the next play.
     bool IsReverse() const { return reverse; }
     void SetReverse(bool reversed) { reverse = reversed; }
-    void SetEnableOnPlay(bool enable) { enableOnPlay = enable; }
 
     bool CanPlay() const;
 

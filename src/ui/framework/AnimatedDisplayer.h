@@ -12,7 +12,6 @@ public:
 
     /// Still true while the hide clip plays.
     bool IsShowing() const { return showing; }
-    bool IsTransitioning() const { return transitioning; }
 
     /// Animated when the parent is on screen and otherwise at once. Ignored while a clip plays.
     Callback Show();

@@ -25,7 +25,6 @@ public:
     bool IsAtTarget() const { return atTarget; }
     /// Where a move to a point ends, in the parent's space.
     Engine::Vec3 LocalTarget() const { return targetPosition; }
-    Engine::Ref<Movement> GetMovement() const { return movement; }
     void SetMovement(Engine::Ref<Movement> newMovement) { movement = newMovement; }
 
     /// The callback fires on arrival, before the `MoverComponent`s hear of it.

@@ -20,7 +20,6 @@ class OnboardStep : public Engine::Component {
 public:
     static void Describe(Engine::TypeBuilder<OnboardStep>& type);
 
-    const Onboard& GetOnboard() const { return *onboard; }
     /// Its place among the onboarding's steps.
     int GetIndex() const;
 

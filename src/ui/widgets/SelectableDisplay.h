@@ -35,7 +35,6 @@ public:
     static void Select(Selectable& selectable, bool notifySelectables);
 
     bool IsSelected() const { return selected; }
-    void SetSelectionGroup(Engine::Ref<Engine::Node> group) { selectionGroup = group; }
 
     /// Selecting the selected display plays both its looks again, but does not notify again.
     void Select(bool notifySelectable);
