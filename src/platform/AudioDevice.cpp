@@ -61,7 +61,7 @@ private:
         for (ALint played = Get(AL_BUFFERS_PROCESSED); played > 0; --played) {
             alSourceUnqueueBuffers(source, 1, &idle.emplace_back());
         }
-        std::array<std::int16_t, kSamplesPerBuffer> space;
+        std::array<std::int16_t, kSamplesPerBuffer> space{};
         while (!idle.empty()) {
             const std::span<std::int16_t> samples = reader.Read(space, loop);
             if (samples.empty()) {

@@ -85,7 +85,7 @@ TEST_F(Rendering, SpritesSortInTheirGroupAndObeyItsMask) {
 
 TEST_F(Rendering, FilledImagesShowTheirShare) {
     struct Case {
-        const char* fields;
+        const char* fields = nullptr;
         Vec2 filled;
         Vec2 empty;
     };

@@ -95,11 +95,11 @@ private:
     struct Particle {
         Vec2 position;
         Vec2 velocity;
-        float size;
-        float angle;
-        float spin;
-        float age;
-        float lifetime;
+        float size = 0;
+        float angle = 0;
+        float spin = 0;
+        float age = 0;
+        float lifetime = 0;
         Color color;
     };
 

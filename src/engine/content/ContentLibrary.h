@@ -95,7 +95,7 @@ private:
     /// An object whose `WhenLoaded` is still owed.
     struct Unchecked {
         Ref<Object> object;
-        const Document* source;
+        const Document* source = nullptr;
     };
 
     bool HasFile(const std::string& name) const;

@@ -19,9 +19,9 @@ private:
     /// Fields that wait to be read. Those of a template come before those that override them.
     struct Filling {
         Ref<Component> component;
-        const Document* fields;
+        const Document* fields = nullptr;
         Ref<Node> fileRoot;
-        bool isFirst;
+        bool isFirst = false;
     };
 
     void Apply(Node& node, const Document& document, Node& fileRoot);

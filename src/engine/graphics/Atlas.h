@@ -25,9 +25,9 @@ public:
 
     /// A padded, premultiplied cell that has not reached its page yet.
     struct Upload {
-        int page;
-        int x;
-        int y;
+        int page = 0;
+        int x = 0;
+        int y = 0;
         Picture cell;
     };
 

@@ -17,10 +17,10 @@ public:
     static constexpr const char* kFallback = "fonts/comfortaa";
 
     struct ShapedGlyph {
-        unsigned id;
+        unsigned id = 0;
         /// The byte of the text that it stands for.
-        std::size_t byte;
-        float advance;
+        std::size_t byte = 0;
+        float advance = 0;
         Vec2 offset;
     };
 

@@ -41,7 +41,7 @@ public:
 private:
     struct Sample {
         Vec2 position;
-        double when;
+        double when = 0;
     };
 
     void WhenEnabled() override { Clear(); }

@@ -19,7 +19,7 @@ struct DrawList {
         /// Premultiplied.
         Color color;
         /// 0 for none, 1 to follow, -1 to invert.
-        float hue;
+        float hue = 0;
     };
 
     /// Masks of widgets nest by counting in the stencil buffer, and those of sprites use one bit of their own.
@@ -61,7 +61,7 @@ public:
     /// A band through points of the world.
     struct BandPoint {
         Vec2 position;
-        float width;
+        float width = 0;
         Color color;
     };
     void Band(std::span<const BandPoint> points, const Region& region, Blend blend);

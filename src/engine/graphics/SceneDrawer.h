@@ -14,11 +14,11 @@ public:
 private:
     /// A drawable inside a sorting group, waiting for its turn.
     struct Sorted {
-        int order;
-        std::size_t sequence;
-        Drawable* drawable;
+        int order = 0;
+        std::size_t sequence = 0;
+        Drawable* drawable = nullptr;
         Affine toWorld;
-        float alpha;
+        float alpha = 1;
     };
 
     /// The enabled drawables of one node that affect others, and where its plain ones begin in `found`.

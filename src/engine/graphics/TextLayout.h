@@ -11,12 +11,12 @@ namespace Engine {
 class TextLayout {
 public:
     struct Glyph {
-        Font* font;
+        Font* font = nullptr;
         Font::ShapedGlyph shape;
         /// Set inside a colour tag.
         std::optional<Color> color;
-        bool isSpace;
-        bool isBreak;
+        bool isSpace = false;
+        bool isBreak = false;
     };
 
     struct Line {

@@ -139,9 +139,9 @@ private:
     enum class Reach { Self, Below, Above };
 
     struct Query {
-        bool (*matches)(Component*);
-        Reach reach;
-        Include include;
+        bool (*matches)(Component*) = nullptr;
+        Reach reach = Reach::Self;
+        Include include = Include::ActiveOnly;
         /// When set, receives every match, and the search does not stop at the first.
         std::vector<Component*>* all = nullptr;
     };
@@ -156,6 +156,7 @@ private:
         std::vector<Component*> matches;
         Search({&Is<T>, reach, include, &matches});
         std::vector<Ref<T>> found;
+        found.reserve(matches.size());
         for (Component* match : matches) {
             found.emplace_back(dynamic_cast<T*>(match));
         }

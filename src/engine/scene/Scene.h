@@ -51,7 +51,7 @@ private:
 
     struct Doomed {
         Ref<Object> target;
-        double due;
+        double due = 0;
     };
 
     /// All creates, then all enables and disables.
