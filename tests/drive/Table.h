@@ -15,7 +15,7 @@ namespace Drive {
 class Table {
 public:
     /// The human's six pits in sowing order and store, then the opponent's likewise.
-    using Counts = std::array<int, 2 * MindPlayer::kSlots>;
+    using Counts = std::array<int, std::size_t{2} * MindPlayer::kSlots>;
 
     static constexpr int kDefaultSkill = 300;
 

@@ -31,12 +31,14 @@ void Picture::Premultiply() {
 }
 
 Picture Picture::Halved() const {
+    // Two pixels of a row become one.
+    constexpr std::ptrdiff_t kPixelPair = std::ptrdiff_t{2} * kChannels;
     Picture half(width / 2, height / 2);
     for (int y = 0; y < half.height; ++y) {
         const std::uint8_t* upper = At(0, 2 * y);
         const std::uint8_t* lower = At(0, 2 * y + 1);
         std::uint8_t* out = half.At(0, y);
-        for (int x = 0; x < half.width; ++x, upper += 2 * kChannels, lower += 2 * kChannels) {
+        for (int x = 0; x < half.width; ++x, upper += kPixelPair, lower += kPixelPair) {
             for (int c = 0; c < kChannels; ++c) {
                 *out++ = static_cast<std::uint8_t>(
                     (upper[c] + upper[c + kChannels] + lower[c] + lower[c + kChannels] + 2) / 4);

@@ -15,10 +15,12 @@ struct Picture {
 
     Picture() = default;
     Picture(int width, int height)
-        : width(width), height(height), bytes(static_cast<std::size_t>(width * height * kChannels)) {}
+        : width(width),
+          height(height),
+          bytes(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kChannels) {}
 
-    std::uint8_t* At(int x, int y) { return &bytes[static_cast<std::size_t>((y * width + x) * kChannels)]; }
-    const std::uint8_t* At(int x, int y) const { return &bytes[static_cast<std::size_t>((y * width + x) * kChannels)]; }
+    std::uint8_t* At(int x, int y) { return &bytes[Offset(x, y)]; }
+    const std::uint8_t* At(int x, int y) const { return &bytes[Offset(x, y)]; }
 
     void Premultiply();
     /// Half as wide and high, each pixel the mean of four. The sides must be even.
@@ -30,6 +32,13 @@ struct Picture {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> bytes;
+
+private:
+    /// Counted in std::size_t, so that a large picture cannot overflow an int.
+    std::size_t Offset(int x, int y) const {
+        return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+               kChannels;
+    }
 };
 
 }  // namespace Engine

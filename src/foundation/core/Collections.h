@@ -77,7 +77,8 @@ T LastElement(const std::vector<T>& list) {
 /// The first element follows one that is not in the list.
 template <class T>
 T GetElementAfter(const std::vector<T>& list, const Element<T>& element) {
-    return list.at(static_cast<std::size_t>(IndexOf(list, element) + 1));
+    const int next = IndexOf(list, element) + 1;
+    return list.at(static_cast<std::size_t>(next));
 }
 
 template <class T>
