@@ -50,6 +50,7 @@ void Mind::StopComputingBestMindboards() {
 
 std::vector<MindActionIndex> Mind::GetBestMoves() const {
     std::vector<MindActionIndex> moves;
+    moves.reserve(bestMindBoards.size());
     for (const MindBoard* plan : bestMindBoards) {
         moves.push_back(plan->Moves().at(0));
     }

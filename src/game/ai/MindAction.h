@@ -14,16 +14,16 @@ public:
     virtual void GetMovePossibilityIndexes(const MindBoard& mindBoard, std::vector<MoveIndex>& choices) const = 0;
     /// The board's plan has used the action as often as one plan may.
     virtual bool IsExhausted(const MindBoard& mindBoard) const { return mindBoard.CountStepsOf(*this) >= chances; }
-    virtual void CarryOut(PseudoController& controller, MoveIndex choice) const = 0;
+    virtual void CarryOut(PseudoController& controller, const MoveIndex& choice) const = 0;
 
-    MindBoard MindActOn(const MindBoard& mindBoard, MoveIndex choice) const {
+    MindBoard MindActOn(const MindBoard& mindBoard, const MoveIndex& choice) const {
         MindBoard next;
         MindActOn(mindBoard, choice, next);
         return next;
     }
 
     /// The same in place, which spares the search a copy of every board.
-    void MindActOn(const MindBoard& mindBoard, MoveIndex choice, MindBoard& next) const {
+    void MindActOn(const MindBoard& mindBoard, const MoveIndex& choice, MindBoard& next) const {
         next.Follow(mindBoard, *this, choice);
         OnMindAct(next, choice);
     }
@@ -31,7 +31,7 @@ public:
     void SetChances(int value) { chances = value; }
 
 private:
-    virtual void OnMindAct(MindBoard& mindBoard, MoveIndex choice) const = 0;
+    virtual void OnMindAct(MindBoard& mindBoard, const MoveIndex& choice) const = 0;
 
     int chances = 1;
 };

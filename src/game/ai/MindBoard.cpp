@@ -1,5 +1,7 @@
 #include "game/ai/MindBoard.h"
 
+#include <compare>
+
 #include "game/ai/MindAction.h"
 #include "game/engine/board/Board.h"
 #include "game/engine/board/Player.h"
@@ -24,7 +26,7 @@ MindBoard MindBoard::CreateFrom(const Controller& controller, const Board& board
 
 int MindBoard::Compare(const MindBoard& x, const MindBoard& y) {
     const auto order = std::pair(x.GetScore(), -x.stepCount) <=> std::pair(y.GetScore(), -y.stepCount);
-    return order > 0 ? 1 : (order < 0 ? -1 : 0);
+    return std::is_gt(order) ? 1 : (std::is_lt(order) ? -1 : 0);
 }
 
 std::vector<MindActionIndex> MindBoard::Moves() const {
@@ -39,13 +41,13 @@ int MindBoard::CountStepsOf(const MindAction& action) const {
     return previous == nullptr ? 0 : previous->CountStepsOf(action) + (lastAction == &action ? 1 : 0);
 }
 
-MoveIndex MindBoard::GetSlotIndexAfter(MoveIndex from, int after) {
+MoveIndex MindBoard::GetSlotIndexAfter(const MoveIndex& from, int after) {
     constexpr int kRing = kSides * MindPlayer::kSlots;
     const int place = ((from.playerIndex * MindPlayer::kSlots + from.slotIndex + after) % kRing + kRing) % kRing;
     return {place / MindPlayer::kSlots, place % MindPlayer::kSlots};
 }
 
-std::array<MoveIndex, MindBoard::kSides> MindBoard::GetCorrespondingSlots(MoveIndex pit) const {
+std::array<MoveIndex, MindBoard::kSides> MindBoard::GetCorrespondingSlots(const MoveIndex& pit) const {
     const auto on = [&](int side) {
         return MoveIndex(side, mindPlayers[side].GetAdjustedIndex(mindPlayers[mindPlayerIndex], pit.slotIndex));
     };

@@ -46,7 +46,7 @@ public:
     static int Compare(const MindBoard& x, const MindBoard& y);
 
     /// Becomes a copy of `earlier`, which must outlive it, with a plan that is one step longer.
-    void Follow(const MindBoard& earlier, const MindAction& action, MoveIndex choice) {
+    void Follow(const MindBoard& earlier, const MindAction& action, const MoveIndex& choice) {
         *this = earlier;
         previous = &earlier;
         lastAction = &action;
@@ -59,11 +59,11 @@ public:
     int CountStepsOf(const MindAction& action) const;
 
     int GetScore() const { return mindPlayers[mindPlayerIndex].slots[MindPlayer::storeIndex]; }
-    int GetBalls(MoveIndex at) const { return mindPlayers[at.playerIndex].slots[at.slotIndex]; }
-    void SetBalls(MoveIndex at, int value) {
+    int GetBalls(const MoveIndex& at) const { return mindPlayers[at.playerIndex].slots[at.slotIndex]; }
+    void SetBalls(const MoveIndex& at, int value) {
         mindPlayers[at.playerIndex].slots[at.slotIndex] = static_cast<std::int16_t>(value);
     }
-    int AddBalls(MoveIndex at, int value) {
+    int AddBalls(const MoveIndex& at, int value) {
         SetBalls(at, GetBalls(at) + value);
         return GetBalls(at);
     }
@@ -73,9 +73,9 @@ public:
     bool HasTag(Tag tag) const { return (tags & Bit(tag)) != 0; }
 
     /// The slot `after` steps on in sowing order, or back when negative, through both stores.
-    static MoveIndex GetSlotIndexAfter(MoveIndex from, int after);
+    static MoveIndex GetSlotIndexAfter(const MoveIndex& from, int after);
     /// For a pit of the planning side: each side's pit across from it, in board order, itself included.
-    std::array<MoveIndex, kSides> GetCorrespondingSlots(MoveIndex pit) const;
+    std::array<MoveIndex, kSides> GetCorrespondingSlots(const MoveIndex& pit) const;
     /// A line of counts for each side.
     std::string ToString() const;
 

@@ -51,35 +51,35 @@ bool MindPowerup::IsExhausted(const MindBoard& mindBoard) const {
     return !IsAvailable(mindBoard) || !powerup || !powerup->available || MindAction::IsExhausted(mindBoard);
 }
 
-void MindPowerup::CarryOut(PseudoController& controller, MoveIndex choice) const {
+void MindPowerup::CarryOut(PseudoController& controller, const MoveIndex& choice) const {
     controller.UsePowerup(*powerup, choice);
 }
 
-void MindPowerup::OnMindAct(MindBoard& mindBoard, MoveIndex choice) const {
+void MindPowerup::OnMindAct(MindBoard& mindBoard, const MoveIndex& choice) const {
     mindBoard.AddBalls({mindBoard.mindPlayerIndex, MindPlayer::storeIndex}, -cost);
     OnMindUsePowerup(mindBoard, choice);
 }
 
 void MindSlotPowerup::GetMovePossibilityIndexes(const MindBoard& mindBoard, std::vector<MoveIndex>& choices) const {
-    ForEachPit([&](MoveIndex pit) {
+    ForEachPit([&](const MoveIndex& pit) {
         if (Accepts(mindBoard, pit)) {
             choices.push_back(pit);
         }
     });
 }
 
-bool MindSlotPowerup::Accepts(const MindBoard& mindBoard, MoveIndex pit) const {
+bool MindSlotPowerup::Accepts(const MindBoard& mindBoard, const MoveIndex& pit) const {
     return pit.playerIndex == mindBoard.mindPlayerIndex && mindBoard.GetBalls(pit) > 0;
 }
 
-void MindBackOne::OnMindUsePowerup(MindBoard& mindBoard, MoveIndex pit) const {
+void MindBackOne::OnMindUsePowerup(MindBoard& mindBoard, const MoveIndex& pit) const {
     mindBoard.AddBalls(MindBoard::GetSlotIndexAfter(pit, -1), mindBoard.GetBalls(pit));
     mindBoard.SetBalls(pit, 0);
 }
 
-void MindBomb::OnMindUsePowerup(MindBoard& mindBoard, MoveIndex pit) const {
+void MindBomb::OnMindUsePowerup(MindBoard& mindBoard, const MoveIndex& pit) const {
     const auto column = mindBoard.GetCorrespondingSlots(pit);
-    ForEachPit([&](MoveIndex other) {
+    ForEachPit([&](const MoveIndex& other) {
         if (std::abs(other.slotIndex - column[other.playerIndex].slotIndex) <= 1) {
             mindBoard.AddBalls(other, 1);
         }
@@ -87,21 +87,21 @@ void MindBomb::OnMindUsePowerup(MindBoard& mindBoard, MoveIndex pit) const {
     mindBoard.SetBalls(pit, 0);
 }
 
-bool MindSwap::Accepts(const MindBoard& mindBoard, MoveIndex pit) const {
+bool MindSwap::Accepts(const MindBoard& mindBoard, const MoveIndex& pit) const {
     const auto [first, second] = mindBoard.GetCorrespondingSlots(pit);
     return pit.playerIndex == mindBoard.mindPlayerIndex && mindBoard.GetBalls(first) + mindBoard.GetBalls(second) > 0;
 }
 
-void MindSwap::OnMindUsePowerup(MindBoard& mindBoard, MoveIndex pit) const {
+void MindSwap::OnMindUsePowerup(MindBoard& mindBoard, const MoveIndex& pit) const {
     const auto [first, second] = mindBoard.GetCorrespondingSlots(pit);
     const int firstCount = mindBoard.GetBalls(first);
     mindBoard.SetBalls(first, mindBoard.GetBalls(second));
     mindBoard.SetBalls(second, firstCount);
 }
 
-void MindVacuum::OnMindUsePowerup(MindBoard& mindBoard, MoveIndex pit) const {
+void MindVacuum::OnMindUsePowerup(MindBoard& mindBoard, const MoveIndex& pit) const {
     int taken = 0;
-    ForEachPit([&](MoveIndex giver) {
+    ForEachPit([&](const MoveIndex& giver) {
         if (mindBoard.GetBalls(giver) > 0) {
             mindBoard.AddBalls(giver, -1);
             ++taken;

@@ -18,11 +18,11 @@ public:
     /// The model's store can pay for it.
     bool IsAvailable(const MindBoard& mindBoard) const { return mindBoard.GetScore() >= cost; }
     bool IsExhausted(const MindBoard& mindBoard) const override;
-    void CarryOut(PseudoController& controller, MoveIndex choice) const override;
+    void CarryOut(PseudoController& controller, const MoveIndex& choice) const override;
 
 private:
-    void OnMindAct(MindBoard& mindBoard, MoveIndex choice) const final;
-    virtual void OnMindUsePowerup(MindBoard& mindBoard, MoveIndex choice) const = 0;
+    void OnMindAct(MindBoard& mindBoard, const MoveIndex& choice) const final;
+    virtual void OnMindUsePowerup(MindBoard& mindBoard, const MoveIndex& choice) const = 0;
 
     Engine::Ref<Powerup> powerup;
     int cost = 0;
@@ -35,34 +35,38 @@ public:
 
 protected:
     /// By default, the planning side's pits that hold stones.
-    virtual bool Accepts(const MindBoard& mindBoard, MoveIndex pit) const;
+    virtual bool Accepts(const MindBoard& mindBoard, const MoveIndex& pit) const;
 };
 
 /// Unlike the real one, it does not pass over a store.
 class MindBackOne : public MindSlotPowerup {
     std::string Name() const override { return "Back One"; }
-    void OnMindUsePowerup(MindBoard& mindBoard, MoveIndex pit) const override;
+    void OnMindUsePowerup(MindBoard& mindBoard, const MoveIndex& pit) const override;
 };
 
 class MindBomb : public MindSlotPowerup {
     std::string Name() const override { return "Bomb"; }
-    void OnMindUsePowerup(MindBoard& mindBoard, MoveIndex pit) const override;
+    void OnMindUsePowerup(MindBoard& mindBoard, const MoveIndex& pit) const override;
 };
 
 class MindIncinerate : public MindSlotPowerup {
     std::string Name() const override { return "Incinerate"; }
-    bool Accepts(const MindBoard& mindBoard, MoveIndex pit) const override { return mindBoard.GetBalls(pit) > 0; }
-    void OnMindUsePowerup(MindBoard& mindBoard, MoveIndex pit) const override { mindBoard.SetBalls(pit, 0); }
+    bool Accepts(const MindBoard& mindBoard, const MoveIndex& pit) const override {
+        return mindBoard.GetBalls(pit) > 0;
+    }
+    void OnMindUsePowerup(MindBoard& mindBoard, const MoveIndex& pit) const override { mindBoard.SetBalls(pit, 0); }
 };
 
 class MindSwap : public MindSlotPowerup {
     std::string Name() const override { return "Swap"; }
-    bool Accepts(const MindBoard& mindBoard, MoveIndex pit) const override;
-    void OnMindUsePowerup(MindBoard& mindBoard, MoveIndex pit) const override;
+    bool Accepts(const MindBoard& mindBoard, const MoveIndex& pit) const override;
+    void OnMindUsePowerup(MindBoard& mindBoard, const MoveIndex& pit) const override;
 };
 
 class MindVacuum : public MindSlotPowerup {
     std::string Name() const override { return "Vacuum"; }
-    bool Accepts(const MindBoard& mindBoard, MoveIndex pit) const override { return mindBoard.GetBalls(pit) == 0; }
-    void OnMindUsePowerup(MindBoard& mindBoard, MoveIndex pit) const override;
+    bool Accepts(const MindBoard& mindBoard, const MoveIndex& pit) const override {
+        return mindBoard.GetBalls(pit) == 0;
+    }
+    void OnMindUsePowerup(MindBoard& mindBoard, const MoveIndex& pit) const override;
 };

@@ -13,11 +13,11 @@ void MindMove::AddRule(const MindRule* rule) {
     }
 }
 
-void MindMove::CarryOut(PseudoController& controller, MoveIndex choice) const {
+void MindMove::CarryOut(PseudoController& controller, const MoveIndex& choice) const {
     controller.MakeMove(move, choice);
 }
 
-void MindMove::OnMindAct(MindBoard& mindBoard, MoveIndex choice) const {
+void MindMove::OnMindAct(MindBoard& mindBoard, const MoveIndex& choice) const {
     for (const MindRule* rule : mindRules) {
         rule->BeforeMoveStart(mindBoard);
     }
@@ -62,7 +62,7 @@ void MindSow::OnMindMove(MindBoard& mindBoard, MoveIndex moveIndex) const {
     }
 }
 
-void MindSow::Capture(MindBoard& mindBoard, MoveIndex last) {
+void MindSow::Capture(MindBoard& mindBoard, const MoveIndex& last) {
     const auto [first, second] = mindBoard.GetCorrespondingSlots(last);
     if (const int captured = mindBoard.GetBalls(first) + mindBoard.GetBalls(second); captured > 1) {
         mindBoard.AddBalls({last.playerIndex, MindPlayer::storeIndex}, captured);

@@ -29,10 +29,10 @@ public:
     /// The rule must outlive the move. Null, for a rule that has no model, is ignored.
     void AddRule(const MindRule* rule);
     void RemoveRule(const MindRule* rule) { std::erase(mindRules, rule); }
-    void CarryOut(PseudoController& controller, MoveIndex choice) const override;
+    void CarryOut(PseudoController& controller, const MoveIndex& choice) const override;
 
 private:
-    void OnMindAct(MindBoard& mindBoard, MoveIndex choice) const final;
+    void OnMindAct(MindBoard& mindBoard, const MoveIndex& choice) const final;
     virtual void OnMindMove(MindBoard& mindBoard, MoveIndex moveIndex) const = 0;
 
     std::vector<const MindRule*> mindRules;
@@ -49,7 +49,7 @@ public:
     bool IsExhausted(const MindBoard& /*mindBoard*/) const override { return false; }
 
 private:
-    static void Capture(MindBoard& mindBoard, MoveIndex last);
+    static void Capture(MindBoard& mindBoard, const MoveIndex& last);
 
     void OnMindMove(MindBoard& mindBoard, MoveIndex moveIndex) const override;
 
