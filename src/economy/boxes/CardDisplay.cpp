@@ -71,7 +71,7 @@ Callback CardDisplay::MoveToHolder(const CardDisplayHolder& holder) {
 }
 
 Callback CardDisplay::Preview() {
-    const Callback done;
+    Callback done;
     if (rarePrize.prize->IsAvailableForPlayer()) {
         RunAfter(previewTime, done.Caller());
     } else {
@@ -84,7 +84,7 @@ Callback CardDisplay::Preview() {
 
 Callback CardDisplay::CashInPrize() {
     rarePrize = rarePrize.CashIn();
-    const Callback done;
+    Callback done;
     Play(changeCard, changeCardNoise).At(0).Then(*this, [this] { Display(rarePrize); }).Then(*this, [this, done] {
         Land();
         done.Call();

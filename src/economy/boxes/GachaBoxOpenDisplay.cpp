@@ -87,7 +87,7 @@ Callback GachaBoxOpenDisplay::BeginOpening(const GachaBox& gachaBox) {
     transferBox->GetNode().SetActive(true);
     transferBox->GetNode().FindBelow<Engine::Image>()->sprite = gachaBox.art.closedBox;
     const Ref<GachaBoxOpener> opener = GachaManager::Instance()->gachaBoxOpener;
-    const Callback landed;
+    Callback landed;
     transferBox->MoveFromTo(opener ? opener->BoxDisplayMoveSource() : *transferTarget, *transferTarget)
         .Then(*this, [this, landed] {
             transferBox->GetNode().SetActive(false);

@@ -35,6 +35,7 @@ void Prize::Describe(Engine::TypeBuilder<Prize>& builder) {
         .Field("prizeSource", &Prize::prizeSource);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a copy, since a claim's listeners may change the list.
 void Prize::Claim(List prizes) {
     for (const auto& prize : prizes) {
         prize->Claim();
@@ -156,14 +157,14 @@ CurrencyAmount Prize::GetWorth() const {
 }
 
 std::shared_ptr<Prize> Prize::Clone() const {
-    const auto clone = std::make_shared<Prize>(*this);
+    auto clone = std::make_shared<Prize>(*this);
     clone->prizeSource = Prize().prizeSource;
     clone->claimListeners.Clear();
     return clone;
 }
 
 std::shared_ptr<Prize> Prize::GetNonUniqueCopy() const {
-    const auto copy = Clone();
+    auto copy = Clone();
     copy->unique = false;
     copy->uniqueId.clear();
     return copy;

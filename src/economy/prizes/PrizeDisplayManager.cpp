@@ -34,7 +34,7 @@ Callback PrizeDisplayManager::DisplayPrizes(const Prize::List& prizes) {
         prizeDisplayers.back()->SetPrizeToDisplay(prize);
     }
     if (animated && GetNode().IsActiveInScene() && !prizeDisplayers.empty()) {
-        const Callback done;
+        Callback done;
         StartRoutine(Reveal(done));
         return done;
     }

@@ -76,7 +76,7 @@ Callback AnimatedRankDisplay::DisplayStars(Rank rank) const {
 
 Callback AnimatedRankDisplay::DisplaySpecial(Rank rank) {
     DisplayStars(Rank::Three);
-    const Callback done;
+    Callback done;
     RunAfter(starSpacing * static_cast<float>(Rank::Three), [this, rank, done] {
         AnimatedStar& special = *GetStar(rank);
         Callback upgraded = Callback::Instant;

@@ -69,7 +69,7 @@ Callback AnimatedStar::ShowStar() {
 }
 
 Callback AnimatedStar::ShowStarAfter(float time) {
-    const Callback done;
+    Callback done;
     RunAfter(time, [this, done] { ShowStar().Then(done.Caller()); });
     return done;
 }

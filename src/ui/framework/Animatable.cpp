@@ -49,7 +49,7 @@ Callback Animatable::Play(ClipRef clip, float seconds) {
     GetNode().SetActive(true);
     animationClip = clip;
 
-    const Callback done;
+    Callback done;
     if (seconds != 0) {
         RunAfter(seconds, [this, done] { Begin(done); });
     } else {

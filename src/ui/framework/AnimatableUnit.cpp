@@ -46,7 +46,7 @@ Callback AnimatableUnit::Play() const {
     }
     const bool wasReverse = animatable->IsReverse();
     animatable->SetReverse(reverse);
-    const Callback done;
+    Callback done;
     animatable->Play(animationClip).Then([player = animatable, wasReverse, done] {
         player->SetReverse(wasReverse);
         done.Call();

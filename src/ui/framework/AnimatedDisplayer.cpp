@@ -97,7 +97,7 @@ Callback AnimatedDisplayer::SettleAfter(const Callback& played, bool shown) {
         return played;
     }
     transitioning = true;
-    const Callback done;
+    Callback done;
     played.Then(*this, [this, shown, done] {
         transitioning = false;
         if (!shown) {

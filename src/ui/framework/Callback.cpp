@@ -16,7 +16,7 @@ const Callback Callback::Instant;
 const Callback Callback::Null;
 
 Callback Callback::After(float seconds) {
-    const Callback callback;
+    Callback callback;
     Core::Timer::Run(callback.Caller(), seconds);
     return callback;
 }
@@ -37,7 +37,7 @@ Callback Callback::Then(const Engine::Tracked& owner, Action action) const {
 }
 
 Callback Callback::At(int animationEventIndex) const {
-    const Callback child;
+    Callback child;
     child.state->main = state;
     if (!IsConstant()) {
         state->animationEventCalls.insert_or_assign(animationEventIndex, child);

@@ -42,7 +42,7 @@ Callback Effect::Show() {
     if (const auto sound = GetNode().Find<Brumo::NoiseEffect>()) {
         sound->Play();
     }
-    const Callback done;
+    Callback done;
     RunAfter(GetLifetime(), [this, done] {
         showing = false;
         done.Call();

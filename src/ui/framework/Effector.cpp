@@ -14,7 +14,7 @@ namespace {
 constexpr float kDestroyDelay = 0.05f;
 
 Callback DestroyAfter(const Callback& shown, Ref<Node> copy) {
-    const Callback done;
+    Callback done;
     const auto finish = [done, copy] {
         Engine::Destroy(copy, kDestroyDelay);
         done.Call();

@@ -14,7 +14,7 @@ void Mover::Describe(Engine::TypeBuilder<Mover>& type) {
 }
 
 Callback Mover::MoveTo(const Node& target, TransformStateAffect affect) {
-    const Callback arrival = dueCallback.emplace();
+    Callback arrival = dueCallback.emplace();
     transformAffect = affect;
     SetMovementTarget(target);
     return arrival;

@@ -126,7 +126,7 @@ void Page::SetDefault() {
 }
 
 Callback Page::GoToAndWait(Page& newPage) {
-    const Callback done = callback.emplace();
+    Callback done = callback.emplace();
     GoTo(newPage);
     return done;
 }

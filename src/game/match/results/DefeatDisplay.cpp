@@ -20,7 +20,7 @@ void DefeatDisplay::Describe(Engine::TypeBuilder<DefeatDisplay>& type) {
 }
 
 Callback DefeatDisplay::DisplayDefeat(const std::string& gameId, Engine::Ref<TicketManager> ticketManager) {
-    const Callback done;
+    Callback done;
     displayed = true;
     Panel().Play(defeat).Then(*this, [=, this] { DisplayLoseLife(gameId, *ticketManager).Then(done.Caller()); });
     return done;
