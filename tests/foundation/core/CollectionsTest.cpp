@@ -79,7 +79,7 @@ TEST_F(Collections, AMultiDictionaryDropsKeysThatEmpty) {
     dictionary.AddTo('b', Ints{1, 2, 1});
     dictionary.AddUniqueTo('b', 2);
     dictionary.AddTo('c', Ints{});
-    EXPECT_EQ(dictionary.GetPairAt(2), (Pair{'b', 2}));
+    EXPECT_EQ(dictionary.GetPairAt(2), (Pair<char, int>{'b', 2}));
     EXPECT_EQ(dictionary.GetPairAt(4), (Pair<char, int>{}));
     dictionary.RemoveFromAll(1);
     EXPECT_THAT(dictionary.Keys(), ElementsAre('b'));

@@ -49,8 +49,8 @@ public:
         if (!interceptor.object || isInterceptInvokingIntercepted) {
             return false;
         }
-        const Scoped from(CurrentInterceptedObject, intercepted.object);
-        const Scoped by(CurrentInterceptorObject, interceptor.object);
+        const Scoped<Engine::Ref<Engine::Tracked>> from(CurrentInterceptedObject, intercepted.object);
+        const Scoped<Engine::Ref<Engine::Tracked>> by(CurrentInterceptorObject, interceptor.object);
         if constexpr (const auto call = interceptor.call; std::is_void_v<Result>) {
             call(args...);
         } else {
