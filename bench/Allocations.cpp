@@ -13,6 +13,8 @@ std::size_t AllocationCount() {
     return count;
 }
 
+// The replacement of the global allocator is the one place that must manage memory by hand.
+// NOLINTBEGIN(cppcoreguidelines-no-malloc)
 void* operator new(std::size_t size) {
     ++count;
     if (void* memory = std::malloc(size > 0 ? size : 1)) {
@@ -28,3 +30,4 @@ void operator delete(void* memory) noexcept {
 void operator delete(void* memory, std::size_t /*size*/) noexcept {
     std::free(memory);
 }
+// NOLINTEND(cppcoreguidelines-no-malloc)

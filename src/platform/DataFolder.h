@@ -12,7 +12,7 @@ public:
     static std::string DefaultPath();
 
     /// Makes the folder if need be. Throws, in words for the player, when it cannot be written or is in use.
-    explicit DataFolder(std::string path);
+    explicit DataFolder(std::string folder);
     ~DataFolder();
     DataFolder(const DataFolder&) = delete;
     DataFolder& operator=(const DataFolder&) = delete;

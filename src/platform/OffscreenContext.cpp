@@ -27,8 +27,8 @@ bool MakeCurrentContext(EGLDisplay display, PixelSize size) {
         return false;
     }
     const EGLint extent[] = {EGL_WIDTH, size.width, EGL_HEIGHT, size.height, EGL_NONE};
-    const EGLSurface surface = eglCreatePbufferSurface(display, config, extent);
-    const EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, kVersion);
+    EGLSurface surface = eglCreatePbufferSurface(display, config, extent);
+    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, kVersion);
     return surface != EGL_NO_SURFACE && context != EGL_NO_CONTEXT && eglMakeCurrent(display, surface, surface, context);
 }
 
@@ -45,8 +45,8 @@ OffscreenContext::OffscreenContext(PixelSize size)
 
 OffscreenContext::~OffscreenContext() {
     // The display stays open: closing it unloads the driver, which is slow to load again and strands its memory.
-    const EGLContext context = eglGetCurrentContext();
-    const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    EGLContext context = eglGetCurrentContext();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display, context);
     eglDestroySurface(display, surface);

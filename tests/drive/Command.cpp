@@ -27,7 +27,7 @@ int Word::Integer() const {
 bool Command::Takes(std::size_t argumentCount) const {
     const auto named = static_cast<std::size_t>(std::ranges::count(usage, ' '));
     const auto optional = static_cast<std::size_t>(std::ranges::count(usage, '['));
-    return argumentCount >= named - optional && (argumentCount <= named || usage.find("...") != usage.npos);
+    return argumentCount >= named - optional && (argumentCount <= named || usage.find("...") != std::string_view::npos);
 }
 
 CommandSet::CommandSet(std::initializer_list<Command> commands) {

@@ -20,7 +20,7 @@ public:
     static constexpr float kPatience = 60;
 
     /// Starts the game and runs it until its main scene is up. Without a data folder it uses a temporary one.
-    explicit Driver(App::Options options = {});
+    explicit Driver(App::Options given = {});
     ~Driver();
 
     const App::Options& GetOptions() const { return options; }

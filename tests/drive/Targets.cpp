@@ -32,7 +32,7 @@ Area WorldAreaOf(const Node& node) {
 
 std::string WithoutColorTags(std::string text) {
     for (const char* opening : {"<color=", "</color"}) {
-        for (std::size_t start = text.find(opening); start != text.npos; start = text.find(opening)) {
+        for (std::size_t start = text.find(opening); start != std::string::npos; start = text.find(opening)) {
             text.erase(start, std::min(text.find('>', start), text.size()) - start + 1);
         }
     }

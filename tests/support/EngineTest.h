@@ -10,9 +10,11 @@
 /// The base of every test that needs a running engine: an empty scene, the game's real content, and frames of exactly
 /// one fixed step. The test fails if an exception is logged that it has not taken.
 class EngineTest : public testing::Test {
+public:
+    ~EngineTest() override;
+
 protected:
     EngineTest();
-    ~EngineTest() override;
 
     /// Puts the node that this YAML describes into the scene.
     Engine::Node& Spawn(const std::string& yaml);

@@ -44,6 +44,7 @@ void CumulativePrizeProvider::Describe(Engine::TypeBuilder<CumulativePrizeProvid
 
 RarePrize CumulativePrizeProvider::DrawPrize(const std::vector<PrizeProviderChance>& chances) {
     std::vector<Core::Probability<const PrizeSource*>> weighted;
+    weighted.reserve(chances.size());
     for (const auto& [source, chance] : chances) {
         weighted.push_back({&source, chance});
     }

@@ -28,7 +28,7 @@ void MultiWareInventory::AddMultiWare(MultiWare stack) {
     UpdateInventory();
 }
 
-bool MultiWareInventory::RemoveMultiWare(MultiWare stack, bool abortIfPartialRemoval, bool removeIfEmpty) {
+bool MultiWareInventory::RemoveMultiWare(const MultiWare& stack, bool abortIfPartialRemoval, bool removeIfEmpty) {
     const int index = IndexOf(stack.ware);
     if (index < 0 || (abortIfPartialRemoval && multiItems[index].amount < stack.amount)) {
         return false;

@@ -14,7 +14,7 @@ public:
     /// Adds to the ware's stack, which keeps its own tag, or starts one.
     void AddMultiWare(MultiWare stack);
     /// False, with nothing changed, when there is no such stack or a partial removal is refused.
-    bool RemoveMultiWare(MultiWare stack, bool abortIfPartialRemoval = false, bool removeIfEmpty = false);
+    bool RemoveMultiWare(const MultiWare& stack, bool abortIfPartialRemoval = false, bool removeIfEmpty = false);
     void RemoveMultiWareOfAnyAmount(MultiWare stack);
     void AddInventory(const MultiWareInventory& other);
     /// Drops the stacks of amount 0.

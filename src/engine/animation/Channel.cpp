@@ -38,7 +38,8 @@ void Channel::Flush() {
         leaf.SetInteger(RoundToInt(value));
     }
     if (member != nullptr) {
-        member->Commit(opened, leaf);
+        // The opened field is the member's owner.
+        member->Commit(opened, leaf);  // NOLINT(readability-suspicious-call-argument)
     }
     field->Commit(object, opened);
 }

@@ -223,6 +223,7 @@ void Renderer::Draw(const Node& root, Area view, Area shown, int width, int heig
                 static_cast<std::size_t>(batch.firstQuad) * 4 * sizeof(Vertex) + kAttributes[i].offset;
             glEnableVertexAttribArray(i);
             glVertexAttribPointer(i, kAttributes[i].floats, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                  // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes the offset as a pointer.
                                   reinterpret_cast<const void*>(offset));
         }
         glDrawElements(GL_TRIANGLES, batch.quadCount * kIndicesPerQuad, GL_UNSIGNED_SHORT, nullptr);

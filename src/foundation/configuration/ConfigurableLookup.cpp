@@ -61,6 +61,7 @@ void Lookup::ConfigurableGroup::Describe(Engine::TypeBuilder<ConfigurableGroup>&
 
 std::vector<Lookup::ConfigurablePair> Lookup::ConfigurableGroup::GetIds() const {
     std::vector<ConfigurablePair> pairs;
+    pairs.reserve(configurables.size());
     for (const Configurable& entry : configurables) {
         pairs.push_back({name + "/" + entry.name, entry.configurableType});
     }

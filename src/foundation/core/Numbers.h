@@ -27,7 +27,9 @@ constexpr T Below(T value, std::type_identity_t<T> max) {
 /// The bounds may come in either order.
 template <class T>
 constexpr T Clamp(T value, std::type_identity_t<T> min, std::type_identity_t<T> max) {
-    return Below(Above(value, Below(min, max)), Above(min, max));
+    const T low = min > max ? max : min;
+    const T high = min < max ? max : min;
+    return Below(Above(value, low), high);
 }
 
 constexpr Engine::Vec3 Clamp(Engine::Vec3 vector, Engine::Vec3 min, Engine::Vec3 max) {

@@ -82,7 +82,7 @@ public:
         if (success->instant && callback) {
             std::apply(callback, *success->instant);
         }
-        return *this;
+        return static_cast<const Handler&>(*this);
     }
 
     Promise Pass(const Handler& handler) const {

@@ -33,6 +33,7 @@ void InventoryItemDisplay::OnSelect() {
 std::vector<InventoryItemDisplay::Entry> InventoryItemDisplay::EntriesOf(
     const std::vector<Mercantile::MultiWare>& stacks) {
     std::vector<Entry> entries;
+    entries.reserve(stacks.size());
     for (const Mercantile::MultiWare& stack : stacks) {
         entries.emplace_back(Item{.multiWare = stack});
     }

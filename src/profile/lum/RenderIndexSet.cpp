@@ -48,6 +48,7 @@ Engine::Vec2 RenderIndexSet::GetSortingIndexRange(std::string_view space) const 
 
 std::vector<std::string> RenderIndexSet::GetIndexSpaces() const {
     std::vector<std::string> spaces;
+    spaces.reserve(renderIndexValues.size());
     for (const RenderIndexValue& entry : renderIndexValues) {
         spaces.push_back(entry.space);
     }

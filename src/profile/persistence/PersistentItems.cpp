@@ -113,6 +113,7 @@ Engine::Ref<Engine::Object> PersistentItems::GetObjectByIndex(int index) const {
 }
 
 std::string PersistentItems::Encode(std::string_view json) const {
+    // NOLINTNEXTLINE(readability-suspicious-call-argument): encoding turns references into tokens.
     return Renumber(json, Engine::Json::kReferenceOpening, kTokenOpening, [this](std::int64_t instanceId) {
         return std::max<std::int64_t>(IdOfInstance(static_cast<int>(instanceId)), 0);
     });

@@ -34,7 +34,7 @@ NamedMember::NamedMember(const Invocation& call) {
     const std::string& path = call.arguments[0].text;
     const std::string& word = call.arguments[1].text;
     const std::size_t dot = word.find('.');
-    if (dot == word.npos) {
+    if (dot == std::string::npos) {
         throw std::invalid_argument(Format("'{}' is not of the form Type.member", word));
     }
     name = word.substr(dot + 1);
@@ -50,7 +50,8 @@ NamedMember::NamedMember(const Invocation& call) {
         return;
     }
     owner = node ? FindNamedComponent(*node, className) : nullptr;
-    for (std::size_t i = 0; node && !owner && className.find('#') == word.npos && i < node->Components().size(); ++i) {
+    for (std::size_t i = 0; node && !owner && className.find('#') == std::string::npos && i < node->Components().size();
+         ++i) {
         owner = ClassNamedBy(className).Matches(*node->Components()[i]) ? node->Components()[i].get() : nullptr;
     }
     if (!owner) {

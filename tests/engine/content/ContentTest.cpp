@@ -9,7 +9,6 @@
 namespace {
 
 using namespace Engine;
-using testing::ElementsAre;
 
 enum class Taste { Sweet = 1, Sour = 2 };
 

@@ -13,9 +13,10 @@ namespace {
 using Engine::Preferences;
 
 class PreferenceFile : public EngineTest {
-protected:
+public:
     ~PreferenceFile() override { std::filesystem::remove_all(folder); }
 
+protected:
     static std::string MakeFolder() {
         std::string pattern = testing::TempDir() + "ulvaro-XXXXXX";
         return mkdtemp(pattern.data());

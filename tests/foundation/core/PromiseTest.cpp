@@ -88,6 +88,7 @@ TEST_F(Promises, ThreadsMayCompleteThemWhileHandlersAreAttached) {
     inner.Pass(outer).Then([&](int value) { total += value; });
     outer.Catch(Note("all"));
     std::vector<std::jthread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&] {
             for (int i = 0; i < kRounds; ++i) {

@@ -86,6 +86,7 @@ TEST_F(Timers, RunsFromSeveralThreadsAllArriveOnTheMainOne) {
     constexpr int kRunsEach = 500;
     int arrived = 0;
     std::vector<std::jthread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&] {
             for (int i = 0; i < kRunsEach; ++i) {

@@ -12,7 +12,7 @@ void BoardDesign::SlotDesign::Describe(Engine::TypeBuilder<SlotDesign>& type) {
 }
 
 BoardDesign::SlotDesign::SlotDesign(const Player& player) : store(player.GetScore()) {
-    const std::vector<Engine::Ref<Slot>> pits = player.GetPlaySlots();
+    const std::vector<Engine::Ref<Slot>>& pits = player.GetPlaySlots();
     for (std::size_t i = 0; i < slots.size(); ++i) {
         slots[i] = pits.at(i)->GetNumberOfBalls();
     }
