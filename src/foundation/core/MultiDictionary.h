@@ -133,6 +133,7 @@ private:
     template <class Member>
     std::vector<Member> Collect(Member Entry::*member) const {
         std::vector<Member> members;
+        members.reserve(dictionary.size());
         for (const Entry& entry : dictionary) {
             members.push_back(entry.*member);
         }
