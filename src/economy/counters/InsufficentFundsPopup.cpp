@@ -20,7 +20,6 @@ void InsufficentFundsPopup::Describe(Engine::TypeBuilder<InsufficentFundsPopup>&
 }
 
 void InsufficentFundsPopup::Show(Mercantile::Currency& currency) {
-    showingCurrency = currency;
     notEnoughText->SetText(Redadaz::Combiner::Combine(notEnoughPrefix, currency.pluralDescriptor));
     getCurrencyText->SetText(Redadaz::Combiner::Combine(getCurrency, currency.pluralDescriptor));
     for (const auto& image : currencyImages) {

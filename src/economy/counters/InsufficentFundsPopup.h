@@ -22,8 +22,6 @@ public:
     void Show(Mercantile::Currency& currency) override;
     void OnTapClose() { Close(); }
 
-    Engine::Ref<Mercantile::Currency> ShowingCurrency() const { return showingCurrency; }
-
 private:
     /// Each takes the currency's plural name at its "_{@}_".
     std::string notEnoughPrefix;
@@ -31,6 +29,4 @@ private:
     Engine::Ref<Engine::Label> notEnoughText;
     Engine::Ref<Engine::Label> getCurrencyText;
     std::vector<Engine::Ref<Engine::Image>> currencyImages;
-
-    Engine::Ref<Mercantile::Currency> showingCurrency;
 };

@@ -13,7 +13,7 @@ public:
     void Play(const Noise& noise) override;
     void Play(const Noise& noise, bool active) override;
     /// Stops the last track and starts this one from its beginning. A track that `Pause` holds is replaced, and the new
-    /// one waits for `Resume`. The track that is playing already goes on.
+    /// one waits for `Resume`. Asking for the track that is playing changes nothing.
     void ChangeTrack(const Noise& noise, bool active) override;
     /// Stops the last track. Does nothing while the set is off.
     void Pause() override;
