@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
 #include "drive/Table.h"
+#include "drive/Targets.h"
 #include "engine/Runtime.h"
+#include "engine/base/Format.h"
+#include "engine/graphics/Image.h"
 #include "game/ai/AIController.h"
 #include "game/engine/board/Board.h"
 #include "game/engine/board/Slot.h"
@@ -132,6 +135,31 @@ TEST_F(Match, TheComputerPlansAgainWhenItsPitIsEmptiedWhileItThinks) {
     planned.TransferToAggregate(*computer.slots[1]->aggregate, planned.GetBalls(), 0);
     RunUntil(Table::MayHumanMove, "the computer's move");
     EXPECT_EQ(Play("board"), "board 0 5 0 4 4 4 0 0 0 1 0 0 0 5 me\n");
+}
+
+TEST_F(Match, OnlyThePitsThatCanBeSownAreLit) {
+    using testing::ElementsAre;
+    const auto lit = [] {
+        std::vector<bool> shown;
+        for (int pit = 0; pit < 6; ++pit) {
+            const Engine::Image& glow = *Drive::NodeAt(Engine::Format("NearHollows/Lit{}", pit)).Find<Engine::Image>();
+            shown.push_back(glow.color.a * glow.Tint().a > 0.5f);
+        }
+        return shown;
+    };
+    table.StartDuel({.counts = {{0, 4, 0, 4, 0, 4, 0, 4, 4, 4, 4, 4, 4, 0}}});
+    RunSeconds(0.5f);
+    EXPECT_THAT(lit(), ElementsAre(false, true, false, true, false, true));
+    table.TapPit(1);
+    RunSeconds(1);
+    EXPECT_THAT(lit(), testing::Each(false));
+    RunUntil(Table::MayHumanMove, "the human's next turn");
+    RunSeconds(0.5f);
+    std::vector<bool> sowable;
+    for (int pit = 0; pit < 6; ++pit) {
+        sowable.push_back(Table::ReadCounts()[pit] > 0);
+    }
+    EXPECT_EQ(lit(), sowable);
 }
 
 TEST_F(Match, AnnouncementsOnOneDisplayFollowEachOther) {
