@@ -1,11 +1,16 @@
 #include <gmock/gmock.h>
 
+#include <map>
+#include <set>
+
 #include "drive/Table.h"
 #include "drive/Targets.h"
 #include "engine/Runtime.h"
 #include "engine/base/Format.h"
 #include "engine/graphics/Image.h"
+#include "engine/graphics/Sprite.h"
 #include "game/ai/AIController.h"
+#include "game/engine/board/Ball.h"
 #include "game/engine/board/Board.h"
 #include "game/engine/board/Slot.h"
 #include "game/engine/modes/Duel.h"
@@ -135,6 +140,25 @@ TEST_F(Match, TheComputerPlansAgainWhenItsPitIsEmptiedWhileItThinks) {
     planned.TransferToAggregate(*computer.slots[1]->aggregate, planned.GetBalls(), 0);
     RunUntil(Table::MayHumanMove, "the computer's move");
     EXPECT_EQ(Play("board"), "board 0 5 0 4 4 4 0 0 0 1 0 0 0 5 me\n");
+}
+
+TEST_F(Match, PlainStonesComeInMixedColoursAndKeepThemWhenSown) {
+    const auto looks = [] {
+        std::map<const Ball*, const Engine::Sprite*> seen;
+        for (const Ref<Ball>& ball : Engine::FindAllInScene<Ball>()) {
+            seen[ball.Get()] = ball->GetNode().FindPath("Look")->Find<Engine::Image>()->sprite.Get();
+        }
+        return seen;
+    };
+    table.StartDuel({});
+    const auto before = looks();
+    std::set<const Engine::Sprite*> colours;
+    for (const auto& [ball, sprite] : before) {
+        colours.insert(sprite);
+    }
+    EXPECT_GT(colours.size(), 1);
+    table.PlayPit(2);
+    EXPECT_EQ(looks(), before);
 }
 
 TEST_F(Match, OnlyThePitsThatCanBeSownAreLit) {
