@@ -74,6 +74,10 @@ TEST_F(Match, EachWayOfWinningEndsTheGameWithCappedScores) {
     }
 }
 
+TEST_F(Match, TheVictoryPageGivesTheFinalScore) {
+    Play("duel 1 0 1 1 1 1 29 4 4 4 4 5 4 12\npit 0\nuntil Victory/Next\nexpect \"30 : 12\"");
+}
+
 TEST_F(Match, ATieTopsUpBothRowsAlikeAndPlayGoesOn) {
     Play("duel 0 0 0 0 0 1 9 0 0 0 0 0 0 10");  // The opponent's row is empty, and it leads.
     ASSERT_TRUE(Table::IsOver());
