@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <set>
+#include <string>
+
 #include "drive/Table.h"
 #include "engine/Runtime.h"
+#include "engine/audio/AudioSource.h"
 #include "game/ai/AIController.h"
 #include "game/engine/board/Board.h"
 #include "game/engine/board/Slot.h"
@@ -63,6 +67,34 @@ TEST_F(Match, EachWayOfWinningEndsTheGameWithCappedScores) {
         EXPECT_EQ(History().back().winner.profile->IsLocalPlayer(), each.humanWins);
         EXPECT_EQ(History().back().winner.score, each.winnerScore);
         EXPECT_EQ(History().back().losers.at(0).score, each.loserScore);
+    }
+}
+
+TEST_F(Match, AWinByAnEmptyRowSoundsForTheSideThatWon) {
+    struct Case {
+        Table::Counts counts;
+        const char* heard;
+        const char* unheard;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0, 0, 1, 19, 4, 4, 4, 4, 4, 4, 18}, "round_won", "round_lost"},
+        {{0, 0, 0, 0, 0, 1, 3, 4, 4, 4, 4, 4, 4, 18}, "round_lost", "round_won"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.heard);
+        table.StartDuel({.counts = each.counts});
+        table.TapPit(5);
+        std::set<std::string> sounds;
+        for (int frame = 0; frame < 200; ++frame) {
+            RunFrames();
+            for (const auto& source : NodeAt("GameSFX").FindAll<Engine::AudioSource>()) {
+                if (source->IsPlaying()) {
+                    sounds.insert(source->clip->Name());
+                }
+            }
+        }
+        EXPECT_TRUE(sounds.contains(each.heard));
+        EXPECT_FALSE(sounds.contains(each.unheard));
     }
 }
 
