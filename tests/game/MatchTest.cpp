@@ -2,10 +2,12 @@
 
 #include <map>
 #include <set>
+#include <string>
 
 #include "drive/Table.h"
 #include "drive/Targets.h"
 #include "engine/Runtime.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/base/Format.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Sprite.h"
@@ -76,6 +78,34 @@ TEST_F(Match, EachWayOfWinningEndsTheGameWithCappedScores) {
 
 TEST_F(Match, TheVictoryPageGivesTheFinalScore) {
     Play("duel 1 0 1 1 1 1 29 4 4 4 4 5 4 12\npit 0\nuntil Victory/Next\nexpect \"30 : 12\"");
+}
+
+TEST_F(Match, AWinByAnEmptyRowSoundsForTheSideThatWon) {
+    struct Case {
+        Table::Counts counts;
+        const char* heard;
+        const char* unheard;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0, 0, 1, 19, 4, 4, 4, 4, 4, 4, 18}, "round_won", "round_lost"},
+        {{0, 0, 0, 0, 0, 1, 3, 4, 4, 4, 4, 4, 4, 18}, "round_lost", "round_won"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.heard);
+        table.StartDuel({.counts = each.counts});
+        table.TapPit(5);
+        std::set<std::string> sounds;
+        for (int frame = 0; frame < 200; ++frame) {
+            RunFrames();
+            for (const auto& source : NodeAt("GameSFX").FindAll<Engine::AudioSource>()) {
+                if (source->IsPlaying()) {
+                    sounds.insert(source->clip->Name());
+                }
+            }
+        }
+        EXPECT_TRUE(sounds.contains(each.heard));
+        EXPECT_FALSE(sounds.contains(each.unheard));
+    }
 }
 
 TEST_F(Match, ATieTopsUpBothRowsAlikeAndPlayGoesOn) {
