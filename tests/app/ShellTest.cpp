@@ -32,6 +32,13 @@ TEST_F(Shell, NeitherTheBackKeyNorTheBackdropClosesAPopupThatIsHeld) {
     Play("tap TabBar\nwait 1\nexpect-not SettingsPopup/Popup");
 }
 
+TEST_F(Shell, TheTabThatIsShowingAndTheCountersAnswerATap) {
+    Play("wait 1\ntap HomeTab");
+    EXPECT_TRUE(Sounds("tab"));
+    Play("wait 1\ntap Tickets");
+    EXPECT_TRUE(Sounds("button"));
+}
+
 TEST_F(Shell, TheMusicSwitchSilencesAtOnceAndSurvivesARestart) {
     Play("wait 1\ntap SettingsButton");
     EXPECT_TRUE(Sounds("button"));

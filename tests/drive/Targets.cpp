@@ -19,17 +19,6 @@ namespace {
 /// An alpha or a scale below this cannot be seen.
 constexpr float kFaintest = 1e-4f;
 
-/// A point for a node without a rectangle.
-Area WorldAreaOf(const Node& node) {
-    if (!node.GetRect()) {
-        return {node.Position().XY(), node.Position().XY()};
-    }
-    const auto corners = node.GetRect()->WorldCorners();
-    const auto [left, right] = std::ranges::minmax(corners, {}, &Vec3::x);
-    const auto [bottom, top] = std::ranges::minmax(corners, {}, &Vec3::y);
-    return {{left.x, bottom.y}, {right.x, top.y}};
-}
-
 std::string WithoutColorTags(std::string text) {
     for (const char* opening : {"<color=", "</color"}) {
         for (std::size_t start = text.find(opening); start != std::string::npos; start = text.find(opening)) {
@@ -40,6 +29,16 @@ std::string WithoutColorTags(std::string text) {
 }
 
 }  // namespace
+
+Area WorldAreaOf(const Node& node) {
+    if (!node.GetRect()) {
+        return {node.Position().XY(), node.Position().XY()};
+    }
+    const auto corners = node.GetRect()->WorldCorners();
+    const auto [left, right] = std::ranges::minmax(corners, {}, &Vec3::x);
+    const auto [bottom, top] = std::ranges::minmax(corners, {}, &Vec3::y);
+    return {{left.x, bottom.y}, {right.x, top.y}};
+}
 
 Vec2 MiddleOf(const Node& node) {
     return WorldAreaOf(node).Center();

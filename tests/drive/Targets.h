@@ -1,10 +1,14 @@
 #pragma once
 
 #include "drive/Command.h"
+#include "engine/math/Area.h"
 #include "engine/scene/Node.h"
 
 /// Finds in the scene what a script names.
 namespace Drive {
+
+/// The node's rectangle in the world, upright around whatever turns it; a point for a node without one.
+Engine::Area WorldAreaOf(const Engine::Node& node);
 
 /// The middle of the node's rectangle, or else its origin, in the world.
 Engine::Vec2 MiddleOf(const Engine::Node& node);

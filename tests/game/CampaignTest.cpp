@@ -32,7 +32,17 @@ struct Campaign : GameTest {
             .IntValue();
     }
 
-    static bool IsMusicPlaying() { return NodeAt("GameMusic").Find<Engine::AudioSource>()->IsPlaying(); }
+    /// The tracks that sound, by name.
+    static std::vector<std::string> Music() {
+        std::vector<std::string> playing;
+        for (const auto& source : NodeAt("GameMusic").FindAll<Engine::AudioSource>()) {
+            if (source->IsPlaying()) {
+                playing.push_back(source->clip->Name());
+            }
+        }
+        return playing;
+    }
+    static std::vector<std::string> Track(const std::string& name) { return {name}; }
 
     void Challenge(int level) {
         Line().ChallengeCharacter(*Line().GetChallengerAtLevel(level));
@@ -103,10 +113,12 @@ TEST_F(Campaign, AUniquePrizeIsShownAndPaidForTheFirstWinOnly) {
 
 TEST_F(Campaign, ALossTakesATicketAndTheMusicUntilTheRematch) {
     const int tickets = Tickets();
+    EXPECT_EQ(Music(), Track("music_journey"));
     Challenge(1);
+    EXPECT_EQ(Music(), Track("music_match"));
     GiveUp();
     EXPECT_EQ(At<Engine::RichText>("Loss/Panel/Tickets/Count").GetText(), std::to_string(tickets - 1));
-    EXPECT_FALSE(IsMusicPlaying());
+    EXPECT_EQ(Music(), std::vector<std::string>());
     EXPECT_EQ(Line().CurrentChallengerLevel(), 1);
     EXPECT_EQ(ChallengeManager::Player().challengeStats.forfeits, 1);
 
@@ -117,7 +129,12 @@ TEST_F(Campaign, ALossTakesATicketAndTheMusicUntilTheRematch) {
     Play("wait 3\nexpect-not Loss/Rematch");
     EXPECT_TRUE(Table::MayHumanMove());
     EXPECT_EQ(Table::GetDuel().rematches, 1);
-    EXPECT_TRUE(IsMusicPlaying());
+    EXPECT_EQ(Music(), Track("music_match"));
+
+    GiveUp();
+    screen.OnTapCharacters();
+    Play("wait 3");
+    EXPECT_EQ(Music(), Track("music_journey"));
 }
 
 TEST_F(Campaign, NothingStartsWithoutATicket) {
@@ -186,7 +203,7 @@ TEST_F(Campaign, LoadingTheStartSceneAgainLeavesNothingDoubled) {
     Engine::Runtime::Current().LoadScene(0);
     Play("until Progress\nuntil Pages/Home\nwait 1");
     EXPECT_EQ(Engine::FindAllInScene<Engine::Component>(Engine::Include::Inactive).size(), components);
-    EXPECT_TRUE(IsMusicPlaying());
+    EXPECT_EQ(Music(), Track("music_journey"));
     Challenge(1);
     Win();
     EXPECT_EQ(ChallengeManager::Player().challengeStats.playedGames, 1);

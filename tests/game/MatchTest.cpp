@@ -1,8 +1,18 @@
 #include <gmock/gmock.h>
 
+#include <map>
+#include <set>
+#include <string>
+
 #include "drive/Table.h"
+#include "drive/Targets.h"
 #include "engine/Runtime.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Format.h"
+#include "engine/graphics/Image.h"
+#include "engine/graphics/Sprite.h"
 #include "game/ai/AIController.h"
+#include "game/engine/board/Ball.h"
 #include "game/engine/board/Board.h"
 #include "game/engine/board/Slot.h"
 #include "game/engine/modes/Duel.h"
@@ -63,6 +73,38 @@ TEST_F(Match, EachWayOfWinningEndsTheGameWithCappedScores) {
         EXPECT_EQ(History().back().winner.profile->IsLocalPlayer(), each.humanWins);
         EXPECT_EQ(History().back().winner.score, each.winnerScore);
         EXPECT_EQ(History().back().losers.at(0).score, each.loserScore);
+    }
+}
+
+TEST_F(Match, TheVictoryPageGivesTheFinalScore) {
+    Play("duel 1 0 1 1 1 1 29 4 4 4 4 5 4 12\npit 0\nuntil Victory/Next\nexpect \"30 : 12\"");
+}
+
+TEST_F(Match, AWinByAnEmptyRowSoundsForTheSideThatWon) {
+    struct Case {
+        Table::Counts counts;
+        const char* heard;
+        const char* unheard;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0, 0, 1, 19, 4, 4, 4, 4, 4, 4, 18}, "round_won", "round_lost"},
+        {{0, 0, 0, 0, 0, 1, 3, 4, 4, 4, 4, 4, 4, 18}, "round_lost", "round_won"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.heard);
+        table.StartDuel({.counts = each.counts});
+        table.TapPit(5);
+        std::set<std::string> sounds;
+        for (int frame = 0; frame < 200; ++frame) {
+            RunFrames();
+            for (const auto& source : NodeAt("GameSFX").FindAll<Engine::AudioSource>()) {
+                if (source->IsPlaying()) {
+                    sounds.insert(source->clip->Name());
+                }
+            }
+        }
+        EXPECT_TRUE(sounds.contains(each.heard));
+        EXPECT_FALSE(sounds.contains(each.unheard));
     }
 }
 
@@ -132,6 +174,50 @@ TEST_F(Match, TheComputerPlansAgainWhenItsPitIsEmptiedWhileItThinks) {
     planned.TransferToAggregate(*computer.slots[1]->aggregate, planned.GetBalls(), 0);
     RunUntil(Table::MayHumanMove, "the computer's move");
     EXPECT_EQ(Play("board"), "board 0 5 0 4 4 4 0 0 0 1 0 0 0 5 me\n");
+}
+
+TEST_F(Match, PlainStonesComeInMixedColoursAndKeepThemWhenSown) {
+    const auto looks = [] {
+        std::map<const Ball*, const Engine::Sprite*> seen;
+        for (const Ref<Ball>& ball : Engine::FindAllInScene<Ball>()) {
+            seen[ball.Get()] = ball->GetNode().FindPath("Look")->Find<Engine::Image>()->sprite.Get();
+        }
+        return seen;
+    };
+    table.StartDuel({});
+    const auto before = looks();
+    std::set<const Engine::Sprite*> colours;
+    for (const auto& [ball, sprite] : before) {
+        colours.insert(sprite);
+    }
+    EXPECT_GT(colours.size(), 1);
+    table.PlayPit(2);
+    EXPECT_EQ(looks(), before);
+}
+
+TEST_F(Match, OnlyThePitsThatCanBeSownAreLit) {
+    using testing::ElementsAre;
+    const auto lit = [] {
+        std::vector<bool> shown;
+        for (int pit = 0; pit < 6; ++pit) {
+            const Engine::Image& glow = *Drive::NodeAt(Engine::Format("NearHollows/Lit{}", pit)).Find<Engine::Image>();
+            shown.push_back(glow.color.a * glow.Tint().a > 0.5f);
+        }
+        return shown;
+    };
+    table.StartDuel({.counts = {{0, 4, 0, 4, 0, 4, 0, 4, 4, 4, 4, 4, 4, 0}}});
+    RunSeconds(0.5f);
+    EXPECT_THAT(lit(), ElementsAre(false, true, false, true, false, true));
+    table.TapPit(1);
+    RunSeconds(1);
+    EXPECT_THAT(lit(), testing::Each(false));
+    RunUntil(Table::MayHumanMove, "the human's next turn");
+    RunSeconds(0.5f);
+    std::vector<bool> sowable;
+    for (int pit = 0; pit < 6; ++pit) {
+        sowable.push_back(Table::ReadCounts()[pit] > 0);
+    }
+    EXPECT_EQ(lit(), sowable);
 }
 
 TEST_F(Match, AnnouncementsOnOneDisplayFollowEachOther) {

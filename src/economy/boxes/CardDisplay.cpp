@@ -29,6 +29,7 @@ void CardDisplay::Describe(Engine::TypeBuilder<CardDisplay>& type) {
         .Field("hideCardNoise", &CardDisplay::hideCardNoise)
         .Field("changeCard", &CardDisplay::changeCard)
         .Field("changeCardNoise", &CardDisplay::changeCardNoise)
+        .Field("newCardNoise", &CardDisplay::newCardNoise)
         .Field("landEffect", &CardDisplay::landEffect)
         .Field("newCard", &CardDisplay::newCard)
         .Field("prizeDisplayer", &CardDisplay::prizeDisplayer)
@@ -94,7 +95,14 @@ Callback CardDisplay::CashInPrize() {
 
 void CardDisplay::OnMoveComplete() {
     if (!std::exchange(isPopped, true)) {
+        // Asked first, since the landing makes the prize the player's own.
+        const bool isNew = rarePrize.prize->IsNewPrize();
         Land();
+        if (const Brumo::Noise& reveal = rarePrize.rarity->revealNoise; reveal.audioClip) {
+            reveal.Play();
+        } else if (isNew) {
+            newCardNoise.Play();
+        }
     }
 }
 

@@ -65,6 +65,8 @@ private:
     /// The face changes at its first event.
     Engine::Ref<Engine::Clip> changeCard;
     Brumo::Noise changeCardNoise;
+    /// For a prize that the player has never had, unless its rarity has a sound of its own.
+    Brumo::Noise newCardNoise;
     Engine::Ref<Tamsel::Effect> landEffect;
     Engine::Ref<Engine::Node> newCard;
     Engine::Ref<PrizeDisplayer> prizeDisplayer;

@@ -14,6 +14,7 @@ void Rarity::Describe(Engine::TypeBuilder<Rarity>& type) {
         .Field("level", &Rarity::level)
         .Field("value", &Rarity::value)
         .Field("colors", &Rarity::colors)
+        .Field("revealNoise", &Rarity::revealNoise)
         .Field("defaultFontAsset", &Rarity::defaultFontAsset)
         .Field("fontMaterial", &Rarity::fontMaterial);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "economy/prizes/Prize.h"
+#include "foundation/audio/Noise.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/localization/FontConversion.h"
 #include "ui/framework/ColorProfile.h"
@@ -19,6 +20,8 @@ public:
     /// The first amount is paid for a prize that is cashed in.
     std::vector<Mercantile::CurrencyAmount> value;
     Tamsel::ColorProfile::Field colors;
+    /// Heard as a card of this rarity lands for the player to see; the plainer rarities have none.
+    Brumo::Noise revealNoise;
 
 private:
     Engine::Ref<Engine::Font> defaultFontAsset;

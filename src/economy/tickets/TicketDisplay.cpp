@@ -26,6 +26,7 @@ void TicketDisplay::Describe(Engine::TypeBuilder<TicketDisplay>& type) {
         .Field("ticketsCounting", &TicketDisplay::ticketsCounting)
         .Field("ticketsFull", &TicketDisplay::ticketsFull)
         .Field("ticketManager", &TicketDisplay::ticketManager)
+        .Field("ticketGainedNoise", &TicketDisplay::ticketGainedNoise)
         .Method("OnTap", &TicketDisplay::OnTap);
 }
 
@@ -67,6 +68,9 @@ void TicketDisplay::OnCounterUpdate(int /*time*/) {
 
 void TicketDisplay::OnCounterFinished() {
     ticketManager->IncrementTickets();
+    if (GetNode().IsActiveInScene()) {
+        ticketGainedNoise.Play();
+    }
     if (!ticketManager->IsTicketsFull()) {
         ticketManager->GetCounter()->StartCounter(ticketManager->EarnTime());
     }

@@ -2,6 +2,7 @@
 
 #include "economy/EconomyReport.h"
 #include "economy/tickets/TicketManager.h"
+#include "foundation/audio/Noise.h"
 
 namespace Engine {
 class Image;
@@ -49,6 +50,8 @@ private:
     Engine::Ref<Tamsel::Page> ticketsCounting;
     Engine::Ref<Tamsel::Page> ticketsFull;
     Engine::Ref<TicketManager> ticketManager;
+    /// When a ticket comes back while the counter is in sight.
+    Brumo::Noise ticketGainedNoise;
 
     bool hasStarted = false;
 };

@@ -24,6 +24,7 @@ public:
     static void Describe(Engine::TypeBuilder<NoiseSet>& type);
 
     void Play(const Noise& noise) { Runner().Play(noise, active); }
+    void ChangeTrack(const Noise& noise) { Runner().ChangeTrack(noise, active); }
     void Pause() { Runner().Pause(); }
     void Resume() { Runner().Resume(); }
     void ChangeActive(bool nActive);

@@ -19,6 +19,8 @@ public:
     virtual void Play(const Noise& noise) = 0;
     /// `active` is the set's switch; by default nothing plays while it is off.
     virtual void Play(const Noise& noise, bool active);
+    /// Makes the clip the one that plays in place of the last; by default it simply plays.
+    virtual void ChangeTrack(const Noise& noise, bool active) { Play(noise, active); }
     virtual void Pause() {}
     virtual void Resume() {}
     virtual void SetActive(bool active) = 0;

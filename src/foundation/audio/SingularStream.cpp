@@ -1,5 +1,6 @@
 #include "foundation/audio/SingularStream.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/audio/AudioSource.h"
@@ -18,6 +19,29 @@ void SingularStream::Play(const Noise& noise) {
 
 void SingularStream::Play(const Noise& noise, bool active) {
     Play(noise);
+    SetActive(active);
+}
+
+void SingularStream::ChangeTrack(const Noise& noise, bool active) {
+    const Source next = GetAudioSource(noise);
+    if (!next || next == playingAudioSource) {
+        return;
+    }
+    const Source previous = std::exchange(playingAudioSource, next);
+    next->loop = noise.loop;
+    if (previous) {
+        const bool held = previous == awaitingAudioSource && !previous->IsPlaying() &&
+                          std::ranges::find(suspendedAudioSources, previous) == suspendedAudioSources.end();
+        previous->Stop();
+        std::erase(suspendedAudioSources, previous);
+        if (previous == awaitingAudioSource) {
+            awaitingAudioSource = next;
+        }
+        if (held) {
+            return;
+        }
+    }
+    next->Play();
     SetActive(active);
 }
 

@@ -12,6 +12,9 @@ public:
     /// From the beginning. Another track that is playing goes on, so `Pause` first to change tracks.
     void Play(const Noise& noise) override;
     void Play(const Noise& noise, bool active) override;
+    /// Stops the last track and starts this one from its beginning. A track that `Pause` holds is replaced, and the new
+    /// one waits for `Resume`. Asking for the track that is playing changes nothing.
+    void ChangeTrack(const Noise& noise, bool active) override;
     /// Stops the last track. Does nothing while the set is off.
     void Pause() override;
     /// Starts the track that `Pause` stopped, from its beginning.

@@ -19,7 +19,8 @@ using Engine::Ref;
 void LoadoutSlotDisplay::Describe(Engine::TypeBuilder<LoadoutSlotDisplay>& type) {
     type.Field("locked", &LoadoutSlotDisplay::locked)
         .Field("unlocked", &LoadoutSlotDisplay::unlocked)
-        .Field("empty", &LoadoutSlotDisplay::empty);
+        .Field("empty", &LoadoutSlotDisplay::empty)
+        .Field("purchaseNoise", &LoadoutSlotDisplay::purchaseNoise);
 }
 
 void LoadoutSlotDisplay::DisplayFromLoadout(const Loadout& newLoadout) {
@@ -61,6 +62,7 @@ void LoadoutSlotDisplay::SetContent(const InventoryItemDisplay& cell) {
 
 void LoadoutSlotDisplay::Unlock(Mercantile::CurrencyAmount price) {
     if (OnUnlock(price)) {
+        purchaseNoise.Play();
         // All of them, since the next slot is now for sale.
         Core::GetComponentInParents<LoadoutDisplay>(*this)->DisplayLoadout(*loadout);
     }

@@ -2,6 +2,7 @@
 
 #include "economy/wallet/CurrencyAmount.h"
 #include "engine/scene/Component.h"
+#include "foundation/audio/Noise.h"
 
 namespace Engine {
 class Image;
@@ -63,6 +64,8 @@ private:
     Engine::Ref<Engine::Node> locked;
     Engine::Ref<Engine::Node> unlocked;
     Engine::Ref<Engine::Node> empty;
+    /// When the slot is bought.
+    Brumo::Noise purchaseNoise;
 };
 
 class StoneLoadoutSlotDisplay : public LoadoutSlotDisplay {

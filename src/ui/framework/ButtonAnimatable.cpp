@@ -28,7 +28,10 @@ void ButtonAnimatable::PlayButtonAnimation() {
     if (const auto handler = GetNode().Find<Handler>(); handler && handler->OnPlayButtonAnimation(*this)) {
         return;
     }
-    Animatable::On(GetNode()).Play(buttonAnimation);
+    // A button that only sounds gets no player of clips.
+    if (buttonAnimation) {
+        Animatable::On(GetNode()).Play(buttonAnimation);
+    }
     sound.Play();
 }
 

@@ -24,6 +24,10 @@ void ToggleButtonAnimatable::TriggerToggleButtonListeners(bool isChanged) {
 
 void ToggleButtonAnimatable::PlayButtonAnimation() {
     if (!page->IsBookInTransition()) {
+        // A tap on the tab that is showing is heard too, since its listeners may act on it.
+        if (active) {
+            sound.Play();
+        }
         Toggle();
     }
 }

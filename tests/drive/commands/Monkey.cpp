@@ -100,8 +100,43 @@ void RunMonkey(const Invocation& call) {
     }
 }
 
+bool IsReachableNow(std::string_view pathEnd) {
+    const std::vector<Ref<Node>> shown = FindShown({.text = std::string(pathEnd)});
+    return std::ranges::any_of(shown, [](const Ref<Node>& node) { return IsReachable(*node); });
+}
+
+/// Leaves whatever is open by the ways a player has: the back key, giving up a game, and the buttons that lead home.
+/// Fails if the map has not come back, uncovered, after as many tries as any screen should need.
+void GoHome(const Invocation& call) {
+    // Tried in this order; the back key when none of them is there.
+    static constexpr std::array kWaysOut{"Stay",
+                                         "ForfeitPopup/Popup/Panel/Forfeit",
+                                         "Pause/Popup/Panel/GiveUp",
+                                         "Victory/Home",
+                                         "Defeat/Home",
+                                         "BoxOpening",
+                                         "HomeTab"};
+    constexpr int kTries = 40;
+    constexpr float kPause = 1.5f;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        if (FindShown({.text = "Pages/Home"}).size() == 1 && IsReachableNow("HomeTab") &&
+            IsReachableNow("SettingsButton")) {
+            return;
+        }
+        const auto way = std::ranges::find_if(kWaysOut, IsReachableNow);
+        if (way == kWaysOut.end()) {
+            call.driver.PressBack();
+        } else {
+            call.driver.Tap(MiddleOf(*FindShown({.text = *way}).back()));
+        }
+        call.driver.RunSeconds(kPause);
+    }
+    throw std::runtime_error("the map did not come back");
+}
+
 const CommandSet kCommands{
     {"monkey STEPS", "Tap, hold, drag and go back at random; restarts the game if that quits it", RunMonkey},
+    {"home", "Go back to the map by the back key and the buttons that lead there", GoHome},
 };
 
 }  // namespace

@@ -72,6 +72,21 @@ TEST_F(Noises, ResumingMusicThatIsSwitchedOffStaysSilent) {
     EXPECT_EQ(Sounding("GameMusic").size(), 1U);
 }
 
+TEST_F(Noises, ANewTrackTakesTheOldOnesPlaceAlsoWhileItIsHeld) {
+    const auto playing = [] {
+        const auto sources = Sounding("GameMusic");
+        return sources.size() == 1 ? sources.front()->clip->Name() : std::to_string(sources.size());
+    };
+    NoiseSet::Stream->ChangeTrack(Noise::Named("music_match"));
+    EXPECT_EQ(playing(), "music_match");
+
+    NoiseSet::Stream->Pause();
+    NoiseSet::Stream->ChangeTrack(Noise::Named("music_journey"));
+    EXPECT_EQ(playing(), "0");
+    NoiseSet::Stream->Resume();
+    EXPECT_EQ(playing(), "music_journey");
+}
+
 TEST_F(Noises, EverySoundFileIsInASetAndCanBeRead) {
     for (const auto& file : std::filesystem::directory_iterator(Engine::Content().Folder() + "/sounds")) {
         if (file.path().extension() == ".ogg") {

@@ -1,5 +1,8 @@
 #include "game/match/hud/TimedTurnsDisplay.h"
 
+#include <cmath>
+#include <utility>
+
 #include "engine/animation/Clip.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
@@ -32,7 +35,8 @@ void TimedTurnsDisplay::Describe(Engine::TypeBuilder<TimedTurnsDisplay>& type) {
         .Field("counterText", &TimedTurnsDisplay::counterText)
         .Field("coloredImages", &TimedTurnsDisplay::coloredImages)
         .Field("multipliedImages", &TimedTurnsDisplay::multipliedImages)
-        .Field("playerIgnoredTurnsDisplay", &TimedTurnsDisplay::playerIgnoredTurnsDisplay);
+        .Field("playerIgnoredTurnsDisplay", &TimedTurnsDisplay::playerIgnoredTurnsDisplay)
+        .Field("tickNoise", &TimedTurnsDisplay::tickNoise);
 }
 
 void TimedTurnsDisplay::WhenStarted() {
@@ -72,6 +76,11 @@ void TimedTurnsDisplay::OnTimedTurnUpdate(float timeRemaining) {
         fill->fillAmount = timeRemaining / totalTime;
     }
     CheckThresholds(timeRemaining / totalTime);
+    const int seconds = static_cast<int>(std::ceil(timeRemaining));
+    if (std::exchange(secondsShown, seconds) != seconds && seconds > 0 && useThresholds &&
+        thresholdIndex + 1 == thresholds.size()) {
+        tickNoise.Play();
+    }
 }
 
 void TimedTurnsDisplay::CheckThresholds(float ratio) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Color.h"
+#include "foundation/audio/Noise.h"
 #include "game/engine/turns/TimedTurnsBoardManager.h"
 
 namespace Engine {
@@ -54,6 +55,9 @@ private:
     float totalTime = 1;
     bool useThresholds = true;
     std::size_t thresholdIndex = 0;
+    /// Once a second in the last stretch of the human's turn.
+    Brumo::Noise tickNoise;
+    int secondsShown = 0;
     bool firstChange = false;
     Engine::Ref<TimedTurnsBoardManager> timedTurns;
 };

@@ -15,6 +15,7 @@ ULVARO_REGISTER(DefeatDisplay);
 void DefeatDisplay::Describe(Engine::TypeBuilder<DefeatDisplay>& type) {
     type.Field("defeat", &DefeatDisplay::defeat)
         .Field("loseLife", &DefeatDisplay::loseLife)
+        .Field("loseTicketNoise", &DefeatDisplay::loseTicketNoise)
         .Field("ticketAmount", &DefeatDisplay::ticketAmount)
         .Field("ticketCost", &DefeatDisplay::ticketCost);
 }
@@ -34,7 +35,10 @@ Callback DefeatDisplay::DisplayLoseLife(const std::string& gameId, const TicketM
     const int price = ticketManager.TicketPrice().IntValue();
     ticketAmount->SetText(Core::Comma(left + price));
     ticketCost->SetText(Engine::Format("-{0}", price));
-    return Panel().Play(loseLife).At(0).Then(*this, [this, left] { ticketAmount->SetText(Core::Comma(left)); });
+    return Panel().Play(loseLife).At(0).Then(*this, [this, left] {
+        ticketAmount->SetText(Core::Comma(left));
+        loseTicketNoise.Play();
+    });
 }
 
 void DefeatDisplay::WhenEnabled() {

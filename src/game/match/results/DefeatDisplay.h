@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/audio/Noise.h"
 #include "game/engine/modes/GameModeManager.h"
 
 namespace Engine {
@@ -31,6 +32,8 @@ private:
     Engine::Ref<Engine::Clip> defeat;
     /// The count drops at its first event.
     Engine::Ref<Engine::Clip> loseLife;
+    /// With the drop of the count.
+    Brumo::Noise loseTicketNoise;
     Engine::Ref<Engine::RichText> ticketAmount;
     Engine::Ref<Engine::RichText> ticketCost;
     bool displayed = false;

@@ -7,6 +7,7 @@
 #include "game/engine/modes/Duel.h"
 #include "game/match/hud/VictoryTextDisplay.h"
 #include "game/match/results/DefeatDisplay.h"
+#include "game/match/results/FinalScoreDisplay.h"
 #include "ui/framework/Book.h"
 
 void GameOverDisplay::Describe(Engine::TypeBuilder<GameOverDisplay>& type) {
@@ -42,6 +43,7 @@ void GameOverDisplay::WhenLoaded() {
     victoryTextDisplay = victory->GetNode().FindBelow<VictoryTextDisplay>(kHiddenToo);
     lossRankDisplay = loss->GetNode().FindBelow<RankDisplay>(kHiddenToo);
     defeatDisplay = loss->GetNode().FindBelow<DefeatDisplay>(kHiddenToo);
+    finalScoreDisplay = victory->GetNode().FindBelow<FinalScoreDisplay>(kHiddenToo);
 }
 
 void GameOverDisplay::OnGameModeStart(GameMode& mode) {
@@ -52,6 +54,9 @@ void GameOverDisplay::OnGameModeStart(GameMode& mode) {
 void GameOverDisplay::BeginSequence(const GameResults& results) {
     gameResults = results;
     sequence.emplace();
+    if (finalScoreDisplay) {
+        finalScoreDisplay->Show(results);
+    }
 }
 
 bool GameOverDisplay::IsAwaitingChoice() const {

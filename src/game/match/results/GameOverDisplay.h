@@ -10,6 +10,7 @@ class Page;
 
 class AnimatedRankDisplay;
 class DefeatDisplay;
+class FinalScoreDisplay;
 class PrizeDisplayManager;
 class RankDisplay;
 class VictoryTextDisplay;
@@ -60,6 +61,8 @@ protected:
     Engine::Ref<RankDisplay> lossRankDisplay;
     Engine::Ref<VictoryTextDisplay> victoryTextDisplay;
     Engine::Ref<DefeatDisplay> defeatDisplay;
+    /// Optional: the score line of the victory page.
+    Engine::Ref<FinalScoreDisplay> finalScoreDisplay;
     GameResults gameResults;
 
 private:

@@ -1,0 +1,32 @@
+#include "economy/counters/InsufficentFundsPopup.h"
+
+#include "economy/wallet/Currency.h"
+#include "engine/graphics/Image.h"
+#include "engine/graphics/RichText.h"
+#include "engine/reflection/Reflect.h"
+#include "foundation/localization/Combiner.h"
+#include "foundation/localization/TranslateField.h"
+
+ULVARO_REGISTER(InsufficentFundsPopup);
+
+void InsufficentFundsPopup::Describe(Engine::TypeBuilder<InsufficentFundsPopup>& type) {
+    type.Base<PopupDisplay>()
+        .Field("notEnoughPrefix", &InsufficentFundsPopup::notEnoughPrefix, Redadaz::TranslateField{})
+        .Field("getCurrency", &InsufficentFundsPopup::getCurrency, Redadaz::TranslateField{})
+        .Field("notEnoughText", &InsufficentFundsPopup::notEnoughText)
+        .Field("getCurrencyText", &InsufficentFundsPopup::getCurrencyText)
+        .Field("currencyImages", &InsufficentFundsPopup::currencyImages)
+        .Method("OnTapClose", &InsufficentFundsPopup::OnTapClose);
+}
+
+void InsufficentFundsPopup::Show(Mercantile::Currency& currency) {
+    notEnoughText->SetText(Redadaz::Combiner::Combine(notEnoughPrefix, currency.pluralDescriptor));
+    getCurrencyText->SetText(Redadaz::Combiner::Combine(getCurrency, currency.pluralDescriptor));
+    for (const auto& image : currencyImages) {
+        image->sprite = currency.GetImageInfo(Mercantile::Currency::kIcon);
+    }
+    // A second refusal while it is up only changes what it says.
+    if (!IsDisplayed()) {
+        Display();
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "economy/EconomicManager.h"
+#include "ui/shell/PopupDisplay.h"
+
+namespace Engine {
+class Image;
+class Label;
+}  // namespace Engine
+
+/// Tells the player that a payment was refused, naming the currency that is short and how more of it comes. The
+/// economic manager brings it up for every refusal, whichever screen asked to pay. The game has no rewarded ads, so
+/// it offers none.
+class InsufficentFundsPopup : public PopupDisplay, public EconomicManager::InsufficientFundsNotice {
+public:
+    static void Describe(Engine::TypeBuilder<InsufficentFundsPopup>& type);
+
+    /// Fills the texts and pictures for the currency, and displays the popup.
+    void Show(Mercantile::Currency& currency) override;
+    void OnTapClose() { Close(); }
+
+private:
+    /// Each takes the currency's plural name at its "_{@}_".
+    std::string notEnoughPrefix;
+    std::string getCurrency;
+    Engine::Ref<Engine::Label> notEnoughText;
+    Engine::Ref<Engine::Label> getCurrencyText;
+    std::vector<Engine::Ref<Engine::Image>> currencyImages;
+};
