@@ -214,6 +214,7 @@ TEST_F(Match, OnlyThePitsThatCanBeSownAreLit) {
     RunUntil(Table::MayHumanMove, "the human's next turn");
     RunSeconds(0.5f);
     std::vector<bool> sowable;
+    sowable.reserve(6);
     for (int pit = 0; pit < 6; ++pit) {
         sowable.push_back(Table::ReadCounts()[pit] > 0);
     }
