@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 namespace Engine {
 namespace {
@@ -28,18 +29,21 @@ Atlas::Atlas() {
     white.uv = {white.uv.Center(), white.uv.Center()};
 }
 
-Region Atlas::Add(const Picture& premultiplied) {
-    const int width = CellSide(premultiplied.width);
-    const int height = CellSide(premultiplied.height);
-    Upload& upload = uploads.emplace_back(Place(width, height));
-    upload.cell = premultiplied.Extruded(kMargin, width, height);
+Atlas::Cell Atlas::Pad(const Picture& premultiplied) {
+    return {premultiplied.Extruded(kMargin, CellSide(premultiplied.width), CellSide(premultiplied.height)),
+            premultiplied.width, premultiplied.height};
+}
+
+Region Atlas::Add(Cell cell) {
+    Upload& upload = uploads.emplace_back(Place(cell.padded.width, cell.padded.height));
+    upload.cell = std::move(cell.padded);
 
     const Page& page = pages[upload.page];
     const auto uvAt = [&](int x, int y) {
         return Vec2{static_cast<float>(upload.x + kMargin + x) / static_cast<float>(page.width),
                     static_cast<float>(upload.y + kMargin + y) / static_cast<float>(page.height)};
     };
-    return {upload.page, {uvAt(0, premultiplied.height), uvAt(premultiplied.width, 0)}};
+    return {upload.page, {uvAt(0, cell.height), uvAt(cell.width, 0)}};
 }
 
 Atlas::Upload Atlas::Place(int width, int height) {

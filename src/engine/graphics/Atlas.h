@@ -31,7 +31,17 @@ public:
         Picture cell;
     };
 
-    Region Add(const Picture& premultiplied);
+    /// A premultiplied picture padded to the size of its cell. Being the slow part of adding, it may be made on any
+    /// thread.
+    struct Cell {
+        Picture padded;
+        int width = 0;
+        int height = 0;
+    };
+    static Cell Pad(const Picture& premultiplied);
+
+    Region Add(const Picture& premultiplied) { return Add(Pad(premultiplied)); }
+    Region Add(Cell cell);
     /// A spot of plain white.
     const Region& White() const { return white; }
 

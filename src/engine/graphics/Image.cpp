@@ -45,7 +45,7 @@ void Image::Draw(Painter& painter) {
     const Color shown = color * Tint();
     const Area area = preserveAspect && sprite ? Fitted(sprite->Size(), LocalArea()) : LocalArea();
     if (shown.a <= 0 || area.Size().x <= 0 || area.Size().y <= 0 || (fill != Fill::None && fillAmount <= 0) ||
-        !painter.IsVisible(area)) {
+        !painter.IsVisible(area, sprite.Get())) {
         return;
     }
     const Blend blend = material ? material->blend : Blend::Normal;

@@ -82,6 +82,7 @@ void SceneDrawer::DrawChildren(Painter& painter, const Node& node, const Affine&
 
 void SceneDrawer::DrawMasked(Painter& painter, const Node& node, const Affine& toWorld, float alpha) {
     const DrawList::State outside = painter.state;
+    const Area outsideNear = painter.near;
     const Ref<Graphic> shape = node.Find<Graphic>();
     painter.toWorld = toWorld;
     const Area bounds =
@@ -98,10 +99,12 @@ void SceneDrawer::DrawMasked(Painter& painter, const Node& node, const Affine& t
         }
     };
     painter.state.clip = Intersection(outside.clip, bounds);
+    painter.near = Intersection(outsideNear, Painter::Near(bounds));
     stamp(Stencil::Enter, outside.maskDepth + 1);
     DrawChildren(painter, node, toWorld, alpha);
     stamp(Stencil::Leave, outside.maskDepth);
     painter.state = outside;
+    painter.near = outsideNear;
 }
 
 void SceneDrawer::DrawGroup(Painter& painter, const Node& node, const Affine& toWorld, float alpha) {

@@ -26,7 +26,7 @@ void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& type) {
 }
 
 bool SpriteRenderer::WouldShow(const Painter& painter) const {
-    return sprite && color.a > 0 && painter.IsVisible(sprite->NativeArea());
+    return sprite && color.a > 0 && painter.IsVisible(sprite->NativeArea(), sprite.Get());
 }
 
 void SpriteRenderer::Draw(Painter& painter) {

@@ -2,8 +2,11 @@
 
 #include <fstream>
 
+#include "engine/base/Shared.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Image.h"
 #include "engine/graphics/RichText.h"
+#include "engine/graphics/SceneDrawer.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/scene/Rect.h"
 #include "support/EngineTest.h"
@@ -94,4 +97,37 @@ TEST_F(Pictures, AMissingOrDamagedOneIsAnErrorNamingTheFile) {
     EXPECT_THAT([] { Content().Load<Sprite>("art/ui/absent"); }, ThrowsMessage<std::exception>(HasSubstr("ui/absent")));
     EXPECT_THAT([&] { Picture::ReadPng(folder.Path() + "/torn.png"); },
                 ThrowsMessage<std::exception>(HasSubstr("torn.png")));
+}
+
+TEST_F(Pictures, ReadAheadNearTheViewGiveTheSameCellAndReportAFailureOnce) {
+    const Area view = Camera::Main().WorldArea();
+    Node& node = Spawn("{name: Picture, scale: [0.01, 0.01, 1]}");
+    Image& image = node.Add<Image>();
+    Sprite& coin = Content().Load<Sprite>("art/icons/coin");
+    Picture coinPixels = coin.ReadPixels();
+    coinPixels.Premultiply();
+    Sprite unbaked;
+    Atlas& atlas = Shared<Atlas>();
+    SceneDrawer drawer;
+    for (Sprite* sprite : {&coin, &unbaked}) {
+        image.sprite = *sprite;
+        atlas.uploads.clear();
+        node.SetLocalPosition({0, view.max.y + view.Size().y * Painter::kNearReach / 2, 0});
+        drawer.Draw(Shared<Scene>().Root(), view);
+        EXPECT_TRUE(atlas.uploads.empty()) << "it has not been drawn yet";
+        EXPECT_TRUE(TakeLog(Log::Level::Exception).empty()) << "nor reported";
+
+        node.SetLocalPosition({});
+        drawer.Draw(Shared<Scene>().Root(), view);
+        drawer.Draw(Shared<Scene>().Root(), view);
+
+        if (sprite == &coin) {
+            ASSERT_EQ(atlas.uploads.size(), 1);
+            EXPECT_EQ(atlas.uploads[0].cell.bytes, Atlas::Pad(coinPixels).padded.bytes);
+        } else {
+            EXPECT_TRUE(atlas.uploads.empty());
+            EXPECT_EQ(unbaked.GetRegion().uv, atlas.White().uv) << "it is drawn white";
+            EXPECT_EQ(TakeLog(Log::Level::Exception).size(), 1);
+        }
+    }
 }
