@@ -51,18 +51,21 @@ public:
     std::vector<Upload> uploads;
 
 private:
-    struct Shelf {
-        int page;
+    /// A stretch of the top edge of what a shared page holds.
+    struct Step {
+        int x;
         int y;
-        int height;
-        int usedWidth;
+        int width;
+    };
+    /// A page that many cells share, and its skyline: the steps from left to right, across the whole width.
+    struct SharedPage {
+        int page;
+        std::vector<Step> skyline;
     };
 
     Upload Place(int width, int height);
 
-    std::vector<Shelf> shelves;
-    int sharedPage = -1;
-    int usedHeight = 0;
+    std::vector<SharedPage> shared;
     Region white;
 };
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <random>
 
 #include "engine/base/Shared.h"
 #include "engine/graphics/Camera.h"
@@ -97,6 +98,32 @@ TEST_F(Pictures, AMissingOrDamagedOneIsAnErrorNamingTheFile) {
     EXPECT_THAT([] { Content().Load<Sprite>("art/ui/absent"); }, ThrowsMessage<std::exception>(HasSubstr("ui/absent")));
     EXPECT_THAT([&] { Picture::ReadPng(folder.Path() + "/torn.png"); },
                 ThrowsMessage<std::exception>(HasSubstr("torn.png")));
+}
+
+TEST(Atlas, PacksCellsApartInsideTheirPagesAndFillsEarlierPagesFirst) {
+    Atlas atlas;
+    std::mt19937 random(7);
+    std::uniform_int_distribution side(1, 600);
+    for (int i = 0; i < 300; ++i) {
+        atlas.Add(Picture(side(random), side(random)));
+    }
+    atlas.Add(Picture(16, 16));
+    ASSERT_GT(atlas.pages.size(), 2) << "enough to fill a few pages";
+
+    const auto& cells = atlas.uploads;
+    const auto right = [](const Atlas::Upload& cell) { return cell.x + cell.cell.width; };
+    const auto top = [](const Atlas::Upload& cell) { return cell.y + cell.cell.height; };
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const Atlas::Page& page = atlas.pages[cells[i].page];
+        EXPECT_TRUE(cells[i].x >= 0 && cells[i].y >= 0 && right(cells[i]) <= page.width && top(cells[i]) <= page.height)
+            << "cell " << i;
+        for (std::size_t j = 0; j < i; ++j) {
+            EXPECT_FALSE(cells[i].page == cells[j].page && cells[i].x < right(cells[j]) &&
+                         cells[j].x < right(cells[i]) && cells[i].y < top(cells[j]) && cells[j].y < top(cells[i]))
+                << "cells " << j << " and " << i << " overlap";
+        }
+    }
+    EXPECT_EQ(cells.back().page, 0) << "a small picture finds room on the first page";
 }
 
 TEST_F(Pictures, ReadAheadNearTheViewGiveTheSameCellAndReportAFailureOnce) {
