@@ -60,6 +60,12 @@ void Image::Draw(Painter& painter) {
     }
 }
 
+void Image::ReadAhead(const Painter& painter) const {
+    if (sprite) {
+        painter.ReadAheadIfNear(LocalArea(), *sprite);
+    }
+}
+
 Area Image::FilledPart() const {
     Area part{{0, 0}, {1, 1}};
     if (fill != Fill::None) {

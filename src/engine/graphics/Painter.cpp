@@ -27,6 +27,12 @@ bool Painter::IsVisible(Area area, const Sprite* sprite) const {
     return false;
 }
 
+void Painter::ReadAheadIfNear(Area area, const Sprite& sprite) const {
+    if (ToWorld(area).Overlaps(near)) {
+        sprite.ReadAhead();
+    }
+}
+
 Area Painter::ToWorld(Area area) const {
     const Vec2 center = ToWorld(area.Center());
     const Vec2 half = area.Size() / 2;

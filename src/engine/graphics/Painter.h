@@ -76,6 +76,7 @@ public:
     /// The same for a sprite over `area`, which is read ahead when it does not show yet but is near the view, as the
     /// next stretch of a scrolled list is, so that the frame on which it comes into view need not wait for it.
     bool IsVisible(Area area, const Sprite* sprite) const;
+    void ReadAheadIfNear(Area area, const Sprite& sprite) const;
 
     Affine toWorld;
     float alpha = 1;

@@ -88,6 +88,10 @@ void SceneDrawer::DrawMasked(Painter& painter, const Node& node, const Affine& t
     const Area bounds =
         painter.ToWorld(shape ? shape->LocalArea() : (node.GetRect() ? node.GetRect()->LocalArea() : Area{}));
     if (!bounds.Overlaps(outside.clip)) {
+        // Such as a portrait in a round frame, on a stretch of the map that is about to scroll into view.
+        if (bounds.Overlaps(outsideNear)) {
+            ReadAheadBelow(painter, node, toWorld);
+        }
         return;
     }
     const auto stamp = [&](Stencil stencil, int depthAfter) {
@@ -105,6 +109,22 @@ void SceneDrawer::DrawMasked(Painter& painter, const Node& node, const Affine& t
     stamp(Stencil::Leave, outside.maskDepth);
     painter.state = outside;
     painter.near = outsideNear;
+}
+
+void SceneDrawer::ReadAheadBelow(const Painter& painter, const Node& node, const Affine& toWorld) {
+    Painter placed = painter;
+    for (int i = 0; i < node.ChildCount(); ++i) {
+        if (const Node& child = node.Child(i); child.IsActive()) {
+            placed.toWorld = toWorld * child.LocalToParent();
+            for (const auto& component : child.Components()) {
+                if (const auto* drawable =
+                        component->IsEnabled() ? dynamic_cast<const Drawable*>(component.get()) : nullptr) {
+                    drawable->ReadAhead(placed);
+                }
+            }
+            ReadAheadBelow(placed, child, placed.toWorld);
+        }
+    }
 }
 
 void SceneDrawer::DrawGroup(Painter& painter, const Node& node, const Affine& toWorld, float alpha) {

@@ -35,6 +35,12 @@ void SpriteRenderer::Draw(Painter& painter) {
     }
 }
 
+void SpriteRenderer::ReadAhead(const Painter& painter) const {
+    if (sprite) {
+        painter.ReadAheadIfNear(sprite->NativeArea(), *sprite);
+    }
+}
+
 ULVARO_REGISTER(SpriteMask);
 
 void SpriteMask::Describe(TypeBuilder<SpriteMask>& type) {

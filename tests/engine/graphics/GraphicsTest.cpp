@@ -128,33 +128,44 @@ TEST(Atlas, PacksCellsApartInsideTheirPagesAndFillsEarlierPagesFirst) {
 
 TEST_F(Pictures, ReadAheadNearTheViewGiveTheSameCellAndReportAFailureOnce) {
     const Area view = Camera::Main().WorldArea();
-    Node& node = Spawn("{name: Picture, scale: [0.01, 0.01, 1]}");
-    Image& image = node.Add<Image>();
-    Sprite& coin = Content().Load<Sprite>("art/icons/coin");
-    Picture coinPixels = coin.ReadPixels();
-    coinPixels.Premultiply();
+    Node& plain = Spawn("{name: Plain, scale: [0.01, 0.01, 1], Image: {}}");
+    Node& masked = Spawn(
+        "{name: Masked, scale: [0.01, 0.01, 1], Rect: {size: [300, 300]}, Mask: {}, children: [{name: In, Image: "
+        "{}}]}");
     Sprite unbaked;
-    Atlas& atlas = Shared<Atlas>();
-    SceneDrawer drawer;
-    for (Sprite* sprite : {&coin, &unbaked}) {
-        image.sprite = *sprite;
+    struct Case {
+        Sprite* sprite;
+        Node* moved;
+        Image* image;
+    };
+    for (const Case& each : {Case{&Content().Load<Sprite>("art/icons/coin"), &plain, plain.Find<Image>().Get()},
+                             {&unbaked, &plain, plain.Find<Image>().Get()},
+                             {&Content().Load<Sprite>("art/icons/ticket"), &masked, &At<Image>("Masked/In")}}) {
+        const std::string name = each.sprite == &unbaked ? "unbaked" : each.sprite->ContentName();
+        plain.SetActive(each.moved == &plain);
+        masked.SetActive(each.moved == &masked);
+        each.image->sprite = *each.sprite;
+        Atlas& atlas = Shared<Atlas>();
         atlas.uploads.clear();
-        node.SetLocalPosition({0, view.max.y + view.Size().y * Painter::kNearReach / 2, 0});
+        SceneDrawer drawer;
+        each.moved->SetLocalPosition({0, view.max.y + view.Size().y * Painter::kNearReach / 2, 0});
         drawer.Draw(Shared<Scene>().Root(), view);
-        EXPECT_TRUE(atlas.uploads.empty()) << "it has not been drawn yet";
-        EXPECT_TRUE(TakeLog(Log::Level::Exception).empty()) << "nor reported";
+        EXPECT_TRUE(atlas.uploads.empty()) << name << " has not been drawn yet";
+        EXPECT_TRUE(TakeLog(Log::Level::Exception).empty()) << name << " is not reported yet";
 
-        node.SetLocalPosition({});
+        each.moved->SetLocalPosition({});
         drawer.Draw(Shared<Scene>().Root(), view);
         drawer.Draw(Shared<Scene>().Root(), view);
 
-        if (sprite == &coin) {
-            ASSERT_EQ(atlas.uploads.size(), 1);
-            EXPECT_EQ(atlas.uploads[0].cell.bytes, Atlas::Pad(coinPixels).padded.bytes);
-        } else {
+        if (each.sprite == &unbaked) {
             EXPECT_TRUE(atlas.uploads.empty());
             EXPECT_EQ(unbaked.GetRegion().uv, atlas.White().uv) << "it is drawn white";
             EXPECT_EQ(TakeLog(Log::Level::Exception).size(), 1);
+        } else {
+            Picture pixels = each.sprite->ReadPixels();
+            pixels.Premultiply();
+            ASSERT_EQ(atlas.uploads.size(), 1) << name;
+            EXPECT_EQ(atlas.uploads[0].cell.bytes, Atlas::Pad(pixels).padded.bytes) << name;
         }
     }
 }
