@@ -114,6 +114,15 @@ void StartToGameScene(benchmark::State& state) {
     }
 }
 
+/// Up to the first picture of the game scene: the content, the scene, a context, and every picture of that screen read
+/// and drawn.
+void StartToFirstFrame(benchmark::State& state) {
+    for ([[maybe_unused]] auto start : state) {
+        Drive::Driver driver;
+        benchmark::DoNotOptimize(driver.Screenshot());
+    }
+}
+
 BENCHMARK(MatchWithoutPixels)->Name("Step/Match")->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(MapWithoutPixels)
     ->Name("Step/Map")
@@ -123,5 +132,6 @@ BENCHMARK(MapWithoutPixels)
 BENCHMARK(MatchToPixels)->Name("Frame/Match")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BareFill)->Name("Frame/BareFill")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(StartToGameScene)->Name("Start")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(StartToFirstFrame)->Name("Start/FirstFrame")->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
