@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 #include "drive/Table.h"
 #include "engine/Runtime.h"
@@ -25,21 +26,38 @@ using Drive::Table;
 constexpr int kFrames = 3000;
 constexpr int kFramesUpTheMap = 800;
 
-/// Times each frame's step and draw list, without the pixels. `act` runs before each frame, untimed.
+/// The processor time that this thread has had, in seconds. Unlike the time on the clock, it leaves out the moments
+/// when the thread waits for others, or for a processor that others on a busy machine are using.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double NinetyNinthPercentile(std::vector<double> times) {
+    std::ranges::sort(times);
+    return times[times.size() * 99 / 100];
+}
+
+/// Times each frame's step and draw list, without the pixels, in processor time; `p99wall` is on the clock. `act` runs
+/// before each frame, untimed.
 void MeasureFrames(benchmark::State& state, Drive::Driver& driver, const std::function<void()>& act) {
     SceneDrawer drawer;
     std::vector<double> times;
+    std::vector<double> wallTimes;
     std::size_t drawCalls = 0;
     for ([[maybe_unused]] auto frame : state) {
         act();
         const auto start = std::chrono::steady_clock::now();
+        const double startSeconds = ThreadSeconds();
         driver.RunFrames();
         drawCalls = std::max(drawCalls, drawer.Draw(Shared<Scene>().Root(), Camera::Main().WorldArea()).batches.size());
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(ThreadSeconds() - startSeconds);
+        wallTimes.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         state.SetIterationTime(times.back());
     }
-    std::ranges::sort(times);
-    state.counters["p99"] = times[times.size() * 99 / 100];
+    state.counters["p99"] = NinetyNinthPercentile(times);
+    state.counters["p99wall"] = NinetyNinthPercentile(wallTimes);
     state.counters["mostDrawCalls"] = static_cast<double>(drawCalls);
 }
 
@@ -96,6 +114,15 @@ void StartToGameScene(benchmark::State& state) {
     }
 }
 
+/// Up to the first picture of the game scene: the content, the scene, a context, and every picture of that screen read
+/// and drawn.
+void StartToFirstFrame(benchmark::State& state) {
+    for ([[maybe_unused]] auto start : state) {
+        Drive::Driver driver;
+        benchmark::DoNotOptimize(driver.Screenshot());
+    }
+}
+
 BENCHMARK(MatchWithoutPixels)->Name("Step/Match")->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(MapWithoutPixels)
     ->Name("Step/Map")
@@ -105,5 +132,6 @@ BENCHMARK(MapWithoutPixels)
 BENCHMARK(MatchToPixels)->Name("Frame/Match")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BareFill)->Name("Frame/BareFill")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(StartToGameScene)->Name("Start")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(StartToFirstFrame)->Name("Start/FirstFrame")->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

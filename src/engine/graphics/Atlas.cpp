@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
+#include <utility>
 
 namespace Engine {
 namespace {
 
-constexpr Atlas::Page kSharedPage{4096, 4096};
+/// Wide, so that most cells of a screen share one page, and not taller than a session usually fills, since a page takes
+/// its whole memory as soon as it is made.
+constexpr Atlas::Page kSharedPage{4096, 2048};
 constexpr int kMargin = Atlas::kCellAlignment / 2;
 /// A picture taller or wider than this, such as a backdrop, gets a page to itself.
 constexpr int kLargestShared = 640;
@@ -28,39 +32,90 @@ Atlas::Atlas() {
     white.uv = {white.uv.Center(), white.uv.Center()};
 }
 
-Region Atlas::Add(const Picture& premultiplied) {
-    const int width = CellSide(premultiplied.width);
-    const int height = CellSide(premultiplied.height);
-    Upload& upload = uploads.emplace_back(Place(width, height));
-    upload.cell = premultiplied.Extruded(kMargin, width, height);
+Atlas::Cell Atlas::Pad(const Picture& premultiplied) {
+    return {premultiplied.Extruded(kMargin, CellSide(premultiplied.width), CellSide(premultiplied.height)),
+            premultiplied.width, premultiplied.height};
+}
+
+Region Atlas::Add(Cell cell) {
+    Upload& upload = uploads.emplace_back(Place(cell.padded.width, cell.padded.height));
+    upload.cell = std::move(cell.padded);
 
     const Page& page = pages[upload.page];
     const auto uvAt = [&](int x, int y) {
         return Vec2{static_cast<float>(upload.x + kMargin + x) / static_cast<float>(page.width),
                     static_cast<float>(upload.y + kMargin + y) / static_cast<float>(page.height)};
     };
-    return {upload.page, {uvAt(0, premultiplied.height), uvAt(premultiplied.width, 0)}};
+    return {upload.page, {uvAt(0, cell.height), uvAt(cell.width, 0)}};
 }
 
+namespace {
+
+/// Where a cell rests lowest on a skyline, and leftmost of equals: the step under its left edge, and its height.
+struct Fit {
+    std::size_t step;
+    int y;
+};
+
+template <class Step>
+std::optional<Fit> LowestFit(const std::vector<Step>& skyline, int width, int height) {
+    std::optional<Fit> best;
+    for (std::size_t first = 0; first < skyline.size() && skyline[first].x + width <= kSharedPage.width; ++first) {
+        int y = 0;
+        for (std::size_t i = first; i < skyline.size() && skyline[i].x < skyline[first].x + width; ++i) {
+            y = std::max(y, skyline[i].y);
+        }
+        if (y + height <= kSharedPage.height && (!best || y < best->y)) {
+            best = Fit{first, y};
+        }
+    }
+    return best;
+}
+
+/// Puts a cell on the skyline at `fit`, and joins the steps that end up level.
+template <class Step>
+void Raise(std::vector<Step>& skyline, Fit fit, int width, int height) {
+    const int left = skyline[fit.step].x;
+    const int right = left + width;
+    auto next = skyline.begin() + static_cast<std::ptrdiff_t>(fit.step);
+    while (next != skyline.end() && next->x + next->width <= right) {
+        next = skyline.erase(next);
+    }
+    if (next != skyline.end() && next->x < right) {
+        next->width -= right - next->x;
+        next->x = right;
+    }
+    skyline.insert(next, {left, fit.y + height, width});
+    std::vector<Step> joined;
+    for (const Step& step : skyline) {
+        if (!joined.empty() && joined.back().y == step.y) {
+            joined.back().width += step.width;
+        } else {
+            joined.push_back(step);
+        }
+    }
+    skyline = std::move(joined);
+}
+
+}  // namespace
+
 Atlas::Upload Atlas::Place(int width, int height) {
-    if (std::min(width, height) > kLargestShared / 2 && std::max(width, height) > kLargestShared) {
+    if ((std::min(width, height) > kLargestShared / 2 && std::max(width, height) > kLargestShared) ||
+        width > kSharedPage.width || height > kSharedPage.height) {
         pages.push_back({PowerOfTwo(width), PowerOfTwo(height)});
         return {static_cast<int>(pages.size()) - 1, 0, 0, {}};
     }
-    auto shelf = std::ranges::find_if(shelves, [&](const Shelf& each) {
-        return each.height >= height && each.height <= height * 3 / 2 && each.usedWidth + width <= kSharedPage.width;
-    });
-    if (shelf == shelves.end()) {
-        if (sharedPage < 0 || usedHeight + height > kSharedPage.height) {
-            sharedPage = static_cast<int>(pages.size());
-            pages.push_back(kSharedPage);
-            usedHeight = 0;
+    // The earlier pages first, so that the cells of a screen tend to share one.
+    for (SharedPage& page : shared) {
+        if (const std::optional<Fit> fit = LowestFit(page.skyline, width, height)) {
+            const int x = page.skyline[fit->step].x;
+            Raise(page.skyline, *fit, width, height);
+            return {page.page, x, fit->y, {}};
         }
-        shelf = shelves.insert(shelves.end(), {sharedPage, usedHeight, height, 0});
-        usedHeight += height;
     }
-    shelf->usedWidth += width;
-    return {shelf->page, shelf->usedWidth - width, shelf->y, {}};
+    shared.push_back({static_cast<int>(pages.size()), {{0, 0, kSharedPage.width}}});
+    pages.push_back(kSharedPage);
+    return Place(width, height);
 }
 
 }  // namespace Engine

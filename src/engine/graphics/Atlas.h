@@ -31,7 +31,17 @@ public:
         Picture cell;
     };
 
-    Region Add(const Picture& premultiplied);
+    /// A premultiplied picture padded to the size of its cell. Being the slow part of adding, it may be made on any
+    /// thread.
+    struct Cell {
+        Picture padded;
+        int width = 0;
+        int height = 0;
+    };
+    static Cell Pad(const Picture& premultiplied);
+
+    Region Add(const Picture& premultiplied) { return Add(Pad(premultiplied)); }
+    Region Add(Cell cell);
     /// A spot of plain white.
     const Region& White() const { return white; }
 
@@ -41,18 +51,21 @@ public:
     std::vector<Upload> uploads;
 
 private:
-    struct Shelf {
-        int page;
+    /// A stretch of the top edge of what a shared page holds.
+    struct Step {
+        int x;
         int y;
-        int height;
-        int usedWidth;
+        int width;
+    };
+    /// A page that many cells share, and its skyline: the steps from left to right, across the whole width.
+    struct SharedPage {
+        int page;
+        std::vector<Step> skyline;
     };
 
     Upload Place(int width, int height);
 
-    std::vector<Shelf> shelves;
-    int sharedPage = -1;
-    int usedHeight = 0;
+    std::vector<SharedPage> shared;
     Region white;
 };
 

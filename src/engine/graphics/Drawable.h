@@ -11,6 +11,8 @@ class Painter;
 class Drawable : public Component {
 public:
     virtual void Draw(Painter& /*painter*/) {}
+    /// Starts reading the pictures that it draws if they lie near the view, for one that is hidden for now.
+    virtual void ReadAhead(const Painter& /*painter*/) const {}
 
 protected:
     /// Lets the walk over the scene tell the few kinds that affect others without casting again.

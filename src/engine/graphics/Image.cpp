@@ -45,7 +45,7 @@ void Image::Draw(Painter& painter) {
     const Color shown = color * Tint();
     const Area area = preserveAspect && sprite ? Fitted(sprite->Size(), LocalArea()) : LocalArea();
     if (shown.a <= 0 || area.Size().x <= 0 || area.Size().y <= 0 || (fill != Fill::None && fillAmount <= 0) ||
-        !painter.IsVisible(area)) {
+        !painter.IsVisible(area, sprite.Get())) {
         return;
     }
     const Blend blend = material ? material->blend : Blend::Normal;
@@ -57,6 +57,12 @@ void Image::Draw(Painter& painter) {
         DrawSliced(painter, PartOf(area, FilledPart()), shown, blend);
     } else {
         painter.Fill(PartOf(area, FilledPart()), {region.page, PartOf(region.uv, FilledPart())}, shown, blend);
+    }
+}
+
+void Image::ReadAhead(const Painter& painter) const {
+    if (sprite) {
+        painter.ReadAheadIfNear(LocalArea(), *sprite);
     }
 }
 

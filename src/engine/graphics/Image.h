@@ -16,6 +16,7 @@ public:
 
     Area LocalArea() const override;
     void Draw(Painter& painter) override;
+    void ReadAhead(const Painter& painter) const override;
 
     Ref<Sprite> sprite;
     Fill fill = Fill::None;

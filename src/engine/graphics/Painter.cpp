@@ -2,11 +2,35 @@
 
 #include <algorithm>
 
+#include "engine/graphics/Sprite.h"
+
 namespace Engine {
 
-Painter::Painter(DrawList& list, Area view) : state{.clip = view}, list(list) {
+Painter::Painter(DrawList& list, Area view) : state{.clip = view}, near(Near(view)), list(list) {
     list.vertices.clear();
     list.batches.clear();
+}
+
+Area Painter::Near(Area shown) {
+    const Vec2 reach = shown.Size() * kNearReach;
+    return {shown.min - reach, shown.max + reach};
+}
+
+bool Painter::IsVisible(Area area, const Sprite* sprite) const {
+    const Area inWorld = ToWorld(area);
+    if (inWorld.Overlaps(state.clip)) {
+        return true;
+    }
+    if (sprite != nullptr && inWorld.Overlaps(near)) {
+        sprite->ReadAhead();
+    }
+    return false;
+}
+
+void Painter::ReadAheadIfNear(Area area, const Sprite& sprite) const {
+    if (ToWorld(area).Overlaps(near)) {
+        sprite.ReadAhead();
+    }
 }
 
 Area Painter::ToWorld(Area area) const {

@@ -10,6 +10,8 @@
 
 namespace Engine {
 
+class Sprite;
+
 /// What a frame's drawing comes to: quads in the world, in batches. It is made without a graphics context, and keeps
 /// its memory from frame to frame.
 struct DrawList {
@@ -71,10 +73,20 @@ public:
     Area ToWorld(Area area) const;
     /// Lets a drawable skip its work, and leave its pictures unread, when nothing of it would show.
     bool IsVisible(Area area) const { return ToWorld(area).Overlaps(state.clip); }
+    /// The same for a sprite over `area`, which is read ahead when it does not show yet but is near the view, as the
+    /// next stretch of a scrolled list is, so that the frame on which it comes into view need not wait for it.
+    bool IsVisible(Area area, const Sprite* sprite) const;
+    void ReadAheadIfNear(Area area, const Sprite& sprite) const;
 
     Affine toWorld;
     float alpha = 1;
     DrawList::State state;
+    /// Around `state.clip`: what may come into view soon.
+    Area near;
+
+    /// How far around a shown area lies what is near it, in its own size.
+    static constexpr float kNearReach = 0.5f;
+    static Area Near(Area shown);
 
 private:
     DrawList& list;

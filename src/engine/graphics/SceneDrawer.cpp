@@ -82,11 +82,16 @@ void SceneDrawer::DrawChildren(Painter& painter, const Node& node, const Affine&
 
 void SceneDrawer::DrawMasked(Painter& painter, const Node& node, const Affine& toWorld, float alpha) {
     const DrawList::State outside = painter.state;
+    const Area outsideNear = painter.near;
     const Ref<Graphic> shape = node.Find<Graphic>();
     painter.toWorld = toWorld;
     const Area bounds =
         painter.ToWorld(shape ? shape->LocalArea() : (node.GetRect() ? node.GetRect()->LocalArea() : Area{}));
     if (!bounds.Overlaps(outside.clip)) {
+        // Such as a portrait in a round frame, on a stretch of the map that is about to scroll into view.
+        if (bounds.Overlaps(outsideNear)) {
+            ReadAheadBelow(painter, node, toWorld);
+        }
         return;
     }
     const auto stamp = [&](Stencil stencil, int depthAfter) {
@@ -98,10 +103,28 @@ void SceneDrawer::DrawMasked(Painter& painter, const Node& node, const Affine& t
         }
     };
     painter.state.clip = Intersection(outside.clip, bounds);
+    painter.near = Intersection(outsideNear, Painter::Near(bounds));
     stamp(Stencil::Enter, outside.maskDepth + 1);
     DrawChildren(painter, node, toWorld, alpha);
     stamp(Stencil::Leave, outside.maskDepth);
     painter.state = outside;
+    painter.near = outsideNear;
+}
+
+void SceneDrawer::ReadAheadBelow(const Painter& painter, const Node& node, const Affine& toWorld) {
+    Painter placed = painter;
+    for (int i = 0; i < node.ChildCount(); ++i) {
+        if (const Node& child = node.Child(i); child.IsActive()) {
+            placed.toWorld = toWorld * child.LocalToParent();
+            for (const auto& component : child.Components()) {
+                if (const auto* drawable =
+                        component->IsEnabled() ? dynamic_cast<const Drawable*>(component.get()) : nullptr) {
+                    drawable->ReadAhead(placed);
+                }
+            }
+            ReadAheadBelow(placed, child, placed.toWorld);
+        }
+    }
 }
 
 void SceneDrawer::DrawGroup(Painter& painter, const Node& node, const Affine& toWorld, float alpha) {

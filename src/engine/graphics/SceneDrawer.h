@@ -33,6 +33,8 @@ private:
     void DrawNode(Painter& painter, const Node& node, const Affine& toWorld, float alpha);
     void DrawChildren(Painter& painter, const Node& node, const Affine& toWorld, float alpha);
     void DrawMasked(Painter& painter, const Node& node, const Affine& toWorld, float alpha);
+    /// Has what lies below `node` read the pictures that it would draw ahead, without drawing.
+    static void ReadAheadBelow(const Painter& painter, const Node& node, const Affine& toWorld);
     void DrawGroup(Painter& painter, const Node& node, const Affine& toWorld, float alpha);
     void Gather(const Node& node, const Affine& toWorld, float alpha, bool isGroupRoot);
     void DrawSprite(Painter& painter, const Sorted& item);

@@ -7,6 +7,7 @@
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/base/Shared.h"
+#include "engine/base/Worker.h"
 #include "engine/reflection/Reflect.h"
 
 namespace Engine {
@@ -17,6 +18,19 @@ std::istringstream AttributeOf(const std::string& tag, std::string_view name) {
     const std::string opening = Format(" {}=\"", name);
     const std::size_t place = tag.find(opening);
     return std::istringstream(place == std::string::npos ? "" : tag.substr(place + opening.size()));
+}
+
+/// The thread on which sprites are read ahead, apart from the tasks, so that neither waits for the other.
+class PictureReader : public Worker {};
+
+Atlas::Cell ReadCell(const std::string& file) {
+    Picture pixels = Picture::ReadPng(file);
+    pixels.Premultiply();
+    return Atlas::Pad(pixels);
+}
+
+std::string BakedFile(const std::string& name) {
+    return Format("{}/baked/{}.png", InstalledFolder(), name);
 }
 
 }  // namespace
@@ -43,19 +57,33 @@ std::unique_ptr<Sprite> Sprite::Import(const std::string& assetFolder, const std
 }
 
 Picture Sprite::ReadPixels() const {
-    return Picture::ReadPng(Format("{}/baked/{}.png", InstalledFolder(), ContentName()));
+    return Picture::ReadPng(BakedFile(ContentName()));
 }
 
 const Region& Sprite::GetRegion() const {
     if (!region) {
         region = Shared<Atlas>().White();
         Guarded([this] {
-            Picture pixels = ReadPixels();
-            pixels.Premultiply();
-            region = Shared<Atlas>().Add(pixels);
+            auto cell = reading.valid() ? std::exchange(reading, {}).get() : ReadCell(BakedFile(ContentName()));
+            region = Shared<Atlas>().Add(std::move(cell));
         });
     }
     return *region;
+}
+
+void Sprite::ReadAhead() const {
+    if (region || reading.valid()) {
+        return;
+    }
+    auto promise = std::make_shared<std::promise<Atlas::Cell>>();
+    reading = promise->get_future();
+    Shared<PictureReader>().Add([promise, file = BakedFile(ContentName())] {
+        try {
+            promise->set_value(ReadCell(file));
+        } catch (...) {
+            promise->set_exception(std::current_exception());
+        }
+    });
 }
 
 }  // namespace Engine

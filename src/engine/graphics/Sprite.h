@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -26,6 +27,9 @@ public:
     Picture ReadPixels() const;
     /// A picture that cannot be read is reported once and drawn white.
     const Region& GetRegion() const;
+    /// Starts reading the pixels on another thread, for a sprite that may soon be drawn, so that `GetRegion` finds
+    /// them ready. Does nothing once they are read or being read.
+    void ReadAhead() const;
 
     /// The nine-slice border: left and bottom, then right and top.
     Vec2 borderMin;
@@ -35,6 +39,8 @@ private:
     Vec2 size;
     Vec2 pivot{0.5f, 0.5f};
     mutable std::optional<Region> region;
+    /// Read ahead, and not yet in the atlas.
+    mutable std::future<Atlas::Cell> reading;
 };
 
 }  // namespace Engine

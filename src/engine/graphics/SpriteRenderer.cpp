@@ -26,12 +26,18 @@ void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& type) {
 }
 
 bool SpriteRenderer::WouldShow(const Painter& painter) const {
-    return sprite && color.a > 0 && painter.IsVisible(sprite->NativeArea());
+    return sprite && color.a > 0 && painter.IsVisible(sprite->NativeArea(), sprite.Get());
 }
 
 void SpriteRenderer::Draw(Painter& painter) {
     if (WouldShow(painter)) {
         painter.Fill(sprite->NativeArea(), sprite->GetRegion(), color, material ? material->blend : Blend::Normal);
+    }
+}
+
+void SpriteRenderer::ReadAhead(const Painter& painter) const {
+    if (sprite) {
+        painter.ReadAheadIfNear(sprite->NativeArea(), *sprite);
     }
 }
 

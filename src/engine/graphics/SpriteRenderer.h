@@ -21,6 +21,7 @@ public:
 
     bool WouldShow(const Painter& painter) const;
     void Draw(Painter& painter) override;
+    void ReadAhead(const Painter& painter) const override;
 
     Ref<Sprite> sprite;
     Color color;

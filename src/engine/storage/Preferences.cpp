@@ -18,7 +18,9 @@ struct DatabaseError : std::runtime_error {
         : std::runtime_error(sqlite3_errmsg(database)), code(sqlite3_errcode(database)) {}
 
     /// The plain error is that of a database whose table is not ours.
-    bool MeansDamage() const { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_ERROR; }
+    bool MeansDamage() const { return IsMalformed() || code == SQLITE_ERROR; }
+    /// Damage that a write can meet in a file that was read well.
+    bool IsMalformed() const { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
 
     int code;
 };
@@ -111,19 +113,13 @@ private:
 
 Preferences::Preferences() = default;
 
-Preferences::Preferences(const std::string& path) {
+Preferences::Preferences(const std::string& path) : path(path) {
     std::string damage;
     try {
         file = std::make_unique<File>(path, entries);
         // Damage to the header can leave a file that reads well and would refuse every save from now on.
         if (file->IsReadOnly() && access(path.c_str(), W_OK) == 0) {
-            file.reset();
-            Log::Error(Format("The save is damaged; it is kept as {} and its entries are copied", SetAside(path)));
-            file = std::make_unique<File>(path, entries);
-            for (const auto& [key, value] : entries) {
-                changedKeys.insert(key);
-            }
-            Flush();
+            CopyToASoundFile();
         }
         return;
     } catch (const DatabaseError& failure) {
@@ -166,6 +162,29 @@ void Preferences::Flush() {
         if (file && HasUnwrittenChanges()) {
             file->Write(entries, changedKeys);
         }
+        changedKeys.clear();
+    } catch (const DatabaseError& failure) {
+        Log::Error(Format("The game could not be saved: {}", failure.what()));
+        // Damage that opening did not reveal would refuse every save from now on, though all is still in memory.
+        if (failure.IsMalformed()) {
+            try {
+                CopyToASoundFile();
+            } catch (const std::exception& again) {
+                Log::Error(Format("The game could not be saved: {}", again.what()));
+            }
+        }
+    }
+}
+
+void Preferences::CopyToASoundFile() {
+    file.reset();
+    Log::Error(Format("The save is damaged; it is kept as {} and its entries are copied", SetAside(path)));
+    file = std::make_unique<File>(path, entries);
+    for (const auto& [key, value] : entries) {
+        changedKeys.insert(key);
+    }
+    try {
+        file->Write(entries, changedKeys);
         changedKeys.clear();
     } catch (const DatabaseError& failure) {
         Log::Error(Format("The game could not be saved: {}", failure.what()));

@@ -24,13 +24,18 @@ public:
     void Set(const std::string& key, std::string value);
     void Delete(const std::string& key);
 
-    /// Writes all changes or none, and costs nothing without any. A failure is logged, and tried again next time.
+    /// Writes all changes or none, and costs nothing without any. A failure is logged, and tried again next time; a
+    /// file found damaged meanwhile is set aside, and all is written into a new one.
     void Flush();
     bool HasUnwrittenChanges() const { return !changedKeys.empty(); }
 
 private:
     class File;
 
+    /// Keeps the damaged file aside, and writes every entry into a new one.
+    void CopyToASoundFile();
+
+    std::string path;
     std::map<std::string, std::string> entries;
     std::set<std::string> changedKeys;
     std::unique_ptr<File> file;

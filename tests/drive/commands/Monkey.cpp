@@ -109,13 +109,8 @@ bool IsReachableNow(std::string_view pathEnd) {
 /// Fails if the map has not come back, uncovered, after as many tries as any screen should need.
 void GoHome(const Invocation& call) {
     // Tried in this order; the back key when none of them is there.
-    static constexpr std::array kWaysOut{"Stay",
-                                         "ForfeitPopup/Popup/Panel/Forfeit",
-                                         "Pause/Popup/Panel/GiveUp",
-                                         "Victory/Home",
-                                         "Defeat/Home",
-                                         "BoxOpening",
-                                         "HomeTab"};
+    static constexpr std::array kWaysOut{"Panel/Stay", "Panel/Forfeit", "Panel/GiveUp", "Victory/Home",
+                                         "Loss/Home",  "BoxOpening",    "HomeTab"};
     constexpr int kTries = 40;
     constexpr float kPause = 1.5f;
     for (int attempt = 0; attempt < kTries; ++attempt) {

@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <random>
 
+#include "engine/base/Shared.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Image.h"
 #include "engine/graphics/RichText.h"
+#include "engine/graphics/SceneDrawer.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/scene/Rect.h"
 #include "support/EngineTest.h"
@@ -94,4 +98,74 @@ TEST_F(Pictures, AMissingOrDamagedOneIsAnErrorNamingTheFile) {
     EXPECT_THAT([] { Content().Load<Sprite>("art/ui/absent"); }, ThrowsMessage<std::exception>(HasSubstr("ui/absent")));
     EXPECT_THAT([&] { Picture::ReadPng(folder.Path() + "/torn.png"); },
                 ThrowsMessage<std::exception>(HasSubstr("torn.png")));
+}
+
+TEST(Atlas, PacksCellsApartInsideTheirPagesAndFillsEarlierPagesFirst) {
+    Atlas atlas;
+    std::mt19937 random(7);
+    std::uniform_int_distribution side(1, 600);
+    for (int i = 0; i < 300; ++i) {
+        atlas.Add(Picture(side(random), side(random)));
+    }
+    atlas.Add(Picture(16, 16));
+    ASSERT_GT(atlas.pages.size(), 2) << "enough to fill a few pages";
+
+    const auto& cells = atlas.uploads;
+    const auto right = [](const Atlas::Upload& cell) { return cell.x + cell.cell.width; };
+    const auto top = [](const Atlas::Upload& cell) { return cell.y + cell.cell.height; };
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const Atlas::Page& page = atlas.pages[cells[i].page];
+        EXPECT_TRUE(cells[i].x >= 0 && cells[i].y >= 0 && right(cells[i]) <= page.width && top(cells[i]) <= page.height)
+            << "cell " << i;
+        for (std::size_t j = 0; j < i; ++j) {
+            EXPECT_FALSE(cells[i].page == cells[j].page && cells[i].x < right(cells[j]) &&
+                         cells[j].x < right(cells[i]) && cells[i].y < top(cells[j]) && cells[j].y < top(cells[i]))
+                << "cells " << j << " and " << i << " overlap";
+        }
+    }
+    EXPECT_EQ(cells.back().page, 0) << "a small picture finds room on the first page";
+}
+
+TEST_F(Pictures, ReadAheadNearTheViewGiveTheSameCellAndReportAFailureOnce) {
+    const Area view = Camera::Main().WorldArea();
+    Node& plain = Spawn("{name: Plain, scale: [0.01, 0.01, 1], Image: {}}");
+    Node& masked = Spawn(
+        "{name: Masked, scale: [0.01, 0.01, 1], Rect: {size: [300, 300]}, Mask: {}, children: [{name: In, Image: "
+        "{}}]}");
+    Sprite unbaked;
+    struct Case {
+        Sprite* sprite;
+        Node* moved;
+        Image* image;
+    };
+    for (const Case& each : {Case{&Content().Load<Sprite>("art/icons/coin"), &plain, plain.Find<Image>().Get()},
+                             {&unbaked, &plain, plain.Find<Image>().Get()},
+                             {&Content().Load<Sprite>("art/icons/ticket"), &masked, &At<Image>("Masked/In")}}) {
+        const std::string name = each.sprite == &unbaked ? "unbaked" : each.sprite->ContentName();
+        plain.SetActive(each.moved == &plain);
+        masked.SetActive(each.moved == &masked);
+        each.image->sprite = *each.sprite;
+        Atlas& atlas = Shared<Atlas>();
+        atlas.uploads.clear();
+        SceneDrawer drawer;
+        each.moved->SetLocalPosition({0, view.max.y + view.Size().y * Painter::kNearReach / 2, 0});
+        drawer.Draw(Shared<Scene>().Root(), view);
+        EXPECT_TRUE(atlas.uploads.empty()) << name << " has not been drawn yet";
+        EXPECT_TRUE(TakeLog(Log::Level::Exception).empty()) << name << " is not reported yet";
+
+        each.moved->SetLocalPosition({});
+        drawer.Draw(Shared<Scene>().Root(), view);
+        drawer.Draw(Shared<Scene>().Root(), view);
+
+        if (each.sprite == &unbaked) {
+            EXPECT_TRUE(atlas.uploads.empty());
+            EXPECT_EQ(unbaked.GetRegion().uv, atlas.White().uv) << "it is drawn white";
+            EXPECT_EQ(TakeLog(Log::Level::Exception).size(), 1);
+        } else {
+            Picture pixels = each.sprite->ReadPixels();
+            pixels.Premultiply();
+            ASSERT_EQ(atlas.uploads.size(), 1) << name;
+            EXPECT_EQ(atlas.uploads[0].cell.bytes, Atlas::Pad(pixels).padded.bytes) << name;
+        }
+    }
 }

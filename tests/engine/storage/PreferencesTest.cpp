@@ -65,6 +65,33 @@ TEST_F(PreferenceFile, AFileWhoseHeaderForbidsWritingIsCopiedToASoundOne) {
     EXPECT_EQ(Preferences(path).Get("new"), "2");
 }
 
+TEST_F(PreferenceFile, AFileThatReadsButCannotBeWrittenIsCopiedToASoundOne) {
+    {
+        Preferences store(path);
+        for (const char* key : {"coins", "jewels", "stars", "tickets"}) {
+            store.Set(key, key);
+        }
+    }
+    // The last page holds the index of keys, which a quick check on opening does not read. This byte gives the length
+    // of the first key there, which a write must find again.
+    const auto indexByte = static_cast<std::streamoff>(std::filesystem::file_size(path)) - 8;
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekg(indexByte);
+    const char original = static_cast<char>(file.get());
+    file.seekp(indexByte).put(static_cast<char>(original ^ 4));
+    file.close();
+
+    Preferences store(path);
+    EXPECT_EQ(store.Get("stars"), "stars");
+    store.Set("coins", "2");
+    store.Flush();
+    EXPECT_FALSE(store.HasUnwrittenChanges());
+    EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
+    const Preferences again(path);
+    EXPECT_EQ(again.Get("coins"), "2");
+    EXPECT_EQ(again.Get("tickets"), "tickets");
+}
+
 TEST_F(PreferenceFile, AFailedWriteKeepsTheLastSaveAndIsTriedAgain) {
     Preferences store(path);
     store.Set("coins", "1");
