@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         SDL_CreateWindow("Bare window", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI),
         SDL_DestroyWindow);
-    const SDL_GLContext context = window ? SDL_GL_CreateContext(window.get()) : nullptr;
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window.get()) : nullptr;
     if (context == nullptr) {
         std::fprintf(stderr, "cannot open a window with OpenGL ES 2 (%s)\n", SDL_GetError());
         return EXIT_FAILURE;
