@@ -102,7 +102,7 @@ void Raise(std::vector<Step>& skyline, Fit fit, int width, int height) {
 Atlas::Upload Atlas::Place(int width, int height) {
     if ((std::min(width, height) > kLargestShared / 2 && std::max(width, height) > kLargestShared) ||
         width > kSharedPage.width || height > kSharedPage.height) {
-        pages.push_back({PowerOfTwo(width), PowerOfTwo(height)});
+        pages.push_back(powerOfTwoPages ? Page{PowerOfTwo(width), PowerOfTwo(height)} : Page{width, height});
         return {static_cast<int>(pages.size()) - 1, 0, 0, {}};
     }
     // The earlier pages first, so that the cells of a screen tend to share one.

@@ -49,6 +49,9 @@ public:
 
     std::vector<Page> pages;
     std::vector<Upload> uploads;
+    /// Whether a picture that gets a page to itself must round the page up to powers of two, as drivers that cannot
+    /// mipmap other sizes need. Otherwise its page is as small as its cell.
+    bool powerOfTwoPages = true;
 
 private:
     /// A stretch of the top edge of what a shared page holds.

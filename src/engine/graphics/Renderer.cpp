@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/graphics/Camera.h"
 #include "engine/scene/Scene.h"
@@ -125,6 +126,18 @@ void SetStencil(Stencil stencil, int depth) {
     }
 }
 
+/// Whether the driver mipmaps textures whose sides are not powers of two, as every ES 3 driver does.
+bool MipmapsAnySize() {
+    const auto text = [](GLenum name) {
+        const auto* const chars = reinterpret_cast<const char*>(glGetString(name));
+        return std::string_view(chars != nullptr ? chars : "");
+    };
+    constexpr std::string_view kVersionPrefix = "OpenGL ES ";
+    const std::string_view version = text(GL_VERSION);
+    return (version.starts_with(kVersionPrefix) && version.substr(kVersionPrefix.size()) >= "3") ||
+           text(GL_EXTENSIONS).find("GL_OES_texture_npot") != std::string_view::npos;
+}
+
 Area WorldOfPixels(Area pixels) {
     return {Camera::Main().ScreenToWorld(pixels.min).XY(), Camera::Main().ScreenToWorld(pixels.max).XY()};
 }
@@ -146,6 +159,7 @@ Renderer::Renderer() : paintProgram(MakeProgram(kPaintShader)), stampProgram(Mak
                  GL_STATIC_DRAW);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Shared<Atlas>().powerOfTwoPages = !MipmapsAnySize();
 }
 
 Renderer::~Renderer() {
