@@ -38,7 +38,7 @@ Atlas::Cell Atlas::Pad(const Picture& premultiplied) {
 }
 
 Region Atlas::Add(Cell cell) {
-    Upload& upload = uploads.emplace_back(Place(cell.padded.width, cell.padded.height));
+    Upload upload = Place(cell.padded.width, cell.padded.height);
     upload.cell = std::move(cell.padded);
 
     const Page& page = pages[upload.page];
@@ -46,7 +46,13 @@ Region Atlas::Add(Cell cell) {
         return Vec2{static_cast<float>(upload.x + kMargin + x) / static_cast<float>(page.width),
                     static_cast<float>(upload.y + kMargin + y) / static_cast<float>(page.height)};
     };
-    return {upload.page, {uvAt(0, cell.height), uvAt(cell.width, 0)}};
+    const Region region{upload.page, {uvAt(0, cell.height), uvAt(cell.width, 0)}};
+    if (receiver) {
+        receiver(std::move(upload));
+    } else {
+        uploads.push_back(std::move(upload));
+    }
+    return region;
 }
 
 namespace {
@@ -102,7 +108,7 @@ void Raise(std::vector<Step>& skyline, Fit fit, int width, int height) {
 Atlas::Upload Atlas::Place(int width, int height) {
     if ((std::min(width, height) > kLargestShared / 2 && std::max(width, height) > kLargestShared) ||
         width > kSharedPage.width || height > kSharedPage.height) {
-        pages.push_back({PowerOfTwo(width), PowerOfTwo(height)});
+        pages.push_back(powerOfTwoPages ? Page{PowerOfTwo(width), PowerOfTwo(height)} : Page{width, height});
         return {static_cast<int>(pages.size()) - 1, 0, 0, {}};
     }
     // The earlier pages first, so that the cells of a screen tend to share one.

@@ -3,6 +3,8 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "engine/graphics/Camera.h"
 #include "engine/scene/Scene.h"
@@ -125,6 +127,18 @@ void SetStencil(Stencil stencil, int depth) {
     }
 }
 
+/// Whether the driver mipmaps textures whose sides are not powers of two, as every ES 3 driver does.
+bool MipmapsAnySize() {
+    const auto text = [](GLenum name) {
+        const auto* const chars = reinterpret_cast<const char*>(glGetString(name));
+        return std::string_view(chars != nullptr ? chars : "");
+    };
+    constexpr std::string_view kVersionPrefix = "OpenGL ES ";
+    const std::string_view version = text(GL_VERSION);
+    return (version.starts_with(kVersionPrefix) && version.substr(kVersionPrefix.size()) >= "3") ||
+           text(GL_EXTENSIONS).find("GL_OES_texture_npot") != std::string_view::npos;
+}
+
 Area WorldOfPixels(Area pixels) {
     return {Camera::Main().ScreenToWorld(pixels.min).XY(), Camera::Main().ScreenToWorld(pixels.max).XY()};
 }
@@ -146,9 +160,15 @@ Renderer::Renderer() : paintProgram(MakeProgram(kPaintShader)), stampProgram(Mak
                  GL_STATIC_DRAW);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Atlas& atlas = Shared<Atlas>();
+    atlas.powerOfTwoPages = !MipmapsAnySize();
+    atlas.receiver = TiedTo(*this, [this](Atlas::Upload upload) { Upload(std::move(upload)); });
 }
 
 Renderer::~Renderer() {
+    if (Atlas* const atlas = Provided<Atlas>()) {
+        atlas->receiver = nullptr;
+    }
     glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
     glDeleteBuffers(1, &vertexBuffer);
     glDeleteBuffers(1, &indexBuffer);
@@ -232,21 +252,24 @@ void Renderer::Draw(const Node& root, Area view, Area shown, int width, int heig
 }
 
 void Renderer::UploadAtlas() {
-    auto& atlas = Shared<Atlas>();
-    while (textures.size() < atlas.pages.size()) {
-        textures.push_back(MakeTexture(atlas.pages[textures.size()].width, atlas.pages[textures.size()].height, true));
+    for (Atlas::Upload& upload : std::exchange(Shared<Atlas>().uploads, {})) {
+        Upload(std::move(upload));
     }
-    for (auto& [page, x, y, cell] : atlas.uploads) {
-        glBindTexture(GL_TEXTURE_2D, textures[page]);
-        for (int level = 0; 1 << level <= Atlas::kCellAlignment; ++level) {
-            if (level > 0) {
-                cell = cell.Halved();
-            }
-            glTexSubImage2D(GL_TEXTURE_2D, level, x >> level, y >> level, cell.width, cell.height, GL_RGBA,
-                            GL_UNSIGNED_BYTE, cell.bytes.data());
+}
+
+void Renderer::Upload(Atlas::Upload upload) {
+    const auto& pages = Shared<Atlas>().pages;
+    while (textures.size() < pages.size()) {
+        textures.push_back(MakeTexture(pages[textures.size()].width, pages[textures.size()].height, true));
+    }
+    glBindTexture(GL_TEXTURE_2D, textures[upload.page]);
+    for (int level = 0; 1 << level <= Atlas::kCellAlignment; ++level) {
+        if (level > 0) {
+            upload.cell = upload.cell.Halved();
         }
+        glTexSubImage2D(GL_TEXTURE_2D, level, upload.x >> level, upload.y >> level, upload.cell.width,
+                        upload.cell.height, GL_RGBA, GL_UNSIGNED_BYTE, upload.cell.bytes.data());
     }
-    atlas.uploads.clear();
 }
 
 void Renderer::Apply(const DrawList::State& state, Area shown, Vec2 pixels) {

@@ -126,6 +126,22 @@ TEST(Atlas, PacksCellsApartInsideTheirPagesAndFillsEarlierPagesFirst) {
     EXPECT_EQ(cells.back().page, 0) << "a small picture finds room on the first page";
 }
 
+TEST(Atlas, GivesALargePictureAPageAsSmallAsItsCellUnlessTheDriverNeedsPowersOfTwo) {
+    for (const bool powerOfTwo : {true, false}) {
+        Atlas atlas;
+        atlas.powerOfTwoPages = powerOfTwo;
+        const Region region = atlas.Add(Picture(900, 700));
+        const Atlas::Page& page = atlas.pages.at(region.page);
+        const Picture& cell = atlas.uploads.back().cell;
+        EXPECT_EQ(page.width, powerOfTwo ? 1024 : cell.width);
+        EXPECT_EQ(page.height, powerOfTwo ? 1024 : cell.height);
+        EXPECT_TRUE(page.width % Atlas::kCellAlignment == 0 && page.height % Atlas::kCellAlignment == 0)
+            << "its smaller levels hold the cell whole";
+        EXPECT_FLOAT_EQ(std::abs(region.uv.Size().x) * static_cast<float>(page.width), 900);
+        EXPECT_FLOAT_EQ(std::abs(region.uv.Size().y) * static_cast<float>(page.height), 700);
+    }
+}
+
 TEST_F(Pictures, ReadAheadNearTheViewGiveTheSameCellAndReportAFailureOnce) {
     const Area view = Camera::Main().WorldArea();
     Node& plain = Spawn("{name: Plain, scale: [0.01, 0.01, 1], Image: {}}");
