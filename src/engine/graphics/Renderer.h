@@ -10,7 +10,7 @@ namespace Engine {
 class Renderer : public Tracked {
 public:
     Renderer();
-    ~Renderer();
+    ~Renderer() override;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
