@@ -38,7 +38,7 @@ Atlas::Cell Atlas::Pad(const Picture& premultiplied) {
 }
 
 Region Atlas::Add(Cell cell) {
-    Upload upload = Place(cell.padded.width, cell.padded.height);
+    Upload& upload = uploads.emplace_back(Place(cell.padded.width, cell.padded.height));
     upload.cell = std::move(cell.padded);
 
     const Page& page = pages[upload.page];
@@ -46,13 +46,7 @@ Region Atlas::Add(Cell cell) {
         return Vec2{static_cast<float>(upload.x + kMargin + x) / static_cast<float>(page.width),
                     static_cast<float>(upload.y + kMargin + y) / static_cast<float>(page.height)};
     };
-    const Region region{upload.page, {uvAt(0, cell.height), uvAt(cell.width, 0)}};
-    if (receiver) {
-        receiver(std::move(upload));
-    } else {
-        uploads.push_back(std::move(upload));
-    }
-    return region;
+    return {upload.page, {uvAt(0, cell.height), uvAt(cell.width, 0)}};
 }
 
 namespace {

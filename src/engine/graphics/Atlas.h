@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/graphics/Picture.h"
 #include "engine/math/Area.h"
 
@@ -50,11 +48,7 @@ public:
     Atlas();
 
     std::vector<Page> pages;
-    /// Cells wait here while there is no receiver.
     std::vector<Upload> uploads;
-    /// Takes each cell as soon as it has its place, such as the renderer does, so that no more than one cell's pixels
-    /// wait in memory.
-    std::function<void(Upload)> receiver;
     /// Whether a picture that gets a page to itself must round the page up to powers of two, as drivers that cannot
     /// mipmap other sizes need. Otherwise its page is as small as its cell.
     bool powerOfTwoPages = true;

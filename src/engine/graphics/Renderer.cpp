@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <utility>
 
 #include "engine/graphics/Camera.h"
 #include "engine/scene/Scene.h"
@@ -160,15 +159,10 @@ Renderer::Renderer() : paintProgram(MakeProgram(kPaintShader)), stampProgram(Mak
                  GL_STATIC_DRAW);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    Atlas& atlas = Shared<Atlas>();
-    atlas.powerOfTwoPages = !MipmapsAnySize();
-    atlas.receiver = TiedTo(*this, [this](Atlas::Upload upload) { Upload(std::move(upload)); });
+    Shared<Atlas>().powerOfTwoPages = !MipmapsAnySize();
 }
 
 Renderer::~Renderer() {
-    if (Atlas* const atlas = Provided<Atlas>()) {
-        atlas->receiver = nullptr;
-    }
     glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
     glDeleteBuffers(1, &vertexBuffer);
     glDeleteBuffers(1, &indexBuffer);
@@ -252,24 +246,21 @@ void Renderer::Draw(const Node& root, Area view, Area shown, int width, int heig
 }
 
 void Renderer::UploadAtlas() {
-    for (Atlas::Upload& upload : std::exchange(Shared<Atlas>().uploads, {})) {
-        Upload(std::move(upload));
+    auto& atlas = Shared<Atlas>();
+    while (textures.size() < atlas.pages.size()) {
+        textures.push_back(MakeTexture(atlas.pages[textures.size()].width, atlas.pages[textures.size()].height, true));
     }
-}
-
-void Renderer::Upload(Atlas::Upload upload) {
-    const auto& pages = Shared<Atlas>().pages;
-    while (textures.size() < pages.size()) {
-        textures.push_back(MakeTexture(pages[textures.size()].width, pages[textures.size()].height, true));
-    }
-    glBindTexture(GL_TEXTURE_2D, textures[upload.page]);
-    for (int level = 0; 1 << level <= Atlas::kCellAlignment; ++level) {
-        if (level > 0) {
-            upload.cell = upload.cell.Halved();
+    for (auto& [page, x, y, cell] : atlas.uploads) {
+        glBindTexture(GL_TEXTURE_2D, textures[page]);
+        for (int level = 0; 1 << level <= Atlas::kCellAlignment; ++level) {
+            if (level > 0) {
+                cell = cell.Halved();
+            }
+            glTexSubImage2D(GL_TEXTURE_2D, level, x >> level, y >> level, cell.width, cell.height, GL_RGBA,
+                            GL_UNSIGNED_BYTE, cell.bytes.data());
         }
-        glTexSubImage2D(GL_TEXTURE_2D, level, upload.x >> level, upload.y >> level, upload.cell.width,
-                        upload.cell.height, GL_RGBA, GL_UNSIGNED_BYTE, upload.cell.bytes.data());
     }
+    atlas.uploads.clear();
 }
 
 void Renderer::Apply(const DrawList::State& state, Area shown, Vec2 pixels) {

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "engine/base/Tracked.h"
 #include "engine/graphics/SceneDrawer.h"
 
 namespace Engine {
 
 /// Puts the scene on the screen with OpenGL ES 2. It needs a current context with a stencil buffer for as long as it
-/// lives, and there is at most one in a run, since it takes the atlas's pixels as they come.
-class Renderer : public Tracked {
+/// lives, and there is at most one in a run, since it takes the atlas's pixels.
+class Renderer {
 public:
     Renderer();
-    ~Renderer() override;
+    ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
@@ -29,7 +28,6 @@ private:
     void Draw(const Node& root, Area view, Area shown, int width, int height);
     Picture DrawOffScreen(const Node& root, Area view, Area shown, int width, int height);
     void UploadAtlas();
-    void Upload(Atlas::Upload upload);
     void Apply(const DrawList::State& state, Area shown, Vec2 pixels);
 
     SceneDrawer drawer;
