@@ -1,6 +1,8 @@
+#include "drive/Targets.h"
 #include "economy/boxes/GachaBoxOpenDisplay.h"
 #include "economy/map/ChallengerDisplay.h"
 #include "economy/map/ChallengerMapDisplay.h"
+#include "economy/map/ChallengerSetDisplay.h"
 #include "engine/base/Format.h"
 #include "game/campaign/ChallengeManager.h"
 #include "game/campaign/CharacterProfile.h"
@@ -13,6 +15,8 @@ namespace {
 
 class Map : public GameTest {
 protected:
+    using GameTest::GameTest;
+
     static ChallengeManager& Campaign() { return *ChallengeManager::Instance(); }
 
     /// Leaves the map, wins this many levels in a row, and comes back to it.
@@ -144,6 +148,52 @@ TEST_F(Map, AChestBlocksTheWayAndOpensOnce) {
         Play(Engine::Format("restart\nwait 1\ntap {}\nwait 3", chest));
         EXPECT_FALSE(UIManager::Instance()->FindPopup<GachaBoxOpenDisplay>()->GetPopupBook().IsShowingPopup());
         EXPECT_EQ(Faces({chest, next}), "CU");
+    }
+}
+
+/// The same map on a screen as tall as phones come.
+class TallMap : public Map {
+protected:
+    TallMap() : Map(App::Options{.screenSize = {1080, 2400}}) {}
+};
+
+/// Fails for any part of the stop or sign that is in view and has something of the shell over it.
+void ExpectUncovered(const Engine::Node& stop, const Engine::Area& view, std::string_view where) {
+    const Engine::Area area = Drive::WorldAreaOf(stop);
+    if (!Drive::IsShown(stop) || !area.Overlaps(view)) {
+        return;
+    }
+    const Engine::Area seen{{std::max(area.min.x, view.min.x), std::max(area.min.y, view.min.y)},
+                            {std::min(area.max.x, view.max.x), std::min(area.max.y, view.max.y)}};
+    for (const char* overlay : {"TopBar", "Home/Shelf", "StarBar", "StarBar/Orb", "LevelOrb", "LessonsButton"}) {
+        EXPECT_FALSE(Drive::IsShown(Drive::NodeAt(overlay)) &&
+                     Drive::WorldAreaOf(Drive::NodeAt(overlay)).Overlaps(seen))
+            << overlay << " lies over " << stop.Name() << " " << where;
+    }
+}
+
+void ExpectNothingOverTheStops(std::string_view where) {
+    const Engine::Area view = Drive::WorldAreaOf(Drive::NodeAt("Home/Map/Viewport"));
+    for (const auto& region : Engine::FindAllInScene<ChallengerSetDisplay>()) {
+        for (const auto& stop : region->GetNode().Children()) {
+            ExpectUncovered(*stop, view, where);
+        }
+    }
+}
+
+TEST_F(Map, NothingOfTheShellLiesOverAStopOrASign) {
+    for (const int level : {1, 5, 10, 33}) {
+        Play(Engine::Format("level {}\nwait 1", level));
+        ExpectNothingOverTheStops(Engine::Format("at level {}", level));
+        Play("drag Home/Map 0 -900\nwait 2");
+        ExpectNothingOverTheStops(Engine::Format("when scrolled from level {}", level));
+    }
+}
+
+TEST_F(TallMap, NothingOfTheShellLiesOverAStopOrASign) {
+    for (const int level : {5, 10}) {
+        Play(Engine::Format("level {}\nwait 1", level));
+        ExpectNothingOverTheStops(Engine::Format("at level {}", level));
     }
 }
 
