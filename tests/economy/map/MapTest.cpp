@@ -39,7 +39,9 @@ protected:
         return faces;
     }
 
-    static bool IsCentred(std::string_view node) { return std::abs(NodeAt(node).Position().y) < 0.1f; }
+    static bool IsCentred(std::string_view node) {
+        return std::abs(NodeAt(node).Position().y - Drive::MiddleOf(NodeAt("Home/Map/Viewport")).y) < 0.1f;
+    }
 };
 
 TEST_F(Map, HasANodeForEveryLevelInOrder) {
@@ -67,6 +69,12 @@ TEST_F(Map, ALockedNodeOpensNothingEvenWhenItIsReached) {
     Play("level 3\nset Level3 NodeChallengerDisplay.blockProgression false");
     At<ChallengerMapDisplay>("Home/Map").UpdateAllMapNodeDisplays();
     Play("tap Level4\nwait 1\nexpect-not \"Level 4\"\ntap Level2\nwait 1\nexpect \"Level 2\"");
+}
+
+TEST_F(Map, ATapOnALockedNodeSaysWhatOpensTheWay) {
+    Play("level 5\ntap Level7\nwait 0.5\nexpect \"Win level 5 first!\"\nwait 3\nexpect-not LockNote/Bubble");
+    WinAway(1);
+    Play("wait 5\ntap Level6\nwait 0.5\nexpect \"Open the chest first!\"\ntap Level4\nwait 1\nexpect \"Level 4\"");
 }
 
 TEST_F(Map, AfterAWinItScrollsOnUnlocksAndOpensTheNextPopup) {
