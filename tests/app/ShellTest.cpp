@@ -49,4 +49,14 @@ TEST_F(Shell, TheMusicSwitchSilencesAtOnceAndSurvivesARestart) {
     EXPECT_FALSE(Sounds("music_journey"));
 }
 
+TEST_F(Shell, TheLessonsBookLeadsBackToTheFirstLesson) {
+    Play(R"(level 5
+            tap LessonsButton
+            wait 1
+            tap "Replay level 1"
+            wait 1
+            tap "Play"
+            until "Sow your stones")");
+}
+
 }  // namespace
