@@ -49,6 +49,11 @@ TEST_F(Shell, TheMusicSwitchSilencesAtOnceAndSurvivesARestart) {
     EXPECT_FALSE(Sounds("music_journey"));
 }
 
+TEST_F(Shell, OnlyTheChosenLanguageBearsTheMark) {
+    Play("tap SettingsButton\nwait 1\nexpect English/Chosen\nexpect-not Spanish/Chosen");
+    Play("tap Spanish\nwait 0.5\nexpect Spanish/Chosen\nexpect-not English/Chosen\nexpect-not Russian/Chosen");
+}
+
 TEST_F(Shell, TheLessonsBookLeadsBackToTheFirstLesson) {
     Play(R"(level 5
             tap LessonsButton
