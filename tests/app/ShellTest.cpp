@@ -54,6 +54,22 @@ TEST_F(Shell, OnlyTheChosenLanguageBearsTheMark) {
     Play("tap Spanish\nwait 0.5\nexpect Spanish/Chosen\nexpect-not English/Chosen\nexpect-not Russian/Chosen");
 }
 
+TEST_F(Shell, AnOnboardingSaysWhyAndAnswersATapOnWhatItHolds) {
+    Play(R"(level 6
+            set data/player PlayerProfile.completedOnboards 2
+            newcomer
+            wait 1
+            tap Level6
+            until Pointers/Pointer
+            wait 1
+            expect "Close this, and take a powerup along first!"
+            tap "Play"
+            wait 0.15)");
+    EXPECT_GT(NodeAt("Pointers/Pointer/Beckon").LocalScale().x, 1.05f);
+    EXPECT_TRUE(Sounds("refuse"));
+    Play("wait 1\nexpect LevelPowerupsPopup/Popup/Panel\nexpect-not Board/Goal");
+}
+
 TEST_F(Shell, TheLessonsBookLeadsBackToTheFirstLesson) {
     Play(R"(level 5
             tap LessonsButton
