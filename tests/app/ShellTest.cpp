@@ -39,6 +39,14 @@ TEST_F(Shell, TheTabThatIsShowingAndTheCountersAnswerATap) {
     EXPECT_TRUE(Sounds("button"));
 }
 
+TEST_F(Shell, TheTabsShareTheBarEvenly) {
+    const Engine::Area bar = Drive::WorldAreaOf(NodeAt("TabBar"));
+    const float home = Drive::MiddleOf(NodeAt("HomeTab")).x;
+    const float inventory = Drive::MiddleOf(NodeAt("InventoryTab")).x;
+    EXPECT_NEAR(home - bar.min.x, bar.Size().x / 4, 0.01f);
+    EXPECT_NEAR(inventory - bar.min.x, bar.Size().x * 3 / 4, 0.01f);
+}
+
 TEST_F(Shell, TheMusicSwitchSilencesAtOnceAndSurvivesARestart) {
     Play("wait 1\ntap SettingsButton");
     EXPECT_TRUE(Sounds("button"));
