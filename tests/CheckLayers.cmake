@@ -14,8 +14,10 @@ set(economy_sees ${game_sees})
 set(online_sees online ${game_sees})
 set(qa_sees qa ${online_sees})
 set(app_sees app platform ${qa_sees})
+set(wire_sees wire ${engine_sees})
+set(server_sees server ${wire_sees})
 
-set(may_use_libraries engine platform app)
+set(may_use_libraries engine platform app server)
 
 file(GLOB_RECURSE files RELATIVE ${SOURCES} ${SOURCES}/*.cpp ${SOURCES}/*.h)
 if(NOT files)
