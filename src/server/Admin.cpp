@@ -38,11 +38,14 @@ int RunAdmin(const ServerOptions& options, const AdminCommand& command) {
     database->Transact([&](Sql& sql) {
         if (command.what == "title-set") {
             Wire::Check("key", arguments[0], Wire::Backend::kDataKey);
-            sql.Execute("INSERT INTO title_data (key, value) VALUES (?, ?) ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-                        {arguments[0], arguments[1]});
+            sql.Execute(
+                "INSERT INTO title_data (key, value) VALUES (?, ?) ON CONFLICT (key) DO UPDATE SET value = "
+                "excluded.value",
+                {arguments[0], arguments[1]});
         } else if (command.what == "title-get") {
             const auto value = sql.QueryOne("SELECT value FROM title_data WHERE key = ?", {arguments[0]});
-            if (value) std::cout << AsText(*value) << '\n';
+            if (value)
+                std::cout << AsText(*value) << '\n';
             status = value ? EXIT_SUCCESS : EXIT_FAILURE;
         } else if (command.what == "user-data") {
             for (const SqlRow& row : sql.Query(
@@ -50,7 +53,8 @@ int RunAdmin(const ServerOptions& options, const AdminCommand& command) {
                 std::cout << AsText(row[0]) << ' ' << AsText(row[1]) << ' ' << AsText(row[2]) << '\n';
             }
         } else if (command.what == "accounts") {
-            for (const SqlRow& row : sql.Query("SELECT id FROM player ORDER BY id", {})) std::cout << AsText(row[0]) << '\n';
+            for (const SqlRow& row : sql.Query("SELECT id FROM player ORDER BY id", {}))
+                std::cout << AsText(row[0]) << '\n';
         }
     });
     return status;

@@ -10,7 +10,8 @@ namespace Server {
 class Clock {
 public:
     std::int64_t Now() const {
-        if (fixed) return *fixed;
+        if (fixed)
+            return *fixed;
         return std::chrono::duration_cast<std::chrono::milliseconds>(
                    std::chrono::system_clock::now().time_since_epoch())
             .count();

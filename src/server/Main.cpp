@@ -26,9 +26,11 @@ int main(int argc, char** argv) try {
     Server::AddAdminCommands(commandLine, admin);
     CLI11_PARSE(commandLine, argc, argv);
 
-    if (options.dataFolder.empty()) throw std::runtime_error("--data-dir may not be empty");
+    if (options.dataFolder.empty())
+        throw std::runtime_error("--data-dir may not be empty");
     std::filesystem::create_directories(options.dataFolder);
-    if (admin.chosen) return Server::RunAdmin(options, admin);
+    if (admin.chosen)
+        return Server::RunAdmin(options, admin);
     Server::ReadConfigFile(options);
     return Server::Run(options);
 } catch (const std::exception& failure) {

@@ -13,7 +13,8 @@ namespace {
 
 std::vector<unsigned char> RandomBytes(std::size_t count) {
     std::vector<unsigned char> bytes(count);
-    if (RAND_bytes(bytes.data(), static_cast<int>(count)) != 1) throw std::runtime_error("No random bytes to be had");
+    if (RAND_bytes(bytes.data(), static_cast<int>(count)) != 1)
+        throw std::runtime_error("No random bytes to be had");
     return bytes;
 }
 
@@ -43,7 +44,8 @@ std::string MakeToken(std::size_t count) {
             text += kLetters[(bits >> held) & 0x3F];
         }
     }
-    if (held > 0) text += kLetters[(bits << (6 - held)) & 0x3F];
+    if (held > 0)
+        text += kLetters[(bits << (6 - held)) & 0x3F];
     return text;
 }
 

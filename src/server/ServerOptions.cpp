@@ -9,9 +9,11 @@
 namespace Server {
 
 void ReadConfigFile(ServerOptions& options) {
-    if (options.configFile.empty()) return;
+    if (options.configFile.empty())
+        return;
     std::ifstream file(options.configFile);
-    if (!file) throw std::runtime_error("Cannot read the settings file " + options.configFile);
+    if (!file)
+        throw std::runtime_error("Cannot read the settings file " + options.configFile);
     std::stringstream text;
     text << file.rdbuf();
     try {

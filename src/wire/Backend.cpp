@@ -6,11 +6,15 @@ using Engine::JsonValue;
 
 namespace {
 
-std::string_view NameOf(Permission permission) { return permission == Permission::Public ? "Public" : "Private"; }
+std::string_view NameOf(Permission permission) {
+    return permission == Permission::Public ? "Public" : "Private";
+}
 
 Permission ReadPermission(const Engine::JsonValue& value, std::string_view field) {
-    if (value.IsText() && value.AsText() == "Public") return Permission::Public;
-    if (value.IsText() && value.AsText() == "Private") return Permission::Private;
+    if (value.IsText() && value.AsText() == "Public")
+        return Permission::Public;
+    if (value.IsText() && value.AsText() == "Private")
+        return Permission::Private;
     throw Invalid(field, "not Public or Private");
 }
 
@@ -23,7 +27,8 @@ JsonValue TextsOf(const std::vector<std::string>& texts) {
 std::map<std::string, std::string> ReadTextMap(const JsonValue& object, std::string_view field,
                                                const TextRule& valueRule) {
     const Fields fields(object, field);
-    if (object.AsObject().size() > kMaxKeys) throw Invalid(field, "too many entries");
+    if (object.AsObject().size() > kMaxKeys)
+        throw Invalid(field, "too many entries");
     std::map<std::string, std::string> texts;
     for (const auto& [key, value] : object.AsObject()) {
         Check(field, key, kDataKey);
@@ -39,7 +44,8 @@ LoginRequest LoginRequest::Read(const JsonValue& message) {
     LoginRequest request;
     request.deviceId = fields.OptionalText("deviceId", kDeviceId).value_or("");
     request.customId = fields.OptionalText("customId", kDeviceId).value_or("");
-    if (request.deviceId.empty() == request.customId.empty()) throw Invalid("message", "needs deviceId or customId");
+    if (request.deviceId.empty() == request.customId.empty())
+        throw Invalid("message", "needs deviceId or customId");
     request.createAccount = fields.Flag("createAccount", true);
     request.wantUserData = fields.Flag("wantUserData", true);
     return request;
@@ -47,8 +53,10 @@ LoginRequest LoginRequest::Read(const JsonValue& message) {
 
 JsonValue LoginRequest::Write() const {
     JsonValue message = JsonValue::MakeObject();
-    if (!deviceId.empty()) message.Set("deviceId", deviceId);
-    if (!customId.empty()) message.Set("customId", customId);
+    if (!deviceId.empty())
+        message.Set("deviceId", deviceId);
+    if (!customId.empty())
+        message.Set("customId", customId);
     message.Set("createAccount", createAccount);
     message.Set("wantUserData", wantUserData);
     return message;
@@ -60,9 +68,11 @@ LoginReply LoginReply::Read(const JsonValue& message) {
                      .token = fields.Text("token", kToken),
                      .newlyCreated = fields.Flag("newlyCreated", false),
                      .userData = {}};
-    if (!fields.Has("userData")) return reply;
+    if (!fields.Has("userData"))
+        return reply;
     const JsonValue& data = fields.Object("userData");
-    if (data.AsObject().size() > kMaxKeys) throw Invalid("message.userData", "too many entries");
+    if (data.AsObject().size() > kMaxKeys)
+        throw Invalid("message.userData", "too many entries");
     const Fields records(data, "message.userData");
     for (const auto& [key, record] : data.AsObject()) {
         Check("message.userData", key, kDataKey);
@@ -86,33 +96,41 @@ TitleDataRequest TitleDataRequest::Read(const JsonValue& message) {
     return {.keys = Fields(message).Texts("keys", kMaxKeys, kDataKey)};
 }
 
-JsonValue TitleDataRequest::Write() const { return JsonValue::MakeObject({{"keys", TextsOf(keys)}}); }
+JsonValue TitleDataRequest::Write() const {
+    return JsonValue::MakeObject({{"keys", TextsOf(keys)}});
+}
 
 TitleDataReply TitleDataReply::Read(const JsonValue& message) {
     return {.data = ReadTextMap(Fields(message).Object("data"), "message.data", kDataValue)};
 }
 
-JsonValue TitleDataReply::Write() const { return JsonValue::MakeObject({{"data", ToJson(data)}}); }
+JsonValue TitleDataReply::Write() const {
+    return JsonValue::MakeObject({{"data", ToJson(data)}});
+}
 
 UserDataUpdate UserDataUpdate::Read(const JsonValue& message) {
     const Fields fields(message);
     const JsonValue& data = fields.Object("data");
-    if (data.AsObject().size() > kMaxKeys) throw Invalid("message.data", "too many entries");
+    if (data.AsObject().size() > kMaxKeys)
+        throw Invalid("message.data", "too many entries");
     const Fields values(data, "message.data");
     UserDataUpdate update;
     for (const auto& [key, value] : data.AsObject()) {
         Check("message.data", key, kDataKey);
         update.data[key] = values.OptionalText(key, kDataValue);
     }
-    if (fields.Has("permission")) update.permission = ReadPermission(fields.Any("permission"), "message.permission");
+    if (fields.Has("permission"))
+        update.permission = ReadPermission(fields.Any("permission"), "message.permission");
     return update;
 }
 
 JsonValue UserDataUpdate::Write() const {
     JsonValue values = JsonValue::MakeObject();
-    for (const auto& [key, value] : data) values.Set(key, value ? JsonValue(*value) : JsonValue());
+    for (const auto& [key, value] : data)
+        values.Set(key, value ? JsonValue(*value) : JsonValue());
     JsonValue message = JsonValue::MakeObject({{"data", std::move(values)}});
-    if (permission) message.Set("permission", NameOf(*permission));
+    if (permission)
+        message.Set("permission", NameOf(*permission));
     return message;
 }
 
@@ -120,7 +138,9 @@ UserDataUpdateReply UserDataUpdateReply::Read(const JsonValue& message) {
     return {.dataVersion = Fields(message).Whole("dataVersion", 0, INT64_MAX)};
 }
 
-JsonValue UserDataUpdateReply::Write() const { return JsonValue::MakeObject({{"dataVersion", dataVersion}}); }
+JsonValue UserDataUpdateReply::Write() const {
+    return JsonValue::MakeObject({{"dataVersion", dataVersion}});
+}
 
 UserDataGet UserDataGet::Read(const JsonValue& message) {
     const Fields fields(message);
@@ -135,34 +155,45 @@ UserDataGetReply UserDataGetReply::Read(const JsonValue& message) {
     return {.data = ReadTextMap(Fields(message).Object("data"), "message.data", kDataValue)};
 }
 
-JsonValue UserDataGetReply::Write() const { return JsonValue::MakeObject({{"data", ToJson(data)}}); }
+JsonValue UserDataGetReply::Write() const {
+    return JsonValue::MakeObject({{"data", ToJson(data)}});
+}
 
 CloudScriptRequest CloudScriptRequest::Read(const JsonValue& message) {
     return {.functionName = Fields(message).Text("functionName", kFunctionName)};
 }
 
-JsonValue CloudScriptRequest::Write() const { return JsonValue::MakeObject({{"functionName", functionName}}); }
+JsonValue CloudScriptRequest::Write() const {
+    return JsonValue::MakeObject({{"functionName", functionName}});
+}
 
 ServerTimeReply ServerTimeReply::Read(const JsonValue& message) {
     return {.result = Fields(message).Whole("result", 0, INT64_MAX)};
 }
 
-JsonValue ServerTimeReply::Write() const { return JsonValue::MakeObject({{"result", result}}); }
+JsonValue ServerTimeReply::Write() const {
+    return JsonValue::MakeObject({{"result", result}});
+}
 
 PlayerEvent PlayerEvent::Read(const JsonValue& message) {
     const Fields fields(message);
     PlayerEvent event{.eventName = fields.Text("eventName", kEventName), .body = fields.Object("body")};
-    if (event.body.Dump().size() > kMaxEventBody) throw Invalid("message.body", "too long");
+    if (event.body.Dump().size() > kMaxEventBody)
+        throw Invalid("message.body", "too long");
     return event;
 }
 
-JsonValue PlayerEvent::Write() const { return JsonValue::MakeObject({{"eventName", eventName}, {"body", body}}); }
+JsonValue PlayerEvent::Write() const {
+    return JsonValue::MakeObject({{"eventName", eventName}, {"body", body}});
+}
 
 ErrorReply ErrorReply::Read(const JsonValue& message) {
     const Fields fields(message);
     return {.code = static_cast<int>(fields.Whole("code", 0, 99999)), .error = fields.Text("error", {})};
 }
 
-JsonValue ErrorReply::Write() const { return JsonValue::MakeObject({{"code", code}, {"error", error}}); }
+JsonValue ErrorReply::Write() const {
+    return JsonValue::MakeObject({{"code", code}, {"error", error}});
+}
 
 }  // namespace Wire::Backend

@@ -14,7 +14,8 @@ namespace {
 std::size_t SequenceAt(std::string_view text) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(0);
-    if (lead < 0x80) return 1;
+    if (lead < 0x80)
+        return 1;
     std::size_t length = 0;
     char32_t point = 0;
     if ((lead & 0xE0) == 0xC0) {
@@ -29,9 +30,11 @@ std::size_t SequenceAt(std::string_view text) {
     } else {
         return 0;
     }
-    if (text.size() < length) return 0;
+    if (text.size() < length)
+        return 0;
     for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
         point = (point << 6) | (byte(i) & 0x3F);
     }
     static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
@@ -64,7 +67,8 @@ public:
     JsonValue Document() {
         JsonValue value = Value(0);
         SkipSpace();
-        if (at != text.size()) Fail("text after the value");
+        if (at != text.size())
+            Fail("text after the value");
         return value;
     }
 
@@ -74,7 +78,8 @@ private:
     }
 
     void SkipSpace() {
-        while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) ++at;
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r'))
+            ++at;
     }
 
     bool Take(char expected) {
@@ -87,18 +92,22 @@ private:
     }
 
     void Expect(char expected) {
-        if (!Take(expected)) Fail(std::string("expected '") + expected + "'");
+        if (!Take(expected))
+            Fail(std::string("expected '") + expected + "'");
     }
 
     void Word(std::string_view word) {
-        if (text.substr(at, word.size()) != word) Fail("unknown word");
+        if (text.substr(at, word.size()) != word)
+            Fail("unknown word");
         at += word.size();
     }
 
     JsonValue Value(int depth) {
-        if (depth >= JsonValue::kMaxDepth) Fail("nested too deeply");
+        if (depth >= JsonValue::kMaxDepth)
+            Fail("nested too deeply");
         SkipSpace();
-        if (at >= text.size()) Fail("the text ends early");
+        if (at >= text.size())
+            Fail("the text ends early");
         switch (text[at]) {
             case '{': return Object(depth);
             case '[': return Array(depth);
@@ -113,14 +122,17 @@ private:
     JsonValue Object(int depth) {
         ++at;
         JsonValue::Members members;
-        if (Take('}')) return JsonValue::MakeObject();
+        if (Take('}'))
+            return JsonValue::MakeObject();
         // A set of the names, so that an object of many members costs no square of their count.
         std::unordered_set<std::string> names;
         do {
             SkipSpace();
-            if (at >= text.size() || text[at] != '"') Fail("expected a member's name");
+            if (at >= text.size() || text[at] != '"')
+                Fail("expected a member's name");
             std::string key = Text();
-            if (!names.insert(key).second) Fail("a member named twice");
+            if (!names.insert(key).second)
+                Fail("a member named twice");
             Expect(':');
             members.emplace_back(std::move(key), Value(depth + 1));
         } while (Take(','));
@@ -131,7 +143,8 @@ private:
     JsonValue Array(int depth) {
         ++at;
         JsonValue array = JsonValue::MakeArray();
-        if (Take(']')) return array;
+        if (Take(']'))
+            return array;
         do {
             array.Push(Value(depth + 1));
         } while (Take(','));
@@ -140,10 +153,12 @@ private:
     }
 
     char32_t Hex4() {
-        if (text.size() - at < 4) Fail("a short escape");
+        if (text.size() - at < 4)
+            Fail("a short escape");
         unsigned value = 0;
         const auto [end, error] = std::from_chars(text.data() + at, text.data() + at + 4, value, 16);
-        if (error != std::errc() || end != text.data() + at + 4) Fail("a bad escape");
+        if (error != std::errc() || end != text.data() + at + 4)
+            Fail("a bad escape");
         at += 4;
         return value;
     }
@@ -152,21 +167,25 @@ private:
         ++at;
         std::string out;
         while (true) {
-            if (at >= text.size()) Fail("an unended text");
+            if (at >= text.size())
+                Fail("an unended text");
             const char c = text[at];
             if (c == '"') {
                 ++at;
                 return out;
             }
-            if (static_cast<unsigned char>(c) < 0x20) Fail("a control character in a text");
+            if (static_cast<unsigned char>(c) < 0x20)
+                Fail("a control character in a text");
             if (c != '\\') {
                 const std::size_t length = SequenceAt(text.substr(at));
-                if (length == 0) Fail("a text that is not UTF-8");
+                if (length == 0)
+                    Fail("a text that is not UTF-8");
                 out.append(text.substr(at, length));
                 at += length;
                 continue;
             }
-            if (++at >= text.size()) Fail("an unended escape");
+            if (++at >= text.size())
+                Fail("an unended escape");
             switch (text[at++]) {
                 case '"': out += '"'; break;
                 case '\\': out += '\\'; break;
@@ -184,12 +203,16 @@ private:
 
     char32_t Escaped() {
         const char32_t first = Hex4();
-        if (first >= 0xDC00 && first <= 0xDFFF) Fail("a lone surrogate");
-        if (first < 0xD800 || first > 0xDBFF) return first;
-        if (text.substr(at, 2) != "\\u") Fail("a lone surrogate");
+        if (first >= 0xDC00 && first <= 0xDFFF)
+            Fail("a lone surrogate");
+        if (first < 0xD800 || first > 0xDBFF)
+            return first;
+        if (text.substr(at, 2) != "\\u")
+            Fail("a lone surrogate");
         at += 2;
         const char32_t second = Hex4();
-        if (second < 0xDC00 || second > 0xDFFF) Fail("a lone surrogate");
+        if (second < 0xDC00 || second > 0xDFFF)
+            Fail("a lone surrogate");
         return 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00);
     }
 
@@ -197,23 +220,30 @@ private:
         const std::size_t start = at;
         const auto digits = [&] {
             const std::size_t from = at;
-            while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+            while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+                ++at;
             return at - from;
         };
-        if (at < text.size() && text[at] == '-') ++at;
+        if (at < text.size() && text[at] == '-')
+            ++at;
         const std::size_t whole = at;
-        if (digits() == 0) Fail("unknown word");
-        if (text[whole] == '0' && at - whole > 1) Fail("a number with a leading zero");
+        if (digits() == 0)
+            Fail("unknown word");
+        if (text[whole] == '0' && at - whole > 1)
+            Fail("a number with a leading zero");
         bool fraction = false;
         if (at < text.size() && text[at] == '.') {
             ++at;
-            if (digits() == 0) Fail("a bad number");
+            if (digits() == 0)
+                Fail("a bad number");
             fraction = true;
         }
         if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
             ++at;
-            if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-            if (digits() == 0) Fail("a bad number");
+            if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+                ++at;
+            if (digits() == 0)
+                Fail("a bad number");
             fraction = true;
         }
         const char* first = text.data() + start;
@@ -221,12 +251,14 @@ private:
         if (!fraction) {
             std::int64_t value = 0;
             const auto [end, error] = std::from_chars(first, last, value);
-            if (error == std::errc() && end == last) return JsonValue(value);
+            if (error == std::errc() && end == last)
+                return JsonValue(value);
             // A whole number past 64 bits reads as a fraction, as other readers take it.
         }
         double value = 0;
         const auto [end, error] = std::from_chars(first, last, value);
-        if (error != std::errc() || end != last || !std::isfinite(value)) Fail("a number out of range");
+        if (error != std::errc() || end != last || !std::isfinite(value))
+            Fail("a number out of range");
         return JsonValue(value);
     }
 
@@ -266,7 +298,8 @@ void Write(std::string& out, const JsonValue& value) {
             const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value.AsDouble());
             std::string number(buffer, error == std::errc() ? end : buffer);
             // Keeps a fraction a fraction when it is read again.
-            if (number.find_first_of(".eE") == std::string::npos) number += ".0";
+            if (number.find_first_of(".eE") == std::string::npos)
+                number += ".0";
             out += number;
             break;
         }
@@ -274,7 +307,8 @@ void Write(std::string& out, const JsonValue& value) {
         case JsonValue::Kind::Array: {
             out += '[';
             for (bool first = true; const JsonValue& item : value.AsArray()) {
-                if (!std::exchange(first, false)) out += ',';
+                if (!std::exchange(first, false))
+                    out += ',';
                 Write(out, item);
             }
             out += ']';
@@ -283,7 +317,8 @@ void Write(std::string& out, const JsonValue& value) {
         case JsonValue::Kind::Object: {
             out += '{';
             for (bool first = true; const auto& [key, member] : value.AsObject()) {
-                if (!std::exchange(first, false)) out += ',';
+                if (!std::exchange(first, false))
+                    out += ',';
                 WriteText(out, key);
                 out += ':';
                 Write(out, member);
@@ -297,7 +332,8 @@ void Write(std::string& out, const JsonValue& value) {
 }  // namespace
 
 JsonValue::JsonValue(double value) : data(value) {
-    if (!std::isfinite(value)) throw JsonError("JSON has no infinite or undefined number");
+    if (!std::isfinite(value))
+        throw JsonError("JSON has no infinite or undefined number");
 }
 
 JsonValue JsonValue::MakeArray(Items items) {
@@ -312,7 +348,9 @@ JsonValue JsonValue::MakeObject(Members members) {
     return value;
 }
 
-JsonValue JsonValue::Parse(std::string_view text) { return Parser(text).Document(); }
+JsonValue JsonValue::Parse(std::string_view text) {
+    return Parser(text).Document();
+}
 
 std::string JsonValue::Dump() const {
     std::string out;
@@ -323,27 +361,40 @@ std::string JsonValue::Dump() const {
 namespace {
 template <class T>
 const T& Get(const auto& data, JsonValue::Kind wanted, JsonValue::Kind actual) {
-    if (const T* value = std::get_if<T>(&data)) return *value;
+    if (const T* value = std::get_if<T>(&data))
+        return *value;
     throw JsonError("Expected " + std::string(NameOf(wanted)) + ", found " + std::string(NameOf(actual)));
 }
 }  // namespace
 
-bool JsonValue::AsBool() const { return Get<bool>(data, Kind::Bool, GetKind()); }
-std::int64_t JsonValue::AsInt() const { return Get<std::int64_t>(data, Kind::Int, GetKind()); }
+bool JsonValue::AsBool() const {
+    return Get<bool>(data, Kind::Bool, GetKind());
+}
+std::int64_t JsonValue::AsInt() const {
+    return Get<std::int64_t>(data, Kind::Int, GetKind());
+}
 double JsonValue::AsDouble() const {
-    if (GetKind() == Kind::Int) return static_cast<double>(AsInt());
+    if (GetKind() == Kind::Int)
+        return static_cast<double>(AsInt());
     return Get<double>(data, Kind::Double, GetKind());
 }
-const std::string& JsonValue::AsText() const { return Get<std::string>(data, Kind::Text, GetKind()); }
-const JsonValue::Items& JsonValue::AsArray() const { return Get<Items>(data, Kind::Array, GetKind()); }
+const std::string& JsonValue::AsText() const {
+    return Get<std::string>(data, Kind::Text, GetKind());
+}
+const JsonValue::Items& JsonValue::AsArray() const {
+    return Get<Items>(data, Kind::Array, GetKind());
+}
 JsonValue::Items& JsonValue::AsArray() {
     return const_cast<Items&>(std::as_const(*this).AsArray());  // NOLINT(cppcoreguidelines-pro-type-const-cast)
 }
-const JsonValue::Members& JsonValue::AsObject() const { return Get<Members>(data, Kind::Object, GetKind()); }
+const JsonValue::Members& JsonValue::AsObject() const {
+    return Get<Members>(data, Kind::Object, GetKind());
+}
 
 const JsonValue* JsonValue::Find(std::string_view key) const {
     const Members* members = std::get_if<Members>(&data);
-    if (!members) return nullptr;
+    if (!members)
+        return nullptr;
     const auto found = std::ranges::find(*members, key, &Members::value_type::first);
     return found == members->end() ? nullptr : &found->second;
 }
@@ -351,24 +402,28 @@ const JsonValue* JsonValue::Find(std::string_view key) const {
 JsonValue& JsonValue::Set(std::string_view key, JsonValue value) {
     Members& members = std::get<Members>(data);
     const auto found = std::ranges::find(members, key, &Members::value_type::first);
-    if (found != members.end()) return found->second = std::move(value);
+    if (found != members.end())
+        return found->second = std::move(value);
     return members.emplace_back(std::string(key), std::move(value)).second;
 }
 
-void JsonValue::Push(JsonValue value) { std::get<Items>(data).push_back(std::move(value)); }
+void JsonValue::Push(JsonValue value) {
+    std::get<Items>(data).push_back(std::move(value));
+}
 
 bool IsValidUtf8(std::string_view text) {
     while (!text.empty()) {
         const std::size_t length = SequenceAt(text);
-        if (length == 0) return false;
+        if (length == 0)
+            return false;
         text.remove_prefix(length);
     }
     return true;
 }
 
 std::string_view NameOf(JsonValue::Kind kind) {
-    static constexpr std::string_view kNames[] = {"null", "true or false", "a whole number", "a number",
-                                                   "a text",  "an array",      "an object"};
+    static constexpr std::string_view kNames[] = {"null",   "true or false", "a whole number", "a number",
+                                                  "a text", "an array",      "an object"};
     return kNames[static_cast<int>(kind)];
 }
 

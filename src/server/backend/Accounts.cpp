@@ -20,7 +20,8 @@ std::string PermissionName(Wire::Backend::Permission permission) {
 }  // namespace
 
 void Accounts::CountCreation(const Request& request) {
-    if (request.fromLoopback) return;
+    if (request.fromLoopback)
+        return;
     const std::int64_t hour = clock.Now() / (3600 * 1000);
     if (hour != creationHour) {
         creations.clear();
@@ -40,10 +41,10 @@ Wire::Backend::LoginReply Accounts::Login(const Wire::Backend::LoginRequest& log
 
     Wire::Backend::LoginReply reply{.token = token};
     database.Transact([&](Sql& sql) {
-        std::optional<SqlValue> player =
-            sql.QueryOne("SELECT player_id FROM credential WHERE hash = ?", {credential});
+        std::optional<SqlValue> player = sql.QueryOne("SELECT player_id FROM credential WHERE hash = ?", {credential});
         if (!player) {
-            if (!login.createAccount) throw Refusal(404, Code::kNotFound, "No such account");
+            if (!login.createAccount)
+                throw Refusal(404, Code::kNotFound, "No such account");
             CountCreation(request);
             const std::string id = Secrets::MakeHexId(kPlayerIdBytes);
             sql.Execute("INSERT INTO player (id, created_at, last_login_at) VALUES (?, ?, ?)", {id, now, now});
@@ -52,7 +53,8 @@ Wire::Backend::LoginReply Accounts::Login(const Wire::Backend::LoginRequest& log
                         {credential, kind, id});
             player = sql.QueryOne("SELECT player_id FROM credential WHERE hash = ?", {credential});
             reply.newlyCreated = player && AsText(*player) == id;
-            if (!reply.newlyCreated) sql.Execute("DELETE FROM player WHERE id = ?", {id});
+            if (!reply.newlyCreated)
+                sql.Execute("DELETE FROM player WHERE id = ?", {id});
         }
         reply.playerId = AsText(*player);
         sql.Execute("UPDATE player SET last_login_at = ? WHERE id = ?", {now, reply.playerId});
@@ -62,7 +64,8 @@ Wire::Backend::LoginReply Accounts::Login(const Wire::Backend::LoginRequest& log
             "DELETE FROM session WHERE player_id = ? AND token_hash NOT IN "
             "(SELECT token_hash FROM session WHERE player_id = ? ORDER BY issued_at DESC, token_hash LIMIT ?)",
             {reply.playerId, reply.playerId, std::int64_t{kSessionsKept}});
-        if (!login.wantUserData) return;
+        if (!login.wantUserData)
+            return;
         for (const SqlRow& row :
              sql.Query("SELECT key, value, permission FROM user_data WHERE player_id = ?", {reply.playerId})) {
             reply.userData[AsText(row[0])] = {
@@ -77,7 +80,8 @@ Wire::Backend::LoginReply Accounts::Login(const Wire::Backend::LoginRequest& log
 
 std::string Accounts::Authenticate(const Request& request) {
     const std::string_view header = request.authorization;
-    if (!header.starts_with(kBearer)) throw Refusal(401, Code::kNotLoggedIn, "Not logged in");
+    if (!header.starts_with(kBearer))
+        throw Refusal(401, Code::kNotLoggedIn, "Not logged in");
     const std::string_view token = header.substr(kBearer.size());
     try {
         Wire::Check("token", token, Wire::Backend::kToken);
@@ -90,7 +94,8 @@ std::string Accounts::Authenticate(const Request& request) {
     database.Transact([&](Sql& sql) {
         const std::vector<SqlRow> rows =
             sql.Query("SELECT player_id, issued_at, used_at FROM session WHERE token_hash = ?", {hash});
-        if (rows.empty()) return;
+        if (rows.empty())
+            return;
         const std::int64_t issued = AsInt(rows[0][1]);
         const std::int64_t used = AsInt(rows[0][2]);
         if (now - used > kUnusedLapse || now - issued > kIssuedLapse) {
@@ -102,7 +107,8 @@ std::string Accounts::Authenticate(const Request& request) {
         }
         player = AsText(rows[0][0]);
     });
-    if (player.empty()) throw Refusal(401, Code::kNotLoggedIn, "Not logged in");
+    if (player.empty())
+        throw Refusal(401, Code::kNotLoggedIn, "Not logged in");
     return player;
 }
 

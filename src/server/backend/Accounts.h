@@ -14,9 +14,9 @@ struct Request;
 
 /// The players' accounts and the sessions that their logins open.
 ///
-/// A device proves itself by its key, which the server keeps only as a hash. A login gives a random token, likewise kept
-/// only as a hash. A token lapses 30 days after its last use or 90 days after it was issued, and a player keeps at most
-/// five sessions.
+/// A device proves itself by its key, which the server keeps only as a hash. A login gives a random token, likewise
+/// kept only as a hash. A token lapses 30 days after its last use or 90 days after it was issued, and a player keeps at
+/// most five sessions.
 class Accounts {
 public:
     static constexpr std::int64_t kUnusedLapse = 30LL * 24 * 3600 * 1000;

@@ -22,15 +22,26 @@ std::size_t Utf16Length(std::string_view text) {
     std::size_t units = 0;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
+        if ((byte & 0xC0) != 0x80)
+            units += byte >= 0xF0 ? 2 : 1;
     }
     return units;
 }
 
-/// A route that reads one message and answers another, for a logged-in player or for anyone.
+/// A route that reads one message and answers another.
 template <class Message, class Work>
 Router::Handler Route(Work work) {
-    return [work](const Request& request) { return Reply::Json(work(request, Message::Read(ReadBody(request))).Write()); };
+    return
+        [work](const Request& request) { return Reply::Json(work(request, Message::Read(ReadBody(request))).Write()); };
+}
+
+/// The same for a logged-in player, who is known before the message is read.
+template <class Message, class Work>
+Router::Handler PlayerRoute(Accounts& accounts, Work work) {
+    return [&accounts, work](const Request& request) {
+        const std::string player = accounts.Authenticate(request);
+        return Reply::Json(work(player, Message::Read(ReadBody(request))).Write());
+    };
 }
 
 }  // namespace
@@ -38,9 +49,11 @@ Router::Handler Route(Work work) {
 void CheckUserDataValue(const std::string& key, const std::string& value) {
     if (key == "dp_u") {
         const std::size_t units = Utf16Length(value);
-        if (units < 1 || units > 32) throw Wire::Invalid("dp_u", "must be 1 to 32 characters long");
+        if (units < 1 || units > 32)
+            throw Wire::Invalid("dp_u", "must be 1 to 32 characters long");
         Wire::Check("dp_u", value, {.maxLength = 128});
-        if (value.find_first_of("<>") != std::string::npos) throw Wire::Invalid("dp_u", "holds a character it may not");
+        if (value.find_first_of("<>") != std::string::npos)
+            throw Wire::Invalid("dp_u", "holds a character it may not");
     } else if (key == "dp_r" || key == "dp_mR") {
         std::int64_t number = -1;
         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
@@ -57,28 +70,24 @@ void BackendRoutes::AddTo(Router& router) {
                    return accounts.Login(login, request);
                }));
     router.Add("POST", root + "/title-data",
-               Route<Backend::TitleDataRequest>([this](const Request& request, const auto& message) {
-                   accounts.Authenticate(request);
-                   return GetTitleData(message);
-               }));
+               PlayerRoute<Backend::TitleDataRequest>(
+                   accounts, [this](const std::string&, const auto& message) { return GetTitleData(message); }));
     router.Add("POST", root + "/user-data/update",
-               Route<Backend::UserDataUpdate>([this](const Request& request, const auto& update) {
-                   return UpdateUserData(accounts.Authenticate(request), update);
+               PlayerRoute<Backend::UserDataUpdate>(accounts, [this](const std::string& player, const auto& update) {
+                   return UpdateUserData(player, update);
                }));
-    router.Add("POST", root + "/user-data/get", Route<Backend::UserDataGet>([this](const Request& request, const auto& get) {
-                   accounts.Authenticate(request);
-                   return GetUserData(get);
-               }));
+    router.Add("POST", root + "/user-data/get",
+               PlayerRoute<Backend::UserDataGet>(
+                   accounts, [this](const std::string&, const auto& get) { return GetUserData(get); }));
     router.Add("POST", root + "/cloud-script",
-               Route<Backend::CloudScriptRequest>([this](const Request& request, const auto& call) {
-                   accounts.Authenticate(request);
-                   if (call.functionName != "GetServerTime") {
+               PlayerRoute<Backend::CloudScriptRequest>(accounts, [this](const std::string&, const auto& call) {
+                   if (call.functionName != "GetServerTime")
                        throw Refusal(404, Code::kNotFound, "No such function");
-                   }
                    return Backend::ServerTimeReply{.result = serverTime.Now()};
                }));
     router.Add("POST", root + "/player-events", [this](const Request& request) {
-        RecordEvent(accounts.Authenticate(request), Backend::PlayerEvent::Read(ReadBody(request)));
+        const std::string player = accounts.Authenticate(request);
+        RecordEvent(player, Backend::PlayerEvent::Read(ReadBody(request)));
         return Reply{};
     });
 }
@@ -96,9 +105,10 @@ Backend::TitleDataReply BackendRoutes::GetTitleData(const Backend::TitleDataRequ
 }
 
 Backend::UserDataUpdateReply BackendRoutes::UpdateUserData(const std::string& player,
-                                                          const Backend::UserDataUpdate& update) {
+                                                           const Backend::UserDataUpdate& update) {
     for (const auto& [key, value] : update.data) {
-        if (value) CheckUserDataValue(key, *value);
+        if (value)
+            CheckUserDataValue(key, *value);
     }
     const std::string permission = PermissionName(update.permission.value_or(Backend::Permission::Private));
     const std::int64_t now = clock.Now();
@@ -136,17 +146,18 @@ Backend::UserDataGetReply BackendRoutes::GetUserData(const Backend::UserDataGet&
             }
         }
     });
-    if (!known) throw Refusal(404, Code::kUserNotValid, "No such player");
+    if (!known)
+        throw Refusal(404, Code::kUserNotValid, "No such player");
     return reply;
 }
 
 void BackendRoutes::RecordEvent(const std::string& player, const Backend::PlayerEvent& event) {
     const std::int64_t now = clock.Now();
-    if (now / 60000 != eventMinute) {
-        events.clear();
-        eventMinute = now / 60000;
-    }
-    if (++events[player] > kEventsPerMinute) throw Refusal(429, Code::kTooMany, "Too many events");
+    // Each player's minute starts at their first event in it.
+    std::erase_if(events, [&](const auto& entry) { return now - entry.second.start >= 60'000; });
+    EventWindow& window = events.try_emplace(player, EventWindow{.start = now}).first->second;
+    if (++window.count > kEventsPerMinute)
+        throw Refusal(429, Code::kTooMany, "Too many events");
     database.Transact([&](Sql& sql) {
         sql.Execute("INSERT INTO player_event (player_id, name, body, at) VALUES (?, ?, ?, ?)",
                     {player, event.eventName, event.body.Dump(), now});

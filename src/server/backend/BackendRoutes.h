@@ -37,9 +37,12 @@ private:
     /// What "GetServerTime" answers; a test may fix it apart from the clock that lapses tokens.
     const Clock& serverTime;
     Accounts accounts;
-    /// Events in the current minute, by player.
-    std::map<std::string, int> events;
-    std::int64_t eventMinute = -1;
+    struct EventWindow {
+        std::int64_t start = 0;
+        int count = 0;
+    };
+    /// Events in each player's current minute.
+    std::map<std::string, EventWindow> events;
 };
 
 /// Throws `Wire::Invalid` where a value breaks the rule of its key; the keys of the duel record are read by other

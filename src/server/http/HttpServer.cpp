@@ -52,7 +52,8 @@ private:
             error == boost::asio::error::operation_aborted || error == boost::asio::error::connection_reset) {
             return Close();
         }
-        if (error) return Refuse(http::status::bad_request, Code::kInvalidRequest, "The request does not read");
+        if (error)
+            return Refuse(http::status::bad_request, Code::kInvalidRequest, "The request does not read");
 
         const auto started = std::chrono::steady_clock::now();
         state->lastRequest = started;
@@ -92,7 +93,8 @@ private:
         reply->prepare_payload();
         http::async_write(stream, *reply,
                           [self = shared_from_this(), reply, keepAlive](beast::error_code error, std::size_t) {
-                              if (error || !keepAlive) return self->Close();
+                              if (error || !keepAlive)
+                                  return self->Close();
                               self->Read();
                           });
     }
@@ -121,7 +123,9 @@ HttpServer::HttpServer(boost::asio::io_context& io, const Router& router, Limits
 
 HttpServer::~HttpServer() = default;
 
-unsigned short HttpServer::Port() const { return acceptor.local_endpoint().port(); }
+unsigned short HttpServer::Port() const {
+    return acceptor.local_endpoint().port();
+}
 
 void HttpServer::Stop() {
     state->stopping = true;
@@ -131,7 +135,8 @@ void HttpServer::Stop() {
 
 void HttpServer::Accept() {
     acceptor.async_accept([this, state = state](beast::error_code error, tcp::socket socket) {
-        if (state->stopping) return;
+        if (state->stopping)
+            return;
         if (!error) {
             if (state->open >= state->limits.maxConnections) {
                 beast::error_code ignored;

@@ -25,7 +25,8 @@ void Router::Add(std::string method, std::string path, Handler handler) {
 Reply Router::Handle(const Request& request) const {
     const auto route = routes.find(std::pair{request.method, request.path});
     if (route == routes.end()) {
-        const bool pathKnown = std::ranges::any_of(routes, [&](const auto& entry) { return entry.first.second == request.path; });
+        const bool pathKnown =
+            std::ranges::any_of(routes, [&](const auto& entry) { return entry.first.second == request.path; });
         return pathKnown ? Error(405, Code::kInvalidRequest, "Method not allowed")
                          : Error(404, Code::kNotFound, "No such route");
     }
@@ -44,6 +45,8 @@ Reply Router::Handle(const Request& request) const {
     }
 }
 
-Engine::JsonValue ReadBody(const Request& request) { return Wire::ParseMessage(request.body); }
+Engine::JsonValue ReadBody(const Request& request) {
+    return Wire::ParseMessage(request.body);
+}
 
 }  // namespace Server

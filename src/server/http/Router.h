@@ -31,7 +31,9 @@ struct Reply {
     std::string body = "{}";
     std::string contentType = "application/json";
 
-    static Reply Json(const Engine::JsonValue& value, int status = 200) { return {status, value.Dump(), "application/json"}; }
+    static Reply Json(const Engine::JsonValue& value, int status = 200) {
+        return {status, value.Dump(), "application/json"};
+    }
 };
 
 /// A refusal that a route throws: the status and the error reply's code and reason.

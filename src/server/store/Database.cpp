@@ -7,7 +7,8 @@ namespace Server {
 
 std::optional<SqlValue> Sql::QueryOne(std::string_view statement, std::initializer_list<SqlValue> parameters) {
     std::vector<SqlRow> rows = Query(statement, parameters);
-    if (rows.empty() || rows.front().empty()) return std::nullopt;
+    if (rows.empty() || rows.front().empty())
+        return std::nullopt;
     return std::move(rows.front().front());
 }
 
@@ -19,13 +20,15 @@ std::unique_ptr<Database> OpenDatabase(const std::string& location) {
 }
 
 std::int64_t AsInt(const SqlValue& value) {
-    if (const auto* number = std::get_if<std::int64_t>(&value)) return *number;
+    if (const auto* number = std::get_if<std::int64_t>(&value))
+        return *number;
     if (const auto* text = std::get_if<std::string>(&value)) {
         // PostgreSQL hands every column over as text.
         try {
             std::size_t used = 0;
             const std::int64_t number = std::stoll(*text, &used);
-            if (used == text->size()) return number;
+            if (used == text->size())
+                return number;
         } catch (const std::exception&) {
         }
     }
@@ -33,7 +36,8 @@ std::int64_t AsInt(const SqlValue& value) {
 }
 
 const std::string& AsText(const SqlValue& value) {
-    if (const auto* text = std::get_if<std::string>(&value)) return *text;
+    if (const auto* text = std::get_if<std::string>(&value))
+        return *text;
     throw StoreError("A column is not a text");
 }
 

@@ -52,7 +52,8 @@ private:
         }
         try {
             // Without parameters a text may hold several statements, as the schema does.
-            if (values.empty()) return work.exec(std::string(statement));
+            if (values.empty())
+                return work.exec(std::string(statement));
             return work.exec_params(NumberPlaceholders(statement), pqxx::prepare::make_dynamic_params(values));
         } catch (const pqxx::failure& failure) {
             throw StoreError(std::string("PostgreSQL failed: ") + failure.what());

@@ -20,7 +20,8 @@ class SqliteDatabase::Statements final : public Sql {
 public:
     explicit Statements(sqlite3* db) : db(db) {}
     ~Statements() override {
-        for (auto& [text, statement] : prepared) sqlite3_finalize(statement);
+        for (auto& [text, statement] : prepared)
+            sqlite3_finalize(statement);
     }
     Statements(const Statements&) = delete;
     Statements& operator=(const Statements&) = delete;
@@ -32,7 +33,8 @@ public:
             SqlRow& row = rows.emplace_back();
             const int columns = sqlite3_column_count(statement);
             row.reserve(static_cast<std::size_t>(columns));
-            for (int i = 0; i < columns; ++i) row.push_back(Column(statement, i));
+            for (int i = 0; i < columns; ++i)
+                row.push_back(Column(statement, i));
         }
         return rows;
     }
@@ -71,8 +73,10 @@ private:
 
     bool Step(sqlite3_stmt* statement) {
         const int result = sqlite3_step(statement);
-        if (result == SQLITE_ROW) return true;
-        if (result == SQLITE_DONE) return false;
+        if (result == SQLITE_ROW)
+            return true;
+        if (result == SQLITE_DONE)
+            return false;
         throw StoreError(std::string("SQLite failed: ") + sqlite3_errmsg(db));
     }
 
@@ -92,8 +96,8 @@ private:
 };
 
 SqliteDatabase::SqliteDatabase(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         const std::string reason = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
         throw StoreError("Could not open the store " + path + ": " + reason);
