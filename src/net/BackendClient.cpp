@@ -13,10 +13,10 @@ BackendClient::BackendClient(std::shared_ptr<Engine::HttpClient> http, std::stri
     : http(std::move(http)), root(std::move(root)) {}
 
 template <class T, class Read>
-void BackendClient::Queue(std::string route, std::string body, Done<T> done, Read read) {
+void BackendClient::Queue(const std::string& route, const std::string& body, Done<T> done, Read read) {
     calls.push_back(
-        {.route = std::move(route),
-         .body = std::move(body),
+        {.route = route,
+         .body = body,
          .answer = [done = std::move(done), read](const JsonValue* reply, const std::string& failure, int code) {
              Engine::BackendResult<T> result{.value = std::nullopt, .failure = failure, .code = code};
              if (reply) {

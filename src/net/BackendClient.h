@@ -41,7 +41,7 @@ private:
     };
 
     template <class T, class Read>
-    void Queue(std::string route, std::string body, Done<T> done, Read read);
+    void Queue(const std::string& route, const std::string& body, Done<T> done, Read read);
     void SendNext();
     Engine::BackendLogin TakeLogin(const Engine::JsonValue& reply);
 

@@ -9,7 +9,7 @@ namespace Net {
 struct HttpLimits {
     long connectSeconds = 5;
     long totalSeconds = 15;
-    std::size_t maxAnswerBytes = 4 * 1024 * 1024;
+    std::size_t maxAnswerBytes = std::size_t{4} << 20;
 };
 
 /// Plain requests on a network thread of their own. An answer past its size limit, a time-out or a refused connection

@@ -68,7 +68,7 @@ std::string ReadOrMakeDeviceKey(const std::string& path) {
         if (file)
             Engine::Log::Warning("The device key does not read; this device gets a new one");
     }
-    const std::string key = MakeKey();
+    std::string key = MakeKey();
     const std::string partial = path + ".partial";
     const int descriptor = open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (descriptor < 0)

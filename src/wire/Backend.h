@@ -18,11 +18,11 @@ inline constexpr TextRule kDeviceId{.minLength = 16, .maxLength = 128, .letters 
 inline constexpr TextRule kPlayerId{.minLength = 16, .maxLength = 16, .letters = TextRule::Letters::UpperHex};
 inline constexpr TextRule kToken{.minLength = 43, .maxLength = 43, .letters = TextRule::Letters::Token};
 inline constexpr TextRule kDataKey{.minLength = 1, .maxLength = 64, .letters = TextRule::Letters::Key};
-inline constexpr TextRule kDataValue{.minLength = 0, .maxLength = 2 * 1024 * 1024};
+inline constexpr TextRule kDataValue{.minLength = 0, .maxLength = std::size_t{2} << 20};
 inline constexpr TextRule kEventName{.minLength = 1, .maxLength = 64, .letters = TextRule::Letters::LowerKey};
 inline constexpr TextRule kFunctionName{.minLength = 1, .maxLength = 64, .letters = TextRule::Letters::Key};
 inline constexpr std::size_t kMaxKeys = 64;
-inline constexpr std::size_t kMaxEventBody = 8 * 1024;
+inline constexpr std::size_t kMaxEventBody = std::size_t{8} << 10;
 
 enum class Permission { Private, Public };
 

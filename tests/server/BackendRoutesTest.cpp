@@ -38,6 +38,7 @@ TEST(BackendLogin, KeepsOnlyTheNewestFiveSessions) {
     const TestServer server;
     const std::string device = NewDeviceId();
     std::vector<std::string> tokens;
+    tokens.reserve(6);
     for (int i = 0; i < 6; ++i)
         tokens.push_back(server.Post("/backend/v1/login", Login(device)).body.Find("token")->AsText());
     const JsonValue call = JsonValue::MakeObject({{"functionName", "GetServerTime"}});
@@ -191,7 +192,7 @@ TEST(BackendInput, EveryBadRequestIsRefusedWithAFourHundredAndTheServerGoesOn) {
         EXPECT_LT(answer.status, 500) << route << " " << body;
         EXPECT_NE(answer.Code(), 0) << "an error reply in JSON, not " << answer.text;
     }
-    EXPECT_EQ(server.Post("/backend/v1/login", std::string(5 * 1024 * 1024, ' ')).status, 413);
+    EXPECT_EQ(server.Post("/backend/v1/login", std::string(std::size_t{5} << 20, ' ')).status, 413);
     EXPECT_NE(server.SendRaw("GARBAGE\r\n\r\n").find("400"), std::string::npos);
     EXPECT_NE(
         server.SendRaw("POST /backend/v1/login HTTP/1.1\r\nX: " + std::string(20000, 'x') + "\r\n\r\n").find("431"),

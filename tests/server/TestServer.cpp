@@ -59,7 +59,7 @@ TestServer::Answer TestServer::Post(const std::string& path, const std::string& 
     http::write(stream, request, ignored);
     beast::flat_buffer buffer;
     http::response_parser<http::string_body> parser;
-    parser.body_limit(64 * 1024 * 1024);
+    parser.body_limit(std::uint64_t{64} << 20);
     http::read(stream, buffer, parser);
     Answer answer{.status = static_cast<int>(parser.get().result_int()), .text = parser.get().body(), .body = {}};
     try {

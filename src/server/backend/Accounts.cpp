@@ -22,7 +22,7 @@ std::string PermissionName(Wire::Backend::Permission permission) {
 void Accounts::CountCreation(const Request& request) {
     if (request.fromLoopback)
         return;
-    const std::int64_t hour = clock.Now() / (3600 * 1000);
+    const std::int64_t hour = clock.Now() / std::int64_t{3'600'000};
     if (hour != creationHour) {
         creations.clear();
         creationHour = hour;

@@ -21,7 +21,7 @@ class Accounts {
 public:
     static constexpr std::int64_t kUnusedLapse = 30LL * 24 * 3600 * 1000;
     static constexpr std::int64_t kIssuedLapse = 90LL * 24 * 3600 * 1000;
-    static constexpr std::int64_t kUseStampInterval = 60 * 1000;
+    static constexpr std::int64_t kUseStampInterval = 60'000;
     static constexpr int kSessionsKept = 5;
     static constexpr int kCreationsPerHour = 30;
 

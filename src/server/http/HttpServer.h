@@ -13,8 +13,8 @@ namespace Server {
 class Router;
 
 struct Limits {
-    std::size_t maxBodyBytes = 4 * 1024 * 1024;
-    std::size_t maxHeaderBytes = 16 * 1024;
+    std::size_t maxBodyBytes = std::size_t{4} << 20;
+    std::size_t maxHeaderBytes = std::size_t{16} << 10;
     int maxConnections = 2000;
     /// A connection that sends nothing for this long is closed.
     std::chrono::seconds idleTimeout{60};
