@@ -21,10 +21,11 @@ public:
 
     /// Without a stop in the way, there is nothing to say.
     void Explain(const MapNodeDisplay& tapped, MapNodeDisplay* inTheWay);
+
+private:
     /// The words of the note for that stop.
     std::string Reason(MapNodeDisplay& inTheWay) const;
 
-private:
     Engine::Ref<Engine::Node> bubble;
     Engine::Ref<Engine::RichText> text;
     Engine::Ref<Engine::Node> tail;
