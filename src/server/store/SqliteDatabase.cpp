@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <utility>
 
 namespace Server {
 
@@ -127,14 +128,57 @@ void SqliteDatabase::Run(const char* statement) {
 }
 
 void SqliteDatabase::Transact(const std::function<void(Sql&)>& work) {
-    const std::lock_guard lock(mutex);
-    Run("BEGIN IMMEDIATE");
+    Waiting mine{.work = &work};
+    std::unique_lock lock(mutex);
+    queue.push_back(&mine);
+    while (!mine.done) {
+        if (committing) {
+            finished.wait(lock);
+            continue;
+        }
+        // This caller leads: it commits whatever waits now, its own work among it, in one transaction.
+        committing = true;
+        std::vector<Waiting*> batch = std::exchange(queue, {});
+        lock.unlock();
+        CommitTogether(batch);
+        lock.lock();
+        committing = false;
+        for (Waiting* each : batch)
+            each->done = true;
+        finished.notify_all();
+    }
+    if (mine.failure)
+        std::rethrow_exception(mine.failure);
+}
+
+void SqliteDatabase::CommitTogether(const std::vector<Waiting*>& batch) {
     try {
-        work(*statements);
+        Run("BEGIN IMMEDIATE");
+    } catch (...) {
+        for (Waiting* each : batch)
+            each->failure = std::current_exception();
+        return;
+    }
+    for (Waiting* each : batch) {
+        // A savepoint for each, so that one that throws takes back only its own statements.
+        Run("SAVEPOINT one");
+        try {
+            (*each->work)(*statements);
+            Run("RELEASE one");
+        } catch (...) {
+            each->failure = std::current_exception();
+            sqlite3_exec(db, "ROLLBACK TO one; RELEASE one", nullptr, nullptr, nullptr);
+        }
+    }
+    try {
         Run("COMMIT");
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
+        // Nothing of the batch was kept, so none of it may be acknowledged.
+        for (Waiting* each : batch) {
+            if (!each->failure)
+                each->failure = std::current_exception();
+        }
     }
 }
 
