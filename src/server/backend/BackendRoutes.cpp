@@ -94,7 +94,7 @@ void BackendRoutes::AddTo(Router& router) {
 
 Backend::TitleDataReply BackendRoutes::GetTitleData(const Backend::TitleDataRequest& request) {
     Backend::TitleDataReply reply;
-    database.Transact([&](Sql& sql) {
+    database.Read([&](Sql& sql) {
         for (const std::string& key : request.keys) {
             if (const auto value = sql.QueryOne("SELECT value FROM title_data WHERE key = ?", {key})) {
                 reply.data[key] = AsText(*value);
@@ -135,7 +135,7 @@ Backend::UserDataUpdateReply BackendRoutes::UpdateUserData(const std::string& pl
 Backend::UserDataGetReply BackendRoutes::GetUserData(const Backend::UserDataGet& get) {
     Backend::UserDataGetReply reply;
     bool known = false;
-    database.Transact([&](Sql& sql) {
+    database.Read([&](Sql& sql) {
         known = sql.QueryOne("SELECT id FROM player WHERE id = ?", {get.playerId}).has_value();
         for (const std::string& key : get.keys) {
             // Another player's private keys are not the caller's to read.

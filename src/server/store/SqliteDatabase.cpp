@@ -96,7 +96,19 @@ private:
     std::map<std::string, sqlite3_stmt*, std::less<>> prepared;
 };
 
-SqliteDatabase::SqliteDatabase(const std::string& path) {
+namespace {
+
+void RunOn(sqlite3* db, const char* statement) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, statement, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string reason = error ? error : "unknown";
+        sqlite3_free(error);
+        throw StoreError("SQLite failed: " + reason);
+    }
+}
+
+sqlite3* Open(const std::string& path) {
+    sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
         SQLITE_OK) {
         const std::string reason = db ? sqlite3_errmsg(db) : "out of memory";
@@ -105,25 +117,41 @@ SqliteDatabase::SqliteDatabase(const std::string& path) {
     }
     sqlite3_create_collation(db, "C", SQLITE_UTF8, nullptr, CompareBytes);
     sqlite3_busy_timeout(db, 5000);
-    statements = std::make_unique<Statements>(db);
-    Run("PRAGMA journal_mode=WAL");
-    Run("PRAGMA synchronous=FULL");
-    Run("PRAGMA foreign_keys=ON");
-    Run("PRAGMA cache_size=-65536");
+    RunOn(db, "PRAGMA journal_mode=WAL");
+    RunOn(db, "PRAGMA synchronous=FULL");
+    RunOn(db, "PRAGMA foreign_keys=ON");
+    RunOn(db, "PRAGMA cache_size=-65536");
+    return db;
+}
+
+}  // namespace
+
+SqliteDatabase::SqliteDatabase(const std::string& path) : db(Open(path)), statements(std::make_unique<Statements>(db)) {
     Transact([&](Sql&) { Run(std::string(Schema()).c_str()); });
+    reader = Open(path);
+    readStatements = std::make_unique<Statements>(reader);
 }
 
 SqliteDatabase::~SqliteDatabase() {
+    readStatements.reset();
+    sqlite3_close(reader);
     statements.reset();
     sqlite3_close(db);
 }
 
 void SqliteDatabase::Run(const char* statement) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, statement, nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string reason = error ? error : "unknown";
-        sqlite3_free(error);
-        throw StoreError("SQLite failed: " + reason);
+    RunOn(db, statement);
+}
+
+void SqliteDatabase::Read(const std::function<void(Sql&)>& work) {
+    const std::scoped_lock lock(readMutex);
+    RunOn(reader, "BEGIN");
+    try {
+        work(*readStatements);
+        RunOn(reader, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(reader, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
     }
 }
 

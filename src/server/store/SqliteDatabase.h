@@ -28,6 +28,8 @@ public:
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
     void Transact(const std::function<void(Sql&)>& work) override;
+    /// On a connection of its own, so that reading never waits for a commit.
+    void Read(const std::function<void(Sql&)>& work) override;
     std::string_view Kind() const override { return "SQLite"; }
 
 private:
@@ -48,6 +50,9 @@ private:
     std::condition_variable finished;
     std::vector<Waiting*> queue;
     bool committing = false;
+    sqlite3* reader = nullptr;
+    std::unique_ptr<Statements> readStatements;
+    std::mutex readMutex;
 };
 
 }  // namespace Server
