@@ -19,6 +19,8 @@ namespace {
 
 using tcp = boost::asio::ip::tcp;
 
+constexpr int kWorkers = 32;
+
 tcp::endpoint ParseEndpoint(const std::string& listen) {
     const std::size_t colon = listen.rfind(':');
     if (colon == std::string::npos)
@@ -82,7 +84,9 @@ int Run(const ServerOptions& options) {
     backend.AddTo(router);
 
     boost::asio::io_context io(1);
-    HttpServer server(io, router, options.limits, endpoint);
+    // Workers mostly wait for the store, whose commits they share.
+    boost::asio::thread_pool workers(kWorkers);
+    HttpServer server(io, workers, router, options.limits, endpoint);
     Engine::Log::Info("Listening on port " + std::to_string(server.Port()) + " with the store in " +
                       std::string(database->Kind()));
     if (!options.portFile.empty())
@@ -117,6 +121,8 @@ int Run(const ServerOptions& options) {
         watchIdle();
 
     io.run();
+    // The writes in flight finish before the store closes.
+    workers.join();
     return EXIT_SUCCESS;
 }
 

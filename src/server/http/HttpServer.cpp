@@ -1,5 +1,6 @@
 #include "server/http/HttpServer.h"
 
+#include <boost/asio/post.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
@@ -69,14 +70,20 @@ private:
                         .body = std::move(message.body()),
                         .remote = error ? "" : remote.address().to_string(),
                         .fromLoopback = !error && remote.address().is_loopback()};
-        const Reply reply = state->router.Handle(request);
-
-        const auto micros =
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
-        Engine::Log::Info(request.method + " " + request.path + " " + std::to_string(reply.status) + " " +
-                          std::to_string(micros) + " us");
-        Send(static_cast<http::status>(reply.status), reply.contentType, reply.body,
-             message.keep_alive() && !state->stopping);
+        const bool keepAlive = message.keep_alive();
+        boost::asio::post(
+            state->workers, [self = shared_from_this(), request = std::move(request), started, keepAlive] {
+                Reply reply = self->state->router.Handle(request);
+                const auto micros =
+                    std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
+                        .count();
+                Engine::Log::Info(request.method + " " + request.path + " " + std::to_string(reply.status) + " " +
+                                  std::to_string(micros) + " us");
+                boost::asio::post(self->stream.get_executor(), [self, reply = std::move(reply), keepAlive] {
+                    self->Send(static_cast<http::status>(reply.status), reply.contentType, reply.body,
+                               keepAlive && !self->state->stopping);
+                });
+            });
     }
 
     void Refuse(http::status status, int code, std::string_view reason) {
@@ -112,8 +119,9 @@ private:
 
 }  // namespace
 
-HttpServer::HttpServer(boost::asio::io_context& io, const Router& router, Limits limits, const tcp::endpoint& endpoint)
-    : acceptor(io), state(std::make_shared<State>(State{.router = router, .limits = limits})) {
+HttpServer::HttpServer(boost::asio::io_context& io, boost::asio::thread_pool& workers, const Router& router,
+                       Limits limits, const tcp::endpoint& endpoint)
+    : acceptor(io), state(std::make_shared<State>(router, workers, limits)) {
     acceptor.open(endpoint.protocol());
     acceptor.set_option(boost::asio::socket_base::reuse_address(true));
     acceptor.bind(endpoint);
