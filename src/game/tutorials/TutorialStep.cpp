@@ -142,6 +142,15 @@ void TutorialStep::PlaceMarker(const Engine::Node& button) {
     Engine::Node& marker =
         *highlighters.emplace_back(Engine::Instantiate(*highlighter, tutorialSet->IndicatorParent()));
     marker.SetPosition(button.Position());
+    // The counts are written outside the rows and the prices under the powerups, so the hand reaches in from the
+    // board's middle line, where it hides no number.
+    const Board& board = *tutorialSet->board;
+    const float middle = (board.players.front()->GetStore()->GetNode().Position().y +
+                          board.players.back()->GetStore()->GetNode().Position().y) /
+                         2;
+    if (const auto aim = marker.FindPath("Aim"); aim && button.Position().y < middle) {
+        aim->SetLocalAngle(180);
+    }
     marker.SetActive(true);
     FadeImages(marker, 0, 0);
     FadeImages(marker, 1, kMarkerFadeSeconds);

@@ -1,5 +1,7 @@
 #include "drive/Table.h"
+#include "drive/Targets.h"
 #include "economy/stars/PointRankBoardManager.h"
+#include "engine/graphics/RichText.h"
 #include "game/campaign/ChallengeManager.h"
 #include "game/campaign/CharacterProfile.h"
 #include "game/engine/board/Board.h"
@@ -38,6 +40,18 @@ protected:
         RunSeconds(1);
     }
 
+    /// Every count of the board, and every price of the powerup bar, stays clear of the hand.
+    static void ExpectTheHandHidesNoNumber() {
+        const Engine::Area hand = Drive::WorldAreaOf(NodeAt("Markers/Marker/Aim/Hand"));
+        for (const auto& label : NodeAt("Duel/Table").FindAllBelow<Engine::RichText>()) {
+            const std::string& text = label->GetText();
+            if (!text.empty() && std::ranges::all_of(text, [](char c) { return std::isdigit(c) != 0; })) {
+                EXPECT_FALSE(hand.Overlaps(Drive::WorldAreaOf(label->GetNode())))
+                    << "the hand covers " << label->GetNode().Path();
+            }
+        }
+    }
+
     void TapMarker() {
         ASSERT_EQ(MarkerCount(), 1);
         Tap(NodeAt("Tutorials/Markers").Child(0).Position().XY());
@@ -64,6 +78,7 @@ TEST_F(Tutorials, TheMarkedPitsLeadThroughEachRuleToWithinAMoveOrTwoOfTheTarget)
             Table(*this).TapPit(1);
             RunSeconds(0.5f);
             EXPECT_EQ(Table::ReadCounts(), before) << "an unmarked pit answered";
+            ExpectTheHandHidesNoNumber();
             TapMarker();
             AwaitTurn();
         }
