@@ -20,6 +20,9 @@
 #include "game/engine/turns/RoundBoardManager.h"
 #include "game/engine/turns/TimedTurnsBoardManager.h"
 #include "game/match/hud/AnnouncerHUDManager.h"
+#include "profile/avatars/AvatarManager.h"
+#include "profile/avatars/PlayerAvatar.h"
+#include "profile/avatars/PlayerAvatarSet.h"
 #include "profile/player/Profile.h"
 #include "support/GameTest.h"
 #include "support/Soak.h"
@@ -50,6 +53,24 @@ TEST_F(Match, SowingCapturesAndFreeTurnsFollowTheRules) {
     for (const auto& [script, board] : cases) {
         EXPECT_EQ(Play(std::string("duel ") + script + "\nboard"), std::string("board ") + board + "\n");
     }
+}
+
+TEST_F(Match, TheTableComesOnShowingTheChallengerAlready) {
+    Play("level 5\nwait 1\ntap Level5\nuntil \"Play\"\nwait 1\ntap \"Play\"");
+    const PlayerAvatarSet& stage = AvatarManager::Instance()->Stage();
+    int framesShown = 0;
+    RunUntil(
+        [&] {
+            if (stage.GetNode().IsActiveInScene()) {
+                ++framesShown;
+                const auto shown = stage.ShowingOnePlayerAvatar();
+                EXPECT_TRUE(shown && shown->HasAvatar(*Table::GetDuel().opponent->profile))
+                    << "the stage showed someone else on frame " << framesShown;
+            }
+            return Table::GetDuel().inGame && Table::MayHumanMove();
+        },
+        "the first turn");
+    EXPECT_GT(framesShown, 0);
 }
 
 TEST_F(Match, EachWayOfWinningEndsTheGameWithCappedScores) {
