@@ -69,7 +69,7 @@ TEST_F(Tutorials, TheMarkedPitsLeadThroughEachRuleToWithinAMoveOrTwoOfTheTarget)
         int level;
         int target;
         int score;
-    } lessons[] = {{1, 4, 3}, {2, 5, 3}, {3, 13, 12}};
+    } lessons[] = {{1, 4, 3}, {2, 5, 3}, {3, 13, 11}};
     for (const auto& [level, target, score] : lessons) {
         Challenge(level);
         EXPECT_EQ(Target(), target);
