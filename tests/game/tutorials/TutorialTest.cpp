@@ -6,11 +6,15 @@
 #include "game/campaign/CharacterProfile.h"
 #include "game/engine/board/Board.h"
 #include "game/engine/board/Player.h"
+#include "game/engine/board/Slot.h"
+#include "game/engine/board/SlotPopulator.h"
 #include "game/engine/modes/Duel.h"
 #include "game/engine/rules/CaptureRule.h"
 #include "game/engine/rules/RuleBoardManager.h"
 #include "game/engine/rules/VictoryRule.h"
 #include "game/powerups/Powerup.h"
+#include "game/tutorials/Tutorial.h"
+#include "game/tutorials/TutorialStep.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 #include "support/GameTest.h"
@@ -18,6 +22,7 @@
 namespace {
 
 using Drive::Table;
+using Engine::Ref;
 
 class Tutorials : public GameTest {
 protected:
@@ -87,6 +92,31 @@ TEST_F(Tutorials, TheMarkedPitsLeadThroughEachRuleToWithinAMoveOrTwoOfTheTarget)
         EXPECT_EQ(Record().learnedGameRules, level);
         EXPECT_EQ(Play("autoplay").substr(0, 3), "won");
     }
+}
+
+TEST_F(Tutorials, AStepThatSetsTheBoardMovesTheStonesThereInSight) {
+    Challenge(3);
+    TapMarker();
+    AwaitTurn();
+    // Two stones of the pit that the step sows have gone across, and one more has come there.
+    Slot& sown = At<Slot>("Human/Row/Pit2");
+    Slot& across = At<Slot>("Opponent/Row/Pit5");
+    const auto set = [](Slot& slot, int amount) { slot.player->slotPopulator->SetPopulation(slot, amount); };
+    set(sown, 1);
+    set(across, 6);
+    const auto newest = across.aggregate->GetBalls(3);
+    const Ref<Ball> leaver = newest.front();
+    const std::vector<Ref<Ball>> travellers(newest.begin() + 1, newest.end());
+
+    NodeAt("CaptureLesson").Find<Tutorial>()->CurrentStep().OverrideAmounts();
+    EXPECT_EQ(sown.GetNumberOfBalls(), 3);
+    EXPECT_EQ(across.GetNumberOfBalls(), 3);
+    EXPECT_EQ(sown.ballNumber->GetText(), "3");
+    for (const auto& stone : travellers) {
+        EXPECT_EQ(stone->GetNode().FindAbove<Slot>(), &sown) << "a stone came from nowhere";
+        EXPECT_FALSE(stone->mover->IsAtTarget()) << "a stone jumped";
+    }
+    EXPECT_FALSE(leaver->GetNode().IsActiveInScene()) << "the stone too many stayed";
 }
 
 TEST_F(Tutorials, ALessonThatIsGivenUpLeavesNothingToTheNextGame) {
