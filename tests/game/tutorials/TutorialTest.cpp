@@ -10,6 +10,7 @@
 #include "game/engine/board/SlotPopulator.h"
 #include "game/engine/modes/Duel.h"
 #include "game/engine/rules/CaptureRule.h"
+#include "game/engine/rules/FreeTurnRule.h"
 #include "game/engine/rules/RuleBoardManager.h"
 #include "game/engine/rules/VictoryRule.h"
 #include "game/powerups/Powerup.h"
@@ -57,6 +58,25 @@ protected:
         }
     }
 
+    /// A lesson that turns a rule off must not lead the player into a move that the rule would have changed.
+    static void ExpectTheMarkedMoveShowsNoRuleThatIsOff() {
+        const Engine::Vec3 marked = NodeAt("Markers/Marker").Position();
+        const auto& pits = Human().GetPlaySlots();
+        const auto pit = std::ranges::find_if(
+            pits, [&](const Ref<Slot>& each) { return Distance(each->GetNode().Position(), marked) < 1; });
+        ASSERT_NE(pit, pits.end());
+        const auto counts = Table::ReadCounts();
+        const int end = static_cast<int>(pit - pits.begin()) + (*pit)->GetNumberOfBalls();
+        const RuleBoardManager& rules = *Table::GetBoard().ruleManager;
+        if (!rules.GetRule<FreeTurnRule>()->IsEnabled()) {
+            EXPECT_NE(end, MindPlayer::kSlots - 1) << "the last stone lands in the store, and the turn passes";
+        }
+        if (!rules.GetRule<CaptureRule>()->IsEnabled() && end < MindPlayer::kSlots - 1) {
+            EXPECT_NE(counts.at(static_cast<std::size_t>(end)), 0)
+                << "the last stone lands in an empty pit, and takes nothing";
+        }
+    }
+
     void TapMarker() {
         ASSERT_EQ(MarkerCount(), 1);
         Tap(NodeAt("Tutorials/Markers").Child(0).Position().XY());
@@ -84,6 +104,7 @@ TEST_F(Tutorials, TheMarkedPitsLeadThroughEachRuleToWithinAMoveOrTwoOfTheTarget)
             RunSeconds(0.5f);
             EXPECT_EQ(Table::ReadCounts(), before) << "an unmarked pit answered";
             ExpectTheHandHidesNoNumber();
+            ExpectTheMarkedMoveShowsNoRuleThatIsOff();
             TapMarker();
             AwaitTurn();
         }
