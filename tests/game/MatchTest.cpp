@@ -97,8 +97,9 @@ TEST_F(Match, EachWayOfWinningEndsTheGameWithCappedScores) {
     }
 }
 
-TEST_F(Match, TheVictoryPageGivesTheFinalScore) {
+TEST_F(Match, TheResultPagesGiveTheFinalScoreWithThePlayersOwnFirst) {
     Play("duel 1 0 1 1 1 1 29 4 4 4 4 5 4 12\npit 0\nuntil Victory/Next\nexpect \"30 : 12\"");
+    Play("duel 1 0 1 1 1 1 12 4 4 4 4 5 4 20\ncall Duel GameMode.QuitGame\nuntil Loss/Rematch\nexpect \"12 : 20\"");
 }
 
 TEST_F(Match, AWinByAnEmptyRowSoundsForTheSideThatWon) {
