@@ -19,6 +19,7 @@ Outcome Read(std::vector<std::string> words) {
     App::AddSharedOptions(commandLine, outcome.options);
     words.insert(words.begin(), "ulvaro");
     std::vector<char*> argv;
+    argv.reserve(words.size());
     for (std::string& word : words) {
         argv.push_back(word.data());
     }
