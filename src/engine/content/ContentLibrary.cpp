@@ -87,8 +87,13 @@ Object& ContentLibrary::LoadUnknown(const std::string& name) {
         const std::string fileName = name.substr(0, slash);
         const std::string key = name.substr(slash + 1);
         const Document& file = ReadRecords(fileName);
-        const Document* const entries = file.Find("assets");
-        if (const Document* entry = entries != nullptr && !entries->Map().empty() ? entries->Find(key) : nullptr) {
+        const Document* entry = nullptr;
+        if (const Document* entries = file.Find("assets")) {
+            // Fails, naming the file, unless the entries are names with values.
+            entries->Map();
+            entry = entries->Find(key);
+        }
+        if (entry != nullptr) {
             return LoadAsset(name, *entry, &file, nullptr);
         }
         throw std::invalid_argument(
