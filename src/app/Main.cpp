@@ -55,7 +55,8 @@ int CheckContent(const std::string& assetFolder) {
 }  // namespace
 
 int main(int argc, char** argv) try {
-    App::Options options{.seed = std::random_device()(), .language = Platform::DeviceLanguage()};
+    App::Options options{
+        .seed = std::random_device()(), .language = Platform::DeviceLanguage(), .server = App::kDefaultServer};
     CLI::App commandLine("Ulvaro, a mancala journey along a sunlit coast.", "ulvaro");
     App::AddSharedOptions(commandLine, options);
     bool checksContent = false;
