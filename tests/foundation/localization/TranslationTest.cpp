@@ -92,14 +92,11 @@ TEST_F(Translating, ATableThatTranslatesAPhraseTwiceOrIsNotUtf8IsRefused) {
         {"[[Stop, \"Sei\xC3s\"]]", "bad.yaml:2: translations: the text is not valid UTF-8"},
     };
     for (const auto& [table, message] : cases) {
-        std::string failure = "no failure";
-        try {
+        const auto load = [&table = table] {
             Engine::Content().Define("bad", "type: Language\ntranslations: " + table);
             Engine::Content().LoadObject("bad");
-        } catch (const Engine::ContentError& error) {
-            failure = error.what();
-        }
-        EXPECT_THAT(failure, testing::HasSubstr(message));
+        };
+        EXPECT_THAT(load, testing::ThrowsMessage<Engine::ContentError>(testing::HasSubstr(message)));
     }
 }
 
