@@ -26,7 +26,8 @@ std::vector<Aggregate::Balls> TakeGroupsEndingWith(std::vector<Aggregate::Balls>
 ULVARO_REGISTER(Aggregate);
 
 void Aggregate::Describe(Engine::TypeBuilder<Aggregate>& type) {
-    type.Field("inset", &Aggregate::inset).Field("isolationIterations", &Aggregate::isolationIterations);
+    type.Field("inset", &Aggregate::inset)
+        .Field("isolationIterations", &Aggregate::isolationIterations, Engine::AtLeast{1});
 }
 
 void Aggregate::WhenCreated() {
