@@ -68,7 +68,14 @@ int Run(const ServerOptions& options) {
     });
 
     const tcp::endpoint endpoint = ParseEndpoint(options.listen);
-    if (!endpoint.address().is_loopback()) {
+    std::unique_ptr<boost::asio::ssl::context> tls;
+    if (!options.certificateFile.empty()) {
+        tls = std::make_unique<boost::asio::ssl::context>(boost::asio::ssl::context::tls_server);
+        tls->set_options(boost::asio::ssl::context::no_sslv2 | boost::asio::ssl::context::no_sslv3 |
+                         boost::asio::ssl::context::no_tlsv1 | boost::asio::ssl::context::no_tlsv1_1);
+        tls->use_certificate_chain_file(options.certificateFile);
+        tls->use_private_key_file(options.keyFile, boost::asio::ssl::context::pem);
+    } else if (!endpoint.address().is_loopback()) {
         // Tokens and device keys would cross the network in the clear.
         throw std::runtime_error("Listening off loopback needs a certificate and key in the settings file (tls)");
     }
@@ -86,8 +93,9 @@ int Run(const ServerOptions& options) {
     boost::asio::io_context io(1);
     // Workers mostly wait for the store, whose commits they share.
     boost::asio::thread_pool workers(kWorkers);
-    HttpServer server(io, workers, router, options.limits, endpoint);
-    Engine::Log::Info("Listening on port " + std::to_string(server.Port()) + " with the store in " +
+    HttpServer server(io, workers, router, options.limits, endpoint, std::move(tls));
+    Engine::Log::Info("Listening on port " + std::to_string(server.Port()) +
+                      (options.certificateFile.empty() ? "" : " with TLS") + " with the store in " +
                       std::string(database->Kind()));
     if (!options.portFile.empty())
         WritePortFile(options.portFile, server.Port());

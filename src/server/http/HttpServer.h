@@ -2,6 +2,7 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
 #include <boost/asio/thread_pool.hpp>
 
 #include <atomic>
@@ -26,8 +27,9 @@ struct Limits {
 /// limit is refused with its status and the connection closed.
 class HttpServer {
 public:
+    /// With `tls`, every connection speaks TLS.
     HttpServer(boost::asio::io_context& io, boost::asio::thread_pool& workers, const Router& router, Limits limits,
-               const boost::asio::ip::tcp::endpoint& endpoint);
+               const boost::asio::ip::tcp::endpoint& endpoint, std::unique_ptr<boost::asio::ssl::context> tls = {});
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
@@ -55,6 +57,7 @@ private:
 
     boost::asio::ip::tcp::acceptor acceptor;
     std::shared_ptr<State> state;
+    std::unique_ptr<boost::asio::ssl::context> tls;
 };
 
 }  // namespace Server
