@@ -126,6 +126,13 @@ void Aggregate::TransferToAggregate(Aggregate& target, const Balls& group, float
     }
 }
 
+void Aggregate::HandOver(Aggregate& target, const Balls& group) {
+    for (const Ref<Ball>& ball : group) {
+        std::erase(balls, ball);
+    }
+    target.AddBalls(group);
+}
+
 Engine::Routine Aggregate::Send(Ref<Aggregate> target, Ref<Ball> ball, float delay) {
     co_await Engine::NextFrame();
     if (delay > 0) {
