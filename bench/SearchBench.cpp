@@ -2,7 +2,7 @@
 
 #include "game/ai/MindPowerup.h"
 #include "game/ai/MindSearch.h"
-#include "game/ai/MindSow.h"
+#include "rules/MindSow.h"
 #include "game/powerups/BombPowerup.h"
 #include "game/powerups/IncineratePowerup.h"
 #include "game/powerups/SwapPowerup.h"

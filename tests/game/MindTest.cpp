@@ -3,7 +3,7 @@
 #include <set>
 
 #include "game/ai/MindSearch.h"
-#include "game/ai/MindSow.h"
+#include "rules/MindSow.h"
 #include "game/ai/SkillLevel.h"
 #include "support/EngineTest.h"
 
