@@ -137,6 +137,13 @@ TEST_F(Match, ARoundBasedGameAlternatesTheOpenerAndEndsAtTwoWins) {
     EXPECT_TRUE(History().back().winner.profile->IsLocalPlayer());
 }
 
+TEST_F(Match, WhatARoundLeavesAloneIsNamedByClass) {
+    Engine::Content().Define("rounds",
+                             "name: A\nRoundBoardManager: {recycleExclusions: [PointRankBoardManager, Nothing]}");
+    EXPECT_THAT([] { Engine::Content().LoadObject("rounds"); },
+                testing::ThrowsMessage<Engine::ContentError>(testing::HasSubstr("names no class: Nothing")));
+}
+
 TEST_F(Match, TheThirdTimeOutForfeits) {
     table.StartDuel({.skill = 0, .tags = GameTag::Challenge | GameTag::TimedTurns});
     RunToTheEnd();
