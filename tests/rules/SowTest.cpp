@@ -143,7 +143,8 @@ TEST_F(Board, IsItsPositionAloneWhateverPlanLedThere) {
     MindBoard applied = opening;
     ASSERT_TRUE(applied.Apply({&sow, {0, 2}}));
     ASSERT_TRUE(applied.Apply({&sow, {0, 5}}));
-    const MindBoard planned = sow.MindActOn(sow.MindActOn(opening, {0, 2}), {0, 5});
+    const MindBoard firstStep = sow.MindActOn(opening, {0, 2});
+    const MindBoard planned = sow.MindActOn(firstStep, {0, 5});
     ASSERT_EQ(planned.Moves().size(), 2U);
     EXPECT_EQ(applied.mindPlayers[0].slots, planned.mindPlayers[0].slots);
     EXPECT_EQ(applied.mindPlayerIndex, 1) << "the second sowing ended the turn";
