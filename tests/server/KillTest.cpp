@@ -139,3 +139,18 @@ TEST(ServerKills, EveryAcknowledgedWriteIsThereAfterARestart) {
     std::cout << next << " writes sent over " << Kills() << " kills\n";
     std::filesystem::remove_all(folder);
 }
+
+TEST(ServerStart, RefusesToListenOffLoopbackWithoutACertificate) {
+    const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
+    const std::string command =
+        FirstLine(fixture / "server") + " --listen 0.0.0.0:0 --data-dir " + (fixture / "refused").string() + " 2>&1";
+    FILE* output = popen(command.c_str(), "r");
+    ASSERT_NE(output, nullptr);
+    std::string said;
+    char chunk[256];
+    while (std::fgets(chunk, sizeof chunk, output))
+        said += chunk;
+    const int status = pclose(output);
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_NE(said.find("needs a certificate"), std::string::npos) << said;
+}
