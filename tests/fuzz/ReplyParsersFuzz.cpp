@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const Engine::JsonError&) {
         return 0;
     }
-    if (Engine::JsonValue::Parse(value.Dump()) != value) std::abort();
+    if (Engine::JsonValue::Parse(value.Dump()) != value)
+        std::abort();
     Try<Backend::LoginReply>(value);
     Try<Backend::TitleDataReply>(value);
     Try<Backend::UserDataUpdateReply>(value);

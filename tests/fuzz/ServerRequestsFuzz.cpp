@@ -38,9 +38,10 @@ struct Fixture {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Fixture fixture;
-    static const char* const kRoutes[] = {"login",          "title-data",   "user-data/update", "user-data/get",
-                                          "cloud-script",   "player-events", "nothing"};
-    if (size < 1) return 0;
+    static const char* const kRoutes[] = {"login",        "title-data",    "user-data/update", "user-data/get",
+                                          "cloud-script", "player-events", "nothing"};
+    if (size < 1)
+        return 0;
     const std::uint8_t choice = data[0];
     Server::Request request{.method = "POST",
                             .path = std::string("/backend/v1/") + kRoutes[(choice & 0x7F) % std::size(kRoutes)],
@@ -50,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             .fromLoopback = (choice & 0x40) != 0};
     const Server::Reply reply = fixture.router.Handle(request);
     const bool answered = (reply.status >= 200 && reply.status < 300) || (reply.status >= 400 && reply.status < 500);
-    if (!answered) std::abort();
+    if (!answered)
+        std::abort();
     Engine::JsonValue::Parse(reply.body);
     return 0;
 }
