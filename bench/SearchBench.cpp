@@ -2,10 +2,10 @@
 
 #include "game/ai/MindPowerup.h"
 #include "game/ai/MindSearch.h"
-#include "game/ai/MindSow.h"
 #include "game/powerups/BombPowerup.h"
 #include "game/powerups/IncineratePowerup.h"
 #include "game/powerups/SwapPowerup.h"
+#include "rules/MindSow.h"
 
 namespace {
 

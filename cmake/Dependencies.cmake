@@ -2,8 +2,8 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
-pkg_check_modules(EngineLibraries REQUIRED IMPORTED_TARGET
-    fmt freetype2 glesv2 glm harfbuzz libutf8proc nlohmann_json sqlite3 stb vorbisfile yaml-cpp)
+pkg_check_modules(CoreLibraries REQUIRED IMPORTED_TARGET fmt glm libutf8proc nlohmann_json sqlite3 yaml-cpp)
+pkg_check_modules(MediaLibraries REQUIRED IMPORTED_TARGET freetype2 glesv2 harfbuzz libutf8proc stb vorbisfile)
 pkg_check_modules(PlatformLibraries REQUIRED IMPORTED_TARGET egl openal sdl2)
 
 find_package(CLI11 REQUIRED)

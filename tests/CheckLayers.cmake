@@ -1,24 +1,31 @@
 # cmake -D SOURCES=FOLDER -P CheckLayers.cmake
 #
-# Fails on an include that points up the layers, and on a third-party header in a layer that must do without them.
+# Fails on an include that points up the layers, whatever its brackets, and on a third-party header in a layer that
+# must do without them. The build enforces the same arrows; this says which file and line broke them.
 cmake_minimum_required(VERSION 3.25)
 
 # The folders that each folder may include.
 set(engine_sees engine)
+set(rules_sees rules)
+set(wire_sees wire ${engine_sees})
+set(net_sees net ${wire_sees})
+set(server_sees server ${wire_sees} ${rules_sees})
 set(platform_sees platform ${engine_sees})
 set(foundation_sees foundation ${engine_sees})
 set(ui_sees ui ${foundation_sees})
-set(game_sees game profile economy ${ui_sees})
+set(game_sees game profile economy ${rules_sees} ${ui_sees})
 set(profile_sees ${game_sees})
 set(economy_sees ${game_sees})
-set(online_sees online ${game_sees})
+set(online_sees online wire ${game_sees})
 set(qa_sees qa ${online_sees})
-set(app_sees app platform net wire ${qa_sees})
-set(wire_sees wire ${engine_sees})
-set(server_sees server ${wire_sees})
-set(net_sees net ${wire_sees})
+set(app_sees app platform net ${qa_sees})
 
-set(may_use_libraries engine platform net app server)
+# Inside the engine, the core runs with no window, drawing or sound: its folders include none of the media part's.
+set(engine_media animation audio graphics widgets Importers.cpp)
+# What stands on the core alone, and so may use only the core of the engine.
+set(core_only wire net server)
+
+set(may_use_libraries engine platform net server app)
 
 file(GLOB_RECURSE files RELATIVE ${SOURCES} ${SOURCES}/*.cpp ${SOURCES}/*.h)
 if(NOT files)
@@ -27,11 +34,31 @@ endif()
 
 foreach(file IN LISTS files)
     string(REGEX MATCH "^[^/]+" layer ${file})
+    string(REGEX MATCH "^engine/[^/]+" engine_part ${file})
+    string(REGEX REPLACE "^engine/" "" engine_part "${engine_part}")
     file(STRINGS ${SOURCES}/${file} includes REGEX "^ *# *include")
     foreach(include IN LISTS includes)
-        if(include MATCHES "\"([^/\"]+)")
-            if(NOT CMAKE_MATCH_1 IN_LIST ${layer}_sees)
+        # A name of this project: in quotes, or in angle brackets when it begins with a folder of the sources.
+        set(named "")
+        if(include MATCHES "\"([^\"]+)\"")
+            set(named ${CMAKE_MATCH_1})
+        elseif(include MATCHES "<(([^/>]+)/[^>]+)>")
+            if(DEFINED ${CMAKE_MATCH_2}_sees)
+                set(named ${CMAKE_MATCH_1})
+            endif()
+        endif()
+
+        if(named MATCHES "(^|/)\\.\\./")
+            message(SEND_ERROR "${file} names a file by a relative path: ${include}")
+        elseif(named)
+            string(REGEX MATCH "^[^/]+" reached ${named})
+            string(REGEX MATCH "^engine/([^/]+)" engine_reached ${named})
+            set(engine_reached "${CMAKE_MATCH_1}")
+            if(NOT reached IN_LIST ${layer}_sees)
                 message(SEND_ERROR "${file} reaches outside the layers below it: ${include}")
+            elseif(engine_reached IN_LIST engine_media AND (layer IN_LIST core_only OR
+                    (layer STREQUAL "engine" AND NOT engine_part IN_LIST engine_media)))
+                message(SEND_ERROR "${file} reaches from the engine's core into its media: ${include}")
             endif()
         # The standard library's headers alone have neither a folder nor an extension.
         elseif(NOT include MATCHES "<[a-z_]+>" AND NOT layer IN_LIST may_use_libraries)

@@ -1,13 +1,14 @@
-#include "engine/Importers.h"
-
+#include "engine/Runtime.h"
 #include "engine/audio/Sound.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Sprite.h"
 
 namespace Engine {
+namespace {
 
-void AddImporters(ContentLibrary& content) {
+/// Pictures, fonts and sounds.
+void AddMediaImporters(ContentLibrary& content) {
     content.AddImporter("art/",
                         [folder = content.Folder()](const std::string& name) { return Sprite::Import(folder, name); });
     content.AddImporter("sounds/",
@@ -15,4 +16,7 @@ void AddImporters(ContentLibrary& content) {
     content.AddImporter("fonts/", &Font::Import);
 }
 
+const ImporterSetup mediaImporters(&AddMediaImporters);
+
+}  // namespace
 }  // namespace Engine

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/Importers.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 #include "engine/base/Random.h"
@@ -21,12 +20,21 @@ constexpr double kStepTolerance = 1e-6;
 
 Runtime* current = nullptr;
 
+std::vector<void (*)(ContentLibrary&)>& ImporterSetups() {
+    static std::vector<void (*)(ContentLibrary&)> setups;
+    return setups;
+}
+
 }  // namespace
 
 struct Runtime::PendingLoad {
     std::shared_ptr<SceneLoad> status;
     ContentLibrary::BuiltScene built;
 };
+
+ImporterSetup::ImporterSetup(void (*add)(ContentLibrary& content)) {
+    ImporterSetups().push_back(add);
+}
 
 void Detail::KeepForRun(std::shared_ptr<void> instance, System* system, void (*forget)()) {
     Runtime& runtime = Runtime::Current();
@@ -50,7 +58,10 @@ Runtime::Runtime(std::string assetFolder, std::uint64_t seed) {
     current = this;
     MainThread::Reset();
     Random::Seed(seed);
-    AddImporters(Provide<ContentLibrary>(std::make_shared<ContentLibrary>(std::move(assetFolder))));
+    ContentLibrary& content = Provide<ContentLibrary>(std::make_shared<ContentLibrary>(std::move(assetFolder)));
+    for (const auto add : ImporterSetups()) {
+        add(content);
+    }
 }
 
 Runtime::~Runtime() {

@@ -10,11 +10,20 @@
 
 namespace Engine {
 
+class ContentLibrary;
+
 /// How far a scene load has come.
 struct SceneLoad {
     int index = 0;
     float progress = 0;
     bool isDone = false;
+};
+
+/// Teaches the content library of every run to read more kinds of file. A part of the engine declares one at namespace
+/// scope, so that the library reads its files wherever that part is linked, and the core alone reads only YAML.
+class ImporterSetup {
+public:
+    explicit ImporterSetup(void (*add)(ContentLibrary& content));
 };
 
 /// One run of the engine: it owns everything `Shared` or provided, and steps it all a frame at a time. It has no window

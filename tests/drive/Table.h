@@ -3,11 +3,13 @@
 #include <array>
 
 #include "drive/Driver.h"
-#include "game/ai/MindBoard.h"
 #include "game/engine/modes/GameTag.h"
 #include "profile/player/Loadout.h"
+#include "rules/MindBoard.h"
 
+class Board;
 class Duel;
+class Slot;
 
 namespace Drive {
 

@@ -12,10 +12,12 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Sprite.h"
 #include "game/ai/AIController.h"
+#include "game/ai/Mind.h"
 #include "game/engine/board/Ball.h"
 #include "game/engine/board/Board.h"
 #include "game/engine/board/Slot.h"
 #include "game/engine/modes/Duel.h"
+#include "game/engine/moves/MoveIndex.h"
 #include "game/engine/rules/RuleBoardManager.h"
 #include "game/engine/turns/RoundBoardManager.h"
 #include "game/engine/turns/TimedTurnsBoardManager.h"
@@ -155,6 +157,13 @@ TEST_F(Match, ARoundBasedGameAlternatesTheOpenerAndEndsAtTwoWins) {
     Victory().ForceWin();
     RunToTheEnd();
     EXPECT_TRUE(History().back().winner.profile->IsLocalPlayer());
+}
+
+TEST_F(Match, WhatARoundLeavesAloneIsNamedByClass) {
+    Engine::Content().Define("rounds",
+                             "name: A\nRoundBoardManager: {recycleExclusions: [PointRankBoardManager, Nothing]}");
+    EXPECT_THAT([] { Engine::Content().LoadObject("rounds"); },
+                testing::ThrowsMessage<Engine::ContentError>(testing::HasSubstr("names no class: Nothing")));
 }
 
 TEST_F(Match, TheThirdTimeOutForfeits) {
@@ -333,14 +342,13 @@ struct ModelCheck : Engine::Tracked, Player::ActionInitiatedListener, TurnBoardM
     }
 
     void OnActionInitiated(PlayerActionIndex action) override {
-        before = MindBoard::CreateFrom(*action.player->controller, Table::GetBoard());
-        expected = sow.MindActOn(before, MoveIndex::Make(*action.slot));
+        before = MindBoardFrom(*action.player->controller, Table::GetBoard());
+        expected = sow.MindActOn(before, MoveIndexOf(*action.slot));
     }
 
     void OnTurn(Player& player) override {
         if (const auto model = std::exchange(expected, std::nullopt)) {
-            EXPECT_EQ(UpToTheTarget(MindBoard::CreateFrom(*player.controller, Table::GetBoard())),
-                      UpToTheTarget(*model));
+            EXPECT_EQ(UpToTheTarget(MindBoardFrom(*player.controller, Table::GetBoard())), UpToTheTarget(*model));
             EXPECT_EQ(Table::GetBoard().IndexOf(player) == model->mindPlayerIndex,
                       model->HasTag(MindBoard::Tag::NextTurn));
             ++movesChecked;

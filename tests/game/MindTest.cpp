@@ -3,8 +3,8 @@
 #include <set>
 
 #include "game/ai/MindSearch.h"
-#include "game/ai/MindSow.h"
 #include "game/ai/SkillLevel.h"
+#include "rules/MindSow.h"
 #include "support/EngineTest.h"
 
 namespace {

@@ -7,11 +7,13 @@
 #include "engine/base/Format.h"
 #include "engine/base/Random.h"
 #include "engine/graphics/Image.h"
+#include "game/ai/Mind.h"
 #include "game/ai/MindPowerup.h"
 #include "game/engine/board/Ball.h"
 #include "game/engine/board/Board.h"
 #include "game/engine/board/Slot.h"
 #include "game/engine/modes/Duel.h"
+#include "game/engine/moves/MoveIndex.h"
 #include "game/engine/rules/RuleBoardManager.h"
 #include "game/engine/rules/VictoryRule.h"
 #include "game/powerups/PowerupStack.h"
@@ -79,7 +81,7 @@ TEST_F(Powerups, EachKindIsPaidForDoesWhatItsModelSaysAndKeepsTheTurn) {
         table.StartDuel({.counts = kOpening, .mine = Holding(kind)});
         const MindBoard model =
             MindPowerup::Of(Template(kind))
-                ->MindActOn(MindBoard::CreateFrom(*Human().controller, Table::GetBoard()), MoveIndex::Make(Pit(pit)));
+                ->MindActOn(MindBoardFrom(*Human().controller, Table::GetBoard()), MoveIndexOf(Pit(pit)));
 
         table.UsePowerup(0, Pit(pit));
 
@@ -87,8 +89,7 @@ TEST_F(Powerups, EachKindIsPaidForDoesWhatItsModelSaysAndKeepsTheTurn) {
         EXPECT_TRUE(Table::MayHumanMove());
         EXPECT_FALSE(Human().powerupStack->powerups.at(0)->available);
         const bool passesAStore = kind == "back_one" && pit == 0;
-        EXPECT_EQ(model.ToString() == MindBoard::CreateFrom(*Human().controller, Table::GetBoard()).ToString(),
-                  !passesAStore);
+        EXPECT_EQ(model.ToString() == MindBoardFrom(*Human().controller, Table::GetBoard()).ToString(), !passesAStore);
     }
 }
 
@@ -256,7 +257,7 @@ TEST_F(Powerups, AnEffectThatMovesNothingCompletes) {
     for (const char* kind : {"swap", "back_one"}) {
         table.StartDuel({.counts = Table::Counts{0, 4, 4, 4, 4, 4, 9, 4, 4, 4, 4, 4, 0, 9}, .mine = Holding(kind)});
 
-        Human().ActivatePowerup(*Human().powerupStack->powerups.at(0), MoveIndex::Make(Pit(0)));
+        Human().ActivatePowerup(*Human().powerupStack->powerups.at(0), MoveIndexOf(Pit(0)));
 
         RunUntil(Table::MayHumanMove, kind, 3);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "economy/prizes/PrizeDisplay.h"
+#include "economy/prizes/Tinted.h"
 
 namespace Engine {
 class Clip;
@@ -46,11 +47,7 @@ private:
 /// Shows a ware, with a mark if the player owns it already.
 class AccessoryPrizeDisplay : public GlowingPrizeDisplay {
 public:
-    /// A ware's content that gives its prize's glow a colour.
-    struct Tinted {
-        virtual ~Tinted() = default;
-        virtual Engine::Color GetColor() const = 0;
-    };
+    using Tinted = ::Tinted;
 
     struct TypeIcon {
         static void Describe(Engine::TypeBuilder<TypeIcon>& type);

@@ -117,7 +117,7 @@ void AIController::PlayMove() {
         calculatedMoves.erase(calculatedMoves.begin());
         Log::Info("Made move " + action.ToString());
         state = State::Acting;
-        action.mindAction->CarryOut(*this, action.moveChoice);
+        mind.CarryOut(action, *this);
     } else {
         Play();  // The board changed while it thought.
     }

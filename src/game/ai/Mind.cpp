@@ -2,7 +2,10 @@
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "game/ai/PseudoController.h"
 #include "game/engine/board/Board.h"
+#include "game/engine/board/Player.h"
+#include "game/engine/board/Slot.h"
 #include "game/engine/moves/MoveBoardManager.h"
 #include "game/engine/moves/Sow.h"
 #include "game/engine/rules/CaptureRule.h"
@@ -11,6 +14,19 @@
 #include "game/powerups/PowerupStack.h"
 
 using Engine::Ref;
+
+MindBoard MindBoardFrom(const Controller& controller, const Board& board) {
+    MindBoard model;
+    model.mindPlayerIndex = static_cast<std::int8_t>(board.IndexOf(controller.player));
+    for (int side = 0; side < MindBoard::kSides; ++side) {
+        const Player& player = *board.players.at(side);
+        model.mindPlayers[side].reverse = player.reverseOrder;
+        for (int slot = 0; slot < MindPlayer::kSlots; ++slot) {
+            model.SetBalls({side, slot}, player.slots[slot]->GetNumberOfBalls());
+        }
+    }
+    return model;
+}
 
 void Mind::LearnRules(RuleBoardManager& manager) {
     ruleManager = manager;
@@ -22,7 +38,7 @@ void Mind::LearnRules(RuleBoardManager& manager) {
 }
 
 void Mind::GenerateMindBoard(const Controller& controller) {
-    currentMindBoard = MindBoard::CreateFrom(controller, *player->board);
+    currentMindBoard = MindBoardFrom(controller, *player->board);
 }
 
 void Mind::StartComputingBestMindboards() {
@@ -73,10 +89,23 @@ bool Mind::IsPossible(const MindActionIndex& step, const Controller& controller)
     if (std::ranges::count(GetAvailableMindActions(), step.mindAction) == 0) {
         return false;
     }
-    const MindBoard now = MindBoard::CreateFrom(controller, *player->board);
+    const MindBoard now = MindBoardFrom(controller, *player->board);
     std::vector<MoveIndex> choices;
     step.mindAction->GetMovePossibilityIndexes(now, choices);
     return !step.mindAction->IsExhausted(now) && std::ranges::count(choices, step.moveChoice) > 0;
+}
+
+void Mind::CarryOut(const MindActionIndex& step, PseudoController& controller) const {
+    if (const auto* powerup = dynamic_cast<const MindPowerup*>(step.mindAction)) {
+        controller.UsePowerup(*powerup->GetPowerup(), step.moveChoice);
+        return;
+    }
+    const auto move =
+        std::ranges::find(mindMoves, step.mindAction, [](const auto& entry) { return entry.second.get(); });
+    if (move == mindMoves.end()) {
+        throw std::logic_error("The step " + step.ToString() + " is of no move that this mind has modelled");
+    }
+    controller.MakeMove(move->first, step.moveChoice);
 }
 
 std::vector<const MindAction*> Mind::GetAvailableMindActions() {
@@ -106,7 +135,6 @@ const MindMove* Mind::GetMindMove(Ref<Move> move) {
         return nullptr;
     }
     MindMove& model = *mindMoves.emplace_back(move, std::make_unique<MindSow>(sow->BallsPerSlot())).second;
-    model.SetMove(move);
     for (const Ref<Rule>& rule : ruleManager->ActiveRules()) {
         model.AddRule(GetMindRule(rule));
     }

@@ -5,10 +5,18 @@
 #include "engine/base/Listeners.h"
 #include "game/ai/MindPowerup.h"
 #include "game/ai/MindSearch.h"
-#include "game/ai/MindSow.h"
+#include "rules/MindSow.h"
 
+class Board;
+class Controller;
+class Move;
+class Player;
+class PseudoController;
 class Rule;
 class RuleBoardManager;
+
+/// The model of the live board, planned for the controller's side.
+MindBoard MindBoardFrom(const Controller& controller, const Board& board);
 
 /// The planner of one side. It copies the real board, has a `MindSearch` list every way to play the turn, a slice each
 /// frame, and ranks those plans by the stones they bring to the store. It sees only its own turn.
@@ -48,6 +56,8 @@ public:
     float RateScore(int score) const;
     /// Whether a planned step can still be taken on the real board.
     bool IsPossible(const MindActionIndex& step, const Controller& controller);
+    /// Takes a planned step on the real board, with the move or powerup that its model stands for.
+    void CarryOut(const MindActionIndex& step, PseudoController& controller) const;
 
     bool usePowerups = false;
     Engine::Ref<Player> player;

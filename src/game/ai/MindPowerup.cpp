@@ -1,6 +1,5 @@
 #include "game/ai/MindPowerup.h"
 
-#include "game/ai/PseudoController.h"
 #include "game/powerups/BackOnePowerup.h"
 #include "game/powerups/BombPowerup.h"
 #include "game/powerups/IncineratePowerup.h"
@@ -49,10 +48,6 @@ void MindPowerup::SetPowerup(Powerup& real) {
 
 bool MindPowerup::IsExhausted(const MindBoard& mindBoard) const {
     return !IsAvailable(mindBoard) || !powerup || !powerup->available || MindAction::IsExhausted(mindBoard);
-}
-
-void MindPowerup::CarryOut(PseudoController& controller, const MoveIndex& choice) const {
-    controller.UsePowerup(*powerup, choice);
 }
 
 void MindPowerup::OnMindAct(MindBoard& mindBoard, const MoveIndex& choice) const {

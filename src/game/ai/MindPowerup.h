@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "game/ai/MindAction.h"
+#include "engine/base/Ref.h"
+#include "rules/MindAction.h"
 
 class Powerup;
 
@@ -18,7 +19,6 @@ public:
     /// The model's store can pay for it.
     bool IsAvailable(const MindBoard& mindBoard) const { return mindBoard.GetScore() >= cost; }
     bool IsExhausted(const MindBoard& mindBoard) const override;
-    void CarryOut(PseudoController& controller, const MoveIndex& choice) const override;
 
 private:
     void OnMindAct(MindBoard& mindBoard, const MoveIndex& choice) const final;

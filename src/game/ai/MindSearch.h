@@ -3,7 +3,7 @@
 #include <memory>
 #include <span>
 
-#include "game/ai/MindAction.h"
+#include "rules/MindAction.h"
 
 /// Enumerates, breadth first and a slice at a time, every sequence of actions that a side can take before its turn
 /// passes. It touches no scene object.

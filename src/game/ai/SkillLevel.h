@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "game/ai/MindBoard.h"
+#include "rules/MindBoard.h"
 
 /// How well the computer plays: a window over the ranked plans, which moves toward the best and narrows as skill grows.
 struct SkillLevel {

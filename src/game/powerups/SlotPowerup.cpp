@@ -26,7 +26,7 @@ void SlotPowerup::Activate() {
 void SlotPowerup::Activate(const MoveChoice& moveChoice) {
     const auto& pit = dynamic_cast<const MoveIndex&>(moveChoice);
     for (const Ref<Slot>& slot : board->GetAllSlots()) {
-        if (MoveIndex::Make(*slot) == pit) {
+        if (MoveIndexOf(*slot) == pit) {
             return ActivateSlotPowerup(*slot);
         }
     }

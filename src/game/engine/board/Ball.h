@@ -1,6 +1,6 @@
 #pragma once
 
-#include "economy/prizes/ItemPrizeDisplays.h"
+#include "economy/prizes/Tinted.h"
 #include "economy/wallet/Ware.h"
 #include "engine/base/Listeners.h"
 #include "foundation/audio/Noise.h"
@@ -27,7 +27,7 @@ class Slot;
 class Ball : public Engine::Component,
              public Mover::MoverComponent,
              public Mercantile::Ware::Content,
-             public AccessoryPrizeDisplay::Tinted,
+             public Tinted,
              public Zezideda::Pooler::IPoolObjectRecycler {
 public:
     struct MoveCompleteListener {

@@ -5,12 +5,11 @@
 
 #include "engine/base/Ref.h"
 #include "engine/reflection/Forward.h"
+#include "rules/MoveIndex.h"
 
 class Board;
 class Player;
 class Powerup;
-
-inline constexpr int kPitsPerSide = 6;
 
 /// A layout of stones: a preset to fill a board from, or a snapshot of one.
 struct BoardDesign {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <string>
-
 #include "engine/scene/Component.h"
+#include "rules/MoveIndex.h"
 
 class Player;
 class Slot;
@@ -17,10 +16,4 @@ struct PlayerActionIndex {
     Engine::Ref<PlayerAction> playerAction;
     Engine::Ref<Player> player;
     Engine::Ref<Slot> slot;
-};
-
-/// What a controller other than the local human's has chosen to act on.
-struct MoveChoice {
-    virtual ~MoveChoice() = default;
-    virtual std::string Description() const = 0;
 };

@@ -1,13 +1,12 @@
 #include "game/engine/turns/RoundBoardManager.h"
 
-#include "economy/stars/PointRankDisplay.h"
 #include "engine/reflection/Reflect.h"
+#include "engine/reflection/Registry.h"
 #include "foundation/localization/Combiner.h"
 #include "foundation/localization/TranslateField.h"
 #include "game/engine/board/Board.h"
 #include "game/engine/modes/Duel.h"
 #include "game/engine/rules/RuleBoardManager.h"
-#include "game/powerups/buffs/BuffBoardManager.h"
 
 using Engine::Ref;
 
@@ -20,7 +19,19 @@ ULVARO_REGISTER(RoundBoardManager);
 void RoundBoardManager::Describe(Engine::TypeBuilder<RoundBoardManager>& type) {
     type.Field("rounds", &RoundBoardManager::rounds, Engine::AtLeast{1})
         .Field("roundPrefix", &RoundBoardManager::roundPrefix, Redadaz::TranslateField{})
-        .Field("lastRound", &RoundBoardManager::lastRound, Redadaz::TranslateField{});
+        .Field("lastRound", &RoundBoardManager::lastRound, Redadaz::TranslateField{})
+        .Field("recycleExclusions", &RoundBoardManager::recycleExclusions);
+}
+
+void RoundBoardManager::WhenLoaded() {
+    excludedTypes.clear();
+    for (const std::string& name : recycleExclusions) {
+        const Engine::Type* const type = Engine::Registry::Find(name);
+        if (type == nullptr) {
+            throw std::invalid_argument("recycleExclusions names no class: " + name);
+        }
+        excludedTypes.emplace_back(*type->id);
+    }
 }
 
 void RoundBoardManager::WhenStarted() {
@@ -57,10 +68,7 @@ void RoundBoardManager::OnVictory(Player& player, VictoryRule::VictoryType /*vic
 }
 
 void RoundBoardManager::StartNextRound() {
-    // What belongs to the whole game, not to one round.
-    const std::vector<std::type_index> recycleExclusions{typeid(RoundBoardManager), typeid(BuffBoardManager),
-                                                         typeid(PointRankBoardManager), typeid(PointRankDisplay)};
-    board->gameMode->RecycleGame(board->GetNode(), recycleExclusions);
+    board->gameMode->RecycleGame(board->GetNode(), excludedTypes);
     board->turnManager->StartTurns();
 }
 

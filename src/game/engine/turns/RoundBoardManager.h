@@ -1,5 +1,7 @@
 #pragma once
 
+#include <typeindex>
+
 #include "game/engine/modes/GameModeManager.h"
 #include "game/engine/rules/VictoryRule.h"
 
@@ -55,6 +57,7 @@ public:
     int currentRound = 0;
 
 private:
+    void WhenLoaded() override;
     void WhenStarted() override;
     void OnGameModeStart(GameMode& gameMode) override;
     void OnGameModeEnd(GameMode& gameMode, const GameResults& gameResults) override;
@@ -68,4 +71,7 @@ private:
     std::string lastRound;
     std::vector<Engine::Ref<Player>> roundHistory;
     Engine::Ref<Board> board;
+    /// The classes of what belongs to the whole game, not to one round, and so is left alone between rounds.
+    std::vector<std::string> recycleExclusions;
+    std::vector<std::type_index> excludedTypes;
 };

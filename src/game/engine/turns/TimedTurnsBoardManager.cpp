@@ -5,6 +5,8 @@
 #include "foundation/localization/TranslateField.h"
 #include "game/engine/board/Board.h"
 #include "game/engine/modes/Duel.h"
+// Only to describe the places that content names for the announcement; it is made through the `Announcer`.
+#include "game/match/hud/AnnouncerHUDManager.h"
 
 ULVARO_REGISTER(TimedTurnsBoardManager);
 
@@ -19,7 +21,7 @@ void TimedTurnsBoardManager::Describe(Engine::TypeBuilder<TimedTurnsBoardManager
 
 void TimedTurnsBoardManager::WhenStarted() {
     board = GetNode().FindAbove<Board>();
-    announcerManager = board->GetNode().FindBelow<AnnouncerHUDManager>();
+    announcerManager = board->GetNode().FindBelow<Announcer>();
     GameModeManager::Instance()->AddGameModeListener<Duel>(this, Tag());
 }
 
@@ -58,8 +60,7 @@ void TimedTurnsBoardManager::EachFixedStep() {
 void TimedTurnsBoardManager::CompleteCounter(Player& player) {
     counting = false;
     const bool isHuman = player.IsPlayerControlled();
-    announcerManager->Announce(
-        {this, isHuman ? announcer : opponentAnnouncer, announcementText, Mercantile::CurrencyAmount::Null});
+    announcerManager->Announce(this, isHuman ? announcer : opponentAnnouncer, announcementText);
     if (isHuman) {
         player.DisableSlots();
         ++ignoredTurns;

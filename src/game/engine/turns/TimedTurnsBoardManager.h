@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/engine/modes/GameModeManager.h"
+#include "game/engine/turns/Announcer.h"
 #include "game/engine/turns/TurnBoardManager.h"
-#include "game/match/hud/AnnouncerHUDManager.h"
 
 /// Gives each player's go a time limit in timed games. The countdown stands still while the turns are halted, and runs
 /// on through a free turn. A human who lets it run out too often forfeits.
@@ -10,7 +10,7 @@ class TimedTurnsBoardManager : public Engine::Component,
                                public GameTagProvider,
                                public GameModeManager::GameModeListener,
                                public TurnBoardManager::TurnChangedListener,
-                               public AnnouncementDisplay::AnnouncementMaker,
+                               public AnnouncementMaker,
                                public Zekko::Testable {
 public:
     struct TimedTurnListener {
@@ -64,7 +64,7 @@ private:
     bool counting = false;
     float currentTimeCounter = 0;
     Engine::Ref<Board> board;
-    Engine::Ref<AnnouncerHUDManager> announcerManager;
+    Engine::Ref<Announcer> announcerManager;
     /// The human's, over the whole game.
     int ignoredTurns = 0;
 };

@@ -5,6 +5,7 @@
 #include "economy/wallet/CurrencyAmount.h"
 #include "engine/base/Listeners.h"
 #include "engine/scene/Component.h"
+#include "game/engine/turns/Announcer.h"
 
 namespace Engine {
 class Clip;
@@ -18,10 +19,7 @@ class Animatable;
 /// One place on screen where an announcement can be shown.
 class AnnouncementDisplay : public Engine::Component {
 public:
-    /// Marks whatever an announcement can come from.
-    struct AnnouncementMaker {
-        virtual ~AnnouncementMaker() = default;
-    };
+    using AnnouncementMaker = ::AnnouncementMaker;
 
     struct AnnouncementCompleteListener {
         virtual ~AnnouncementCompleteListener() = default;
@@ -51,7 +49,9 @@ private:
 };
 
 /// Shows the announcements of a game one at a time, in the order they came, each with its reward.
-class AnnouncerHUDManager : public Engine::Component, public AnnouncementDisplay::AnnouncementCompleteListener {
+class AnnouncerHUDManager : public Engine::Component,
+                            public Announcer,
+                            public AnnouncementDisplay::AnnouncementCompleteListener {
 public:
     struct Announcement {
         Engine::Ref<AnnouncementDisplay::AnnouncementMaker> announcementMaker;
@@ -71,6 +71,10 @@ public:
     void RemoveAnnounceListener(Engine::Ref<AnnounceListener> listener) { AnnounceListeners.Remove(listener); }
 
     void Announce(Announcement announcement);
+    void Announce(Engine::Ref<AnnouncementMaker> maker, Engine::Ref<AnnouncementDisplay> display,
+                  const std::string& text) override {
+        Announce({maker, display, text, Mercantile::CurrencyAmount::Null});
+    }
 
 private:
     void WhenCreated() override;

@@ -7,6 +7,7 @@
 namespace Engine {
 class Image;
 class Material;
+class RichText;
 }  // namespace Engine
 
 class IgnoredTurnsDisplay;

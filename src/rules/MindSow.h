@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/ai/MindAction.h"
+#include <vector>
 
-class Move;
+#include "rules/MindAction.h"
 
 /// What a rule of the real board does to the model around each move.
 class MindRule {
@@ -25,18 +25,15 @@ public:
 /// The model of a real move, under the rules that it has learned.
 class MindMove : public MindAction {
 public:
-    void SetMove(Engine::Ref<Move> realMove) { move = realMove; }
     /// The rule must outlive the move. Null, for a rule that has no model, is ignored.
     void AddRule(const MindRule* rule);
     void RemoveRule(const MindRule* rule) { std::erase(mindRules, rule); }
-    void CarryOut(PseudoController& controller, const MoveIndex& choice) const override;
 
 private:
     void OnMindAct(MindBoard& mindBoard, const MoveIndex& choice) const final;
     virtual void OnMindMove(MindBoard& mindBoard, MoveIndex moveIndex) const = 0;
 
     std::vector<const MindRule*> mindRules;
-    Engine::Ref<Move> move;
 };
 
 /// The model of a sowing, with its free turn and capture.

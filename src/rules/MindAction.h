@@ -1,10 +1,9 @@
 #pragma once
 
-#include "game/ai/MindBoard.h"
+#include "rules/MindBoard.h"
 
-class PseudoController;
-
-/// One kind of step that a plan can take: how it is modelled, and how it is then done on the real board.
+/// One kind of step that a plan can take, and how it changes the model. The game knows which real move or powerup each
+/// one stands for.
 class MindAction {
 public:
     virtual ~MindAction() = default;
@@ -14,7 +13,6 @@ public:
     virtual void GetMovePossibilityIndexes(const MindBoard& mindBoard, std::vector<MoveIndex>& choices) const = 0;
     /// The board's plan has used the action as often as one plan may.
     virtual bool IsExhausted(const MindBoard& mindBoard) const { return mindBoard.CountStepsOf(*this) >= chances; }
-    virtual void CarryOut(PseudoController& controller, const MoveIndex& choice) const = 0;
 
     MindBoard MindActOn(const MindBoard& mindBoard, const MoveIndex& choice) const {
         MindBoard next;
@@ -27,6 +25,9 @@ public:
         next.Follow(mindBoard, *this, choice);
         OnMindAct(next, choice);
     }
+
+    /// Changes the board itself, and adds no step to its plan.
+    void ActOn(MindBoard& mindBoard, const MoveIndex& choice) const { OnMindAct(mindBoard, choice); }
 
     void SetChances(int value) { chances = value; }
 

@@ -1,9 +1,7 @@
-#include "game/ai/MindSow.h"
+#include "rules/MindSow.h"
 
 #include <algorithm>
 #include <utility>
-
-#include "game/ai/PseudoController.h"
 
 using Tag = MindBoard::Tag;
 
@@ -11,10 +9,6 @@ void MindMove::AddRule(const MindRule* rule) {
     if (rule != nullptr && std::ranges::count(mindRules, rule) == 0) {
         mindRules.push_back(rule);
     }
-}
-
-void MindMove::CarryOut(PseudoController& controller, const MoveIndex& choice) const {
-    controller.MakeMove(move, choice);
 }
 
 void MindMove::OnMindAct(MindBoard& mindBoard, const MoveIndex& choice) const {

@@ -1,15 +1,15 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string>
 #include <vector>
 
-#include "game/engine/board/BoardDesign.h"
-#include "game/engine/moves/MoveIndex.h"
+#include "rules/MoveIndex.h"
 
-class Controller;
 class MindAction;
 
-/// One step of a plan.
+/// One step of a plan, or a move made on a board.
 struct MindActionIndex {
     std::string ToString() const;
     bool operator==(const MindActionIndex&) const = default;
@@ -32,8 +32,12 @@ struct MindPlayer {
     bool reverse = false;
 };
 
-/// The board as plain numbers, and the plan that led to it. A search makes tens of thousands, so one is small and flat:
-/// it holds only its last step, and points to the board before for the rest.
+/// The board as plain numbers: the counts, the side to move and the rules in play; and the plan that led to it. A
+/// search makes tens of thousands, so one is small and flat: it holds only its last step, and points to the board
+/// before for the rest.
+///
+/// As a value, a board is its position alone. Two boards that hold the same counts for the same side under the same
+/// rules are equal, and hash alike, whatever plans led to them.
 class MindBoard {
 public:
     static constexpr int kSides = 2;
@@ -41,7 +45,6 @@ public:
     /// `NextTurn` means that the plan is open: the side may still act.
     enum class Tag { NextTurn, FreeTurnRule, CaptureRule };
 
-    static MindBoard CreateFrom(const Controller& controller, const Board& board);
     /// Above 0 when `x` is the better plan: more stones in the store, or as many in fewer steps.
     static int Compare(const MindBoard& x, const MindBoard& y);
 
@@ -54,6 +57,13 @@ public:
         lastSlotIndex = static_cast<std::int8_t>(choice.slotIndex);
         ++stepCount;
     }
+
+    /// Makes the move for the side to move, and passes the turn to the other side when the move ends it. It answers
+    /// false, and changes nothing, for a move that the action does not offer that side on this board.
+    bool Apply(const MindActionIndex& move);
+    /// Of the position alone, as equality sees it.
+    std::uint64_t Hash() const;
+    bool operator==(const MindBoard& other) const;
 
     std::vector<MindActionIndex> Moves() const;
     int CountStepsOf(const MindAction& action) const;

@@ -1,0 +1,4 @@
+#pragma once
+
+// Only the interface may know a page, whatever the brackets.
+#include <ui/framework/Page.h>

@@ -1,0 +1,4 @@
+#pragma once
+
+// The core draws nothing.
+#include "engine/graphics/Sprite.h"
