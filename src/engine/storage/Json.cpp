@@ -19,7 +19,10 @@ bool IsWritten(const Field& field) {
     return field.IsSaved() && field.type().kind != Kind::Opaque;
 }
 
-void Append(std::string& text, Value value);
+/// Whether the text leaves out the fields that follow the clock.
+enum class Form { Whole, Settled };
+
+void Append(std::string& text, Value value, Form form);
 
 void AppendReal(std::string& text, Value value) {
     const double number = value.GetReal();
@@ -32,35 +35,35 @@ void AppendReal(std::string& text, Value value) {
     }
 }
 
-void AppendRecord(std::string& text, Value record) {
+void AppendRecord(std::string& text, Value record, Form form) {
     text += '{';
     for (const Field* field : record.GetType().fields) {
-        if (IsWritten(*field)) {
+        if (IsWritten(*field) && (form == Form::Whole || field->Attribute<Ticking>() == nullptr)) {
             text.append(text.back() == '{' ? "\"" : ",\"").append(field->name).append("\":");
             Box scratch;
-            Append(text, field->Open(record, scratch));
+            Append(text, field->Open(record, scratch), form);
         }
     }
     text += '}';
 }
 
-void AppendElements(std::string& text, Value container) {
+void AppendElements(std::string& text, Value container, Form form) {
     const bool hasKeys = container.GetKind() == Kind::Dictionary;
     text += '[';
     for (std::size_t i = 0; i < container.Size(); ++i) {
         text += i > 0 ? "," : "";
         if (hasKeys) {
             text += '[';
-            Append(text, container.KeyAt(i));
+            Append(text, container.KeyAt(i), form);
             text += ',';
         }
-        Append(text, container.At(i));
+        Append(text, container.At(i), form);
         text += hasKeys ? "]" : "";
     }
     text += ']';
 }
 
-void Append(std::string& text, Value value) {
+void Append(std::string& text, Value value, Form form) {
     switch (value.GetKind()) {
         case Kind::Bool: text += value.GetInteger() != 0 ? "true" : "false"; break;
         case Kind::Integer:
@@ -72,11 +75,11 @@ void Append(std::string& text, Value value) {
         case Kind::Reference:
             text += Format("{}{}}}", kReferenceOpening, value.GetObject() ? value.GetObject()->InstanceId() : 0);
             break;
-        case Kind::Record: AppendRecord(text, value); break;
+        case Kind::Record: AppendRecord(text, value, form); break;
         case Kind::List:
         case Kind::Array:
-        case Kind::Dictionary: AppendElements(text, value); break;
-        case Kind::Optional: value.Size() > 0 ? Append(text, value.At(0)) : void(text += "null"); break;
+        case Kind::Dictionary: AppendElements(text, value, form); break;
+        case Kind::Optional: value.Size() > 0 ? Append(text, value.At(0), form) : void(text += "null"); break;
         case Kind::Opaque: text += "null"; break;
     }
 }
@@ -194,7 +197,13 @@ private:
 
 std::string Write(Value value) {
     std::string text;
-    Append(text, value);
+    Append(text, value, Form::Whole);
+    return text;
+}
+
+std::string WriteSettled(Value value) {
+    std::string text;
+    Append(text, value, Form::Settled);
     return text;
 }
 

@@ -21,6 +21,9 @@ using Resolver = std::function<Object*(int instanceId)>;
 /// The same values always give the same text.
 std::string Write(Value value);
 
+/// The same, without the fields marked `Ticking`: a record that only the passing of time changes keeps its text.
+std::string WriteSettled(Value value);
+
 /// Overwrites the members that the text has, and leaves the others; a list is replaced whole. Without a resolver every
 /// reference reads as empty. Throws for a text that is not JSON or does not fit, and may have changed `target` by then.
 void Read(std::string_view text, Value target, const Resolver& resolver = {});

@@ -62,11 +62,28 @@ void PersistenceManager::Record() {
     }
 }
 
+void PersistenceManager::RecordLastingChanges() {
+    InitializeIfDue();
+    for (const auto& persistent : persistents) {
+        if (persistent != editingPersistent) {
+            Engine::Guarded([&] { saver.RecordLastingChange(*persistent); });
+        }
+    }
+    Engine::Shared<Engine::Preferences>().Flush();
+}
+
 void PersistenceManager::EachLateFrame() {
-    time += Engine::Time::UnscaledDelta();
+    const float delta = Engine::Time::UnscaledDelta();
+    time += delta;
+    sinceWholeSave += delta;
     if (const float surplus = time - 1 / savesPerSecond; surplus > 0) {
         time = surplus;
-        Save();
+        if (sinceWholeSave >= kClockSavePeriod) {
+            sinceWholeSave = 0;
+            Save();
+        } else {
+            RecordLastingChanges();
+        }
     }
 }
 

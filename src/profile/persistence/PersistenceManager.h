@@ -46,13 +46,20 @@ public:
 
 private:
     void WhenCreated() override { InitializeIfDue(); }
+    /// Records what has changed beyond the clock; time that passed is written with the next such change, or after a
+    /// while. What is stored still reads back right, since a countdown and the time it was saved move together.
+    void RecordLastingChanges();
     void EachLateFrame() override;
     void WhenQuitting() override;
     void WhenDestroyed() override;
     void InitializeIfDue();
 
     SerializedSaver saver;
+    /// How often a change that only the clock made is written all the same, in seconds.
+    static constexpr float kClockSavePeriod = 60;
+
     float time = 0;
+    float sinceWholeSave = 0;
     bool initialized = false;
     bool isQuitting = false;
 };

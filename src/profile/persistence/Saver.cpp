@@ -53,6 +53,7 @@ void SerializedSaver::RecordPersistent(Engine::Asset& persistent) {
         return;
     }
     cached = std::move(json);
+    settledCache[persistent.InstanceId()] = Engine::Json::WriteSettled(Engine::Value::Of(persistent));
     if (const auto key = KeyOf(persistent)) {
         Store().Set(*key, Items().Encode(cached));
         if (Engine::Shared<Engine::Device>().isDevelopmentRun) {
@@ -61,9 +62,19 @@ void SerializedSaver::RecordPersistent(Engine::Asset& persistent) {
     }
 }
 
+void SerializedSaver::RecordLastingChange(Engine::Asset& persistent) {
+    std::string settled = Engine::Json::WriteSettled(Engine::Value::Of(persistent));
+    if (const auto cached = settledCache.find(persistent.InstanceId());
+        cached == settledCache.end() || cached->second != settled) {
+        RecordPersistent(persistent);
+        settledCache[persistent.InstanceId()] = std::move(settled);
+    }
+}
+
 void SerializedSaver::LoadPersistent(Engine::Asset& persistent) {
     Engine::Guarded([&] { persistenceManager->LoadPersistentDefault(persistent); });
     jsonCache.erase(persistent.InstanceId());
+    settledCache.erase(persistent.InstanceId());
     const auto key = KeyOf(persistent);
     const auto entry = key ? Store().Get(*key) : std::nullopt;
     if (!entry) {
@@ -73,6 +84,7 @@ void SerializedSaver::LoadPersistent(Engine::Asset& persistent) {
         std::string json = Items().Decode(*entry);
         Items().Overwrite(persistent, json);
         jsonCache[persistent.InstanceId()] = std::move(json);
+        settledCache[persistent.InstanceId()] = Engine::Json::WriteSettled(Engine::Value::Of(persistent));
     } catch (const std::exception& failure) {
         Engine::Log::Error(Engine::Format("The save of '{}' cannot be read, and is kept as {}: {}", persistent.Name(),
                                           SetAside(*key, *entry), failure.what()));

@@ -9,10 +9,14 @@ namespace {
 
 struct Diary : Engine::Asset {
     static void Describe(Engine::TypeBuilder<Diary>& type) {
-        type.Field("day", &Diary::day).Field("note", &Diary::note).Field("keepsake", &Diary::keepsake);
+        type.Field("day", &Diary::day)
+            .Field("note", &Diary::note)
+            .Field("keepsake", &Diary::keepsake)
+            .Field("hour", &Diary::hour, Engine::Ticking{});
     }
 
     int day = 0;
+    float hour = 0;
     std::string note;
     Engine::Ref<Engine::Rect> keepsake;
 };
@@ -51,7 +55,8 @@ TEST_F(Persistence, ReferencesBecomeTokensButStringsAreLeftAlone) {
     First().note = note;
     First().keepsake = Shell();
     RunSeconds(0.4f);
-    EXPECT_EQ(Store().Get("1"), R"({"day":4,"note":"\\\"{CPI_Index::9} {\"$ref\":1}","keepsake":{CPI_Index::9}})");
+    EXPECT_EQ(Store().Get("1"),
+              R"({"day":4,"note":"\\\"{CPI_Index::9} {\"$ref\":1}","keepsake":{CPI_Index::9},"hour":0})");
     EXPECT_FALSE(Store().Has("-1"));
     Start();
     EXPECT_EQ(First().note, note);
@@ -67,6 +72,29 @@ TEST_F(Persistence, AnOldEntryLiesOverTheDefaultsAndAQuietGameWritesNothing) {
     Store().Delete("1");
     RunSeconds(2);
     EXPECT_FALSE(Store().Has("1"));
+}
+
+TEST_F(Persistence, TheClockAloneIsWrittenOnlyWithOtherChangesOrAfterAMinute) {
+    Start();
+    RunSeconds(0.4f);
+    const auto written = [] { return Store().Get("1").value(); };
+    const std::string before = written();
+    for (int second = 1; second <= 50; ++second) {
+        First().hour = static_cast<float>(second);
+        RunSeconds(1);
+    }
+    EXPECT_EQ(written(), before);
+    First().day = 5;
+    RunSeconds(0.4f);
+    EXPECT_EQ(written(), R"({"day":5,"note":"","keepsake":{CPI_Index::0},"hour":50})");
+    First().hour = 51;
+    RunSeconds(8);
+    EXPECT_EQ(written(), R"({"day":5,"note":"","keepsake":{CPI_Index::0},"hour":50})");
+    RunSeconds(2);
+    EXPECT_EQ(written(), R"({"day":5,"note":"","keepsake":{CPI_Index::0},"hour":51})");
+    First().hour = 52;
+    runtime.AnnounceQuit();
+    EXPECT_EQ(written(), R"({"day":5,"note":"","keepsake":{CPI_Index::0},"hour":52})");
 }
 
 TEST_F(Persistence, AnUnreadableEntryIsKeptAndCostsOnlyItsOwnPersistent) {
@@ -85,7 +113,7 @@ TEST_F(Persistence, QuittingSavesAndAnUnlistedReferenceIsStoredAsNone) {
     Start();
     First().keepsake = Engine::Node::Create("Stray").Add<Engine::Rect>();
     runtime.AnnounceQuit();
-    EXPECT_EQ(Store().Get("1"), R"({"day":4,"note":"","keepsake":{CPI_Index::0}})");
+    EXPECT_EQ(Store().Get("1"), R"({"day":4,"note":"","keepsake":{CPI_Index::0},"hour":0})");
     EXPECT_EQ(Store().Get("PlayerPrefKeys"), R"({"keys":["1","2"]})");
 }
 
