@@ -211,4 +211,28 @@ void Read(std::string_view text, Value target, const Resolver& resolver) {
     Reader(resolver).Read(Parsed::parse(text), target);
 }
 
+std::vector<std::string> ReadEach(std::string_view text, Value target, const Resolver& resolver) {
+    const Parsed source = Parsed::parse(text);
+    Require(source.is_object() && target.GetKind() == Kind::Record, source, target);
+    std::vector<std::string> unfit;
+    for (const Field* field : target.GetType().fields) {
+        const auto member = source.find(field->name);
+        if (member == source.end() || !IsWritten(*field)) {
+            continue;
+        }
+        try {
+            // Tried on a value of its own first, so that a member that fails halfway changes nothing.
+            const Box trial(field->type());
+            Reader(resolver).Read(*member, trial.View());
+            Box scratch;
+            const Value opened = field->Open(target, scratch);
+            Reader(resolver).Read(*member, opened);
+            field->Commit(target, opened);
+        } catch (const std::exception& failure) {
+            unfit.push_back(Format("{} ({})", field->name, failure.what()));
+        }
+    }
+    return unfit;
+}
+
 }  // namespace Engine::Json

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/base/Device.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Rect.h"
@@ -97,15 +99,32 @@ TEST_F(Persistence, TheClockAloneIsWrittenOnlyWithOtherChangesOrAfterAMinute) {
     EXPECT_EQ(written(), R"({"day":5,"note":"","keepsake":{CPI_Index::0},"hour":52})");
 }
 
-TEST_F(Persistence, AnUnreadableEntryIsKeptAndCostsOnlyItsOwnPersistent) {
-    const std::string broken = R"({"day":8,"note":5})";
-    Store().Set("1", broken);
-    Store().Set("2", R"({"day":6})");
-    Start();
-    RunSeconds(0.4f);
-    EXPECT_EQ(First().day, 4);
-    EXPECT_EQ(Engine::Content().Load<Diary>("diaries/second").day, 6);
-    EXPECT_EQ(Store().Get("1.unreadable"), broken);
+TEST_F(Persistence, AnUnreadableMemberCostsOnlyItselfAndTheTextIsKept) {
+    struct Case {
+        std::string stored;
+        int day;
+        std::string note, kept;
+    };
+    for (const Case& each :
+         {Case{R"({"day":8,"note":5})", 8, "", R"({"day":8,"note":"","keepsake":{CPI_Index::0},"hour":0})"},
+          {R"({"day":2147483648,"note":"kept"})", 4, "kept",
+           R"({"day":4,"note":"kept","keepsake":{CPI_Index::0},"hour":0})"},
+          {R"({"day":8,"note":"cut)", 4, "", R"({"day":4,"note":"","keepsake":{CPI_Index::0},"hour":0})"}}) {
+        Store().Set("1", each.stored);
+        Store().Set("2", R"({"day":6})");
+        Store().Delete("1.unreadable");
+        Start();
+        EXPECT_EQ(First().day, each.day) << each.stored;
+        EXPECT_EQ(First().note, each.note) << each.stored;
+        EXPECT_EQ(Engine::Content().Load<Diary>("diaries/second").day, 6);
+        RunSeconds(0.4f);
+        EXPECT_EQ(Store().Get("1.unreadable"), each.stored);
+        EXPECT_EQ(Store().Get("1"), each.kept);
+        EXPECT_EQ(std::ranges::count_if(
+                      TakeLog(Engine::Log::Level::Error),
+                      [](const std::string& line) { return line.find("cannot be read") != std::string::npos; }),
+                  1);
+    }
 }
 
 TEST_F(Persistence, QuittingSavesAndAnUnlistedReferenceIsStoredAsNone) {
