@@ -172,7 +172,10 @@ TEST_F(DamagedSaves, AFullDiskKeepsTheLastSaveAndTheNextWriteCatchesUp) {
     const rlimit full{0, roomy.rlim_max};
     const auto handler = std::signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &full);
-    const std::string after = Play("give coin 5\nwait 1\nbalance coin");
+    // The player hears of it once, and not again while the disk stays full.
+    const std::string after = Play(
+        "give coin 5\nwait 1\nexpect \"Not saved\"\ntap UnsavedPopup/Popup/Panel/Ok\nwait 1\ngive coin 1\nwait 2\n"
+        "expect-not UnsavedPopup/Popup/Panel\nbalance coin");
     const bool wasRefused = Engine::Shared<Engine::Preferences>().HasUnwrittenChanges();
     setrlimit(RLIMIT_FSIZE, &roomy);
     std::signal(SIGXFSZ, handler);

@@ -17,7 +17,8 @@ void PersistenceManager::Describe(Engine::TypeBuilder<PersistenceManager>& type)
     type.Field("savesPerSecond", &PersistenceManager::savesPerSecond)
         .Field("persistents", &PersistenceManager::persistents)
         .Field("defaultSet", &PersistenceManager::defaultSet)
-        .Field("persistentItems", &PersistenceManager::persistentItems);
+        .Field("persistentItems", &PersistenceManager::persistentItems)
+        .Field("unsavedNotice", &PersistenceManager::unsavedNotice);
 }
 
 void PersistenceManager::Initialize() {
@@ -47,7 +48,7 @@ void PersistenceManager::RecordPersistents() {
             Engine::Guarded([&] { saver.RecordPersistent(*persistent); });
         }
     }
-    Engine::Shared<Engine::Preferences>().Flush();
+    Flush();
 }
 
 void PersistenceManager::Save() {
@@ -69,7 +70,20 @@ void PersistenceManager::RecordLastingChanges() {
             Engine::Guarded([&] { saver.RecordLastingChange(*persistent); });
         }
     }
-    Engine::Shared<Engine::Preferences>().Flush();
+    Flush();
+}
+
+void PersistenceManager::Flush() {
+    auto& store = Engine::Shared<Engine::Preferences>();
+    store.Flush();
+    if (!store.IsRefused()) {
+        hasToldOfRefusal = false;
+    } else if (!hasToldOfRefusal && !isQuitting && unsavedNotice) {
+        hasToldOfRefusal = true;
+        if (!unsavedNotice->IsDisplayed()) {
+            unsavedNotice->Display();
+        }
+    }
 }
 
 void PersistenceManager::EachLateFrame() {

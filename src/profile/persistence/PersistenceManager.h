@@ -2,6 +2,7 @@
 
 #include "engine/scene/Component.h"
 #include "profile/persistence/Saver.h"
+#include "ui/shell/PopupDisplay.h"
 
 namespace Cassette {
 
@@ -43,6 +44,9 @@ public:
     Engine::Ref<PersistentItems> persistentItems;
     /// Left out of recording, while a tool changes it.
     Engine::Ref<Engine::Asset> editingPersistent;
+    /// Tells the player once that saves are refused, as on a full disk. What was not saved is kept and tried again at
+    /// every check; the notice comes again only after a save has succeeded in between.
+    Engine::Ref<PopupDisplay> unsavedNotice;
 
 private:
     void WhenCreated() override { InitializeIfDue(); }
@@ -53,6 +57,7 @@ private:
     void WhenQuitting() override;
     void WhenDestroyed() override;
     void InitializeIfDue();
+    void Flush();
 
     SerializedSaver saver;
     /// How often a change that only the clock made is written all the same, in seconds.
@@ -62,6 +67,7 @@ private:
     float sinceWholeSave = 0;
     bool initialized = false;
     bool isQuitting = false;
+    bool hasToldOfRefusal = false;
 };
 
 }  // namespace Cassette
