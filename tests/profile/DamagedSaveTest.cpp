@@ -127,11 +127,24 @@ TEST_F(DamagedSaves, ADamagedProfileNeitherStopsTheGameNorTouchesOtherEntries) {
         if (damaged.size() < profile.size() / 2) {
             EXPECT_EQ(store.Get(std::string(kProfile) + ".unreadable"), damaged);
         }
-        // A member out of range, of the wrong type, too deep or with a bad reference takes its default, with what
-        // the clock and the load check change with it; nothing else is lost.
-        const auto damagedMembers = MembersOf(damaged);
-        std::set<std::string> allowed = Differences(MembersOf(profile), damagedMembers);
-        if (round % 5 < 2 || damagedMembers.empty() || allowed.contains("unclaimedGachaPrizes")) {
+        // A member out of range, of the wrong type, too deep or with a bad reference takes its default, and so do
+        // those that a cut leaves unfinished; nothing else is lost but what the clock and the load check change.
+        const auto original = MembersOf(profile);
+        std::set<std::string> allowed;
+        if (round % 5 == 0) {
+            for (const auto& [name, text] : original) {
+                const std::string member = "\"" + name + "\":" + text;
+                const std::size_t at = damaged.find(member);
+                if (at == std::string::npos || at + member.size() >= damaged.size()) {
+                    allowed.insert(name);
+                }
+            }
+        } else if (const auto damagedMembers = MembersOf(damaged); round % 5 == 1 || damagedMembers.empty()) {
+            continue;
+        } else {
+            allowed = Differences(original, damagedMembers);
+        }
+        if (allowed.contains("unclaimedGachaPrizes")) {
             continue;
         }
         allowed.insert({"lastUpdatedTime", "counters"});

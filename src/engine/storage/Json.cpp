@@ -122,6 +122,58 @@ void ReadReference(const Parsed& source, Value target, const Resolver& resolver)
     target.SetObject(object);
 }
 
+/// The members of an object's text, each a text of its own, told apart without parsing: a text that was cut short, or
+/// that has a bad byte in one member, may still give the others. Empty for a text that is no object.
+std::vector<std::string_view> SplitMembers(std::string_view text) {
+    std::vector<std::string_view> members;
+    if (text.empty() || text.front() != '{') {
+        return members;
+    }
+    std::size_t start = 1;
+    int depth = 0;
+    bool isInString = false;
+    for (std::size_t at = 1; at < text.size(); ++at) {
+        const char letter = text[at];
+        if (isInString) {
+            at += letter == '\\' ? 1 : 0;
+            isInString = letter != '"';
+        } else if (letter == '"') {
+            isInString = true;
+        } else if (letter == '{' || letter == '[') {
+            ++depth;
+        } else if ((letter == '}' || letter == ']') && depth > 0) {
+            --depth;
+        } else if (depth == 0 && (letter == ',' || letter == '}')) {
+            members.push_back(text.substr(start, at - start));
+            if (letter == '}') {
+                return members;
+            }
+            start = at + 1;
+        }
+    }
+    members.push_back(text.substr(std::min(start, text.size())));
+    return members;
+}
+
+/// The members of a text that does not parse whole, each read alone. Those that cannot be are named in `unfit`.
+Parsed ParseEachMember(std::string_view text, std::vector<std::string>& unfit) {
+    const std::vector<std::string_view> members = SplitMembers(text);
+    if (members.empty()) {
+        return Parsed::parse(text);
+    }
+    Parsed record = Parsed::object();
+    for (const std::string_view member : members) {
+        Parsed one = Parsed::parse(Format("{{{}}}", member), nullptr, false);
+        if (one.is_object()) {
+            record.update(one);
+        } else {
+            constexpr std::size_t kShown = 40;
+            unfit.push_back(Format("{} (not JSON)", member.substr(0, kShown)));
+        }
+    }
+    return record;
+}
+
 /// Lays parsed JSON over a value.
 class Reader {
 public:
@@ -212,9 +264,12 @@ void Read(std::string_view text, Value target, const Resolver& resolver) {
 }
 
 std::vector<std::string> ReadEach(std::string_view text, Value target, const Resolver& resolver) {
-    const Parsed source = Parsed::parse(text);
-    Require(source.is_object() && target.GetKind() == Kind::Record, source, target);
     std::vector<std::string> unfit;
+    Parsed source = Parsed::parse(text, nullptr, false);
+    if (source.is_discarded()) {
+        source = ParseEachMember(text, unfit);
+    }
+    Require(source.is_object() && target.GetKind() == Kind::Record, source, target);
     for (const Field* field : target.GetType().fields) {
         const auto member = source.find(field->name);
         if (member == source.end() || !IsWritten(*field)) {

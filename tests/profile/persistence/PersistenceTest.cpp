@@ -109,7 +109,10 @@ TEST_F(Persistence, AnUnreadableMemberCostsOnlyItselfAndTheTextIsKept) {
          {Case{R"({"day":8,"note":5})", 8, "", R"({"day":8,"note":"","keepsake":{CPI_Index::0},"hour":0})"},
           {R"({"day":2147483648,"note":"kept"})", 4, "kept",
            R"({"day":4,"note":"kept","keepsake":{CPI_Index::0},"hour":0})"},
-          {R"({"day":8,"note":"cut)", 4, "", R"({"day":4,"note":"","keepsake":{CPI_Index::0},"hour":0})"}}) {
+          // Cut short, or with a byte that is no text, the rest still reads.
+          {R"({"day":8,"note":"cut)", 8, "", R"({"day":8,"note":"","keepsake":{CPI_Index::0},"hour":0})"},
+          {"{\"note\":\"\xff\",\"day\":8}", 8, "", R"({"day":8,"note":"","keepsake":{CPI_Index::0},"hour":0})"},
+          {R"(["day",8])", 4, "", R"({"day":4,"note":"","keepsake":{CPI_Index::0},"hour":0})"}}) {
         Store().Set("1", each.stored);
         Store().Set("2", R"({"day":6})");
         Store().Delete("1.unreadable");
