@@ -239,8 +239,10 @@ void Preferences::CopyToASoundFile() {
     try {
         file->Write(entries, changedKeys);
         changedKeys.clear();
+        isRefused = false;
     } catch (const DatabaseError& failure) {
         Log::Error(Format("The game could not be saved: {}", failure.what()));
+        isRefused = true;
     }
 }
 

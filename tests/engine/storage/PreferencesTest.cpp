@@ -128,6 +128,7 @@ TEST_F(PreferenceFile, AFileThatReadsButCannotBeWrittenIsCopiedToASoundOne) {
     store.Set("coins", "2");
     store.Flush();
     EXPECT_FALSE(store.HasUnwrittenChanges());
+    EXPECT_FALSE(store.IsRefused());
     EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
     const Preferences again(path);
     EXPECT_EQ(again.Get("coins"), "2");
