@@ -9,3 +9,9 @@ pkg_check_modules(PlatformLibraries REQUIRED IMPORTED_TARGET egl openal sdl2)
 find_package(CLI11 REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
+
+# The server's and the network's.
+find_package(Boost 1.81 REQUIRED CONFIG)
+find_package(OpenSSL REQUIRED)
+pkg_check_modules(ServerLibraries REQUIRED IMPORTED_TARGET libpqxx sqlite3)
+pkg_check_modules(NetLibraries REQUIRED IMPORTED_TARGET libcurl)

@@ -5,6 +5,7 @@
 #include "engine/base/Time.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/graphics/Camera.h"
+#include "platform/DeviceKey.h"
 
 namespace App {
 
@@ -20,9 +21,10 @@ Application::Application(const Options& options)
     device.dataFolder = dataFolder.Path();
     device.language = options.language;
     device.isDevelopmentRun = options.isDevelopmentRun;
+    device.deviceKey = Platform::ReadOrMakeDeviceKey(dataFolder.PathOf("device.key"));
     Shared<Clock>().wall = options.wallClock;
     Camera::Main().SetScreenSize(options.screenSize.width, options.screenSize.height);
-    ProvideServices(dataFolder);
+    ProvideServices(dataFolder, options);
 }
 
 Application::~Application() {

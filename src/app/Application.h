@@ -11,6 +11,9 @@
 namespace App {
 
 /// How a run is to be set up.
+/// Where the game looks for its server unless told otherwise.
+inline constexpr const char* kDefaultServer = "http://127.0.0.1:47300";
+
 struct Options {
     std::string dataFolder;
     std::string assetFolder = Engine::InstalledFolder() + "/assets";
@@ -18,6 +21,8 @@ struct Options {
     Platform::PixelSize screenSize;
     std::string language = "English";
     bool isDevelopmentRun = false;
+    /// The address of the game's server; empty to play without one.
+    std::string server;
     /// Stands in for the machine's clock when set, in seconds since 1970 began.
     std::function<double()> wallClock;
 };

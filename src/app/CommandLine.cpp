@@ -24,6 +24,17 @@ void AddSharedOptions(CLI::App& commandLine, Options& options) {
         ->check(CLI::Validator(CLI::ExistingDirectory).description(""))
         ->type_name("FOLDER");
     commandLine.add_flag("--development", options.isDevelopmentRun, "Make this a development run");
+    commandLine.add_option("--server", options.server, "The game's server, such as http://127.0.0.1:47300")
+        ->type_name("URL")
+        ->check(CLI::Validator(
+            [](const std::string& url) {
+                return url.starts_with("http://") || url.starts_with("https://")
+                           ? ""
+                           : "'" + url + "' is no http(s) address";
+            },
+            "", "URL"));
+    commandLine.add_flag_callback(
+        "--offline", [&options] { options.server.clear(); }, "Play without the server");
 }
 
 std::optional<int> ReadCommandLine(CLI::App& commandLine, int argc, char** argv) {

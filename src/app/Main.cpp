@@ -40,7 +40,8 @@ void Play(const App::Options& options, Platform::Window& window) {
 }  // namespace
 
 int main(int argc, char** argv) try {
-    App::Options options{.seed = std::random_device()(), .language = Platform::DeviceLanguage()};
+    App::Options options{
+        .seed = std::random_device()(), .language = Platform::DeviceLanguage(), .server = App::kDefaultServer};
     CLI::App commandLine("Ulvaro, a mancala journey along a sunlit coast.", "ulvaro");
     App::AddSharedOptions(commandLine, options);
     commandLine.set_version_flag("--version", "Ulvaro " + std::string(Engine::Version()));

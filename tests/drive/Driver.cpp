@@ -8,6 +8,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/Http.h"
 #include "engine/widgets/Input.h"
 #include "foundation/core/Initializer.h"
 #include "platform/OffscreenContext.h"
@@ -21,6 +22,8 @@ namespace {
 /// Noon on Monday 6 January 2025, UTC.
 constexpr double kFirstWallTime = 1736164800;
 constexpr int kDragFrames = 10;
+/// The longest real time that a step waits for the answers of the network.
+constexpr double kNetworkPatience = 2;
 
 Vec2 OnScreen(Vec2 point) {
     return Camera::Main().WorldToScreen(Vec3::Of(point));
@@ -84,6 +87,10 @@ bool Driver::HasQuit() const {
 void Driver::ThrowLoggedException() {
     // The worker may log too, and what it finishes must land on the same frame in every run.
     if (application) {
+        // So that an answer from a server on this machine lands on the same frame in every run.
+        if (auto* http = Provided<HttpClient>()) {
+            http->AwaitAnswers(kNetworkPatience);
+        }
         WaitForTasks();
     }
     if (!loggedException.empty()) {

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/services/Backend.h"
+#include "engine/services/Http.h"
+
+namespace Engine {
+class JsonValue;
+}
+
+namespace Net {
+
+/// The backend over HTTP, one request at a time in the order made. Every reply is checked as closely as the server
+/// checks a request; one that does not read fails its call. The login's token is kept for the calls after it.
+class BackendClient final : public Engine::BackendService {
+public:
+    /// `root` is the server's address, such as http://127.0.0.1:47300.
+    BackendClient(std::shared_ptr<Engine::HttpClient> http, std::string root);
+
+    void LoginWithDevice(const std::string& deviceId, bool createAccount, Done<Engine::BackendLogin> done) override;
+    void LoginWithCustomId(const std::string& customId, bool createAccount, Done<Engine::BackendLogin> done) override;
+    void GetTitleData(const std::vector<std::string>& keys, Done<std::map<std::string, std::string>> done) override;
+    void UpdateUserData(const std::map<std::string, std::optional<std::string>>& data,
+                        Done<Engine::BackendNothing> done) override;
+    void GetUserData(const std::string& playerId, const std::vector<std::string>& keys,
+                     Done<std::map<std::string, std::string>> done) override;
+    void GetServerTime(Done<std::int64_t> done) override;
+    void WritePlayerEvent(const std::string& name, const std::string& bodyJson,
+                          Done<Engine::BackendNothing> done) override;
+
+private:
+    struct Call {
+        std::string route;
+        std::string body;
+        /// Gets the reply's JSON, or null with the failure and code.
+        std::function<void(const Engine::JsonValue*, const std::string& failure, int code)> answer;
+    };
+
+    template <class T, class Read>
+    void Queue(const std::string& route, const std::string& body, Done<T> done, Read read);
+    void SendNext();
+    Engine::BackendLogin TakeLogin(const Engine::JsonValue& reply);
+
+    std::shared_ptr<Engine::HttpClient> http;
+    std::string root;
+    std::string token;
+    std::deque<Call> calls;
+    bool sending = false;
+    /// Empties when the client goes, so that a late answer finds nobody.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
+
+}  // namespace Net

@@ -1,0 +1,87 @@
+#include "platform/DeviceKey.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "engine/base/Log.h"
+
+namespace Platform {
+
+namespace {
+
+constexpr std::size_t kKeyBytes = 32;
+constexpr std::size_t kKeyLetters = 43;
+
+bool IsKey(const std::string& text) {
+    if (text.size() != kKeyLetters)
+        return false;
+    for (const char c : text) {
+        const bool letter =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        if (!letter)
+            return false;
+    }
+    return true;
+}
+
+std::string MakeKey() {
+    std::array<unsigned char, kKeyBytes> bytes{};
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+        if (got < 0)
+            throw std::runtime_error("The system gave no random bytes for the device key");
+        filled += static_cast<std::size_t>(got);
+    }
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    std::string key;
+    unsigned bits = 0;
+    int held = 0;
+    for (const unsigned char byte : bytes) {
+        bits = (bits << 8) | byte;
+        held += 8;
+        while (held >= 6) {
+            held -= 6;
+            key += kLetters[(bits >> held) & 0x3F];
+        }
+    }
+    key += kLetters[(bits << (6 - held)) & 0x3F];
+    return key;
+}
+
+}  // namespace
+
+std::string ReadOrMakeDeviceKey(const std::string& path) {
+    {
+        std::ifstream file(path);
+        std::string key;
+        if (file && std::getline(file, key) && IsKey(key))
+            return key;
+        if (file)
+            Engine::Log::Warning("The device key does not read; this device gets a new one");
+    }
+    std::string key = MakeKey();
+    const std::string partial = path + ".partial";
+    const int descriptor = open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (descriptor < 0)
+        throw std::runtime_error("Cannot keep the device key in " + path);
+    const std::string line = key + "\n";
+    const bool written =
+        write(descriptor, line.data(), line.size()) == static_cast<ssize_t>(line.size()) && fsync(descriptor) == 0;
+    close(descriptor);
+    if (!written || std::rename(partial.c_str(), path.c_str()) != 0) {
+        std::filesystem::remove(partial);
+        throw std::runtime_error("Cannot keep the device key in " + path);
+    }
+    return key;
+}
+
+}  // namespace Platform

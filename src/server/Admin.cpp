@@ -1,0 +1,63 @@
+#include "server/Admin.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "server/Server.h"
+#include "server/backend/BackendRoutes.h"
+#include "server/store/Database.h"
+#include "wire/Backend.h"
+
+namespace Server {
+
+void AddAdminCommands(CLI::App& commandLine, AdminCommand& command) {
+    CLI::App* admin = commandLine.add_subcommand("admin", "work on the store directly")->fallthrough();
+    admin->require_subcommand(1);
+    const auto add = [&](const std::string& name, const std::string& about, int count) {
+        CLI::App* sub = admin->add_subcommand(name, about)->fallthrough();
+        sub->add_option("arguments", command.arguments)->expected(count);
+        sub->callback([&command, name] {
+            command.chosen = true;
+            command.what = name;
+        });
+    };
+    add("title-set", "title-set KEY VALUE: sets a key of the title's data", 2);
+    add("title-get", "title-get KEY: prints a key of the title's data", 1);
+    add("user-data", "user-data PLAYER: prints a player's data, a key a line", 1);
+    admin->add_subcommand("accounts", "lists the players, one id a line")->fallthrough()->callback([&command] {
+        command.chosen = true;
+        command.what = "accounts";
+    });
+}
+
+int RunAdmin(const ServerOptions& options, const AdminCommand& command) {
+    const std::unique_ptr<Database> database = OpenStore(options);
+    const auto& arguments = command.arguments;
+    int status = EXIT_SUCCESS;
+    database->Transact([&](Sql& sql) {
+        if (command.what == "title-set") {
+            Wire::Check("key", arguments[0], Wire::Backend::kDataKey);
+            sql.Execute(
+                "INSERT INTO title_data (key, value) VALUES (?, ?) ON CONFLICT (key) DO UPDATE SET value = "
+                "excluded.value",
+                {arguments[0], arguments[1]});
+        } else if (command.what == "title-get") {
+            const auto value = sql.QueryOne("SELECT value FROM title_data WHERE key = ?", {arguments[0]});
+            if (value)
+                std::cout << AsText(*value) << '\n';
+            status = value ? EXIT_SUCCESS : EXIT_FAILURE;
+        } else if (command.what == "user-data") {
+            for (const SqlRow& row : sql.Query(
+                     "SELECT key, permission, value FROM user_data WHERE player_id = ? ORDER BY key", {arguments[0]})) {
+                std::cout << AsText(row[0]) << ' ' << AsText(row[1]) << ' ' << AsText(row[2]) << '\n';
+            }
+        } else if (command.what == "accounts") {
+            for (const SqlRow& row : sql.Query("SELECT id FROM player ORDER BY id", {}))
+                std::cout << AsText(row[0]) << '\n';
+        }
+    });
+    return status;
+}
+
+}  // namespace Server

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+namespace Server {
+
+struct ServerOptions;
+
+/// Work on the store itself, for the operator; there is no such route over the network.
+struct AdminCommand {
+    bool chosen = false;
+    std::string what;
+    std::vector<std::string> arguments;
+};
+
+void AddAdminCommands(CLI::App& commandLine, AdminCommand& command);
+int RunAdmin(const ServerOptions& options, const AdminCommand& command);
+
+}  // namespace Server

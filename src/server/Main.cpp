@@ -1,0 +1,39 @@
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <iostream>
+
+#include "engine/base/Version.h"
+#include "server/Admin.h"
+#include "server/Server.h"
+#include "server/ServerOptions.h"
+
+int main(int argc, char** argv) try {
+    Server::ServerOptions options;
+    Server::AdminCommand admin;
+    CLI::App commandLine("The server of Ulvaro: accounts, saves and the other players.", "ulvaro-server");
+    commandLine.set_version_flag("--version", "ulvaro-server " + std::string(Engine::Version()));
+    commandLine.add_option("--listen", options.listen, "host:port to listen on; port 0 takes a free one")
+        ->capture_default_str();
+    commandLine.add_option("--port-file", options.portFile, "write the port taken to this file once listening");
+    commandLine.add_option("--data-dir", options.dataFolder, "the folder of the store")->required();
+    commandLine.add_option("--database", options.database, "a postgresql:// address to keep the store in instead");
+    commandLine.add_option("--config", options.configFile, "a JSON file of settings")->check(CLI::ExistingFile);
+    commandLine.add_option("--idle-exit", options.idleExitSeconds, "stop after this many idle seconds; 0 never")
+        ->check(CLI::NonNegativeNumber);
+    commandLine.add_option("--fixed-time", options.fixedTime, "answer this Unix time in ms as the server's time")
+        ->check(CLI::NonNegativeNumber);
+    Server::AddAdminCommands(commandLine, admin);
+    CLI11_PARSE(commandLine, argc, argv);
+
+    if (options.dataFolder.empty())
+        throw std::runtime_error("--data-dir may not be empty");
+    std::filesystem::create_directories(options.dataFolder);
+    if (admin.chosen)
+        return Server::RunAdmin(options, admin);
+    Server::ReadConfigFile(options);
+    return Server::Run(options);
+} catch (const std::exception& failure) {
+    std::cerr << "ulvaro-server: " << failure.what() << '\n';
+    return EXIT_FAILURE;
+}

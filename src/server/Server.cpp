@@ -1,0 +1,123 @@
+#include "server/Server.h"
+
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+
+#include "engine/base/Log.h"
+#include "server/backend/BackendRoutes.h"
+#include "server/http/Router.h"
+#include "server/store/Database.h"
+
+namespace Server {
+
+namespace {
+
+using tcp = boost::asio::ip::tcp;
+
+tcp::endpoint ParseEndpoint(const std::string& listen) {
+    const std::size_t colon = listen.rfind(':');
+    if (colon == std::string::npos)
+        throw std::runtime_error("--listen needs host:port, not " + listen);
+    std::string host = listen.substr(0, colon);
+    if (host.starts_with('[') && host.ends_with(']'))
+        host = host.substr(1, host.size() - 2);
+    const std::string port = listen.substr(colon + 1);
+    boost::system::error_code error;
+    const auto address = boost::asio::ip::make_address(host == "localhost" ? "127.0.0.1" : host, error);
+    if (error)
+        throw std::runtime_error("--listen has no address that reads: " + host);
+    std::size_t used = 0;
+    const int number = port.empty() ? -1 : std::stoi(port, &used);
+    if (used != port.size() || number < 0 || number > 65535)
+        throw std::runtime_error("--listen has a bad port: " + port);
+    return {address, static_cast<unsigned short>(number)};
+}
+
+/// Writes the port whole or not at all, so that a reader never sees half of it.
+void WritePortFile(const std::string& path, unsigned short port) {
+    const std::string partial = path + ".partial";
+    {
+        std::ofstream file(partial, std::ios::trunc);
+        file << port << '\n';
+        if (!file.flush())
+            throw std::runtime_error("Cannot write the port file " + path);
+    }
+    std::filesystem::rename(partial, path);
+}
+
+}  // namespace
+
+std::unique_ptr<Database> OpenStore(const ServerOptions& options) {
+    if (!options.database.empty())
+        return OpenDatabase(options.database);
+    return OpenDatabase((std::filesystem::path(options.dataFolder) / "server.db").string());
+}
+
+int Run(const ServerOptions& options) {
+    std::mutex logMutex;
+    const Engine::Log::Subscription log([&](Engine::Log::Level level, std::string_view line) {
+        const std::scoped_lock lock(logMutex);
+        std::clog << Engine::Log::NameOf(level) << ": " << line << '\n';
+    });
+
+    const tcp::endpoint endpoint = ParseEndpoint(options.listen);
+    if (!endpoint.address().is_loopback()) {
+        // Tokens and device keys would cross the network in the clear.
+        throw std::runtime_error("Listening off loopback needs a certificate and key in the settings file (tls)");
+    }
+
+    const std::unique_ptr<Database> database = OpenStore(options);
+    Clock clock;
+    Clock serverTime;
+    if (options.fixedTime)
+        serverTime.Fix(*options.fixedTime);
+
+    Router router;
+    BackendRoutes backend(*database, clock, serverTime);
+    backend.AddTo(router);
+
+    boost::asio::io_context io(1);
+    HttpServer server(io, router, options.limits, endpoint);
+    Engine::Log::Info("Listening on port " + std::to_string(server.Port()) + " with the store in " +
+                      std::string(database->Kind()));
+    if (!options.portFile.empty())
+        WritePortFile(options.portFile, server.Port());
+
+    boost::asio::signal_set signals(io, SIGINT, SIGTERM);
+    signals.async_wait([&](const boost::system::error_code& error, int) {
+        if (error)
+            return;
+        Engine::Log::Info("Stopping");
+        server.Stop();
+        io.stop();
+    });
+
+    boost::asio::steady_timer idle(io);
+    std::function<void()> watchIdle = [&] {
+        idle.expires_after(std::chrono::seconds(1));
+        idle.async_wait([&](const boost::system::error_code& error) {
+            if (error)
+                return;
+            const auto quiet = std::chrono::steady_clock::now() - server.LastRequest();
+            if (server.OpenConnections() == 0 && quiet > std::chrono::seconds(options.idleExitSeconds)) {
+                Engine::Log::Info("Stopping after a quiet while");
+                server.Stop();
+                io.stop();
+                return;
+            }
+            watchIdle();
+        });
+    };
+    if (options.idleExitSeconds > 0)
+        watchIdle();
+
+    io.run();
+    return EXIT_SUCCESS;
+}
+
+}  // namespace Server

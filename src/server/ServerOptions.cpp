@@ -1,0 +1,39 @@
+#include "server/ServerOptions.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "wire/Fields.h"
+
+namespace Server {
+
+void ReadConfigFile(ServerOptions& options) {
+    if (options.configFile.empty())
+        return;
+    std::ifstream file(options.configFile);
+    if (!file)
+        throw std::runtime_error("Cannot read the settings file " + options.configFile);
+    std::stringstream text;
+    text << file.rdbuf();
+    try {
+        const Engine::JsonValue settings = Wire::ParseMessage(text.str());
+        const Wire::Fields fields(settings, "settings");
+        const Wire::TextRule path{.minLength = 1, .maxLength = 4096};
+        if (fields.Has("maxBodyBytes")) {
+            options.limits.maxBodyBytes = static_cast<std::size_t>(fields.Whole("maxBodyBytes", 1024, 64 << 20));
+        }
+        if (fields.Has("maxConnections")) {
+            options.limits.maxConnections = static_cast<int>(fields.Whole("maxConnections", 1, 100000));
+        }
+        if (fields.Has("tls")) {
+            const Wire::Fields tls(fields.Object("tls"), "settings.tls");
+            options.certificateFile = tls.Text("certificate", path);
+            options.keyFile = tls.Text("key", path);
+        }
+    } catch (const Wire::Invalid& invalid) {
+        throw std::runtime_error(options.configFile + ": " + invalid.what());
+    }
+}
+
+}  // namespace Server

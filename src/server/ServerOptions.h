@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "server/http/HttpServer.h"
+
+namespace Server {
+
+struct ServerOptions {
+    /// host:port; port 0 takes a free one.
+    std::string listen = "127.0.0.1:47300";
+    /// Where the port taken is written once the server listens.
+    std::string portFile;
+    std::string dataFolder;
+    /// A postgresql:// address; else the store is an SQLite file in the data folder.
+    std::string database;
+    /// A JSON file of settings: limits, and the certificate and key that listening off loopback needs.
+    std::string configFile;
+    /// Ends the server after this many seconds with no request and no connection; 0 never.
+    int idleExitSeconds = 0;
+    /// Fixes the time that the server's time function answers, for tests.
+    std::optional<std::int64_t> fixedTime;
+
+    Limits limits;
+    std::string certificateFile;
+    std::string keyFile;
+};
+
+/// Reads the settings file into the options; throws with the file's name and the reason.
+void ReadConfigFile(ServerOptions& options);
+
+}  // namespace Server

@@ -1,0 +1,115 @@
+#include "server/backend/Accounts.h"
+
+#include "server/Secrets.h"
+#include "server/http/Router.h"
+#include "server/store/Database.h"
+
+namespace Server {
+
+namespace Code = Wire::Backend::Code;
+
+namespace {
+
+constexpr std::size_t kPlayerIdBytes = 8;
+constexpr std::string_view kBearer = "Bearer ";
+
+std::string PermissionName(Wire::Backend::Permission permission) {
+    return permission == Wire::Backend::Permission::Public ? "Public" : "Private";
+}
+
+}  // namespace
+
+void Accounts::CountCreation(const Request& request) {
+    if (request.fromLoopback)
+        return;
+    const std::int64_t hour = clock.Now() / std::int64_t{3'600'000};
+    if (hour != creationHour) {
+        creations.clear();
+        creationHour = hour;
+    }
+    if (++creations[request.remote] > kCreationsPerHour) {
+        throw Refusal(429, Code::kTooMany, "Too many accounts made from this address");
+    }
+}
+
+Wire::Backend::LoginReply Accounts::Login(const Wire::Backend::LoginRequest& login, const Request& request) {
+    const bool byDevice = !login.deviceId.empty();
+    const std::string kind = byDevice ? "device" : "custom";
+    const std::string credential = Secrets::Hash(kind + ":" + (byDevice ? login.deviceId : login.customId));
+    const std::string token = Secrets::MakeToken();
+    const std::int64_t now = clock.Now();
+
+    Wire::Backend::LoginReply reply{.token = token};
+    database.Transact([&](Sql& sql) {
+        std::optional<SqlValue> player = sql.QueryOne("SELECT player_id FROM credential WHERE hash = ?", {credential});
+        if (!player) {
+            if (!login.createAccount)
+                throw Refusal(404, Code::kNotFound, "No such account");
+            CountCreation(request);
+            const std::string id = Secrets::MakeHexId(kPlayerIdBytes);
+            sql.Execute("INSERT INTO player (id, created_at, last_login_at) VALUES (?, ?, ?)", {id, now, now});
+            // Another server on the same store may have made the account a moment ago; its account holds.
+            sql.Execute("INSERT INTO credential (hash, kind, player_id) VALUES (?, ?, ?) ON CONFLICT (hash) DO NOTHING",
+                        {credential, kind, id});
+            player = sql.QueryOne("SELECT player_id FROM credential WHERE hash = ?", {credential});
+            reply.newlyCreated = player && AsText(*player) == id;
+            if (!reply.newlyCreated)
+                sql.Execute("DELETE FROM player WHERE id = ?", {id});
+        }
+        reply.playerId = AsText(*player);
+        sql.Execute("UPDATE player SET last_login_at = ? WHERE id = ?", {now, reply.playerId});
+        sql.Execute("INSERT INTO session (token_hash, player_id, issued_at, used_at) VALUES (?, ?, ?, ?)",
+                    {Secrets::Hash(token), reply.playerId, now, now});
+        sql.Execute(
+            "DELETE FROM session WHERE player_id = ? AND token_hash NOT IN "
+            "(SELECT token_hash FROM session WHERE player_id = ? ORDER BY issued_at DESC, token_hash LIMIT ?)",
+            {reply.playerId, reply.playerId, std::int64_t{kSessionsKept}});
+        if (!login.wantUserData)
+            return;
+        for (const SqlRow& row :
+             sql.Query("SELECT key, value, permission FROM user_data WHERE player_id = ?", {reply.playerId})) {
+            reply.userData[AsText(row[0])] = {
+                .value = AsText(row[1]),
+                .permission = AsText(row[2]) == PermissionName(Wire::Backend::Permission::Public)
+                                  ? Wire::Backend::Permission::Public
+                                  : Wire::Backend::Permission::Private};
+        }
+    });
+    return reply;
+}
+
+std::string Accounts::Authenticate(const Request& request) {
+    const std::string_view header = request.authorization;
+    if (!header.starts_with(kBearer))
+        throw Refusal(401, Code::kNotLoggedIn, "Not logged in");
+    const std::string_view token = header.substr(kBearer.size());
+    try {
+        Wire::Check("token", token, Wire::Backend::kToken);
+    } catch (const Wire::Invalid&) {
+        throw Refusal(401, Code::kNotLoggedIn, "Not logged in");
+    }
+    const std::string hash = Secrets::Hash(token);
+    const std::int64_t now = clock.Now();
+    std::string player;
+    database.Transact([&](Sql& sql) {
+        const std::vector<SqlRow> rows =
+            sql.Query("SELECT player_id, issued_at, used_at FROM session WHERE token_hash = ?", {hash});
+        if (rows.empty())
+            return;
+        const std::int64_t issued = AsInt(rows[0][1]);
+        const std::int64_t used = AsInt(rows[0][2]);
+        if (now - used > kUnusedLapse || now - issued > kIssuedLapse) {
+            sql.Execute("DELETE FROM session WHERE token_hash = ?", {hash});
+            return;
+        }
+        if (now - used >= kUseStampInterval) {
+            sql.Execute("UPDATE session SET used_at = ? WHERE token_hash = ?", {now, hash});
+        }
+        player = AsText(rows[0][0]);
+    });
+    if (player.empty())
+        throw Refusal(401, Code::kNotLoggedIn, "Not logged in");
+    return player;
+}
+
+}  // namespace Server

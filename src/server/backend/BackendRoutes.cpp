@@ -1,0 +1,167 @@
+#include "server/backend/BackendRoutes.h"
+
+#include <charconv>
+
+#include "server/http/Router.h"
+#include "server/store/Database.h"
+
+namespace Server {
+
+namespace Backend = Wire::Backend;
+namespace Code = Backend::Code;
+
+namespace {
+
+constexpr std::string_view kRoot = "/backend/v1";
+
+std::string PermissionName(Backend::Permission permission) {
+    return permission == Backend::Permission::Public ? "Public" : "Private";
+}
+
+std::size_t Utf16Length(std::string_view text) {
+    std::size_t units = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80)
+            units += byte >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+/// A route that reads one message and answers another.
+template <class Message, class Work>
+Router::Handler Route(Work work) {
+    return
+        [work](const Request& request) { return Reply::Json(work(request, Message::Read(ReadBody(request))).Write()); };
+}
+
+/// The same for a logged-in player, who is known before the message is read.
+template <class Message, class Work>
+Router::Handler PlayerRoute(Accounts& accounts, Work work) {
+    return [&accounts, work](const Request& request) {
+        const std::string player = accounts.Authenticate(request);
+        return Reply::Json(work(player, Message::Read(ReadBody(request))).Write());
+    };
+}
+
+}  // namespace
+
+void CheckUserDataValue(const std::string& key, const std::string& value) {
+    if (key == "dp_u") {
+        const std::size_t units = Utf16Length(value);
+        if (units < 1 || units > 32)
+            throw Wire::Invalid("dp_u", "must be 1 to 32 characters long");
+        Wire::Check("dp_u", value, {.maxLength = 128});
+        if (value.find_first_of("<>") != std::string::npos)
+            throw Wire::Invalid("dp_u", "holds a character it may not");
+    } else if (key == "dp_r" || key == "dp_mR") {
+        std::int64_t number = -1;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (error != std::errc() || end != value.data() + value.size() || number < 0 || number > INT32_MAX ||
+            value.starts_with('+')) {
+            throw Wire::Invalid(key, "must be a whole number from 0 to 2147483647");
+        }
+    }
+}
+
+void BackendRoutes::AddTo(Router& router) {
+    const std::string root(kRoot);
+    router.Add("POST", root + "/login", Route<Backend::LoginRequest>([this](const Request& request, const auto& login) {
+                   return accounts.Login(login, request);
+               }));
+    router.Add("POST", root + "/title-data",
+               PlayerRoute<Backend::TitleDataRequest>(
+                   accounts, [this](const std::string&, const auto& message) { return GetTitleData(message); }));
+    router.Add("POST", root + "/user-data/update",
+               PlayerRoute<Backend::UserDataUpdate>(accounts, [this](const std::string& player, const auto& update) {
+                   return UpdateUserData(player, update);
+               }));
+    router.Add("POST", root + "/user-data/get",
+               PlayerRoute<Backend::UserDataGet>(
+                   accounts, [this](const std::string&, const auto& get) { return GetUserData(get); }));
+    router.Add("POST", root + "/cloud-script",
+               PlayerRoute<Backend::CloudScriptRequest>(accounts, [this](const std::string&, const auto& call) {
+                   if (call.functionName != "GetServerTime")
+                       throw Refusal(404, Code::kNotFound, "No such function");
+                   return Backend::ServerTimeReply{.result = serverTime.Now()};
+               }));
+    router.Add("POST", root + "/player-events", [this](const Request& request) {
+        const std::string player = accounts.Authenticate(request);
+        RecordEvent(player, Backend::PlayerEvent::Read(ReadBody(request)));
+        return Reply{};
+    });
+}
+
+Backend::TitleDataReply BackendRoutes::GetTitleData(const Backend::TitleDataRequest& request) {
+    Backend::TitleDataReply reply;
+    database.Transact([&](Sql& sql) {
+        for (const std::string& key : request.keys) {
+            if (const auto value = sql.QueryOne("SELECT value FROM title_data WHERE key = ?", {key})) {
+                reply.data[key] = AsText(*value);
+            }
+        }
+    });
+    return reply;
+}
+
+Backend::UserDataUpdateReply BackendRoutes::UpdateUserData(const std::string& player,
+                                                           const Backend::UserDataUpdate& update) {
+    for (const auto& [key, value] : update.data) {
+        if (value)
+            CheckUserDataValue(key, *value);
+    }
+    const std::string permission = PermissionName(update.permission.value_or(Backend::Permission::Private));
+    const std::int64_t now = clock.Now();
+    Backend::UserDataUpdateReply reply;
+    database.Transact([&](Sql& sql) {
+        for (const auto& [key, value] : update.data) {
+            // A key written without a value stays, holding the empty text.
+            sql.Execute(
+                "INSERT INTO user_data (player_id, key, value, permission, updated_at) VALUES (?, ?, ?, ?, ?) "
+                "ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value, permission = excluded.permission, "
+                "updated_at = excluded.updated_at",
+                {player, key, value.value_or(""), permission, now});
+        }
+        const std::int64_t keys = AsInt(*sql.QueryOne("SELECT COUNT(*) FROM user_data WHERE player_id = ?", {player}));
+        if (keys > static_cast<std::int64_t>(Backend::kMaxKeys)) {
+            throw Refusal(400, Code::kInvalidRequest, "A player keeps at most 64 keys");
+        }
+        sql.Execute("UPDATE player SET data_version = data_version + 1 WHERE id = ?", {player});
+        reply.dataVersion = AsInt(*sql.QueryOne("SELECT data_version FROM player WHERE id = ?", {player}));
+    });
+    return reply;
+}
+
+Backend::UserDataGetReply BackendRoutes::GetUserData(const Backend::UserDataGet& get) {
+    Backend::UserDataGetReply reply;
+    bool known = false;
+    database.Transact([&](Sql& sql) {
+        known = sql.QueryOne("SELECT id FROM player WHERE id = ?", {get.playerId}).has_value();
+        for (const std::string& key : get.keys) {
+            // Another player's private keys are not the caller's to read.
+            if (const auto value = sql.QueryOne(
+                    "SELECT value FROM user_data WHERE player_id = ? AND key = ? AND permission = 'Public'",
+                    {get.playerId, key})) {
+                reply.data[key] = AsText(*value);
+            }
+        }
+    });
+    if (!known)
+        throw Refusal(404, Code::kUserNotValid, "No such player");
+    return reply;
+}
+
+void BackendRoutes::RecordEvent(const std::string& player, const Backend::PlayerEvent& event) {
+    const std::int64_t now = clock.Now();
+    // Each player's minute starts at their first event in it.
+    std::erase_if(events, [&](const auto& entry) { return now - entry.second.start >= 60'000; });
+    EventWindow& window = events.try_emplace(player, EventWindow{.start = now}).first->second;
+    if (++window.count > kEventsPerMinute)
+        throw Refusal(429, Code::kTooMany, "Too many events");
+    database.Transact([&](Sql& sql) {
+        sql.Execute("INSERT INTO player_event (player_id, name, body, at) VALUES (?, ?, ?, ?)",
+                    {player, event.eventName, event.body.Dump(), now});
+    });
+}
+
+}  // namespace Server

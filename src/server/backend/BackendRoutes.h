@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "server/Clock.h"
+#include "server/backend/Accounts.h"
+
+namespace Server {
+
+class Database;
+class Router;
+
+/// The backend's routes under /backend/v1: login, title data, the player's own data, the server's functions and the
+/// player's events. Every route but the login needs the bearer token of a login.
+class BackendRoutes {
+public:
+    static constexpr int kEventsPerMinute = 120;
+
+    BackendRoutes(Database& database, const Clock& clock, const Clock& serverTime)
+        : database(database), clock(clock), serverTime(serverTime), accounts(database, clock) {}
+
+    void AddTo(Router& router);
+
+    Accounts& GetAccounts() { return accounts; }
+
+private:
+    Wire::Backend::UserDataUpdateReply UpdateUserData(const std::string& player,
+                                                      const Wire::Backend::UserDataUpdate& update);
+    Wire::Backend::UserDataGetReply GetUserData(const Wire::Backend::UserDataGet& get);
+    Wire::Backend::TitleDataReply GetTitleData(const Wire::Backend::TitleDataRequest& request);
+    void RecordEvent(const std::string& player, const Wire::Backend::PlayerEvent& event);
+
+    Database& database;
+    const Clock& clock;
+    /// What "GetServerTime" answers; a test may fix it apart from the clock that lapses tokens.
+    const Clock& serverTime;
+    Accounts accounts;
+    struct EventWindow {
+        std::int64_t start = 0;
+        int count = 0;
+    };
+    /// Events in each player's current minute.
+    std::map<std::string, EventWindow> events;
+};
+
+/// Throws `Wire::Invalid` where a value breaks the rule of its key; the keys of the duel record are read by other
+/// players and by the leaderboard.
+void CheckUserDataValue(const std::string& key, const std::string& value);
+
+}  // namespace Server

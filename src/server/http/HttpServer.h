@@ -1,0 +1,57 @@
+#pragma once
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <memory>
+
+namespace Server {
+
+class Router;
+
+struct Limits {
+    std::size_t maxBodyBytes = std::size_t{4} << 20;
+    std::size_t maxHeaderBytes = std::size_t{16} << 10;
+    int maxConnections = 2000;
+    /// A connection that sends nothing for this long is closed.
+    std::chrono::seconds idleTimeout{60};
+};
+
+/// HTTP/1.1 with keep-alive on one port. Each request is read whole within the limits, handed to the router on the
+/// server's thread, and answered; one that breaks a limit is refused with its status and the connection closed.
+class HttpServer {
+public:
+    HttpServer(boost::asio::io_context& io, const Router& router, Limits limits,
+               const boost::asio::ip::tcp::endpoint& endpoint);
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    unsigned short Port() const;
+    /// Takes no more connections; those open finish the request they are in and close.
+    void Stop();
+
+    int OpenConnections() const { return state->open; }
+    /// When the last request arrived, or the server started.
+    std::chrono::steady_clock::time_point LastRequest() const { return state->lastRequest; }
+
+    /// What the connections share with the server, and may outlive it by a moment.
+    struct State {
+        const Router& router;
+        Limits limits;
+        int open = 0;
+        bool stopping = false;
+        std::chrono::steady_clock::time_point lastRequest = std::chrono::steady_clock::now();
+    };
+
+private:
+    void Accept();
+
+    boost::asio::ip::tcp::acceptor acceptor;
+    std::shared_ptr<State> state;
+};
+
+}  // namespace Server

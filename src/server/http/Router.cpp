@@ -1,0 +1,52 @@
+#include "server/http/Router.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "server/store/Database.h"
+#include "wire/Backend.h"
+
+namespace Server {
+
+namespace Code = Wire::Backend::Code;
+
+namespace {
+
+Reply Error(int status, int code, const std::string& reason) {
+    return Reply::Json(Wire::Backend::ErrorReply{.code = code, .error = reason}.Write(), status);
+}
+
+}  // namespace
+
+void Router::Add(std::string method, std::string path, Handler handler) {
+    routes[{std::move(method), std::move(path)}] = std::move(handler);
+}
+
+Reply Router::Handle(const Request& request) const {
+    const auto route = routes.find(std::pair{request.method, request.path});
+    if (route == routes.end()) {
+        const bool pathKnown =
+            std::ranges::any_of(routes, [&](const auto& entry) { return entry.first.second == request.path; });
+        return pathKnown ? Error(405, Code::kInvalidRequest, "Method not allowed")
+                         : Error(404, Code::kNotFound, "No such route");
+    }
+    try {
+        return route->second(request);
+    } catch (const Refusal& refusal) {
+        return Error(refusal.status, refusal.code, refusal.what());
+    } catch (const Wire::Invalid& invalid) {
+        return Error(400, Code::kInvalidRequest, invalid.what());
+    } catch (const StoreError& failure) {
+        Engine::Log::Error(std::string("The store failed on ") + request.path + ": " + failure.what());
+        return Error(503, Code::kInternal, "The store is unavailable");
+    } catch (const std::exception& failure) {
+        Engine::Log::Error(std::string("A route failed on ") + request.path + ": " + failure.what());
+        return Error(500, Code::kInternal, "Internal error");
+    }
+}
+
+Engine::JsonValue ReadBody(const Request& request) {
+    return Wire::ParseMessage(request.body);
+}
+
+}  // namespace Server

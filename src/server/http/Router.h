@@ -1,0 +1,66 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/storage/JsonValue.h"
+
+namespace Server {
+
+/// One request as a route sees it. The body has been read whole, within the server's limit.
+struct Request {
+    std::string method;
+    std::string path;
+    /// After the '?', undecoded.
+    std::string query;
+    /// The `Authorization` header: a secret, never logged.
+    std::string authorization;
+    std::string body;
+    /// The caller's address.
+    std::string remote;
+    bool fromLoopback = false;
+};
+
+struct Reply {
+    int status = 200;
+    std::string body = "{}";
+    std::string contentType = "application/json";
+
+    static Reply Json(const Engine::JsonValue& value, int status = 200) {
+        return {status, value.Dump(), "application/json"};
+    }
+};
+
+/// A refusal that a route throws: the status and the error reply's code and reason.
+class Refusal : public std::runtime_error {
+public:
+    Refusal(int status, int code, const std::string& reason) : std::runtime_error(reason), status(status), code(code) {}
+
+    int status;
+    int code;
+};
+
+/// Finds the route of a request and runs it. Whatever a route throws becomes an error reply in JSON with a code: a
+/// message that does not read is a 400 naming the field, a store that fails a 503, anything else a 500. None of them
+/// holds a stack, SQL or a secret.
+class Router {
+public:
+    using Handler = std::function<Reply(const Request&)>;
+
+    void Add(std::string method, std::string path, Handler handler);
+    /// Never throws.
+    Reply Handle(const Request& request) const;
+
+private:
+    std::map<std::pair<std::string, std::string>, Handler, std::less<>> routes;
+};
+
+/// The body of a request as JSON, or a 400.
+Engine::JsonValue ReadBody(const Request& request);
+
+}  // namespace Server

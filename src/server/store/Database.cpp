@@ -1,0 +1,84 @@
+#include "server/store/Database.h"
+
+#include "server/store/PostgresDatabase.h"
+#include "server/store/SqliteDatabase.h"
+
+namespace Server {
+
+std::optional<SqlValue> Sql::QueryOne(std::string_view statement, std::initializer_list<SqlValue> parameters) {
+    std::vector<SqlRow> rows = Query(statement, parameters);
+    if (rows.empty() || rows.front().empty())
+        return std::nullopt;
+    return std::move(rows.front().front());
+}
+
+std::unique_ptr<Database> OpenDatabase(const std::string& location) {
+    if (location.starts_with("postgresql://") || location.starts_with("postgres://")) {
+        return std::make_unique<PostgresDatabase>(location);
+    }
+    return std::make_unique<SqliteDatabase>(location);
+}
+
+std::int64_t AsInt(const SqlValue& value) {
+    if (const auto* number = std::get_if<std::int64_t>(&value))
+        return *number;
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        // PostgreSQL hands every column over as text.
+        try {
+            std::size_t used = 0;
+            const std::int64_t number = std::stoll(*text, &used);
+            if (used == text->size())
+                return number;
+        } catch (const std::exception&) {
+        }
+    }
+    throw StoreError("A column is not a whole number");
+}
+
+const std::string& AsText(const SqlValue& value) {
+    if (const auto* text = std::get_if<std::string>(&value))
+        return *text;
+    throw StoreError("A column is not a text");
+}
+
+std::string_view Schema() {
+    return R"sql(
+CREATE TABLE IF NOT EXISTS schema_version (version BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS player (
+    id TEXT COLLATE "C" PRIMARY KEY,
+    created_at BIGINT NOT NULL,
+    last_login_at BIGINT NOT NULL,
+    data_version BIGINT NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS credential (
+    hash TEXT PRIMARY KEY,
+    kind TEXT NOT NULL,
+    player_id TEXT COLLATE "C" NOT NULL REFERENCES player (id)
+);
+CREATE TABLE IF NOT EXISTS session (
+    token_hash TEXT PRIMARY KEY,
+    player_id TEXT COLLATE "C" NOT NULL REFERENCES player (id),
+    issued_at BIGINT NOT NULL,
+    used_at BIGINT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS session_by_player ON session (player_id, issued_at);
+CREATE TABLE IF NOT EXISTS user_data (
+    player_id TEXT COLLATE "C" NOT NULL REFERENCES player (id),
+    key TEXT NOT NULL,
+    value TEXT NOT NULL,
+    permission TEXT NOT NULL,
+    updated_at BIGINT NOT NULL,
+    PRIMARY KEY (player_id, key)
+);
+CREATE TABLE IF NOT EXISTS title_data (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS player_event (
+    player_id TEXT COLLATE "C" NOT NULL REFERENCES player (id),
+    name TEXT NOT NULL,
+    body TEXT NOT NULL,
+    at BIGINT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS player_event_by_time ON player_event (at);
+)sql";
+}
+
+}  // namespace Server

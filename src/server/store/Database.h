@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+/// The server's store, behind one interface for SQLite and PostgreSQL. Statements are written once, in the SQL the two
+/// share, with `?` for each parameter; no text from outside ever becomes part of a statement.
+namespace Server {
+
+using SqlValue = std::variant<std::nullptr_t, std::int64_t, std::string>;
+using SqlRow = std::vector<SqlValue>;
+
+/// A store that failed: the statement, the disk or the connection. Its text is for the log, never for a client.
+class StoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The statements of one transaction.
+class Sql {
+public:
+    virtual ~Sql() = default;
+
+    virtual std::vector<SqlRow> Query(std::string_view statement, std::initializer_list<SqlValue> parameters) = 0;
+    /// Gives the number of rows changed.
+    virtual std::int64_t Execute(std::string_view statement, std::initializer_list<SqlValue> parameters) = 0;
+
+    /// The first column of the first row, or none.
+    std::optional<SqlValue> QueryOne(std::string_view statement, std::initializer_list<SqlValue> parameters);
+};
+
+class Database {
+public:
+    virtual ~Database() = default;
+
+    /// Runs `work` in one transaction, committed when it returns and rolled back when it throws. A write that returns
+    /// is on the disk.
+    virtual void Transact(const std::function<void(Sql&)>& work) = 0;
+    /// The store's kind, for the log.
+    virtual std::string_view Kind() const = 0;
+};
+
+/// Opens the store that `location` names: a `postgresql://` address, or else an SQLite file. Makes the schema.
+std::unique_ptr<Database> OpenDatabase(const std::string& location);
+
+/// Reads a column as the type it holds; throws `StoreError` for another.
+std::int64_t AsInt(const SqlValue& value);
+const std::string& AsText(const SqlValue& value);
+
+/// The schema, in the SQL that both stores read.
+std::string_view Schema();
+
+}  // namespace Server

@@ -1,0 +1,123 @@
+#include "server/store/PostgresDatabase.h"
+
+#include <pqxx/pqxx>
+
+#include <optional>
+
+namespace Server {
+
+namespace {
+
+/// Keeps the schema's creation to one process at a time, as CREATE ... IF NOT EXISTS is not safe from a race.
+constexpr std::int64_t kSchemaLock = 47300;
+
+class PostgresSql final : public Sql {
+public:
+    explicit PostgresSql(pqxx::work& work) : work(work) {}
+
+    std::vector<SqlRow> Query(std::string_view statement, std::initializer_list<SqlValue> parameters) override {
+        const pqxx::result result = Run(statement, parameters);
+        std::vector<SqlRow> rows;
+        rows.reserve(result.size());
+        for (const pqxx::row& row : result) {
+            SqlRow& out = rows.emplace_back();
+            out.reserve(row.size());
+            for (const pqxx::field& field : row) {
+                if (field.is_null()) {
+                    out.emplace_back(nullptr);
+                } else {
+                    out.emplace_back(std::string(field.c_str(), field.size()));
+                }
+            }
+        }
+        return rows;
+    }
+
+    std::int64_t Execute(std::string_view statement, std::initializer_list<SqlValue> parameters) override {
+        return static_cast<std::int64_t>(Run(statement, parameters).affected_rows());
+    }
+
+private:
+    pqxx::result Run(std::string_view statement, std::initializer_list<SqlValue> parameters) {
+        std::vector<std::optional<std::string>> values;
+        values.reserve(parameters.size());
+        for (const SqlValue& parameter : parameters) {
+            if (const auto* number = std::get_if<std::int64_t>(&parameter)) {
+                values.emplace_back(std::to_string(*number));
+            } else if (const auto* text = std::get_if<std::string>(&parameter)) {
+                values.emplace_back(*text);
+            } else {
+                values.emplace_back(std::nullopt);
+            }
+        }
+        try {
+            // Without parameters a text may hold several statements, as the schema does.
+            if (values.empty())
+                return work.exec(std::string(statement));
+            return work.exec_params(NumberPlaceholders(statement), pqxx::prepare::make_dynamic_params(values));
+        } catch (const pqxx::failure& failure) {
+            throw StoreError(std::string("PostgreSQL failed: ") + failure.what());
+        }
+    }
+
+    pqxx::work& work;
+};
+
+}  // namespace
+
+std::string NumberPlaceholders(std::string_view statement) {
+    std::string out;
+    out.reserve(statement.size() + 16);
+    int next = 1;
+    for (const char c : statement) {
+        if (c == '?') {
+            out += '$';
+            out += std::to_string(next++);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+struct PostgresDatabase::Link {
+    std::unique_ptr<pqxx::connection> connection;
+
+    pqxx::connection& Open(const std::string& address) {
+        if (!connection || !connection->is_open()) {
+            try {
+                connection = std::make_unique<pqxx::connection>(address);
+            } catch (const std::exception& failure) {
+                connection.reset();
+                throw StoreError(std::string("Could not reach PostgreSQL: ") + failure.what());
+            }
+        }
+        return *connection;
+    }
+};
+
+PostgresDatabase::PostgresDatabase(std::string address) : address(std::move(address)), link(std::make_unique<Link>()) {
+    Transact([](Sql& sql) {
+        sql.Query("SELECT pg_advisory_xact_lock(?)", {kSchemaLock});
+        sql.Execute(Schema(), {});
+    });
+}
+
+PostgresDatabase::~PostgresDatabase() = default;
+
+void PostgresDatabase::Transact(const std::function<void(Sql&)>& work) {
+    const std::lock_guard lock(mutex);
+    try {
+        pqxx::work transaction(link->Open(address));
+        PostgresSql sql(transaction);
+        work(sql);
+        transaction.commit();
+    } catch (const pqxx::broken_connection& failure) {
+        link->connection.reset();
+        throw StoreError(std::string("The connection to PostgreSQL broke: ") + failure.what());
+    } catch (const pqxx::failure& failure) {
+        throw StoreError(std::string("PostgreSQL failed: ") + failure.what());
+    }
+}
+
+}  // namespace Server

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "server/store/Database.h"
+
+namespace Server {
+
+/// The store in a PostgreSQL database, which several server processes may share.
+class PostgresDatabase final : public Database {
+public:
+    /// `address` is a postgresql:// address; a password belongs in the environment or a password file, not in it.
+    explicit PostgresDatabase(std::string address);
+    ~PostgresDatabase() override;
+    PostgresDatabase(const PostgresDatabase&) = delete;
+    PostgresDatabase& operator=(const PostgresDatabase&) = delete;
+
+    void Transact(const std::function<void(Sql&)>& work) override;
+    std::string_view Kind() const override { return "PostgreSQL"; }
+
+private:
+    struct Link;
+
+    std::string address;
+    std::unique_ptr<Link> link;
+    std::mutex mutex;
+};
+
+/// A statement with `?` placeholders as PostgreSQL writes them: `$1`, `$2`, ...
+std::string NumberPlaceholders(std::string_view statement);
+
+}  // namespace Server

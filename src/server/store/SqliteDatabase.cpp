@@ -1,0 +1,141 @@
+#include "server/store/SqliteDatabase.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace Server {
+
+namespace {
+
+/// PostgreSQL's "C" order is SQLite's byte order; naming it alike keeps one schema.
+int CompareBytes(void*, int leftLength, const void* left, int rightLength, const void* right) {
+    const int common = std::memcmp(left, right, static_cast<std::size_t>(std::min(leftLength, rightLength)));
+    return common != 0 ? common : leftLength - rightLength;
+}
+
+}  // namespace
+
+class SqliteDatabase::Statements final : public Sql {
+public:
+    explicit Statements(sqlite3* db) : db(db) {}
+    ~Statements() override {
+        for (auto& [text, statement] : prepared)
+            sqlite3_finalize(statement);
+    }
+    Statements(const Statements&) = delete;
+    Statements& operator=(const Statements&) = delete;
+
+    std::vector<SqlRow> Query(std::string_view text, std::initializer_list<SqlValue> parameters) override {
+        sqlite3_stmt* statement = Bind(text, parameters);
+        std::vector<SqlRow> rows;
+        while (Step(statement)) {
+            SqlRow& row = rows.emplace_back();
+            const int columns = sqlite3_column_count(statement);
+            row.reserve(static_cast<std::size_t>(columns));
+            for (int i = 0; i < columns; ++i)
+                row.push_back(Column(statement, i));
+        }
+        return rows;
+    }
+
+    std::int64_t Execute(std::string_view text, std::initializer_list<SqlValue> parameters) override {
+        sqlite3_stmt* statement = Bind(text, parameters);
+        while (Step(statement)) {
+        }
+        return sqlite3_changes64(db);
+    }
+
+private:
+    sqlite3_stmt* Bind(std::string_view text, std::initializer_list<SqlValue> parameters) {
+        auto [found, added] = prepared.try_emplace(std::string(text), nullptr);
+        if (added && sqlite3_prepare_v3(db, text.data(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                        &found->second, nullptr) != SQLITE_OK) {
+            prepared.erase(found);
+            throw StoreError(std::string("SQLite could not prepare a statement: ") + sqlite3_errmsg(db));
+        }
+        sqlite3_stmt* statement = found->second;
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        int index = 1;
+        for (const SqlValue& parameter : parameters) {
+            if (const auto* number = std::get_if<std::int64_t>(&parameter)) {
+                sqlite3_bind_int64(statement, index, *number);
+            } else if (const auto* value = std::get_if<std::string>(&parameter)) {
+                sqlite3_bind_text64(statement, index, value->data(), value->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            } else {
+                sqlite3_bind_null(statement, index);
+            }
+            ++index;
+        }
+        return statement;
+    }
+
+    bool Step(sqlite3_stmt* statement) {
+        const int result = sqlite3_step(statement);
+        if (result == SQLITE_ROW)
+            return true;
+        if (result == SQLITE_DONE)
+            return false;
+        throw StoreError(std::string("SQLite failed: ") + sqlite3_errmsg(db));
+    }
+
+    static SqlValue Column(sqlite3_stmt* statement, int i) {
+        switch (sqlite3_column_type(statement, i)) {
+            case SQLITE_NULL: return nullptr;
+            case SQLITE_INTEGER: return std::int64_t{sqlite3_column_int64(statement, i)};
+            default: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+                return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, i)));
+            }
+        }
+    }
+
+    sqlite3* db;
+    std::map<std::string, sqlite3_stmt*, std::less<>> prepared;
+};
+
+SqliteDatabase::SqliteDatabase(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        const std::string reason = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        throw StoreError("Could not open the store " + path + ": " + reason);
+    }
+    sqlite3_create_collation(db, "C", SQLITE_UTF8, nullptr, CompareBytes);
+    sqlite3_busy_timeout(db, 5000);
+    statements = std::make_unique<Statements>(db);
+    Run("PRAGMA journal_mode=WAL");
+    Run("PRAGMA synchronous=FULL");
+    Run("PRAGMA foreign_keys=ON");
+    Run("PRAGMA cache_size=-65536");
+    Transact([&](Sql&) { Run(std::string(Schema()).c_str()); });
+}
+
+SqliteDatabase::~SqliteDatabase() {
+    statements.reset();
+    sqlite3_close(db);
+}
+
+void SqliteDatabase::Run(const char* statement) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, statement, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string reason = error ? error : "unknown";
+        sqlite3_free(error);
+        throw StoreError("SQLite failed: " + reason);
+    }
+}
+
+void SqliteDatabase::Transact(const std::function<void(Sql&)>& work) {
+    const std::lock_guard lock(mutex);
+    Run("BEGIN IMMEDIATE");
+    try {
+        work(*statements);
+        Run("COMMIT");
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+}  // namespace Server

@@ -1,0 +1,199 @@
+#include "wire/Backend.h"
+
+namespace Wire::Backend {
+
+using Engine::JsonValue;
+
+namespace {
+
+std::string_view NameOf(Permission permission) {
+    return permission == Permission::Public ? "Public" : "Private";
+}
+
+Permission ReadPermission(const Engine::JsonValue& value, std::string_view field) {
+    if (value.IsText() && value.AsText() == "Public")
+        return Permission::Public;
+    if (value.IsText() && value.AsText() == "Private")
+        return Permission::Private;
+    throw Invalid(field, "not Public or Private");
+}
+
+JsonValue TextsOf(const std::vector<std::string>& texts) {
+    JsonValue::Items items(texts.begin(), texts.end());
+    return JsonValue::MakeArray(std::move(items));
+}
+
+/// An object of keys to texts, each key and value checked.
+std::map<std::string, std::string> ReadTextMap(const JsonValue& object, std::string_view field,
+                                               const TextRule& valueRule) {
+    const Fields fields(object, field);
+    if (object.AsObject().size() > kMaxKeys)
+        throw Invalid(field, "too many entries");
+    std::map<std::string, std::string> texts;
+    for (const auto& [key, value] : object.AsObject()) {
+        Check(field, key, kDataKey);
+        texts[key] = fields.Text(key, valueRule);
+    }
+    return texts;
+}
+
+}  // namespace
+
+LoginRequest LoginRequest::Read(const JsonValue& message) {
+    const Fields fields(message);
+    LoginRequest request;
+    request.deviceId = fields.OptionalText("deviceId", kDeviceId).value_or("");
+    request.customId = fields.OptionalText("customId", kDeviceId).value_or("");
+    if (request.deviceId.empty() == request.customId.empty())
+        throw Invalid("message", "needs deviceId or customId");
+    request.createAccount = fields.Flag("createAccount", true);
+    request.wantUserData = fields.Flag("wantUserData", true);
+    return request;
+}
+
+JsonValue LoginRequest::Write() const {
+    JsonValue message = JsonValue::MakeObject();
+    if (!deviceId.empty())
+        message.Set("deviceId", deviceId);
+    if (!customId.empty())
+        message.Set("customId", customId);
+    message.Set("createAccount", createAccount);
+    message.Set("wantUserData", wantUserData);
+    return message;
+}
+
+LoginReply LoginReply::Read(const JsonValue& message) {
+    const Fields fields(message);
+    LoginReply reply{.playerId = fields.Text("playerId", kPlayerId),
+                     .token = fields.Text("token", kToken),
+                     .newlyCreated = fields.Flag("newlyCreated", false),
+                     .userData = {}};
+    if (!fields.Has("userData"))
+        return reply;
+    const JsonValue& data = fields.Object("userData");
+    if (data.AsObject().size() > kMaxKeys)
+        throw Invalid("message.userData", "too many entries");
+    const Fields records(data, "message.userData");
+    for (const auto& [key, record] : data.AsObject()) {
+        Check("message.userData", key, kDataKey);
+        const Fields recordFields(records.Object(key), "message.userData." + key);
+        reply.userData[key] = {.value = recordFields.Text("value", kDataValue),
+                               .permission = ReadPermission(recordFields.Any("permission"), "permission")};
+    }
+    return reply;
+}
+
+JsonValue LoginReply::Write() const {
+    JsonValue data = JsonValue::MakeObject();
+    for (const auto& [key, record] : userData) {
+        data.Set(key, JsonValue::MakeObject({{"value", record.value}, {"permission", NameOf(record.permission)}}));
+    }
+    return JsonValue::MakeObject(
+        {{"playerId", playerId}, {"token", token}, {"newlyCreated", newlyCreated}, {"userData", std::move(data)}});
+}
+
+TitleDataRequest TitleDataRequest::Read(const JsonValue& message) {
+    return {.keys = Fields(message).Texts("keys", kMaxKeys, kDataKey)};
+}
+
+JsonValue TitleDataRequest::Write() const {
+    return JsonValue::MakeObject({{"keys", TextsOf(keys)}});
+}
+
+TitleDataReply TitleDataReply::Read(const JsonValue& message) {
+    return {.data = ReadTextMap(Fields(message).Object("data"), "message.data", kDataValue)};
+}
+
+JsonValue TitleDataReply::Write() const {
+    return JsonValue::MakeObject({{"data", ToJson(data)}});
+}
+
+UserDataUpdate UserDataUpdate::Read(const JsonValue& message) {
+    const Fields fields(message);
+    const JsonValue& data = fields.Object("data");
+    if (data.AsObject().size() > kMaxKeys)
+        throw Invalid("message.data", "too many entries");
+    const Fields values(data, "message.data");
+    UserDataUpdate update;
+    for (const auto& [key, value] : data.AsObject()) {
+        Check("message.data", key, kDataKey);
+        update.data[key] = values.OptionalText(key, kDataValue);
+    }
+    if (fields.Has("permission"))
+        update.permission = ReadPermission(fields.Any("permission"), "message.permission");
+    return update;
+}
+
+JsonValue UserDataUpdate::Write() const {
+    JsonValue values = JsonValue::MakeObject();
+    for (const auto& [key, value] : data)
+        values.Set(key, value ? JsonValue(*value) : JsonValue());
+    JsonValue message = JsonValue::MakeObject({{"data", std::move(values)}});
+    if (permission)
+        message.Set("permission", NameOf(*permission));
+    return message;
+}
+
+UserDataUpdateReply UserDataUpdateReply::Read(const JsonValue& message) {
+    return {.dataVersion = Fields(message).Whole("dataVersion", 0, INT64_MAX)};
+}
+
+JsonValue UserDataUpdateReply::Write() const {
+    return JsonValue::MakeObject({{"dataVersion", dataVersion}});
+}
+
+UserDataGet UserDataGet::Read(const JsonValue& message) {
+    const Fields fields(message);
+    return {.playerId = fields.Text("playerId", kPlayerId), .keys = fields.Texts("keys", kMaxKeys, kDataKey)};
+}
+
+JsonValue UserDataGet::Write() const {
+    return JsonValue::MakeObject({{"playerId", playerId}, {"keys", TextsOf(keys)}});
+}
+
+UserDataGetReply UserDataGetReply::Read(const JsonValue& message) {
+    return {.data = ReadTextMap(Fields(message).Object("data"), "message.data", kDataValue)};
+}
+
+JsonValue UserDataGetReply::Write() const {
+    return JsonValue::MakeObject({{"data", ToJson(data)}});
+}
+
+CloudScriptRequest CloudScriptRequest::Read(const JsonValue& message) {
+    return {.functionName = Fields(message).Text("functionName", kFunctionName)};
+}
+
+JsonValue CloudScriptRequest::Write() const {
+    return JsonValue::MakeObject({{"functionName", functionName}});
+}
+
+ServerTimeReply ServerTimeReply::Read(const JsonValue& message) {
+    return {.result = Fields(message).Whole("result", 0, INT64_MAX)};
+}
+
+JsonValue ServerTimeReply::Write() const {
+    return JsonValue::MakeObject({{"result", result}});
+}
+
+PlayerEvent PlayerEvent::Read(const JsonValue& message) {
+    const Fields fields(message);
+    PlayerEvent event{.eventName = fields.Text("eventName", kEventName), .body = fields.Object("body")};
+    if (event.body.Dump().size() > kMaxEventBody)
+        throw Invalid("message.body", "too long");
+    return event;
+}
+
+JsonValue PlayerEvent::Write() const {
+    return JsonValue::MakeObject({{"eventName", eventName}, {"body", body}});
+}
+
+ErrorReply ErrorReply::Read(const JsonValue& message) {
+    const Fields fields(message);
+    return {.code = static_cast<int>(fields.Whole("code", 0, 99999)), .error = fields.Text("error", {})};
+}
+
+JsonValue ErrorReply::Write() const {
+    return JsonValue::MakeObject({{"code", code}, {"error", error}});
+}
+
+}  // namespace Wire::Backend

@@ -1,0 +1,141 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <random>
+#include <thread>
+
+#include "TestServer.h"
+
+extern char** environ;
+
+namespace {
+
+std::string FirstLine(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
+
+/// A server of its own on the fixture's store, started and killed by the test.
+class OwnServer {
+public:
+    OwnServer(const std::filesystem::path& fixture, const std::filesystem::path& folder) : folder(folder) {
+        std::filesystem::remove(folder / "port");
+        std::vector<std::string> arguments = {FirstLine(fixture / "server"),
+                                              "--listen",
+                                              "127.0.0.1:0",
+                                              "--port-file",
+                                              (folder / "port").string(),
+                                              "--data-dir",
+                                              (folder / "data").string()};
+        if (std::filesystem::exists(fixture / "database")) {
+            arguments.push_back("--database");
+            arguments.push_back(FirstLine(fixture / "database"));
+        }
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (failed != 0)
+            throw std::runtime_error("Cannot start the server");
+        for (int tries = 0; FirstLine(folder / "port").empty(); ++tries) {
+            if (tries > 400)
+                throw std::runtime_error("The server did not start");
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        setenv("ULVARO_TEST_SERVER", folder.c_str(), 1);
+    }
+    ~OwnServer() { Kill(); }
+    OwnServer(const OwnServer&) = delete;
+    OwnServer& operator=(const OwnServer&) = delete;
+
+    void Kill() {
+        if (pid <= 0)
+            return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+
+    pid_t Pid() const { return pid; }
+
+private:
+    std::filesystem::path folder;
+    pid_t pid = -1;
+};
+
+int Kills() {
+    const char* count = std::getenv("ULVARO_SERVER_KILLS");
+    return count ? std::atoi(count) : 10;
+}
+
+}  // namespace
+
+TEST(ServerKills, EveryAcknowledgedWriteIsThereAfterARestart) {
+    const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
+    const std::filesystem::path folder = fixture / ("kills-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string device = NewDeviceId();
+    constexpr int kKeys = 40;
+    std::map<std::string, long> acknowledged;
+    std::mt19937 random(7);
+    long next = 0;
+
+    for (int round = 0; round < Kills(); ++round) {
+        OwnServer server(fixture, folder);
+        const TestServer client;
+        const auto login = client.Post("/backend/v1/login", Engine::JsonValue::MakeObject({{"deviceId", device}}));
+        ASSERT_EQ(login.status, 200) << login.text;
+        // What the last life acknowledged must all be here.
+        const Engine::JsonValue& data = *login.body.Find("userData");
+        for (const auto& [key, value] : acknowledged) {
+            const Engine::JsonValue* stored = data.Find(key);
+            ASSERT_NE(stored, nullptr) << key << " was acknowledged and is lost, round " << round;
+            EXPECT_GE(std::stol(stored->Find("value")->AsText()), value) << key << ", round " << round;
+        }
+        const std::string token = login.body.Find("token")->AsText();
+
+        // Writes go on while the killer waits a random moment.
+        std::atomic<bool> killed = false;
+        std::thread killer([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution(5, 60)(random)));
+            killed = true;
+            server.Kill();
+        });
+        while (!killed) {
+            const long value = ++next;
+            const std::string key = "k" + std::to_string(value % kKeys);
+            try {
+                const auto write =
+                    client.Post("/backend/v1/user-data/update",
+                                Engine::JsonValue::MakeObject(
+                                    {{"data", Engine::JsonValue::MakeObject({{key, std::to_string(value)}})}}),
+                                token);
+                if (write.status == 200)
+                    acknowledged[key] = value;
+            } catch (const std::exception&) {
+                // The server died in the middle: this write was never acknowledged.
+            }
+        }
+        killer.join();
+    }
+    EXPECT_GT(acknowledged.size(), 0U);
+    std::cout << next << " writes sent over " << Kills() << " kills\n";
+    std::filesystem::remove_all(folder);
+}

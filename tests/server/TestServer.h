@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/storage/JsonValue.h"
+
+namespace Server {
+class Database;
+}
+
+/// Talks to the server that the test fixture started, whose folder `ULVARO_TEST_SERVER` names.
+class TestServer {
+public:
+    struct Answer {
+        int status = 0;
+        std::string text;
+        /// Null where the text is not JSON.
+        Engine::JsonValue body;
+
+        /// The error reply's code, or 0.
+        int Code() const;
+    };
+
+    TestServer();
+
+    Answer Post(const std::string& path, const std::string& body, const std::string& token = "") const;
+    Answer Post(const std::string& path, const Engine::JsonValue& body, const std::string& token = "") const {
+        return Post(path, body.Dump(), token);
+    }
+    /// Sends bytes as they are, and gives what comes back until the server closes or answers.
+    std::string SendRaw(const std::string& bytes) const;
+    /// Whether the server still answers.
+    bool Answers() const;
+
+    /// Logs a new device in and gives its token.
+    std::string NewPlayer(std::string* playerId = nullptr) const;
+
+    unsigned short Port() const { return port; }
+
+private:
+    unsigned short port = 0;
+};
+
+/// The store that the tests of the store's users run on: the PostgreSQL store of the fixture's server where it has one,
+/// else a fresh SQLite file.
+std::unique_ptr<Server::Database> OpenTestDatabase();
+
+/// A device key that no test has used.
+std::string NewDeviceId();
