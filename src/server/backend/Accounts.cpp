@@ -40,8 +40,14 @@ Wire::Backend::LoginReply Accounts::Login(const Wire::Backend::LoginRequest& log
     const std::int64_t now = clock.Now();
 
     Wire::Backend::LoginReply reply{.token = token};
+    // Most logins are of a known account, and find it without waiting for a commit.
+    std::optional<SqlValue> known;
+    database.Read(
+        [&](Sql& sql) { known = sql.QueryOne("SELECT player_id FROM credential WHERE hash = ?", {credential}); });
     database.Transact([&](Sql& sql) {
-        std::optional<SqlValue> player = sql.QueryOne("SELECT player_id FROM credential WHERE hash = ?", {credential});
+        std::optional<SqlValue> player = known;
+        if (!player)
+            player = sql.QueryOne("SELECT player_id FROM credential WHERE hash = ?", {credential});
         if (!player) {
             if (!login.createAccount)
                 throw Refusal(404, Code::kNotFound, "No such account");
@@ -64,8 +70,10 @@ Wire::Backend::LoginReply Accounts::Login(const Wire::Backend::LoginRequest& log
             "DELETE FROM session WHERE player_id = ? AND token_hash NOT IN "
             "(SELECT token_hash FROM session WHERE player_id = ? ORDER BY issued_at DESC, token_hash LIMIT ?)",
             {reply.playerId, reply.playerId, std::int64_t{kSessionsKept}});
-        if (!login.wantUserData)
-            return;
+    });
+    if (!login.wantUserData)
+        return reply;
+    database.Read([&](Sql& sql) {
         for (const SqlRow& row :
              sql.Query("SELECT key, value, permission FROM user_data WHERE player_id = ?", {reply.playerId})) {
             reply.userData[AsText(row[0])] = {
@@ -90,23 +98,23 @@ std::string Accounts::Authenticate(const Request& request) {
     }
     const std::string hash = Secrets::Hash(token);
     const std::int64_t now = clock.Now();
-    std::string player;
-    database.Transact([&](Sql& sql) {
-        const std::vector<SqlRow> rows =
-            sql.Query("SELECT player_id, issued_at, used_at FROM session WHERE token_hash = ?", {hash});
-        if (rows.empty())
-            return;
-        const std::int64_t issued = AsInt(rows[0][1]);
-        const std::int64_t used = AsInt(rows[0][2]);
-        if (now - used > kUnusedLapse || now - issued > kIssuedLapse) {
-            sql.Execute("DELETE FROM session WHERE token_hash = ?", {hash});
-            return;
-        }
-        if (now - used >= kUseStampInterval) {
-            sql.Execute("UPDATE session SET used_at = ? WHERE token_hash = ?", {now, hash});
-        }
-        player = AsText(rows[0][0]);
+    std::vector<SqlRow> rows;
+    database.Read([&](Sql& sql) {
+        rows = sql.Query("SELECT player_id, issued_at, used_at FROM session WHERE token_hash = ?", {hash});
     });
+    if (rows.empty())
+        throw Refusal(401, Code::kNotLoggedIn, "Not logged in");
+    const std::int64_t issued = AsInt(rows[0][1]);
+    const std::int64_t used = AsInt(rows[0][2]);
+    std::string player = AsText(rows[0][0]);
+    if (now - used > kUnusedLapse || now - issued > kIssuedLapse) {
+        database.Transact([&](Sql& sql) { sql.Execute("DELETE FROM session WHERE token_hash = ?", {hash}); });
+        player.clear();
+    } else if (now - used >= kUseStampInterval) {
+        database.Transact([&](Sql& sql) {
+            sql.Execute("UPDATE session SET used_at = ? WHERE token_hash = ?", {now, hash});
+        });
+    }
     if (player.empty())
         throw Refusal(401, Code::kNotLoggedIn, "Not logged in");
     return player;

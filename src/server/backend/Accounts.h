@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "server/Clock.h"
@@ -37,6 +38,7 @@ private:
 
     Database& database;
     const Clock& clock;
+    std::mutex creationMutex;
     /// Accounts made in the current hour, by address.
     std::map<std::string, int> creations;
     std::int64_t creationHour = -1;
