@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <fstream>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -9,7 +8,8 @@
 namespace Platform {
 
 /// Appends the whole log to a file. A full file becomes `PATH.old` in place of the one before, so the two hold the
-/// latest lines and never more than twice the limit. A file that cannot be written is done without.
+/// latest lines and never more than twice the limit. A file that cannot be written is done without, and every line
+/// ends with its newline even where a full disk cut the one before it short.
 class LogFile {
 public:
     static constexpr std::size_t kDefaultLimit = 1 << 20;
@@ -17,13 +17,25 @@ public:
     explicit LogFile(std::string path, std::size_t byteLimit = kDefaultLimit);
 
 private:
+    /// An open file, closed with its owner.
+    struct Descriptor {
+        explicit Descriptor(int number) : number(number) {}
+        ~Descriptor();
+        Descriptor(const Descriptor&) = delete;
+        Descriptor& operator=(const Descriptor&) = delete;
+        void Reset(int replacement);
+
+        int number;
+    };
+
     void Write(Engine::Log::Level level, std::string_view message);
     void StartAfresh();
 
     std::string path;
     std::size_t byteLimit;
-    std::ofstream file;
+    Descriptor descriptor;
     std::size_t size;
+    bool isLineCut = false;
     /// Last, since another thread may write as soon as it exists.
     Engine::Log::Subscription subscription;
 };

@@ -46,13 +46,18 @@ TEST_F(Tickets, OnlyALostOrUnfinishedGameCostsOne) {
     EXPECT_FALSE(Campaign().IsTicketConsumed("won"));
     Play("until \"9:58\"");
 
+    // A game that was never finished, since the game was killed, is charged at the next start, with a word.
     Campaign().ReserveTicket(GameTag::Challenge);
     Restart();
     RunFrames(2);
     EXPECT_EQ(Held(), 3);
+    Play(
+        "until \"The game you left unfinished cost a ticket.\"\nwait 1\ntap UnfinishedPopup/Popup/Panel/Ok\nwait 1\n"
+        "expect-not UnfinishedPopup/Popup/Panel");
     Restart();
     RunFrames(2);
     EXPECT_EQ(Held(), 3);
+    Play("wait 2\nexpect-not UnfinishedPopup/Popup/Panel");
 
     Set(0, 600);
     EXPECT_FALSE(Campaign().ReserveTicket(GameTag::Challenge));

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 
+#include <csignal>
+#include <fstream>
 #include <sstream>
 
 #include "platform/DataFolder.h"
@@ -47,6 +50,36 @@ TEST(LogFile, KeepsTheLatestLinesWithinItsLimitAcrossRuns) {
 
     EXPECT_THAT(TextOf(path), testing::AllOf(HasSubstr("warning: run 16\n"), HasSubstr("warning: run 19\n")));
     EXPECT_THAT(TextOf(path + ".old"), HasSubstr("xxx"));
+}
+
+TEST(LogFile, EndsEveryLineEvenWhenTheDiskIsFull) {
+    const TemporaryFolder temporary;
+    const std::string path = temporary.Path() + "/log";
+    const LogFile file(path);
+    Engine::Log::Warning("before");
+
+    // A limit on the size of files stands in for a full disk: the next line is cut short, and the one after refused.
+    rlimit usual{};
+    getrlimit(RLIMIT_FSIZE, &usual);
+    const rlimit tight{TextOf(path).size() + 10, usual.rlim_max};
+    const auto usualHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &tight);
+    Engine::Log::Warning("cut short");
+    Engine::Log::Warning("refused");
+    setrlimit(RLIMIT_FSIZE, &usual);
+    std::signal(SIGXFSZ, usualHandler);
+    Engine::Log::Warning("after");
+
+    std::istringstream lines(TextOf(path));
+    std::vector<std::string> read;
+    for (std::string line; std::getline(lines, line);) {
+        read.push_back(line);
+    }
+    ASSERT_EQ(read.size(), 3U);
+    EXPECT_THAT(read[0], testing::EndsWith(" warning: before"));
+    EXPECT_EQ(read[1].size(), 10U);
+    EXPECT_THAT(read[2], testing::MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2} .* warning: after"));
+    EXPECT_EQ(TextOf(path).back(), '\n');
 }
 
 TEST(Language, ComesFromTheLocale) {

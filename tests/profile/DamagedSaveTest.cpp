@@ -3,13 +3,64 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <map>
 #include <random>
+#include <set>
 
 #include "engine/storage/Preferences.h"
 #include "support/GameTest.h"
 #include "support/Soak.h"
 
 namespace {
+
+/// The top-level members of a stored record by name, each with its text; empty for a text that does not split so.
+std::map<std::string, std::string> MembersOf(std::string_view record) {
+    std::map<std::string, std::string> members;
+    if (record.size() < 2 || record.front() != '{' || record.back() != '}') {
+        return {};
+    }
+    std::size_t start = 1;
+    int depth = 0;
+    bool inText = false;
+    for (std::size_t at = 1; at < record.size(); ++at) {
+        const char letter = record[at];
+        if (inText) {
+            at += letter == '\\' ? 1 : 0;
+            inText = letter != '"';
+        } else if (letter == '"') {
+            inText = true;
+        } else if (letter == '{' || letter == '[') {
+            ++depth;
+        } else if ((letter == '}' || letter == ']') && depth > 0) {
+            --depth;
+        } else if ((letter == ',' || at + 1 == record.size()) && depth == 0) {
+            const std::string_view member = record.substr(start, at - start);
+            const std::size_t colon = member.find("\":");
+            if (member.size() < 2 || member.front() != '"' || colon == std::string_view::npos) {
+                return {};
+            }
+            members[std::string(member.substr(1, colon - 1))] = member.substr(colon + 2);
+            start = at + 1;
+        }
+    }
+    return members;
+}
+
+/// The names of the members that differ, or that one of the two lacks.
+std::set<std::string> Differences(const std::map<std::string, std::string>& one,
+                                  const std::map<std::string, std::string>& other) {
+    std::set<std::string> names;
+    const auto addFrom = [&](const auto& from, const auto& to) {
+        for (const auto& [name, text] : from) {
+            if (const auto match = to.find(name); match == to.end() || match->second != text) {
+                names.insert(name);
+            }
+        }
+    };
+    addFrom(one, other);
+    addFrom(other, one);
+    return names;
+}
 
 class DamagedSaves : public GameTest {
 protected:
@@ -30,8 +81,8 @@ protected:
     }
 
     std::string Damaged(std::string entry, int kind) {
-        static const std::array<std::string, 9> kValues{"\"text\"", "null",        "[]", "-1",     "2147483647",
-                                                        "1e300",    "-2147483648", "0",  "\"nan\""};
+        static const std::array<std::string, 10> kValues{"\"text\"",   "null",  "[]",          "-1", "2147483647",
+                                                         "2147483648", "1e300", "-2147483648", "0",  "\"nan\""};
         switch (kind % 5) {
             case 0: return entry.substr(0, Below(entry.size()));
             case 1: entry[Below(entry.size())] ^= static_cast<char>(1U << Below(8)); break;
@@ -54,6 +105,11 @@ TEST_F(DamagedSaves, ADamagedProfileNeitherStopsTheGameNorTouchesOtherEntries) {
     Stop();
     const std::string profile = Engine::Preferences(SaveFile()).Get(kProfile).value();
     const std::string settings = Engine::Preferences(SaveFile()).Get(kSettings).value();
+    // The prizes of the box are handed out at the next start.
+    Restart();
+    RunSeconds(1);
+    Stop();
+    const auto settled = MembersOf(Engine::Preferences(SaveFile()).Get(kProfile).value());
 
     for (int round = 0; round < SoakRounds(10); ++round) {
         const std::string damaged = Damaged(profile, round);
@@ -70,6 +126,30 @@ TEST_F(DamagedSaves, ADamagedProfileNeitherStopsTheGameNorTouchesOtherEntries) {
         EXPECT_EQ(store.Get(kSettings), settings);
         if (damaged.size() < profile.size() / 2) {
             EXPECT_EQ(store.Get(std::string(kProfile) + ".unreadable"), damaged);
+        }
+        // A member out of range, of the wrong type, too deep or with a bad reference takes its default, and so do
+        // those that a cut leaves unfinished; nothing else is lost but what the clock and the load check change.
+        const auto original = MembersOf(profile);
+        std::set<std::string> allowed;
+        if (round % 5 == 0) {
+            for (const auto& [name, text] : original) {
+                const std::string member = "\"" + name + "\":" + text;
+                const std::size_t at = damaged.find(member);
+                if (at == std::string::npos || at + member.size() >= damaged.size()) {
+                    allowed.insert(name);
+                }
+            }
+        } else if (const auto damagedMembers = MembersOf(damaged); round % 5 == 1 || damagedMembers.empty()) {
+            continue;
+        } else {
+            allowed = Differences(original, damagedMembers);
+        }
+        if (allowed.contains("unclaimedGachaPrizes")) {
+            continue;
+        }
+        allowed.insert({"lastUpdatedTime", "counters"});
+        for (const std::string& name : Differences(settled, MembersOf(store.Get(kProfile).value()))) {
+            EXPECT_TRUE(allowed.contains(name)) << name << " was lost";
         }
     }
 }
@@ -105,7 +185,10 @@ TEST_F(DamagedSaves, AFullDiskKeepsTheLastSaveAndTheNextWriteCatchesUp) {
     const rlimit full{0, roomy.rlim_max};
     const auto handler = std::signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &full);
-    const std::string after = Play("give coin 5\nwait 1\nbalance coin");
+    // The player hears of it once, and not again while the disk stays full.
+    const std::string after = Play(
+        "give coin 5\nwait 1\nexpect \"Not saved\"\ntap UnsavedPopup/Popup/Panel/Ok\nwait 1\ngive coin 1\nwait 2\n"
+        "expect-not UnsavedPopup/Popup/Panel\nbalance coin");
     const bool wasRefused = Engine::Shared<Engine::Preferences>().HasUnwrittenChanges();
     setrlimit(RLIMIT_FSIZE, &roomy);
     std::signal(SIGXFSZ, handler);

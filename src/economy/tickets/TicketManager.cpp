@@ -10,6 +10,7 @@
 #include "game/engine/modes/Duel.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
+#include "ui/shell/PopupDisplay.h"
 
 ULVARO_REGISTER(TicketManager);
 
@@ -17,7 +18,8 @@ void TicketManager::Describe(Engine::TypeBuilder<TicketManager>& type) {
     type.Field("ticketEarnTime", &TicketManager::ticketEarnTime)
         .Field("ticketMaxAmount", &TicketManager::ticketMaxAmount)
         .Field("ticketEarnAmount", &TicketManager::ticketEarnAmount)
-        .Field("ticketPrice", &TicketManager::ticketPrice);
+        .Field("ticketPrice", &TicketManager::ticketPrice)
+        .Field("unfinishedGameNotice", &TicketManager::unfinishedGameNotice);
 }
 
 Mercantile::CurrencyAmount TicketManager::GetTickets() const {
@@ -83,6 +85,9 @@ void TicketManager::WhenStarted() {
         ConsumeTicket();
         counter->unsyncedRemainingTime = EarnTime();
         reservedTicketsTracker->ClearTicket(TicketCurrency().Name());
+        if (unfinishedGameNotice) {
+            unfinishedGameNotice->Display();
+        }
     }
     Accrue();
 }

@@ -6,6 +6,7 @@
 #include "game/engine/modes/GameModeManager.h"
 #include "profile/time/TimeManager.h"
 
+class PopupDisplay;
 class TicketDisplay;
 
 /// Runs one kind of ticket. A game needs one, but spends it only when it is lost or never finished. Tickets come back
@@ -88,6 +89,8 @@ private:
     int ticketMaxAmount = 0;
     int ticketEarnAmount = 1;
     Mercantile::CurrencyAmount ticketPrice;
+    /// Tells the player that a start charged the ticket of a game that was never finished.
+    Engine::Ref<PopupDisplay> unfinishedGameNotice;
 
     Engine::Listeners<TicketConsumedListener> consumedListeners;
     Engine::Listeners<TicketChangedListener> changedListeners;

@@ -24,6 +24,9 @@ enum class Kind { Opaque, Bool, Integer, Real, Text, Enum, Reference, Record, Op
 struct Unsaved {};
 /// Attribute of a field that is run-time state, or another view of other fields: copies and saves leave it out.
 struct Transient {};
+/// Attribute of a saved field that follows the clock, such as a countdown or the time it was last brought up to date.
+/// Its change alone need not be written at once.
+struct Ticking {};
 /// Attribute of a field that does not count as public.
 struct NonPublic {};
 /// Attribute of a number field that content may not set below `least`.

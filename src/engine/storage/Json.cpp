@@ -19,7 +19,10 @@ bool IsWritten(const Field& field) {
     return field.IsSaved() && field.type().kind != Kind::Opaque;
 }
 
-void Append(std::string& text, Value value);
+/// Whether the text leaves out the fields that follow the clock.
+enum class Form { Whole, Settled };
+
+void Append(std::string& text, Value value, Form form);
 
 void AppendReal(std::string& text, Value value) {
     const double number = value.GetReal();
@@ -32,35 +35,35 @@ void AppendReal(std::string& text, Value value) {
     }
 }
 
-void AppendRecord(std::string& text, Value record) {
+void AppendRecord(std::string& text, Value record, Form form) {
     text += '{';
     for (const Field* field : record.GetType().fields) {
-        if (IsWritten(*field)) {
+        if (IsWritten(*field) && (form == Form::Whole || field->Attribute<Ticking>() == nullptr)) {
             text.append(text.back() == '{' ? "\"" : ",\"").append(field->name).append("\":");
             Box scratch;
-            Append(text, field->Open(record, scratch));
+            Append(text, field->Open(record, scratch), form);
         }
     }
     text += '}';
 }
 
-void AppendElements(std::string& text, Value container) {
+void AppendElements(std::string& text, Value container, Form form) {
     const bool hasKeys = container.GetKind() == Kind::Dictionary;
     text += '[';
     for (std::size_t i = 0; i < container.Size(); ++i) {
         text += i > 0 ? "," : "";
         if (hasKeys) {
             text += '[';
-            Append(text, container.KeyAt(i));
+            Append(text, container.KeyAt(i), form);
             text += ',';
         }
-        Append(text, container.At(i));
+        Append(text, container.At(i), form);
         text += hasKeys ? "]" : "";
     }
     text += ']';
 }
 
-void Append(std::string& text, Value value) {
+void Append(std::string& text, Value value, Form form) {
     switch (value.GetKind()) {
         case Kind::Bool: text += value.GetInteger() != 0 ? "true" : "false"; break;
         case Kind::Integer:
@@ -72,11 +75,11 @@ void Append(std::string& text, Value value) {
         case Kind::Reference:
             text += Format("{}{}}}", kReferenceOpening, value.GetObject() ? value.GetObject()->InstanceId() : 0);
             break;
-        case Kind::Record: AppendRecord(text, value); break;
+        case Kind::Record: AppendRecord(text, value, form); break;
         case Kind::List:
         case Kind::Array:
-        case Kind::Dictionary: AppendElements(text, value); break;
-        case Kind::Optional: value.Size() > 0 ? Append(text, value.At(0)) : void(text += "null"); break;
+        case Kind::Dictionary: AppendElements(text, value, form); break;
+        case Kind::Optional: value.Size() > 0 ? Append(text, value.At(0), form) : void(text += "null"); break;
         case Kind::Opaque: text += "null"; break;
     }
 }
@@ -117,6 +120,58 @@ void ReadReference(const Parsed& source, Value target, const Resolver& resolver)
         }
     }
     target.SetObject(object);
+}
+
+/// The members of an object's text, each a text of its own, told apart without parsing: a text that was cut short, or
+/// that has a bad byte in one member, may still give the others. Empty for a text that is no object.
+std::vector<std::string_view> SplitMembers(std::string_view text) {
+    std::vector<std::string_view> members;
+    if (text.empty() || text.front() != '{') {
+        return members;
+    }
+    std::size_t start = 1;
+    int depth = 0;
+    bool isInString = false;
+    for (std::size_t at = 1; at < text.size(); ++at) {
+        const char letter = text[at];
+        if (isInString) {
+            at += letter == '\\' ? 1 : 0;
+            isInString = letter != '"';
+        } else if (letter == '"') {
+            isInString = true;
+        } else if (letter == '{' || letter == '[') {
+            ++depth;
+        } else if ((letter == '}' || letter == ']') && depth > 0) {
+            --depth;
+        } else if (depth == 0 && (letter == ',' || letter == '}')) {
+            members.push_back(text.substr(start, at - start));
+            if (letter == '}') {
+                return members;
+            }
+            start = at + 1;
+        }
+    }
+    members.push_back(text.substr(std::min(start, text.size())));
+    return members;
+}
+
+/// The members of a text that does not parse whole, each read alone. Those that cannot be are named in `unfit`.
+Parsed ParseEachMember(std::string_view text, std::vector<std::string>& unfit) {
+    const std::vector<std::string_view> members = SplitMembers(text);
+    if (members.empty()) {
+        return Parsed::parse(text);
+    }
+    Parsed record = Parsed::object();
+    for (const std::string_view member : members) {
+        Parsed one = Parsed::parse(Format("{{{}}}", member), nullptr, false);
+        if (one.is_object()) {
+            record.update(one);
+        } else {
+            constexpr std::size_t kShown = 40;
+            unfit.push_back(Format("{} (not JSON)", member.substr(0, kShown)));
+        }
+    }
+    return record;
 }
 
 /// Lays parsed JSON over a value.
@@ -194,12 +249,45 @@ private:
 
 std::string Write(Value value) {
     std::string text;
-    Append(text, value);
+    Append(text, value, Form::Whole);
+    return text;
+}
+
+std::string WriteSettled(Value value) {
+    std::string text;
+    Append(text, value, Form::Settled);
     return text;
 }
 
 void Read(std::string_view text, Value target, const Resolver& resolver) {
     Reader(resolver).Read(Parsed::parse(text), target);
+}
+
+std::vector<std::string> ReadEach(std::string_view text, Value target, const Resolver& resolver) {
+    std::vector<std::string> unfit;
+    Parsed source = Parsed::parse(text, nullptr, false);
+    if (source.is_discarded()) {
+        source = ParseEachMember(text, unfit);
+    }
+    Require(source.is_object() && target.GetKind() == Kind::Record, source, target);
+    for (const Field* field : target.GetType().fields) {
+        const auto member = source.find(field->name);
+        if (member == source.end() || !IsWritten(*field)) {
+            continue;
+        }
+        try {
+            // Tried on a value of its own first, so that a member that fails halfway changes nothing.
+            const Box trial(field->type());
+            Reader(resolver).Read(*member, trial.View());
+            Box scratch;
+            const Value opened = field->Open(target, scratch);
+            Reader(resolver).Read(*member, opened);
+            field->Commit(target, opened);
+        } catch (const std::exception& failure) {
+            unfit.push_back(Format("{} ({})", field->name, failure.what()));
+        }
+    }
+    return unfit;
 }
 
 }  // namespace Engine::Json

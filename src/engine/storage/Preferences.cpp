@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Format.h"
@@ -25,16 +26,27 @@ struct DatabaseError : std::runtime_error {
     int code;
 };
 
+/// A file that is not the game's store, though a sound database.
+struct ForeignStore : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// Marks the file as the game's store, in the header's field for that.
+constexpr int kApplicationId = 0x556C7661;
+/// After this many pages the journal is carried into the file, and then cut back to the size below.
+constexpr int kJournalPages = 100;
+constexpr int kJournalBytes = 512 * 1024;
+
 std::string ColumnText(sqlite3_stmt* row, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
     return text != nullptr ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column))) : "";
 }
 
 /// Renames the database and its journal to a name that is free, and gives that name.
-std::string SetAside(const std::string& path) {
-    std::string aside = path + ".damaged";
+std::string SetAside(const std::string& path, std::string_view why = "damaged") {
+    std::string aside = Format("{}.{}", path, why);
     for (int number = 2; std::filesystem::exists(aside); ++number) {
-        aside = Format("{}.damaged{}", path, number);
+        aside = Format("{}.{}{}", path, why, number);
     }
     for (const char* suffix : {"", "-wal", "-shm"}) {
         if (std::filesystem::exists(path + suffix)) {
@@ -55,7 +67,11 @@ public:
         if (result != SQLITE_OK) {
             throw DatabaseError(opened);
         }
+        // Nothing is changed before the file is known to be ours.
+        RecogniseOrMark();
         Run("PRAGMA journal_mode = WAL");
+        Run(Format("PRAGMA wal_autocheckpoint = {}", kJournalPages).c_str());
+        Run(Format("PRAGMA journal_size_limit = {}", kJournalBytes).c_str());
         Run("PRAGMA synchronous = NORMAL");
         Run("CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
         Run("PRAGMA quick_check", {}, [](sqlite3_stmt* row) {
@@ -87,6 +103,31 @@ public:
     }
 
 private:
+    /// The game's own store carries its mark. One without a mark is ours if it holds nothing but our table, as the
+    /// stores of earlier versions do, and it is marked now; any other is someone else's, and left as it is.
+    void RecogniseOrMark() {
+        int mark = 0;
+        Run("PRAGMA application_id", {}, [&](sqlite3_stmt* row) { mark = sqlite3_column_int(row, 0); });
+        if (mark == kApplicationId) {
+            return;
+        }
+        std::vector<std::string> tables;
+        Run(R"(SELECT name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\_%' ESCAPE '\')", {},
+            [&](sqlite3_stmt* row) { tables.push_back(ColumnText(row, 0)); });
+        std::vector<std::string> columns;
+        Run("SELECT name FROM pragma_table_info('preferences')", {},
+            [&](sqlite3_stmt* row) { columns.push_back(ColumnText(row, 0)); });
+        const bool isOurs = mark == 0 && (tables.empty() || (tables == std::vector<std::string>{"preferences"} &&
+                                                             columns == std::vector<std::string>{"key", "value"}));
+        if (!isOurs) {
+            throw ForeignStore(mark != 0 ? Format("it is marked {:#x}", mark)
+                                         : Format("it holds {} tables", tables.size()));
+        }
+        if (sqlite3_db_readonly(database.get(), "main") != 1) {
+            Run(Format("PRAGMA application_id = {}", kApplicationId).c_str());
+        }
+    }
+
     void Run(const char* sql, const std::vector<std::string_view>& arguments = {},
              const std::function<void(sqlite3_stmt*)>& onRow = {}) {
         sqlite3_stmt* statement = nullptr;
@@ -129,6 +170,12 @@ Preferences::Preferences(const std::string& path) : path(path) {
         damage = failure.what();
     } catch (const std::domain_error& failure) {
         damage = failure.what();
+    } catch (const ForeignStore& failure) {
+        file.reset();
+        Log::Error(Format("The save is not the game's own ({}); it is kept as {} and the game starts fresh",
+                          failure.what(), SetAside(path, "foreign")));
+        file = std::make_unique<File>(path, entries);
+        return;
     }
     Log::Error(Format("The save is damaged ({}); it is kept as {} and the game starts fresh", damage, SetAside(path)));
     entries.clear();
@@ -161,10 +208,16 @@ void Preferences::Flush() {
     try {
         if (file && HasUnwrittenChanges()) {
             file->Write(entries, changedKeys);
+            if (std::exchange(isRefused, false)) {
+                Log::Info("The game is saved again");
+            }
         }
         changedKeys.clear();
     } catch (const DatabaseError& failure) {
-        Log::Error(Format("The game could not be saved: {}", failure.what()));
+        // It is tried again at every save, and one line says as much as thirty.
+        if (!std::exchange(isRefused, true)) {
+            Log::Error(Format("The game could not be saved: {}", failure.what()));
+        }
         // Damage that opening did not reveal would refuse every save from now on, though all is still in memory.
         if (failure.IsMalformed()) {
             try {
@@ -186,8 +239,10 @@ void Preferences::CopyToASoundFile() {
     try {
         file->Write(entries, changedKeys);
         changedKeys.clear();
+        isRefused = false;
     } catch (const DatabaseError& failure) {
         Log::Error(Format("The game could not be saved: {}", failure.what()));
+        isRefused = true;
     }
 }
 

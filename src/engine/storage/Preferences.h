@@ -13,8 +13,8 @@ namespace Engine {
 class Preferences {
 public:
     Preferences();
-    /// A damaged file is set aside under another name, and the store begins empty. Throws when the file cannot be
-    /// opened for any other reason, since going on could overwrite a good save.
+    /// A damaged file, or one that is not the game's store, is set aside under another name, and the store begins
+    /// empty. Throws when the file cannot be opened for any other reason, since going on could overwrite a good save.
     explicit Preferences(const std::string& path);
     /// Flushes.
     ~Preferences();
@@ -28,6 +28,8 @@ public:
     /// file found damaged meanwhile is set aside, and all is written into a new one.
     void Flush();
     bool HasUnwrittenChanges() const { return !changedKeys.empty(); }
+    /// From a write that failed, as on a full disk, until one succeeds. All that was not written is still here.
+    bool IsRefused() const { return isRefused; }
 
 private:
     class File;
@@ -39,6 +41,7 @@ private:
     std::map<std::string, std::string> entries;
     std::set<std::string> changedKeys;
     std::unique_ptr<File> file;
+    bool isRefused = false;
 };
 
 }  // namespace Engine

@@ -17,7 +17,8 @@ void PersistenceManager::Describe(Engine::TypeBuilder<PersistenceManager>& type)
     type.Field("savesPerSecond", &PersistenceManager::savesPerSecond)
         .Field("persistents", &PersistenceManager::persistents)
         .Field("defaultSet", &PersistenceManager::defaultSet)
-        .Field("persistentItems", &PersistenceManager::persistentItems);
+        .Field("persistentItems", &PersistenceManager::persistentItems)
+        .Field("unsavedNotice", &PersistenceManager::unsavedNotice);
 }
 
 void PersistenceManager::Initialize() {
@@ -47,7 +48,7 @@ void PersistenceManager::RecordPersistents() {
             Engine::Guarded([&] { saver.RecordPersistent(*persistent); });
         }
     }
-    Engine::Shared<Engine::Preferences>().Flush();
+    Flush();
 }
 
 void PersistenceManager::Save() {
@@ -62,12 +63,42 @@ void PersistenceManager::Record() {
     }
 }
 
+void PersistenceManager::RecordLastingChanges() {
+    InitializeIfDue();
+    for (const auto& persistent : persistents) {
+        if (persistent != editingPersistent) {
+            Engine::Guarded([&] { saver.RecordLastingChange(*persistent); });
+        }
+    }
+    Flush();
+}
+
+void PersistenceManager::Flush() {
+    auto& store = Engine::Shared<Engine::Preferences>();
+    store.Flush();
+    if (!store.IsRefused()) {
+        hasToldOfRefusal = false;
+    } else if (!hasToldOfRefusal && !isQuitting && unsavedNotice) {
+        hasToldOfRefusal = true;
+        if (!unsavedNotice->IsDisplayed()) {
+            unsavedNotice->Display();
+        }
+    }
+}
+
 void PersistenceManager::EachLateFrame() {
     // The real time, so that after a long frame the checks catch up rather than wait out the cut.
-    time += Engine::Time::RealDelta();
+    const float delta = Engine::Time::RealDelta();
+    time += delta;
+    sinceWholeSave += delta;
     if (const float surplus = time - 1 / savesPerSecond; surplus > 0) {
         time = surplus;
-        Save();
+        if (sinceWholeSave >= kClockSavePeriod) {
+            sinceWholeSave = 0;
+            Save();
+        } else {
+            RecordLastingChanges();
+        }
     }
 }
 

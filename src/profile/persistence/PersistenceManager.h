@@ -2,6 +2,7 @@
 
 #include "engine/scene/Component.h"
 #include "profile/persistence/Saver.h"
+#include "ui/shell/PopupDisplay.h"
 
 namespace Cassette {
 
@@ -43,18 +44,30 @@ public:
     Engine::Ref<PersistentItems> persistentItems;
     /// Left out of recording, while a tool changes it.
     Engine::Ref<Engine::Asset> editingPersistent;
+    /// Tells the player once that saves are refused, as on a full disk. What was not saved is kept and tried again at
+    /// every check; the notice comes again only after a save has succeeded in between.
+    Engine::Ref<PopupDisplay> unsavedNotice;
 
 private:
     void WhenCreated() override { InitializeIfDue(); }
+    /// Records what has changed beyond the clock; time that passed is written with the next such change, or after a
+    /// while. What is stored still reads back right, since a countdown and the time it was saved move together.
+    void RecordLastingChanges();
     void EachLateFrame() override;
     void WhenQuitting() override;
     void WhenDestroyed() override;
     void InitializeIfDue();
+    void Flush();
 
     SerializedSaver saver;
+    /// How often a change that only the clock made is written all the same, in seconds.
+    static constexpr float kClockSavePeriod = 60;
+
     float time = 0;
+    float sinceWholeSave = 0;
     bool initialized = false;
     bool isQuitting = false;
+    bool hasToldOfRefusal = false;
 };
 
 }  // namespace Cassette

@@ -125,11 +125,16 @@ std::string PersistentItems::Decode(std::string_view json) const {
 }
 
 void PersistentItems::Overwrite(Engine::Object& target, std::string_view decodedJson) const {
-    const auto resolve = [this](int instanceId) { return GetObjectByIndex(GetIndex(instanceId)).Get(); };
+    const auto resolve = [this](int instanceId) { return Resolve(instanceId); };
     // A text that fails halfway spoils only this blank.
     const auto blank = target.GetType().MakeObject();
     Engine::Json::Read(decodedJson, Engine::Value::Of(*blank), resolve);
     Engine::Json::Read(decodedJson, Engine::Value::Of(target), resolve);
+}
+
+std::vector<std::string> PersistentItems::OverwriteEach(Engine::Object& target, std::string_view decodedJson) const {
+    return Engine::Json::ReadEach(decodedJson, Engine::Value::Of(target),
+                                  [this](int instanceId) { return Resolve(instanceId); });
 }
 
 std::int64_t PersistentItems::IdOfInstance(int instanceId) const {

@@ -43,8 +43,13 @@ public:
 
     /// Lays a decoded text over the object. Throws, leaving the object as it was, when the text cannot be read.
     void Overwrite(Engine::Object& target, std::string_view decodedJson) const;
+    /// Lays each member of a decoded record over the object's field. Gives the members that cannot be read, each with
+    /// the reason, and leaves their fields as they were. Throws only for a text that is not a record.
+    std::vector<std::string> OverwriteEach(Engine::Object& target, std::string_view decodedJson) const;
 
 private:
+    /// Finds a listed object by its instance id.
+    Engine::Object* Resolve(int instanceId) const { return GetObjectByIndex(GetIndex(instanceId)).Get(); }
     std::int64_t IdOfInstance(int instanceId) const;
 
     std::vector<PersistentItem> persistentItems;

@@ -53,6 +53,7 @@ void SerializedSaver::RecordPersistent(Engine::Asset& persistent) {
         return;
     }
     cached = std::move(json);
+    settledCache[persistent.InstanceId()] = Engine::Json::WriteSettled(Engine::Value::Of(persistent));
     if (const auto key = KeyOf(persistent)) {
         Store().Set(*key, Items().Encode(cached));
         if (Engine::Shared<Engine::Device>().isDevelopmentRun) {
@@ -61,18 +62,43 @@ void SerializedSaver::RecordPersistent(Engine::Asset& persistent) {
     }
 }
 
+void SerializedSaver::RecordLastingChange(Engine::Asset& persistent) {
+    std::string settled = Engine::Json::WriteSettled(Engine::Value::Of(persistent));
+    if (const auto cached = settledCache.find(persistent.InstanceId());
+        cached == settledCache.end() || cached->second != settled) {
+        RecordPersistent(persistent);
+        settledCache[persistent.InstanceId()] = std::move(settled);
+    }
+}
+
 void SerializedSaver::LoadPersistent(Engine::Asset& persistent) {
     Engine::Guarded([&] { persistenceManager->LoadPersistentDefault(persistent); });
     jsonCache.erase(persistent.InstanceId());
+    settledCache.erase(persistent.InstanceId());
     const auto key = KeyOf(persistent);
     const auto entry = key ? Store().Get(*key) : std::nullopt;
     if (!entry) {
         return;
     }
+    const std::string json = Items().Decode(*entry);
     try {
-        std::string json = Items().Decode(*entry);
         Items().Overwrite(persistent, json);
-        jsonCache[persistent.InstanceId()] = std::move(json);
+        jsonCache[persistent.InstanceId()] = json;
+        settledCache[persistent.InstanceId()] = Engine::Json::WriteSettled(Engine::Value::Of(persistent));
+        return;
+    } catch (const std::exception& /*failure*/) {
+        // Each member that reads well is kept, and the rest keep their defaults. Nothing is cached, so the first
+        // save check writes the mended record; the text as it was stays aside for a later look.
+    }
+    try {
+        std::string unfit;
+        for (const std::string& member : Items().OverwriteEach(persistent, json)) {
+            unfit += (unfit.empty() ? "" : ", ") + member;
+        }
+        Engine::Log::Error(
+            Engine::Format("Some of the save of '{}' cannot be read and takes its defaults, and the "
+                           "whole is kept as {}: {}",
+                           persistent.Name(), SetAside(*key, *entry), unfit));
     } catch (const std::exception& failure) {
         Engine::Log::Error(Engine::Format("The save of '{}' cannot be read, and is kept as {}: {}", persistent.Name(),
                                           SetAside(*key, *entry), failure.what()));

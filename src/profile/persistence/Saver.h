@@ -42,6 +42,8 @@ public:
 
     /// Writes only what has changed. The manager flushes.
     void RecordPersistent(Engine::Asset& persistent) override;
+    /// The same, unless all that changed follows the clock, as a countdown does: a game at rest then writes nothing.
+    void RecordLastingChange(Engine::Asset& persistent);
     /// Lays the defaults and then the entry over it. An entry that cannot be read is kept under another key.
     void LoadPersistent(Engine::Asset& persistent) override;
 
@@ -50,6 +52,8 @@ private:
 
     /// By instance id, the decoded text that was last loaded or recorded.
     std::map<int, std::string> jsonCache;
+    /// By instance id, the same text without the fields that follow the clock.
+    std::map<int, std::string> settledCache;
 };
 
 /// Keeps nothing.

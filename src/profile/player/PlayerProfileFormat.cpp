@@ -23,7 +23,7 @@ void PlayerProfile::Describe(Engine::TypeBuilder<PlayerProfile>& type) {
         .Field("currencies", &PlayerProfile::currencies)
         .Field("smsCodes", &PlayerProfile::smsCodes)
         .Field("firstOpenedTime", &PlayerProfile::firstOpenedTime)
-        .Field("lastUpdatedTime", &PlayerProfile::lastUpdatedTime)
+        .Field("lastUpdatedTime", &PlayerProfile::lastUpdatedTime, Engine::Ticking{})
         .Field("counters", &PlayerProfile::counters)
         .Field("challengeIndex", &PlayerProfile::challengeIndex)
         .Field("challengeXP", &PlayerProfile::challengeXP)

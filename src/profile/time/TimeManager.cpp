@@ -20,7 +20,8 @@ double WallClockLead() {
 }  // namespace
 
 void TimeManager::Counter::Describe(Engine::TypeBuilder<Counter>& type) {
-    type.Field("name", &Counter::name).Property("remainingTime", &Counter::StoredTime, &Counter::SetStoredTime);
+    type.Field("name", &Counter::name)
+        .Property("remainingTime", &Counter::StoredTime, &Counter::SetStoredTime, Engine::Ticking{});
 }
 
 void TimeManager::Counter::StartCounter(int time) {

@@ -1,5 +1,6 @@
 #include "engine/storage/Preferences.h"
 
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -11,6 +12,14 @@
 namespace {
 
 using Engine::Preferences;
+
+/// Runs statements on a database file of someone else's.
+void RunOn(const std::string& path, const char* sql) {
+    sqlite3* database = nullptr;
+    sqlite3_open(path.c_str(), &database);
+    ASSERT_EQ(sqlite3_exec(database, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(database);
+    sqlite3_close(database);
+}
 
 class PreferenceFile : public EngineTest {
 public:
@@ -53,6 +62,39 @@ TEST_F(PreferenceFile, ADamagedFileIsSetAsideAndNeverOverwritten) {
     EXPECT_THROW(Preferences(folder + "/missing/save.db"), std::runtime_error);
 }
 
+TEST_F(PreferenceFile, OnlyTheGamesOwnStoreIsUsedAndAnyOtherIsSetAside) {
+    // Written by an earlier version, which did not mark its stores.
+    RunOn(path,
+          "CREATE TABLE preferences (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+          "INSERT INTO preferences VALUES ('coins', '7')");
+    EXPECT_EQ(Preferences(path).Get("coins"), "7");
+    EXPECT_EQ(Preferences(path).Get("coins"), "7");
+
+    for (const char* foreign :
+         {"CREATE TABLE notes (text TEXT)",
+          "CREATE TABLE preferences (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+          "CREATE TABLE notes (text TEXT)",
+          "CREATE TABLE preferences (key TEXT, value TEXT, owner TEXT)", "PRAGMA application_id = 7"}) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directory(folder);
+        RunOn(path, foreign);
+        const auto size = std::filesystem::file_size(path);
+        Preferences(path).Set("fresh", "1");
+        EXPECT_EQ(std::filesystem::file_size(path + ".foreign"), size) << foreign;
+        EXPECT_TRUE(Preferences(path).Has("fresh")) << foreign;
+        EXPECT_EQ(TakeLog(Engine::Log::Level::Error).size(), 1U) << foreign;
+    }
+}
+
+TEST_F(PreferenceFile, TheJournalStaysSmall) {
+    Preferences store(path);
+    for (int save = 0; save < 2000; ++save) {
+        store.Set("profile", std::string(3000, static_cast<char>('a' + save % 26)));
+        store.Flush();
+        ASSERT_LE(std::filesystem::file_size(path + "-wal"), 1'000'000U) << save;
+    }
+}
+
 TEST_F(PreferenceFile, AFileWhoseHeaderForbidsWritingIsCopiedToASoundOne) {
     constexpr int kWriteVersionOffset = 18;
     Preferences(path).Set("old", "1");
@@ -86,6 +128,7 @@ TEST_F(PreferenceFile, AFileThatReadsButCannotBeWrittenIsCopiedToASoundOne) {
     store.Set("coins", "2");
     store.Flush();
     EXPECT_FALSE(store.HasUnwrittenChanges());
+    EXPECT_FALSE(store.IsRefused());
     EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
     const Preferences again(path);
     EXPECT_EQ(again.Get("coins"), "2");
@@ -99,19 +142,23 @@ TEST_F(PreferenceFile, AFailedWriteKeepsTheLastSaveAndIsTriedAgain) {
     store.Set("coins", "2");
     store.Set("large", std::string(1'000'000, 'x'));
 
-    // A limit on the size of files stands in for a full disk.
+    // A limit on the size of files stands in for a full disk. Trying again says nothing more.
     rlimit usual{};
     getrlimit(RLIMIT_FSIZE, &usual);
     const rlimit tight{100'000, usual.rlim_max};
     const auto usualHandler = std::signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &tight);
-    store.Flush();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        store.Flush();
+    }
     setrlimit(RLIMIT_FSIZE, &usual);
     std::signal(SIGXFSZ, usualHandler);
 
+    EXPECT_TRUE(store.IsRefused());
     EXPECT_EQ(TakeLog(Engine::Log::Level::Error).size(), 1U);
     EXPECT_EQ(Preferences(path).Get("coins"), "1");
     store.Flush();
+    EXPECT_FALSE(store.IsRefused());
     EXPECT_EQ(Preferences(path).Get("coins"), "2");
 }
 

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "engine/base/Device.h"
 #include "engine/base/Format.h"
 #include "engine/base/Time.h"
@@ -13,10 +15,14 @@ namespace {
 
 struct Diary : Engine::Asset {
     static void Describe(Engine::TypeBuilder<Diary>& type) {
-        type.Field("day", &Diary::day).Field("note", &Diary::note).Field("keepsake", &Diary::keepsake);
+        type.Field("day", &Diary::day)
+            .Field("note", &Diary::note)
+            .Field("keepsake", &Diary::keepsake)
+            .Field("hour", &Diary::hour, Engine::Ticking{});
     }
 
     int day = 0;
+    float hour = 0;
     std::string note;
     Engine::Ref<Engine::Rect> keepsake;
 };
@@ -55,7 +61,8 @@ TEST_F(Persistence, ReferencesBecomeTokensButStringsAreLeftAlone) {
     First().note = note;
     First().keepsake = Shell();
     RunSeconds(0.4f);
-    EXPECT_EQ(Store().Get("1"), R"({"day":4,"note":"\\\"{CPI_Index::9} {\"$ref\":1}","keepsake":{CPI_Index::9}})");
+    EXPECT_EQ(Store().Get("1"),
+              R"({"day":4,"note":"\\\"{CPI_Index::9} {\"$ref\":1}","keepsake":{CPI_Index::9},"hour":0})");
     EXPECT_FALSE(Store().Has("-1"));
     Start();
     EXPECT_EQ(First().note, note);
@@ -90,15 +97,58 @@ TEST_F(Persistence, ChecksCatchUpOnTheRealTimeOfALongFrameThatTheGameCutShort) {
     }
 }
 
-TEST_F(Persistence, AnUnreadableEntryIsKeptAndCostsOnlyItsOwnPersistent) {
-    const std::string broken = R"({"day":8,"note":5})";
-    Store().Set("1", broken);
-    Store().Set("2", R"({"day":6})");
+TEST_F(Persistence, TheClockAloneIsWrittenOnlyWithOtherChangesOrAfterAMinute) {
     Start();
     RunSeconds(0.4f);
-    EXPECT_EQ(First().day, 4);
-    EXPECT_EQ(Engine::Content().Load<Diary>("diaries/second").day, 6);
-    EXPECT_EQ(Store().Get("1.unreadable"), broken);
+    const auto written = [] { return Store().Get("1").value(); };
+    const std::string before = written();
+    for (int second = 1; second <= 50; ++second) {
+        First().hour = static_cast<float>(second);
+        RunSeconds(1);
+    }
+    EXPECT_EQ(written(), before);
+    First().day = 5;
+    RunSeconds(0.4f);
+    EXPECT_EQ(written(), R"({"day":5,"note":"","keepsake":{CPI_Index::0},"hour":50})");
+    First().hour = 51;
+    RunSeconds(8);
+    EXPECT_EQ(written(), R"({"day":5,"note":"","keepsake":{CPI_Index::0},"hour":50})");
+    RunSeconds(2);
+    EXPECT_EQ(written(), R"({"day":5,"note":"","keepsake":{CPI_Index::0},"hour":51})");
+    First().hour = 52;
+    runtime.AnnounceQuit();
+    EXPECT_EQ(written(), R"({"day":5,"note":"","keepsake":{CPI_Index::0},"hour":52})");
+}
+
+TEST_F(Persistence, AnUnreadableMemberCostsOnlyItselfAndTheTextIsKept) {
+    struct Case {
+        std::string stored;
+        int day;
+        std::string note, kept;
+    };
+    for (const Case& each :
+         {Case{R"({"day":8,"note":5})", 8, "", R"({"day":8,"note":"","keepsake":{CPI_Index::0},"hour":0})"},
+          {R"({"day":2147483648,"note":"kept"})", 4, "kept",
+           R"({"day":4,"note":"kept","keepsake":{CPI_Index::0},"hour":0})"},
+          // Cut short, or with a byte that is no text, the rest still reads.
+          {R"({"day":8,"note":"cut)", 8, "", R"({"day":8,"note":"","keepsake":{CPI_Index::0},"hour":0})"},
+          {"{\"note\":\"\xff\",\"day\":8}", 8, "", R"({"day":8,"note":"","keepsake":{CPI_Index::0},"hour":0})"},
+          {R"(["day",8])", 4, "", R"({"day":4,"note":"","keepsake":{CPI_Index::0},"hour":0})"}}) {
+        Store().Set("1", each.stored);
+        Store().Set("2", R"({"day":6})");
+        Store().Delete("1.unreadable");
+        Start();
+        EXPECT_EQ(First().day, each.day) << each.stored;
+        EXPECT_EQ(First().note, each.note) << each.stored;
+        EXPECT_EQ(Engine::Content().Load<Diary>("diaries/second").day, 6);
+        RunSeconds(0.4f);
+        EXPECT_EQ(Store().Get("1.unreadable"), each.stored);
+        EXPECT_EQ(Store().Get("1"), each.kept);
+        EXPECT_EQ(std::ranges::count_if(
+                      TakeLog(Engine::Log::Level::Error),
+                      [](const std::string& line) { return line.find("cannot be read") != std::string::npos; }),
+                  1);
+    }
 }
 
 TEST_F(Persistence, QuittingSavesAndAnUnlistedReferenceIsStoredAsNone) {
@@ -106,7 +156,7 @@ TEST_F(Persistence, QuittingSavesAndAnUnlistedReferenceIsStoredAsNone) {
     Start();
     First().keepsake = Engine::Node::Create("Stray").Add<Engine::Rect>();
     runtime.AnnounceQuit();
-    EXPECT_EQ(Store().Get("1"), R"({"day":4,"note":"","keepsake":{CPI_Index::0}})");
+    EXPECT_EQ(Store().Get("1"), R"({"day":4,"note":"","keepsake":{CPI_Index::0},"hour":0})");
     EXPECT_EQ(Store().Get("PlayerPrefKeys"), R"({"keys":["1","2"]})");
 }
 
