@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "server/backend/BackendRoutes.h"
 #include "server/http/Router.h"
+#include "server/services/GameServicesRoutes.h"
 #include "server/store/Database.h"
 
 namespace Server {
@@ -80,6 +81,8 @@ int Run(const ServerOptions& options) {
     Router router;
     BackendRoutes backend(*database, clock, serverTime);
     backend.AddTo(router);
+    GameServicesRoutes gameServices(*database, clock);
+    gameServices.AddTo(router);
 
     boost::asio::io_context io(1);
     HttpServer server(io, router, options.limits, endpoint);
