@@ -8,6 +8,7 @@
 #include "engine/base/Shared.h"
 #include "engine/storage/Preferences.h"
 #include "game/match/ForfeitGameDisplay.h"
+#include "online/services/GameServicesManager.h"
 #include "platform/DataFolder.h"
 #include "platform/FileRemoteConfiguration.h"
 #include "platform/GameServicesAccount.h"
@@ -19,6 +20,7 @@ void ProvideServices(const Platform::DataFolder& dataFolder, const Options& opti
     Engine::Provide<Engine::Preferences>(std::make_shared<Engine::Preferences>(dataFolder.PathOf("save.db")));
     Engine::Provide<Engine::RemoteConfiguration>(
         std::make_shared<Platform::FileRemoteConfiguration>(dataFolder.PathOf("remote.json")));
+    Engine::Provide<CampaignAchievements>(std::make_shared<CampaignAchievementsReceiver>());
     if (!options.server.empty()) {
         const auto http = std::make_shared<Net::CurlHttpClient>();
         Engine::Provide<Engine::HttpClient>(http);
