@@ -145,6 +145,7 @@ Area WorldOfPixels(Area pixels) {
 }  // namespace
 
 Renderer::Renderer() : paintProgram(MakeProgram(kPaintShader)), stampProgram(MakeProgram(kStampShader)) {
+    current = this;
     std::vector<GLushort> indices;
     for (int quad = 0; quad < DrawList::kLargestBatch; ++quad) {
         for (const int corner : {0, 1, 2, 0, 2, 3}) {
@@ -163,6 +164,8 @@ Renderer::Renderer() : paintProgram(MakeProgram(kPaintShader)), stampProgram(Mak
 }
 
 Renderer::~Renderer() {
+    if (current == this)
+        current = nullptr;
     glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
     glDeleteBuffers(1, &vertexBuffer);
     glDeleteBuffers(1, &indexBuffer);

@@ -18,7 +18,8 @@ void PersistenceManager::Describe(Engine::TypeBuilder<PersistenceManager>& type)
     type.Field("savesPerSecond", &PersistenceManager::savesPerSecond)
         .Field("persistents", &PersistenceManager::persistents)
         .Field("defaultSet", &PersistenceManager::defaultSet)
-        .Field("persistentItems", &PersistenceManager::persistentItems);
+        .Field("persistentItems", &PersistenceManager::persistentItems)
+        .Method("Record", &PersistenceManager::Record);
 }
 
 void PersistenceManager::Initialize() {
