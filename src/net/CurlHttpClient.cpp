@@ -1,5 +1,6 @@
 #include "net/CurlHttpClient.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 
 #include <condition_variable>
@@ -56,7 +57,10 @@ bool MayCarrySecret(const std::string& url) {
     if (!url.starts_with("http://"))
         return false;
     const std::string host = HostOf(url);
-    return host == "localhost" || host == "::1" || host.starts_with("127.");
+    in_addr address{};
+    const bool loopbackAddress =
+        inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
+    return host == "localhost" || host == "::1" || loopbackAddress;
 }
 
 class CurlHttpClient::Worker {

@@ -4,6 +4,8 @@
 
 #include <iostream>
 
+#include "server/Clock.h"
+#include "server/Secrets.h"
 #include "server/Server.h"
 #include "server/backend/BackendRoutes.h"
 #include "server/store/Database.h"
@@ -25,15 +27,46 @@ void AddAdminCommands(CLI::App& commandLine, AdminCommand& command) {
     add("title-set", "title-set KEY VALUE: sets a key of the title's data", 2);
     add("title-get", "title-get KEY: prints a key of the title's data", 1);
     add("user-data", "user-data PLAYER: prints a player's data, a key a line", 1);
+    add("seed-players", "seed-players N: makes N accounts whose device keys are SeededDeviceKey(0 .. N-1)", 1);
     admin->add_subcommand("accounts", "lists the players, one id a line")->fallthrough()->callback([&command] {
         command.chosen = true;
         command.what = "accounts";
     });
 }
 
+std::string SeededDeviceKey(std::int64_t index) {
+    std::string key = "seeded-device-" + std::to_string(index);
+    if (key.size() < Wire::Backend::kDeviceId.minLength)
+        key.resize(Wire::Backend::kDeviceId.minLength, '-');
+    return key;
+}
+
+namespace {
+
+void SeedPlayers(Database& database, std::int64_t count) {
+    constexpr std::int64_t kBatch = 10'000;
+    const std::int64_t now = Clock().Now();
+    for (std::int64_t start = 0; start < count; start += kBatch) {
+        database.Transact([&](Sql& sql) {
+            for (std::int64_t i = start; i < std::min(count, start + kBatch); ++i) {
+                const std::string id = Secrets::MakeHexId(8);
+                sql.Execute("INSERT INTO player (id, created_at, last_login_at) VALUES (?, ?, ?)", {id, now, now});
+                sql.Execute("INSERT INTO credential (hash, kind, player_id) VALUES (?, 'device', ?)",
+                            {Secrets::Hash("device:" + SeededDeviceKey(i)), id});
+            }
+        });
+    }
+}
+
+}  // namespace
+
 int RunAdmin(const ServerOptions& options, const AdminCommand& command) {
     const std::unique_ptr<Database> database = OpenStore(options);
     const auto& arguments = command.arguments;
+    if (command.what == "seed-players") {
+        SeedPlayers(*database, std::stoll(arguments[0]));
+        return EXIT_SUCCESS;
+    }
     int status = EXIT_SUCCESS;
     database->Transact([&](Sql& sql) {
         if (command.what == "title-set") {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,8 @@ struct AdminCommand {
 
 void AddAdminCommands(CLI::App& commandLine, AdminCommand& command);
 int RunAdmin(const ServerOptions& options, const AdminCommand& command);
+
+/// The device key of the seeded account `index`, for benchmarks.
+std::string SeededDeviceKey(std::int64_t index);
 
 }  // namespace Server

@@ -20,6 +20,8 @@ namespace {
 
 using tcp = boost::asio::ip::tcp;
 
+constexpr int kWorkers = 32;
+
 tcp::endpoint ParseEndpoint(const std::string& listen) {
     const std::size_t colon = listen.rfind(':');
     if (colon == std::string::npos)
@@ -67,7 +69,14 @@ int Run(const ServerOptions& options) {
     });
 
     const tcp::endpoint endpoint = ParseEndpoint(options.listen);
-    if (!endpoint.address().is_loopback()) {
+    std::unique_ptr<boost::asio::ssl::context> tls;
+    if (!options.certificateFile.empty()) {
+        tls = std::make_unique<boost::asio::ssl::context>(boost::asio::ssl::context::tls_server);
+        tls->set_options(boost::asio::ssl::context::no_sslv2 | boost::asio::ssl::context::no_sslv3 |
+                         boost::asio::ssl::context::no_tlsv1 | boost::asio::ssl::context::no_tlsv1_1);
+        tls->use_certificate_chain_file(options.certificateFile);
+        tls->use_private_key_file(options.keyFile, boost::asio::ssl::context::pem);
+    } else if (!endpoint.address().is_loopback()) {
         // Tokens and device keys would cross the network in the clear.
         throw std::runtime_error("Listening off loopback needs a certificate and key in the settings file (tls)");
     }
@@ -85,8 +94,11 @@ int Run(const ServerOptions& options) {
     gameServices.AddTo(router);
 
     boost::asio::io_context io(1);
-    HttpServer server(io, router, options.limits, endpoint);
-    Engine::Log::Info("Listening on port " + std::to_string(server.Port()) + " with the store in " +
+    // Workers mostly wait for the store, whose commits they share.
+    boost::asio::thread_pool workers(kWorkers);
+    HttpServer server(io, workers, router, options.limits, endpoint, std::move(tls));
+    Engine::Log::Info("Listening on port " + std::to_string(server.Port()) +
+                      (options.certificateFile.empty() ? "" : " with TLS") + " with the store in " +
                       std::string(database->Kind()));
     if (!options.portFile.empty())
         WritePortFile(options.portFile, server.Port());
@@ -120,6 +132,8 @@ int Run(const ServerOptions& options) {
         watchIdle();
 
     io.run();
+    // The writes in flight finish before the store closes.
+    workers.join();
     return EXIT_SUCCESS;
 }
 

@@ -25,6 +25,7 @@ void CreationLimit::Count(const Request& request, const Clock& clock) {
     if (request.fromLoopback)
         return;
     const std::int64_t now = clock.Now() / std::int64_t{3'600'000};
+    const std::scoped_lock lock(mutex);
     if (now != hour) {
         creations.clear();
         hour = now;

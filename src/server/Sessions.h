@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -30,7 +31,8 @@ inline bool Lapsed(std::int64_t now, std::int64_t issued, std::int64_t used) {
 
 }  // namespace Sessions
 
-/// Counts the accounts made from each address in the current hour, and refuses one too many. Loopback is exempt.
+/// Counts the accounts made from each address in the current hour, and refuses one too many. Loopback is exempt. Any
+/// thread may count.
 class CreationLimit {
 public:
     static constexpr int kPerHour = 30;
@@ -39,6 +41,7 @@ public:
     void Count(const Request& request, const Clock& clock);
 
 private:
+    std::mutex mutex;
     std::map<std::string, int> creations;
     std::int64_t hour = -1;
 };

@@ -1,5 +1,7 @@
 #include "drive/Driver.h"
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "engine/base/Format.h"
@@ -103,7 +105,13 @@ void Driver::ThrowLoggedException() {
 
 void Driver::RunFrames(int count) {
     ThrowLoggedException();
+    auto due = std::chrono::steady_clock::now();
     for (int i = 0; i < count && !HasQuit(); ++i) {
+        if (realTime) {
+            due +=
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kFrame));
+            std::this_thread::sleep_until(due);
+        }
         wallTime += kFrame;
         application->GetRuntime().Step(kFrame);
         ThrowLoggedException();

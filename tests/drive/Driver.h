@@ -26,6 +26,8 @@ public:
     const App::Options& GetOptions() const { return options; }
 
     void RunFrames(int count = 1);
+    /// Paces each frame to the real clock, for runs against a server whose answers take real time.
+    void SetRealTime(bool paced) { realTime = paced; }
     void RunSeconds(float seconds);
     /// `awaited` is what the failure names when patience runs out.
     void RunUntil(const std::function<bool()>& isMet, std::string_view awaited, float patience = kPatience);
@@ -57,6 +59,7 @@ private:
     std::optional<TemporaryFolder> temporaryFolder;
     App::Options options;
     double wallTime;
+    bool realTime = false;
     bool isNewcomer = false;
     /// The first that has not been thrown yet.
     std::string loggedException;

@@ -20,7 +20,9 @@ int main(int argc, char** argv) try {
     bool printsLog = false;
     CLI::App commandLine("Plays a script on the real game, without a display, on a simulated clock.", "ulvaro-drive");
     App::AddSharedOptions(commandLine, options);
+    bool realTime = false;
     commandLine.add_flag("--log", printsLog, "Print the whole log, not only its errors");
+    commandLine.add_flag("--real-time", realTime, "Run the frames at the pace of the real clock");
     commandLine.add_option("SCRIPT", scriptName, "The script's file, or - for standard input")->required();
     commandLine.footer("Commands:\n" + Drive::DescribeCommands() + kLanguageNotes);
     if (const std::optional<int> status = App::ReadCommandLine(commandLine, argc, argv)) {
@@ -43,6 +45,7 @@ int main(int argc, char** argv) try {
     // What a run has printed must be there even if it is killed.
     std::cout << std::unitbuf;
     Drive::Driver driver(options);
+    driver.SetRealTime(realTime);
     Drive::RunScript(driver, file.is_open() ? file : std::cin, scriptName, std::cout);
     driver.Stop();
     return EXIT_SUCCESS;

@@ -4,6 +4,7 @@
 #include "engine/scene/Node.h"
 #include "online/backend/BackendAuth.h"
 #include "online/backend/BackendClientVersionChecker.h"
+#include "online/backend/BackendPlayer.h"
 #include "online/backend/BackendTime.h"
 
 ULVARO_REGISTER(BackendManager);
@@ -16,6 +17,7 @@ void BackendManager::Initialize() {
     Auth = GetNode().FindBelow<BackendAuth>();
     VersionChecker = GetNode().FindBelow<BackendClientVersionChecker>();
     Time = GetNode().FindBelow<BackendTime>();
+    Player = std::make_shared<BackendPlayer>(Auth);
 }
 
 void BackendManager::Connect() {

@@ -6,6 +6,7 @@
 
 class BackendAuth;
 class BackendClientVersionChecker;
+class BackendPlayer;
 class BackendTime;
 
 /// Holds the pieces of the backend: the login, the version gate and the server's clock.
@@ -21,4 +22,5 @@ public:
     Engine::Ref<BackendAuth> Auth;
     Engine::Ref<BackendClientVersionChecker> VersionChecker;
     Engine::Ref<BackendTime> Time;
+    std::shared_ptr<BackendPlayer> Player;
 };

@@ -94,7 +94,7 @@ void BackendRoutes::AddTo(Router& router) {
 
 Backend::TitleDataReply BackendRoutes::GetTitleData(const Backend::TitleDataRequest& request) {
     Backend::TitleDataReply reply;
-    database.Transact([&](Sql& sql) {
+    database.Read([&](Sql& sql) {
         for (const std::string& key : request.keys) {
             if (const auto value = sql.QueryOne("SELECT value FROM title_data WHERE key = ?", {key})) {
                 reply.data[key] = AsText(*value);
@@ -135,7 +135,7 @@ Backend::UserDataUpdateReply BackendRoutes::UpdateUserData(const std::string& pl
 Backend::UserDataGetReply BackendRoutes::GetUserData(const Backend::UserDataGet& get) {
     Backend::UserDataGetReply reply;
     bool known = false;
-    database.Transact([&](Sql& sql) {
+    database.Read([&](Sql& sql) {
         known = sql.QueryOne("SELECT id FROM player WHERE id = ?", {get.playerId}).has_value();
         for (const std::string& key : get.keys) {
             // Another player's private keys are not the caller's to read.
@@ -154,10 +154,19 @@ Backend::UserDataGetReply BackendRoutes::GetUserData(const Backend::UserDataGet&
 void BackendRoutes::RecordEvent(const std::string& player, const Backend::PlayerEvent& event) {
     const std::int64_t now = clock.Now();
     // Each player's minute starts at their first event in it.
-    std::erase_if(events, [&](const auto& entry) { return now - entry.second.start >= 60'000; });
-    EventWindow& window = events.try_emplace(player, EventWindow{.start = now}).first->second;
-    if (++window.count > kEventsPerMinute)
-        throw Refusal(429, Code::kTooMany, "Too many events");
+    {
+        const std::scoped_lock lock(eventMutex);
+        constexpr std::int64_t kMinute = 60'000;
+        auto [entry, added] = events.try_emplace(player, EventWindow{.start = now});
+        if (now - entry->second.start >= kMinute)
+            entry->second = {.start = now};
+        if (++entry->second.count > kEventsPerMinute)
+            throw Refusal(429, Code::kTooMany, "Too many events");
+        // The windows of players gone quiet are dropped now and then, so that the table stays small.
+        if (events.size() > kEventWindowsKept) {
+            std::erase_if(events, [&](const auto& each) { return now - each.second.start >= kMinute; });
+        }
+    }
     database.Transact([&](Sql& sql) {
         sql.Execute("INSERT INTO player_event (player_id, name, body, at) VALUES (?, ?, ?, ?)",
                     {player, event.eventName, event.body.Dump(), now});

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "server/Clock.h"
@@ -17,6 +18,7 @@ class Router;
 class BackendRoutes {
 public:
     static constexpr int kEventsPerMinute = 120;
+    static constexpr std::size_t kEventWindowsKept = 10'000;
 
     BackendRoutes(Database& database, const Clock& clock, const Clock& serverTime)
         : database(database), clock(clock), serverTime(serverTime), accounts(database, clock) {}
@@ -41,6 +43,7 @@ private:
         std::int64_t start = 0;
         int count = 0;
     };
+    std::mutex eventMutex;
     /// Events in each player's current minute.
     std::map<std::string, EventWindow> events;
 };

@@ -1,7 +1,9 @@
 #include "server/http/HttpServer.h"
 
+#include <boost/asio/post.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
 
 #include <optional>
 
@@ -18,25 +20,50 @@ namespace Code = Wire::Backend::Code;
 
 namespace {
 
-/// One client's connection: reads a request, answers it, and reads the next while the client keeps it alive.
-class Connection : public std::enable_shared_from_this<Connection> {
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+
+beast::tcp_stream& Lowest(beast::tcp_stream& stream) {
+    return stream;
+}
+beast::tcp_stream& Lowest(TlsStream& stream) {
+    return beast::get_lowest_layer(stream);
+}
+
+/// One client's connection: reads a request, answers it, and reads the next while the client keeps it alive. `Stream`
+/// is a plain TCP stream on loopback, and TLS over it elsewhere.
+template <class Stream>
+class Connection : public std::enable_shared_from_this<Connection<Stream>> {
 public:
-    Connection(tcp::socket socket, std::shared_ptr<HttpServer::State> state)
-        : stream(std::move(socket)), state(std::move(state)) {
+    template <class... Layers>
+    Connection(std::shared_ptr<HttpServer::State> state, Layers&&... layers)
+        : stream(std::forward<Layers>(layers)...), state(std::move(state)) {
         ++this->state->open;
     }
     ~Connection() { --state->open; }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    void Start() { Read(); }
+    void Start() {
+        if constexpr (std::is_same_v<Stream, TlsStream>) {
+            Lowest(stream).expires_after(state->limits.idleTimeout);
+            stream.async_handshake(boost::asio::ssl::stream_base::server,
+                                   [self = this->shared_from_this()](beast::error_code error) {
+                                       if (!error)
+                                           self->Read();
+                                   });
+        } else {
+            Read();
+        }
+    }
 
 private:
+    using std::enable_shared_from_this<Connection<Stream>>::shared_from_this;
+
     void Read() {
         parser.emplace();
         parser->body_limit(state->limits.maxBodyBytes);
         parser->header_limit(static_cast<std::uint32_t>(state->limits.maxHeaderBytes));
-        stream.expires_after(state->limits.idleTimeout);
+        Lowest(stream).expires_after(state->limits.idleTimeout);
         http::async_read(stream, buffer, *parser,
                          [self = shared_from_this()](beast::error_code error, std::size_t) { self->Arrived(error); });
     }
@@ -60,7 +87,7 @@ private:
         http::request<http::string_body> message = parser->release();
         const std::string_view target = message.target();
         const std::size_t question = target.find('?');
-        const tcp::endpoint remote = stream.socket().remote_endpoint(error);
+        const tcp::endpoint remote = Lowest(stream).socket().remote_endpoint(error);
 
         Request request{.method = std::string(message.method_string()),
                         .path = std::string(target.substr(0, question)),
@@ -70,14 +97,20 @@ private:
                         .body = std::move(message.body()),
                         .remote = error ? "" : remote.address().to_string(),
                         .fromLoopback = !error && remote.address().is_loopback()};
-        const Reply reply = state->router.Handle(request);
-
-        const auto micros =
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
-        Engine::Log::Info(request.method + " " + request.path + " " + std::to_string(reply.status) + " " +
-                          std::to_string(micros) + " us");
-        Send(static_cast<http::status>(reply.status), reply.contentType, reply.body,
-             message.keep_alive() && !state->stopping);
+        const bool keepAlive = message.keep_alive();
+        boost::asio::post(
+            state->workers, [self = shared_from_this(), request = std::move(request), started, keepAlive] {
+                Reply reply = self->state->router.Handle(request);
+                const auto micros =
+                    std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
+                        .count();
+                Engine::Log::Info(request.method + " " + request.path + " " + std::to_string(reply.status) + " " +
+                                  std::to_string(micros) + " us");
+                boost::asio::post(self->stream.get_executor(), [self, reply = std::move(reply), keepAlive] {
+                    self->Send(static_cast<http::status>(reply.status), reply.contentType, reply.body,
+                               keepAlive && !self->state->stopping);
+                });
+            });
     }
 
     void Refuse(http::status status, int code, std::string_view reason) {
@@ -101,11 +134,16 @@ private:
     }
 
     void Close() {
-        beast::error_code ignored;
-        stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        if constexpr (std::is_same_v<Stream, TlsStream>) {
+            Lowest(stream).expires_after(std::chrono::seconds(5));
+            stream.async_shutdown([self = shared_from_this()](beast::error_code) {});
+        } else {
+            beast::error_code ignored;
+            stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        }
     }
 
-    beast::tcp_stream stream;
+    Stream stream;
     beast::flat_buffer buffer;
     std::optional<http::request_parser<http::string_body>> parser;
     std::shared_ptr<HttpServer::State> state;
@@ -113,8 +151,9 @@ private:
 
 }  // namespace
 
-HttpServer::HttpServer(boost::asio::io_context& io, const Router& router, Limits limits, const tcp::endpoint& endpoint)
-    : acceptor(io), state(std::make_shared<State>(State{.router = router, .limits = limits})) {
+HttpServer::HttpServer(boost::asio::io_context& io, boost::asio::thread_pool& workers, const Router& router,
+                       Limits limits, const tcp::endpoint& endpoint, std::unique_ptr<boost::asio::ssl::context> tls)
+    : acceptor(io), state(std::make_shared<State>(router, workers, limits)), tls(std::move(tls)) {
     acceptor.open(endpoint.protocol());
     acceptor.set_option(boost::asio::socket_base::reuse_address(true));
     acceptor.bind(endpoint);
@@ -135,15 +174,17 @@ void HttpServer::Stop() {
 }
 
 void HttpServer::Accept() {
-    acceptor.async_accept([this, state = state](beast::error_code error, tcp::socket socket) {
+    acceptor.async_accept([this, state = state, tls = tls.get()](beast::error_code error, tcp::socket socket) {
         if (state->stopping)
             return;
         if (!error) {
             if (state->open >= state->limits.maxConnections) {
                 beast::error_code ignored;
                 socket.close(ignored);
+            } else if (tls) {
+                std::make_shared<Connection<TlsStream>>(state, std::move(socket), *tls)->Start();
             } else {
-                std::make_shared<Connection>(std::move(socket), state)->Start();
+                std::make_shared<Connection<beast::tcp_stream>>(state, std::move(socket))->Start();
             }
         }
         Accept();

@@ -2,6 +2,8 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/thread_pool.hpp>
 
 #include <atomic>
 #include <chrono>
@@ -20,12 +22,14 @@ struct Limits {
     std::chrono::seconds idleTimeout{60};
 };
 
-/// HTTP/1.1 with keep-alive on one port. Each request is read whole within the limits, handed to the router on the
-/// server's thread, and answered; one that breaks a limit is refused with its status and the connection closed.
+/// HTTP/1.1 with keep-alive on one port. Each request is read whole within the limits on the network thread, handed to
+/// the router on a worker, where it may wait for the store, and answered back on the network thread; one that breaks a
+/// limit is refused with its status and the connection closed.
 class HttpServer {
 public:
-    HttpServer(boost::asio::io_context& io, const Router& router, Limits limits,
-               const boost::asio::ip::tcp::endpoint& endpoint);
+    /// With `tls`, every connection speaks TLS.
+    HttpServer(boost::asio::io_context& io, boost::asio::thread_pool& workers, const Router& router, Limits limits,
+               const boost::asio::ip::tcp::endpoint& endpoint, std::unique_ptr<boost::asio::ssl::context> tls = {});
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
@@ -41,8 +45,9 @@ public:
     /// What the connections share with the server, and may outlive it by a moment.
     struct State {
         const Router& router;
+        boost::asio::thread_pool& workers;
         Limits limits;
-        int open = 0;
+        std::atomic<int> open = 0;
         bool stopping = false;
         std::chrono::steady_clock::time_point lastRequest = std::chrono::steady_clock::now();
     };
@@ -52,6 +57,7 @@ private:
 
     boost::asio::ip::tcp::acceptor acceptor;
     std::shared_ptr<State> state;
+    std::unique_ptr<boost::asio::ssl::context> tls;
 };
 
 }  // namespace Server

@@ -137,25 +137,24 @@ GameServices::SignInReply GameServicesRoutes::SignIn(const GameServices::SignInR
 std::string GameServicesRoutes::Authenticate(const Request& request) {
     const std::string hash = Secrets::Hash(Sessions::BearerToken(request, GameServices::kToken));
     const std::int64_t now = clock.Now();
-    std::string account;
-    database.Transact([&](Sql& sql) {
-        const std::vector<SqlRow> rows =
-            sql.Query("SELECT account_id, issued_at, used_at FROM gs_session WHERE token_hash = ?", {hash});
-        if (rows.empty())
-            return;
-        const std::int64_t issued = AsInt(rows[0][1]);
-        const std::int64_t used = AsInt(rows[0][2]);
-        if (Sessions::Lapsed(now, issued, used)) {
-            sql.Execute("DELETE FROM gs_session WHERE token_hash = ?", {hash});
-            return;
-        }
-        if (now - used >= Sessions::kUseStampInterval)
-            sql.Execute("UPDATE gs_session SET used_at = ? WHERE token_hash = ?", {now, hash});
-        account = AsText(rows[0][0]);
+    std::vector<SqlRow> rows;
+    database.Read([&](Sql& sql) {
+        rows = sql.Query("SELECT account_id, issued_at, used_at FROM gs_session WHERE token_hash = ?", {hash});
     });
-    if (account.empty())
+    if (rows.empty())
         throw Refusal(401, Code::kNotLoggedIn, "Not signed in");
-    return account;
+    const std::int64_t issued = AsInt(rows[0][1]);
+    const std::int64_t used = AsInt(rows[0][2]);
+    if (Sessions::Lapsed(now, issued, used)) {
+        database.Transact([&](Sql& sql) { sql.Execute("DELETE FROM gs_session WHERE token_hash = ?", {hash}); });
+        throw Refusal(401, Code::kNotLoggedIn, "Not signed in");
+    }
+    if (now - used >= Sessions::kUseStampInterval) {
+        database.Transact([&](Sql& sql) {
+            sql.Execute("UPDATE gs_session SET used_at = ? WHERE token_hash = ?", {now, hash});
+        });
+    }
+    return AsText(rows[0][0]);
 }
 
 GameServices::AuthCodeReply GameServicesRoutes::MakeAuthCode(const std::string& account) {
@@ -234,7 +233,7 @@ GameServices::SavedGameMetadata GameServicesRoutes::Open(const std::string& acco
 
 Reply GameServicesRoutes::ReadData(const std::string& account, const std::string& name) {
     std::optional<SqlValue> data;
-    database.Transact([&](Sql& sql) {
+    database.Read([&](Sql& sql) {
         data = sql.QueryOne("SELECT data FROM saved_game WHERE account_id = ? AND name = ?", {account, name});
     });
     if (!data)
@@ -295,7 +294,7 @@ Reply GameServicesRoutes::Cover(const Request& request) {
     }
     const std::string name = request.path.substr(kCovers.size(), request.path.size() - kCovers.size() - 4);
     std::optional<SqlValue> png;
-    database.Transact([&](Sql& sql) { png = sql.QueryOne("SELECT png FROM saved_game_cover WHERE name = ?", {name}); });
+    database.Read([&](Sql& sql) { png = sql.QueryOne("SELECT png FROM saved_game_cover WHERE name = ?", {name}); });
     if (!png)
         throw Refusal(404, Code::kNotFound, "No such cover");
     return {200, Wire::DecodeBase64("png", AsText(*png), GameServices::kMaxCoverBytes), "image/png"};

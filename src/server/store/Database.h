@@ -44,6 +44,8 @@ public:
     /// Runs `work` in one transaction, committed when it returns and rolled back when it throws. A write that returns
     /// is on the disk.
     virtual void Transact(const std::function<void(Sql&)>& work) = 0;
+    /// Runs `work`, which only reads, in one transaction that sees one state of the store.
+    virtual void Read(const std::function<void(Sql&)>& work) { Transact(work); }
     /// The store's kind, for the log.
     virtual std::string_view Kind() const = 0;
 };

@@ -2,7 +2,9 @@
 
 #include <pqxx/pqxx>
 
+#include <mutex>
 #include <optional>
+#include <vector>
 
 namespace Server {
 
@@ -10,6 +12,7 @@ namespace {
 
 /// Keeps the schema's creation to one process at a time, as CREATE ... IF NOT EXISTS is not safe from a race.
 constexpr std::int64_t kSchemaLock = 47300;
+constexpr std::size_t kKeptConnections = 16;
 
 class PostgresSql final : public Sql {
 public:
@@ -80,19 +83,32 @@ std::string NumberPlaceholders(std::string_view statement) {
     return out;
 }
 
+/// Open connections that no transaction uses at the moment. Each transaction takes one, or opens one.
 struct PostgresDatabase::Link {
-    std::unique_ptr<pqxx::connection> connection;
+    std::mutex mutex;
+    std::vector<std::unique_ptr<pqxx::connection>> idle;
 
-    pqxx::connection& Open(const std::string& address) {
-        if (!connection || !connection->is_open()) {
-            try {
-                connection = std::make_unique<pqxx::connection>(address);
-            } catch (const std::exception& failure) {
-                connection.reset();
-                throw StoreError(std::string("Could not reach PostgreSQL: ") + failure.what());
+    std::unique_ptr<pqxx::connection> Take(const std::string& address) {
+        {
+            const std::scoped_lock lock(mutex);
+            while (!idle.empty()) {
+                std::unique_ptr<pqxx::connection> connection = std::move(idle.back());
+                idle.pop_back();
+                if (connection->is_open())
+                    return connection;
             }
         }
-        return *connection;
+        try {
+            return std::make_unique<pqxx::connection>(address);
+        } catch (const std::exception& failure) {
+            throw StoreError(std::string("Could not reach PostgreSQL: ") + failure.what());
+        }
+    }
+
+    void Give(std::unique_ptr<pqxx::connection> connection) {
+        const std::scoped_lock lock(mutex);
+        if (idle.size() < kKeptConnections)
+            idle.push_back(std::move(connection));
     }
 };
 
@@ -106,17 +122,23 @@ PostgresDatabase::PostgresDatabase(std::string address) : address(std::move(addr
 PostgresDatabase::~PostgresDatabase() = default;
 
 void PostgresDatabase::Transact(const std::function<void(Sql&)>& work) {
-    const std::lock_guard lock(mutex);
+    std::unique_ptr<pqxx::connection> connection = link->Take(address);
     try {
-        pqxx::work transaction(link->Open(address));
-        PostgresSql sql(transaction);
-        work(sql);
-        transaction.commit();
+        {
+            pqxx::work transaction(*connection);
+            PostgresSql sql(transaction);
+            work(sql);
+            transaction.commit();
+        }
+        link->Give(std::move(connection));
     } catch (const pqxx::broken_connection& failure) {
-        link->connection.reset();
         throw StoreError(std::string("The connection to PostgreSQL broke: ") + failure.what());
     } catch (const pqxx::failure& failure) {
+        link->Give(std::move(connection));
         throw StoreError(std::string("PostgreSQL failed: ") + failure.what());
+    } catch (...) {
+        link->Give(std::move(connection));
+        throw;
     }
 }
 

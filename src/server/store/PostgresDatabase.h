@@ -8,7 +8,8 @@
 
 namespace Server {
 
-/// The store in a PostgreSQL database, which several server processes may share.
+/// The store in a PostgreSQL database, which several server processes may share. Each transaction runs on a
+/// connection of its own, taken from those kept open.
 class PostgresDatabase final : public Database {
 public:
     /// `address` is a postgresql:// address; a password belongs in the environment or a password file, not in it.
@@ -25,7 +26,6 @@ private:
 
     std::string address;
     std::unique_ptr<Link> link;
-    std::mutex mutex;
 };
 
 /// A statement with `?` placeholders as PostgreSQL writes them: `$1`, `$2`, ...

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <utility>
 
 namespace Server {
 
@@ -95,29 +96,9 @@ private:
     std::map<std::string, sqlite3_stmt*, std::less<>> prepared;
 };
 
-SqliteDatabase::SqliteDatabase(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK) {
-        const std::string reason = db ? sqlite3_errmsg(db) : "out of memory";
-        sqlite3_close(db);
-        throw StoreError("Could not open the store " + path + ": " + reason);
-    }
-    sqlite3_create_collation(db, "C", SQLITE_UTF8, nullptr, CompareBytes);
-    sqlite3_busy_timeout(db, 5000);
-    statements = std::make_unique<Statements>(db);
-    Run("PRAGMA journal_mode=WAL");
-    Run("PRAGMA synchronous=FULL");
-    Run("PRAGMA foreign_keys=ON");
-    Run("PRAGMA cache_size=-65536");
-    Transact([&](Sql&) { Run(std::string(Schema()).c_str()); });
-}
+namespace {
 
-SqliteDatabase::~SqliteDatabase() {
-    statements.reset();
-    sqlite3_close(db);
-}
-
-void SqliteDatabase::Run(const char* statement) {
+void RunOn(sqlite3* db, const char* statement) {
     char* error = nullptr;
     if (sqlite3_exec(db, statement, nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string reason = error ? error : "unknown";
@@ -126,15 +107,106 @@ void SqliteDatabase::Run(const char* statement) {
     }
 }
 
-void SqliteDatabase::Transact(const std::function<void(Sql&)>& work) {
-    const std::lock_guard lock(mutex);
-    Run("BEGIN IMMEDIATE");
+sqlite3* Open(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        const std::string reason = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        throw StoreError("Could not open the store " + path + ": " + reason);
+    }
+    sqlite3_create_collation(db, "C", SQLITE_UTF8, nullptr, CompareBytes);
+    sqlite3_busy_timeout(db, 5000);
+    RunOn(db, "PRAGMA journal_mode=WAL");
+    RunOn(db, "PRAGMA synchronous=FULL");
+    RunOn(db, "PRAGMA foreign_keys=ON");
+    RunOn(db, "PRAGMA cache_size=-65536");
+    return db;
+}
+
+}  // namespace
+
+SqliteDatabase::SqliteDatabase(const std::string& path) : db(Open(path)), statements(std::make_unique<Statements>(db)) {
+    Transact([&](Sql&) { Run(std::string(Schema()).c_str()); });
+    reader = Open(path);
+    readStatements = std::make_unique<Statements>(reader);
+}
+
+SqliteDatabase::~SqliteDatabase() {
+    readStatements.reset();
+    sqlite3_close(reader);
+    statements.reset();
+    sqlite3_close(db);
+}
+
+void SqliteDatabase::Run(const char* statement) {
+    RunOn(db, statement);
+}
+
+void SqliteDatabase::Read(const std::function<void(Sql&)>& work) {
+    const std::scoped_lock lock(readMutex);
+    RunOn(reader, "BEGIN");
     try {
-        work(*statements);
+        work(*readStatements);
+        RunOn(reader, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(reader, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void SqliteDatabase::Transact(const std::function<void(Sql&)>& work) {
+    Waiting mine{.work = &work};
+    std::unique_lock lock(mutex);
+    queue.push_back(&mine);
+    while (!mine.done) {
+        if (committing) {
+            finished.wait(lock);
+            continue;
+        }
+        // This caller leads: it commits whatever waits now, its own work among it, in one transaction.
+        committing = true;
+        std::vector<Waiting*> batch = std::exchange(queue, {});
+        lock.unlock();
+        CommitTogether(batch);
+        lock.lock();
+        committing = false;
+        for (Waiting* each : batch)
+            each->done = true;
+        finished.notify_all();
+    }
+    if (mine.failure)
+        std::rethrow_exception(mine.failure);
+}
+
+void SqliteDatabase::CommitTogether(const std::vector<Waiting*>& batch) {
+    try {
+        Run("BEGIN IMMEDIATE");
+    } catch (...) {
+        for (Waiting* each : batch)
+            each->failure = std::current_exception();
+        return;
+    }
+    for (Waiting* each : batch) {
+        // A savepoint for each, so that one that throws takes back only its own statements.
+        Run("SAVEPOINT one");
+        try {
+            (*each->work)(*statements);
+            Run("RELEASE one");
+        } catch (...) {
+            each->failure = std::current_exception();
+            sqlite3_exec(db, "ROLLBACK TO one; RELEASE one", nullptr, nullptr, nullptr);
+        }
+    }
+    try {
         Run("COMMIT");
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
+        // Nothing of the batch was kept, so none of it may be acknowledged.
+        for (Waiting* each : batch) {
+            if (!each->failure)
+                each->failure = std::current_exception();
+        }
     }
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <condition_variable>
+#include <exception>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "server/store/Database.h"
 
@@ -13,6 +16,10 @@ struct sqlite3_stmt;
 namespace Server {
 
 /// The store in one SQLite file, in WAL mode with every commit synced. Statements are prepared once and kept.
+///
+/// Transactions from many threads are committed together: whoever arrives while a commit is under way waits, and the
+/// next caller commits all that waited in one transaction, each in a savepoint of its own. One sync then serves many
+/// writes, and each still succeeds or fails alone.
 class SqliteDatabase final : public Database {
 public:
     explicit SqliteDatabase(const std::string& path);
@@ -21,16 +28,31 @@ public:
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
     void Transact(const std::function<void(Sql&)>& work) override;
+    /// On a connection of its own, so that reading never waits for a commit.
+    void Read(const std::function<void(Sql&)>& work) override;
     std::string_view Kind() const override { return "SQLite"; }
 
 private:
     class Statements;
 
+    struct Waiting {
+        const std::function<void(Sql&)>* work = nullptr;
+        bool done = false;
+        std::exception_ptr failure;
+    };
+
     void Run(const char* statement);
+    void CommitTogether(const std::vector<Waiting*>& batch);
 
     sqlite3* db = nullptr;
     std::unique_ptr<Statements> statements;
     std::mutex mutex;
+    std::condition_variable finished;
+    std::vector<Waiting*> queue;
+    bool committing = false;
+    sqlite3* reader = nullptr;
+    std::unique_ptr<Statements> readStatements;
+    std::mutex readMutex;
 };
 
 }  // namespace Server

@@ -139,3 +139,56 @@ TEST(ServerKills, EveryAcknowledgedWriteIsThereAfterARestart) {
     std::cout << next << " writes sent over " << Kills() << " kills\n";
     std::filesystem::remove_all(folder);
 }
+
+TEST(ServerStart, RefusesToListenOffLoopbackWithoutACertificate) {
+    const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
+    const std::string command =
+        FirstLine(fixture / "server") + " --listen 0.0.0.0:0 --data-dir " + (fixture / "refused").string() + " 2>&1";
+    FILE* output = popen(command.c_str(), "r");
+    ASSERT_NE(output, nullptr);
+    std::string said;
+    char chunk[256];
+    while (std::fgets(chunk, sizeof chunk, output))
+        said += chunk;
+    const int status = pclose(output);
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_NE(said.find("needs a certificate"), std::string::npos) << said;
+}
+
+TEST(ServerProcesses, TwoServersOnOneStoreServeOnePlayer) {
+    const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
+    const TestServer first;
+    const std::string device = NewDeviceId();
+    const auto login = first.Post("/backend/v1/login", Engine::JsonValue::MakeObject({{"deviceId", device}}));
+    ASSERT_EQ(login.status, 200);
+    const std::string token = login.body.Find("token")->AsText();
+    ASSERT_EQ(
+        first
+            .Post("/backend/v1/user-data/update",
+                  Engine::JsonValue::MakeObject({{"data", Engine::JsonValue::MakeObject({{"dp_r", "42"}})}}), token)
+            .status,
+        200);
+
+    // A second process on the same store: the fixture's SQLite file, or its PostgreSQL database.
+    const std::filesystem::path folder = fixture / ("second-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::remove_all(folder / "data");
+    std::filesystem::create_directories(folder / "data");
+    if (!std::filesystem::exists(fixture / "database")) {
+        std::filesystem::create_symlink(fixture / "data" / "server.db", folder / "data" / "server.db");
+    }
+    OwnServer second(fixture, folder);
+    const TestServer other;
+    // The token of the first works on the second, and the second reads what the first wrote.
+    EXPECT_EQ(
+        other
+            .Post("/backend/v1/cloud-script", Engine::JsonValue::MakeObject({{"functionName", "GetServerTime"}}), token)
+            .status,
+        200);
+    const auto again = other.Post("/backend/v1/login", Engine::JsonValue::MakeObject({{"deviceId", device}}));
+    EXPECT_EQ(again.body.Find("playerId")->AsText(), login.body.Find("playerId")->AsText());
+    EXPECT_EQ(again.body.Find("userData")->Find("dp_r")->Find("value")->AsText(), "42");
+    second.Kill();
+    setenv("ULVARO_TEST_SERVER", fixture.c_str(), 1);
+    std::filesystem::remove_all(folder);
+}

@@ -1,0 +1,313 @@
+// ulvaro-server-bench: loads a fresh ulvaro-server on one core of this machine with logins and writes of user data, and
+// the same load on a bare HTTP echo server on one core, and prints both side by side. Loopback only, and bounded.
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <atomic>
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "engine/storage/JsonValue.h"
+#include "server/Admin.h"
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = boost::asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Settings {
+    std::string serverProgram;
+    double seconds = 5;
+    int connections = 32;
+    std::int64_t players = 10'000;
+    int core = 0;
+};
+
+std::string FirstLine(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
+
+/// Runs a program pinned to one core, and gives its process id.
+pid_t StartPinned(std::vector<std::string> arguments, int core) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        CPU_SET(core, &set);
+        sched_setaffinity(0, sizeof set, &set);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        freopen("/dev/null", "w", stderr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+long ResidentKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:"))
+            return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+/// Processor seconds that a process has used.
+double ProcessorSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i >= 14)
+            ticks += std::stod(field);
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+unsigned short WaitForPort(const std::filesystem::path& file) {
+    for (int tries = 0; tries < 600; ++tries) {
+        if (const std::string port = FirstLine(file); !port.empty())
+            return static_cast<unsigned short>(std::stoi(port));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    throw std::runtime_error("The server did not start");
+}
+
+/// One keep-alive connection that posts and reads the answer.
+class Connection {
+public:
+    explicit Connection(unsigned short port) : stream(io) {
+        stream.connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port));
+    }
+
+    std::pair<int, std::string> Post(const std::string& path, const std::string& body, const std::string& token = "") {
+        http::request<http::string_body> request(http::verb::post, path, 11);
+        request.set(http::field::host, "127.0.0.1");
+        if (!token.empty())
+            request.set(http::field::authorization, "Bearer " + token);
+        request.body() = body;
+        request.prepare_payload();
+        http::write(stream, request);
+        http::response<http::string_body> response;
+        buffer.clear();
+        http::read(stream, buffer, response);
+        return {response.result_int(), std::move(response.body())};
+    }
+
+private:
+    boost::asio::io_context io;
+    beast::tcp_stream stream;
+    beast::flat_buffer buffer;
+};
+
+struct Figures {
+    std::int64_t requests = 0;
+    std::int64_t failures = 0;
+    double seconds = 0;
+    std::vector<double> latencies;
+
+    double Percentile(double p) const {
+        if (latencies.empty())
+            return 0;
+        return latencies[static_cast<std::size_t>(p * static_cast<double>(latencies.size() - 1))];
+    }
+};
+
+/// Runs `work` on every connection for the time set, and gathers the times of its requests.
+Figures Load(const Settings& settings, unsigned short port,
+             const std::function<std::function<bool()>(Connection&, int)>& prepare) {
+    std::vector<std::vector<double>> times(static_cast<std::size_t>(settings.connections));
+    std::atomic<std::int64_t> failures = 0;
+    std::vector<std::thread> threads;
+    const auto until = Clock::now() + std::chrono::duration<double>(settings.seconds);
+    const auto start = Clock::now();
+    for (int c = 0; c < settings.connections; ++c) {
+        threads.emplace_back([&, c] {
+            Connection connection(port);
+            const std::function<bool()> request = prepare(connection, c);
+            while (Clock::now() < until) {
+                const auto sent = Clock::now();
+                if (!request())
+                    ++failures;
+                times[static_cast<std::size_t>(c)].push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    Figures figures{.seconds = std::chrono::duration<double>(Clock::now() - start).count()};
+    for (const auto& each : times)
+        figures.latencies.insert(figures.latencies.end(), each.begin(), each.end());
+    std::ranges::sort(figures.latencies);
+    figures.requests = static_cast<std::int64_t>(figures.latencies.size());
+    figures.failures = failures;
+    return figures;
+}
+
+void Print(const std::string& what, const Figures& figures, double busy) {
+    std::cout << std::left << std::setw(34) << what << std::right << std::fixed << std::setprecision(0) << std::setw(9)
+              << static_cast<double>(figures.requests) / figures.seconds << " /s" << std::setprecision(2) << "   p50 "
+              << std::setw(6) << figures.Percentile(0.5) << " ms   p99 " << std::setw(6) << figures.Percentile(0.99)
+              << " ms   core busy " << std::setprecision(0) << std::setw(3) << 100 * busy / figures.seconds
+              << "%   failed " << figures.failures << '\n';
+}
+
+std::string LoginBody(std::int64_t index) {
+    return Engine::JsonValue::MakeObject({{"deviceId", Server::SeededDeviceKey(index)}, {"createAccount", false}})
+        .Dump();
+}
+
+std::string Token(const std::string& reply) {
+    return Engine::JsonValue::Parse(reply).Find("token")->AsText();
+}
+
+/// The bare floor: answers every request with its own body, on one thread.
+int Echo(const std::string& portFile) {
+    boost::asio::io_context io(1);
+    tcp::acceptor acceptor(io, tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0));
+    std::ofstream(portFile) << acceptor.local_endpoint().port() << '\n';
+    std::function<void()> accept = [&] {
+        acceptor.async_accept([&](beast::error_code error, tcp::socket socket) {
+            if (!error) {
+                struct Session : std::enable_shared_from_this<Session> {
+                    explicit Session(tcp::socket socket) : stream(std::move(socket)) {}
+                    void Read() {
+                        request = {};
+                        http::async_read(stream, buffer, request,
+                                         [self = shared_from_this()](beast::error_code e, std::size_t) {
+                                             if (e)
+                                                 return;
+                                             self->response = {http::status::ok, 11};
+                                             self->response.body() = self->request.body();
+                                             self->response.prepare_payload();
+                                             http::async_write(self->stream, self->response,
+                                                               [self](beast::error_code e2, std::size_t) {
+                                                                   if (!e2)
+                                                                       self->Read();
+                                                               });
+                                         });
+                    }
+                    beast::tcp_stream stream;
+                    beast::flat_buffer buffer;
+                    http::request<http::string_body> request;
+                    http::response<http::string_body> response;
+                };
+                std::make_shared<Session>(std::move(socket))->Read();
+            }
+            accept();
+        });
+    };
+    accept();
+    io.run();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) try {
+    Settings settings;
+    std::string echoPortFile;
+    CLI::App commandLine("Loads ulvaro-server and a bare echo server alike on one core each.", "ulvaro-server-bench");
+    commandLine.add_option("--server-program", settings.serverProgram, "ulvaro-server")->required();
+    commandLine.add_option("--seconds", settings.seconds, "how long each load runs")->check(CLI::Range(0.5, 60.0));
+    commandLine.add_option("--connections", settings.connections, "clients at once")->check(CLI::Range(1, 512));
+    commandLine.add_option("--players", settings.players, "accounts in the store")->check(CLI::Range(100, 2'000'000));
+    commandLine.add_option("--core", settings.core, "the core that each server is pinned to");
+    commandLine.add_option("--echo", echoPortFile, "be the echo server, writing its port here")->group("");
+    CLI11_PARSE(commandLine, argc, argv);
+    if (!echoPortFile.empty())
+        return Echo(echoPortFile);
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("ulvaro-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string data = (folder / "data").string();
+
+    const auto seeded = Clock::now();
+    const pid_t seeder = StartPinned(
+        {settings.serverProgram, "--data-dir", data, "admin", "seed-players", std::to_string(settings.players)},
+        settings.core);
+    int status = 0;
+    waitpid(seeder, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("Seeding the players failed");
+    std::cout << "Seeded " << settings.players << " players in "
+              << std::chrono::duration<double>(Clock::now() - seeded).count() << " s\n";
+
+    const pid_t server = StartPinned({settings.serverProgram, "--listen", "127.0.0.1:0", "--port-file",
+                                      (folder / "port").string(), "--data-dir", data},
+                                     settings.core);
+    const unsigned short port = WaitForPort(folder / "port");
+    std::cout << "ulvaro-server on core " << settings.core << ", " << settings.connections << " connections, "
+              << settings.seconds << " s a load\n";
+    std::atomic<std::int64_t> next = 0;
+    double used = ProcessorSeconds(server);
+    const auto busy = [&](pid_t pid) {
+        const double before = used;
+        used = ProcessorSeconds(pid);
+        return used - before;
+    };
+    const Figures logins = Load(settings, port, [&](Connection& connection, int) {
+        return [&] {
+            const std::int64_t index = next++ % settings.players;
+            return connection.Post("/backend/v1/login", LoginBody(index)).first == 200;
+        };
+    });
+    Print("logins", logins, busy(server));
+    const Figures writes = Load(settings, port, [&](Connection& connection, int c) {
+        const std::string token = Token(connection.Post("/backend/v1/login", LoginBody(c)).second);
+        auto count = std::make_shared<std::int64_t>(0);
+        return [&connection, token, count] {
+            const std::string body =
+                Engine::JsonValue::MakeObject(
+                    {{"data", Engine::JsonValue::MakeObject({{"dp_r", std::to_string(++*count)}})}})
+                    .Dump();
+            return connection.Post("/backend/v1/user-data/update", body, token).first == 200;
+        };
+    });
+    Print("user-data writes", writes, busy(server));
+    std::cout << "resident memory of the server: " << ResidentKilobytes(server) / 1024 << " MB with "
+              << settings.players << " players\n";
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+
+    const pid_t echo = StartPinned({std::filesystem::canonical("/proc/self/exe").string(), "--server-program", "-",
+                                    "--echo", (folder / "echo-port").string()},
+                                   settings.core);
+    const unsigned short echoPort = WaitForPort(folder / "echo-port");
+    used = ProcessorSeconds(echo);
+    const Figures echoes = Load(settings, echoPort, [&](Connection& connection, int) {
+        return [&connection] { return connection.Post("/backend/v1/login", LoginBody(0)).first == 200; };
+    });
+    Print("bare echo, same requests", echoes, busy(echo));
+    kill(echo, SIGTERM);
+    waitpid(echo, nullptr, 0);
+    std::filesystem::remove_all(folder);
+    return 0;
+} catch (const std::exception& failure) {
+    std::cerr << "ulvaro-server-bench: " << failure.what() << '\n';
+    return 1;
+}

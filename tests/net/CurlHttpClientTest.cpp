@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "engine/base/MainThread.h"
+#include "net/BackendClient.h"
+#include "net/CurlHttpClient.h"
+
+namespace {
+
+std::string ServerAddress() {
+    std::ifstream file(std::string(std::getenv("ULVARO_TEST_SERVER")) + "/port");
+    std::string port;
+    std::getline(file, port);
+    return "http://127.0.0.1:" + port;
+}
+
+/// A loopback port that takes connections and never answers.
+class SilentPort {
+public:
+    SilentPort() : socket(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(socket, 16);
+        socklen_t length = sizeof address;
+        getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+    }
+    ~SilentPort() { close(socket); }
+    SilentPort(const SilentPort&) = delete;
+    SilentPort& operator=(const SilentPort&) = delete;
+
+    std::string Address() const { return "http://127.0.0.1:" + std::to_string(port); }
+
+private:
+    int socket;
+    int port = 0;
+};
+
+class CurlHttpClientTest : public testing::Test {
+protected:
+    CurlHttpClientTest() { Engine::MainThread::Reset(); }
+
+    /// Hands over what has arrived, as the game's fixed step does, until `done` or a few seconds pass.
+    void RunUntil(const bool& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done && std::chrono::steady_clock::now() < until) {
+            Engine::MainThread::RunPosted();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(CurlHttpClientTest, AnswersComeOnTheMainThreadAndNeverInsideTheCall) {
+    Net::CurlHttpClient http;
+    bool done = false;
+    Engine::HttpResponse answer;
+    http.Send({.method = "POST", .url = ServerAddress() + "/backend/v1/login", .headers = {}, .body = "{}"},
+              [&](const Engine::HttpResponse& response) {
+                  EXPECT_TRUE(Engine::MainThread::IsCurrent());
+                  answer = response;
+                  done = true;
+              });
+    EXPECT_FALSE(done);
+    RunUntil(done);
+    EXPECT_EQ(answer.status, 400);
+    EXPECT_NE(answer.body.find("\"code\""), std::string::npos);
+    EXPECT_EQ(http.InFlight(), 0);
+}
+
+TEST_F(CurlHttpClientTest, AServerThatNeverAnswersOrIsNotThereFailsTheRequestInTime) {
+    const SilentPort silent;
+    Net::CurlHttpClient http({.connectSeconds = 1, .totalSeconds = 1});
+    bool silentDone = false;
+    bool closedDone = false;
+    Engine::HttpResponse silentAnswer;
+    Engine::HttpResponse closedAnswer;
+    http.Send({.url = silent.Address()}, [&](const Engine::HttpResponse& response) {
+        silentAnswer = response;
+        silentDone = true;
+    });
+    http.Send({.url = "http://127.0.0.1:9/"}, [&](const Engine::HttpResponse& response) {
+        closedAnswer = response;
+        closedDone = true;
+    });
+    RunUntil(silentDone);
+    RunUntil(closedDone);
+    EXPECT_FALSE(silentAnswer.Succeeded());
+    EXPECT_FALSE(silentAnswer.failure.empty());
+    EXPECT_FALSE(closedAnswer.failure.empty());
+}
+
+TEST_F(CurlHttpClientTest, AnAnswerPastItsLimitFails) {
+    Net::CurlHttpClient http({.maxAnswerBytes = 16});
+    bool done = false;
+    Engine::HttpResponse answer;
+    http.Send({.method = "POST", .url = ServerAddress() + "/backend/v1/login", .headers = {}, .body = "{}"},
+              [&](const Engine::HttpResponse& response) {
+                  answer = response;
+                  done = true;
+              });
+    RunUntil(done);
+    EXPECT_EQ(answer.failure, "The answer is too large");
+}
+
+TEST_F(CurlHttpClientTest, ABearerTokenGoesOnlyToLoopbackOrOverHttps) {
+    EXPECT_TRUE(Net::MayCarrySecret("http://127.0.0.1:47300/backend"));
+    EXPECT_TRUE(Net::MayCarrySecret("http://localhost/x"));
+    EXPECT_TRUE(Net::MayCarrySecret("http://[::1]:80/x"));
+    EXPECT_TRUE(Net::MayCarrySecret("https://games.example/x"));
+    EXPECT_FALSE(Net::MayCarrySecret("http://games.example/x"));
+    EXPECT_FALSE(Net::MayCarrySecret("http://127.0.0.1.example/x"));
+    EXPECT_FALSE(Net::MayCarrySecret("http://user@games.example/x"));
+}
+
+TEST_F(CurlHttpClientTest, TheBackendClientLogsInAndSendsItsCallsInOrder) {
+    const auto http = std::make_shared<Net::CurlHttpClient>();
+    Net::BackendClient backend(http, ServerAddress());
+    std::vector<std::string> order;
+    bool done = false;
+    backend.LoginWithDevice("client-test-device-key-1", true, [&](const auto& result) {
+        ASSERT_TRUE(result.Succeeded()) << result.failure;
+        order.push_back("login");
+    });
+    backend.UpdateUserData({{"dp_r", "5"}}, [&](const auto& result) {
+        EXPECT_TRUE(result.Succeeded()) << result.failure;
+        order.push_back("update");
+    });
+    backend.UpdateUserData({{"dp_r", "-5"}}, [&](const auto& result) {
+        EXPECT_FALSE(result.Succeeded());
+        EXPECT_EQ(result.code, 1000);
+        order.push_back("refused");
+    });
+    backend.GetServerTime([&](const auto& result) {
+        EXPECT_TRUE(result.Succeeded()) << result.failure;
+        order.push_back("time");
+        done = true;
+    });
+    RunUntil(done);
+    EXPECT_EQ(order, (std::vector<std::string>{"login", "update", "refused", "time"}));
+}
