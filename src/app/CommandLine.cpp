@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 
 namespace App {
 namespace {
@@ -17,8 +18,24 @@ void AddSharedOptions(CLI::App& commandLine, Options& options) {
         }
         options.screenSize = *size;
     };
-    commandLine.add_option("--data-dir", options.dataFolder, "Keep saves and the log here")->type_name("FOLDER");
-    commandLine.add_option("--seed", options.seed, "Seed the random source, to repeat a run")->type_name("N");
+    const auto readFolder = [&options](const std::string& text) {
+        if (text.empty()) {
+            throw CLI::ValidationError("--data-dir", "the folder's name is empty");
+        }
+        options.dataFolder = text;
+    };
+    // Only digits, so that a sign or a number too long is refused rather than wrapped or cut to fit.
+    const auto readSeed = [&options](const std::string& text) {
+        const char* const end = text.data() + text.size();
+        const auto [stop, error] = std::from_chars(text.data(), end, options.seed);
+        if (text.empty() || text.front() < '0' || text.front() > '9' || error != std::errc() || stop != end) {
+            throw CLI::ValidationError("--seed", "'" + text + "' is not a whole number from 0 to 18446744073709551615");
+        }
+    };
+    commandLine.add_option_function<std::string>("--data-dir", readFolder, "Keep saves and the log here")
+        ->type_name("FOLDER");
+    commandLine.add_option_function<std::string>("--seed", readSeed, "Seed the random source, to repeat a run")
+        ->type_name("N");
     commandLine.add_option_function<std::string>("--size", readSize, "The size of the screen")->type_name("WxH");
     commandLine.add_option("--assets", options.assetFolder, "Read the content from here")
         ->check(CLI::Validator(CLI::ExistingDirectory).description(""))

@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "engine/base/Version.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/graphics/Renderer.h"
 #include "platform/AudioDevice.h"
 #include "platform/FramePacer.h"
@@ -37,6 +38,20 @@ void Play(const App::Options& options, Platform::Window& window) {
     }
 }
 
+/// Reads all the content, and tells of each error on a line of its own.
+int CheckContent(const std::string& assetFolder) {
+    const Engine::Runtime runtime(assetFolder);
+    try {
+        Engine::Content().LoadEverything();
+    } catch (const Engine::ContentError& failure) {
+        for (const std::string& line : failure.Lines()) {
+            std::cerr << line << '\n';
+        }
+        return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) try {
@@ -44,9 +59,14 @@ int main(int argc, char** argv) try {
         .seed = std::random_device()(), .language = Platform::DeviceLanguage(), .server = App::kDefaultServer};
     CLI::App commandLine("Ulvaro, a mancala journey along a sunlit coast.", "ulvaro");
     App::AddSharedOptions(commandLine, options);
+    bool checksContent = false;
+    commandLine.add_flag("--check-content", checksContent, "Read all the content, list its errors and quit");
     commandLine.set_version_flag("--version", "Ulvaro " + std::string(Engine::Version()));
     if (const std::optional<int> status = App::ReadCommandLine(commandLine, argc, argv)) {
         return *status;
+    }
+    if (checksContent) {
+        return CheckContent(options.assetFolder);
     }
     if (options.dataFolder.empty()) {
         options.dataFolder = Platform::DataFolder::DefaultPath();

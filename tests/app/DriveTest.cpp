@@ -72,6 +72,11 @@ TEST_F(Scenarios, AFailureNamesItsLineAndReason) {
         {"expect-value Overlay/Lamp Image.fillAmount 2", "it is 1"},
         {"expect-quit", "still running"},
         {"shot /dev/null/shot.png", "cannot be written"},
+        {"pit 9", "a pit must be 0 to 5, not 9"},
+        {"pit -1", "a pit must be 0 to 5, not -1"},
+        {"duel 1 2 3", "needs 14 counts, and only 3 follow"},
+        {"duel skill", "'skill' needs a value"},
+        {"powerup 0 6", "not a store"},
     };
     for (const auto& [line, reason] : cases) {
         const std::string failure = FailureOf(std::string("# A comment.\n\n") + line);

@@ -39,6 +39,14 @@ TEST_F(Shell, TheTabThatIsShowingAndTheCountersAnswerATap) {
     EXPECT_TRUE(Sounds("button"));
 }
 
+TEST_F(Shell, TheTabsShareTheBarEvenly) {
+    const Engine::Area bar = Drive::WorldAreaOf(NodeAt("TabBar"));
+    const float home = Drive::MiddleOf(NodeAt("HomeTab")).x;
+    const float inventory = Drive::MiddleOf(NodeAt("InventoryTab")).x;
+    EXPECT_NEAR(home - bar.min.x, bar.Size().x / 4, 0.01f);
+    EXPECT_NEAR(inventory - bar.min.x, bar.Size().x * 3 / 4, 0.01f);
+}
+
 TEST_F(Shell, TheMusicSwitchSilencesAtOnceAndSurvivesARestart) {
     Play("wait 1\ntap SettingsButton");
     EXPECT_TRUE(Sounds("button"));
@@ -47,6 +55,37 @@ TEST_F(Shell, TheMusicSwitchSilencesAtOnceAndSurvivesARestart) {
     EXPECT_FALSE(Sounds("music_journey"));
     Play("restart\nwait 1\ntap SettingsButton\nwait 1\nexpect Rows/Music/Off\nexpect Rows/Effects/On");
     EXPECT_FALSE(Sounds("music_journey"));
+}
+
+TEST_F(Shell, OnlyTheChosenLanguageBearsTheMark) {
+    Play("tap SettingsButton\nwait 1\nexpect English/Chosen\nexpect-not Spanish/Chosen");
+    Play("tap Spanish\nwait 0.5\nexpect Spanish/Chosen\nexpect-not English/Chosen\nexpect-not Russian/Chosen");
+}
+
+TEST_F(Shell, AnOnboardingSaysWhyAndAnswersATapOnWhatItHolds) {
+    Play(R"(level 6
+            set data/player PlayerProfile.completedOnboards 2
+            newcomer
+            wait 1
+            tap Level6
+            until Pointers/Pointer
+            wait 1
+            expect "Close this, and take a powerup along first!"
+            tap "Play"
+            wait 0.15)");
+    EXPECT_GT(NodeAt("Pointers/Pointer/Beckon").LocalScale().x, 1.05f);
+    EXPECT_TRUE(Sounds("refuse"));
+    Play("wait 1\nexpect LevelPowerupsPopup/Popup/Panel\nexpect-not Board/Goal");
+}
+
+TEST_F(Shell, TheLessonsBookLeadsBackToTheFirstLesson) {
+    Play(R"(level 5
+            tap LessonsButton
+            wait 1
+            tap "Replay level 1"
+            wait 1
+            tap "Play"
+            until "Sow your stones")");
 }
 
 }  // namespace

@@ -20,6 +20,9 @@
 #include "game/engine/turns/RoundBoardManager.h"
 #include "game/engine/turns/TimedTurnsBoardManager.h"
 #include "game/match/hud/AnnouncerHUDManager.h"
+#include "profile/avatars/AvatarManager.h"
+#include "profile/avatars/PlayerAvatar.h"
+#include "profile/avatars/PlayerAvatarSet.h"
 #include "profile/player/Profile.h"
 #include "support/GameTest.h"
 #include "support/Soak.h"
@@ -52,6 +55,24 @@ TEST_F(Match, SowingCapturesAndFreeTurnsFollowTheRules) {
     }
 }
 
+TEST_F(Match, TheTableComesOnShowingTheChallengerAlready) {
+    Play("level 5\nwait 1\ntap Level5\nuntil \"Play\"\nwait 1\ntap \"Play\"");
+    const PlayerAvatarSet& stage = AvatarManager::Instance()->Stage();
+    int framesShown = 0;
+    RunUntil(
+        [&] {
+            if (stage.GetNode().IsActiveInScene()) {
+                ++framesShown;
+                const auto shown = stage.ShowingOnePlayerAvatar();
+                EXPECT_TRUE(shown && shown->HasAvatar(*Table::GetDuel().opponent->profile))
+                    << "the stage showed someone else on frame " << framesShown;
+            }
+            return Table::GetDuel().inGame && Table::MayHumanMove();
+        },
+        "the first turn");
+    EXPECT_GT(framesShown, 0);
+}
+
 TEST_F(Match, EachWayOfWinningEndsTheGameWithCappedScores) {
     struct Case {
         const char* script;
@@ -76,8 +97,9 @@ TEST_F(Match, EachWayOfWinningEndsTheGameWithCappedScores) {
     }
 }
 
-TEST_F(Match, TheVictoryPageGivesTheFinalScore) {
+TEST_F(Match, TheResultPagesGiveTheFinalScoreWithThePlayersOwnFirst) {
     Play("duel 1 0 1 1 1 1 29 4 4 4 4 5 4 12\npit 0\nuntil Victory/Next\nexpect \"30 : 12\"");
+    Play("duel 1 0 1 1 1 1 12 4 4 4 4 5 4 20\ncall Duel GameMode.QuitGame\nuntil Loss/Rematch\nexpect \"12 : 20\"");
 }
 
 TEST_F(Match, AWinByAnEmptyRowSoundsForTheSideThatWon) {

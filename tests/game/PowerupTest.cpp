@@ -230,7 +230,8 @@ TEST_F(Powerups, AUseIsTakenFromTheInventoryAndARechargeIsChargedOnce) {
             powerup 0 0
             expect "x2"
             pit 5
-            until Entry0/Look/Price)");
+            until Entry0/Look/Price
+            expect "Refill")");
     RunUntil(Table::MayHumanMove, "the human's turn");
     table.TapPit(3);
 

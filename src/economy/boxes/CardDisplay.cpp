@@ -2,15 +2,49 @@
 
 #include "economy/boxes/CardSetDisplay.h"
 #include "economy/prizes/PrizeDisplay.h"
+#include "economy/wallet/Currency.h"
+#include "economy/wallet/Ware.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
+#include "foundation/localization/Translator.h"
+#include "game/engine/board/Ball.h"
+#include "game/powerups/Powerup.h"
+#include "profile/inventory/StoneShard.h"
 #include "ui/framework/Animatable.h"
 #include "ui/framework/ColorProfileAssign.h"
 #include "ui/framework/Effect.h"
 #include "ui/framework/Movement.h"
 
 using Tamsel::Callback;
+
+namespace {
+
+std::string NameOf(const Mercantile::Ware& ware) {
+    if (const auto powerup = ware.GetContent<Powerup>()) {
+        return powerup->powerupName;
+    }
+    if (const auto stone = ware.GetContent<Ball>()) {
+        return stone->stoneName;
+    }
+    if (const auto shard = ware.GetContent<StoneShard>()) {
+        return shard->shardName;
+    }
+    return {};
+}
+
+/// In the player's language.
+std::string NameOf(const Prize& prize) {
+    switch (prize.type) {
+        case Prize::Type::Currency: return prize.currency.Descriptor();
+        case Prize::Type::Powerup: return Redadaz::Translator::Translate(prize.powerup->powerupName);
+        case Prize::Type::Ware: return Redadaz::Translator::Translate(NameOf(*prize.ware));
+        case Prize::Type::MultiWare: return Redadaz::Translator::Translate(NameOf(*prize.multiware.ware));
+    }
+    return {};
+}
+
+}  // namespace
 
 ULVARO_REGISTER(CardDisplay);
 
@@ -21,6 +55,7 @@ void CardDisplay::Describe(Engine::TypeBuilder<CardDisplay>& type) {
         .Field("fit", &CardDisplay::fit)
         .Field("prizeIcon", &CardDisplay::prizeIcon)
         .Field("rarityText", &CardDisplay::rarityText)
+        .Field("prizeName", &CardDisplay::prizeName)
         .Field("landCard", &CardDisplay::landCard)
         .Field("landCardNoise", &CardDisplay::landCardNoise)
         .Field("turnCard", &CardDisplay::turnCard)
@@ -57,6 +92,9 @@ void CardDisplay::Display(const RarePrize& prize) {
     rarityText->SetFont(font);
     rarityText->material = material;
     newCard->SetActive(rarePrize.prize->IsNewPrize());
+    if (prizeName) {
+        prizeName->SetText(NameOf(*rarePrize.prize));
+    }
 }
 
 Callback CardDisplay::MoveFromTo(const Engine::Node& source, Engine::Node& place) {

@@ -56,6 +56,8 @@ private:
     Engine::Ref<CurveMovement> fit;
     Engine::Ref<Engine::Image> prizeIcon;
     Engine::Ref<Engine::RichText> rarityText;
+    /// Optional: what the prize is.
+    Engine::Ref<Engine::RichText> prizeName;
     Engine::Ref<Engine::Clip> landCard;
     Brumo::Noise landCardNoise;
     Engine::Ref<Engine::Clip> turnCard;

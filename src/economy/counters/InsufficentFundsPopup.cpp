@@ -1,5 +1,7 @@
 #include "economy/counters/InsufficentFundsPopup.h"
 
+#include <algorithm>
+
 #include "economy/wallet/Currency.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/RichText.h"
@@ -9,10 +11,17 @@
 
 ULVARO_REGISTER(InsufficentFundsPopup);
 
+void InsufficentFundsPopup::Wording::Describe(Engine::TypeBuilder<Wording>& type) {
+    type.Field("currency", &Wording::currency)
+        .Field("notEnough", &Wording::notEnough, Redadaz::TranslateField{})
+        .Field("getMore", &Wording::getMore, Redadaz::TranslateField{});
+}
+
 void InsufficentFundsPopup::Describe(Engine::TypeBuilder<InsufficentFundsPopup>& type) {
     type.Base<PopupDisplay>()
         .Field("notEnoughPrefix", &InsufficentFundsPopup::notEnoughPrefix, Redadaz::TranslateField{})
         .Field("getCurrency", &InsufficentFundsPopup::getCurrency, Redadaz::TranslateField{})
+        .Field("wordings", &InsufficentFundsPopup::wordings)
         .Field("notEnoughText", &InsufficentFundsPopup::notEnoughText)
         .Field("getCurrencyText", &InsufficentFundsPopup::getCurrencyText)
         .Field("currencyImages", &InsufficentFundsPopup::currencyImages)
@@ -20,8 +29,15 @@ void InsufficentFundsPopup::Describe(Engine::TypeBuilder<InsufficentFundsPopup>&
 }
 
 void InsufficentFundsPopup::Show(Mercantile::Currency& currency) {
-    notEnoughText->SetText(Redadaz::Combiner::Combine(notEnoughPrefix, currency.pluralDescriptor));
-    getCurrencyText->SetText(Redadaz::Combiner::Combine(getCurrency, currency.pluralDescriptor));
+    const auto wording =
+        std::ranges::find(wordings, &currency, [](const Wording& each) { return each.currency.Get(); });
+    if (wording != wordings.end()) {
+        notEnoughText->SetText(wording->notEnough);
+        getCurrencyText->SetText(wording->getMore);
+    } else {
+        notEnoughText->SetText(Redadaz::Combiner::Combine(notEnoughPrefix, currency.pluralDescriptor));
+        getCurrencyText->SetText(Redadaz::Combiner::Combine(getCurrency, currency.pluralDescriptor));
+    }
     for (const auto& image : currencyImages) {
         image->sprite = currency.GetImageInfo(Mercantile::Currency::kIcon);
     }

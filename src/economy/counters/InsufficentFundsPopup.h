@@ -16,6 +16,15 @@ class Label;
 /// it offers none.
 class InsufficentFundsPopup : public PopupDisplay, public EconomicManager::InsufficientFundsNotice {
 public:
+    /// Both lines written out for one currency, so that each language gives the name its own case and number.
+    struct Wording {
+        static void Describe(Engine::TypeBuilder<Wording>& type);
+
+        Engine::Ref<Mercantile::Currency> currency;
+        std::string notEnough;
+        std::string getMore;
+    };
+
     static void Describe(Engine::TypeBuilder<InsufficentFundsPopup>& type);
 
     /// Fills the texts and pictures for the currency, and displays the popup.
@@ -23,9 +32,10 @@ public:
     void OnTapClose() { Close(); }
 
 private:
-    /// Each takes the currency's plural name at its "_{@}_".
+    /// Each takes the currency's plural name at its "_{@}_", for a currency without its own wording.
     std::string notEnoughPrefix;
     std::string getCurrency;
+    std::vector<Wording> wordings;
     Engine::Ref<Engine::Label> notEnoughText;
     Engine::Ref<Engine::Label> getCurrencyText;
     std::vector<Engine::Ref<Engine::Image>> currencyImages;

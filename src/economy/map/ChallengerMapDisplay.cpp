@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "economy/map/LockNoteDisplay.h"
 #include "economy/map/MapNodeDisplay.h"
 #include "engine/reflection/Reflect.h"
 #include "ui/lists/Scroller.h"
@@ -20,7 +21,8 @@ ULVARO_REGISTER(ChallengerMapDisplay);
 ULVARO_REGISTER(SnapToHomeDisplay);
 
 void ChallengerMapDisplay::Describe(Engine::TypeBuilder<ChallengerMapDisplay>& type) {
-    type.Method("CheckCurrentChallengerDisplay", &ChallengerMapDisplay::CheckCurrentChallengerDisplay)
+    type.Field("lockNote", &ChallengerMapDisplay::lockNote)
+        .Method("CheckCurrentChallengerDisplay", &ChallengerMapDisplay::CheckCurrentChallengerDisplay)
         .Method("SmoothScrollToCurrentMapNode", &ChallengerMapDisplay::SmoothScrollToCurrentMapNode);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 #include "ui/framework/ToggleButtonAnimatable.h"
 
+class LockNoteDisplay;
 class MapNodeDisplay;
 
 namespace Tamsel {
@@ -35,6 +36,8 @@ public:
     void ScrollAndUnlock(MapNodeDisplay& node);
 
     Engine::Signal<MapNodeDisplay&> OnScrollToCurrentMapNode;
+    /// Says why a locked node does not open. Optional.
+    Engine::Ref<LockNoteDisplay> lockNote;
 
 private:
     void WhenEnabled() override;

@@ -1,6 +1,7 @@
 #include "economy/map/MapNodeDisplay.h"
 
 #include "economy/map/ChallengerMapDisplay.h"
+#include "economy/map/LockNoteDisplay.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
 #include "ui/framework/Animatable.h"
@@ -94,8 +95,12 @@ bool MapNodeDisplay::OnPlayButtonAnimation(Tamsel::ButtonAnimatable& button) {
         if (const Ref<LockDisplay> lock = Lock()) {
             lock->ShowLocked();
         }
-        if (const Ref<MapNodeDisplay> current = Map().GetCurrentMapNodeDisplay()) {
+        const Ref<MapNodeDisplay> current = Map().GetCurrentMapNodeDisplay();
+        if (current) {
             current->FocusAsActive();
+        }
+        if (const Ref<LockNoteDisplay> note = Map().lockNote) {
+            note->Explain(*this, current.Get());
         }
     }
     return false;

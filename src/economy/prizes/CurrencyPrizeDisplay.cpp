@@ -18,7 +18,8 @@ void CurrencyPrizeDisplay::Describe(Engine::TypeBuilder<CurrencyPrizeDisplay>& t
         .Field("countTime", &CurrencyPrizeDisplay::countTime)
         .Field("showAnimation", &CurrencyPrizeDisplay::showAnimation)
         .Field("currencySets", &CurrencyPrizeDisplay::currencySets)
-        .Field("claimed", &CurrencyPrizeDisplay::claimed);
+        .Field("claimed", &CurrencyPrizeDisplay::claimed)
+        .Field("sign", &CurrencyPrizeDisplay::sign);
 }
 
 float CurrencyPrizeDisplay::GetAnimatedTime() const {
@@ -39,7 +40,7 @@ void CurrencyPrizeDisplay::JustDisplay() {
         }
     }
     amount = currencyDisplaySet->FindBelow<Engine::Label>(Engine::Include::Inactive);
-    amount->SetText(Translate::Get(prize->currency.value));
+    ShowAmount(prize->currency.value);
     claimed->SetActive(prize->IsUniqueAndClaimed());
 }
 
@@ -51,8 +52,12 @@ void CurrencyPrizeDisplay::DisplayAnimated() {
 
 Engine::Routine CurrencyPrizeDisplay::CountUp() {
     for (float elapsed = 0; elapsed < countTime; elapsed += Engine::Time::Delta()) {
-        amount->SetText(Translate::Get(std::trunc(prize->currency.value * elapsed / countTime)));
+        ShowAmount(std::trunc(prize->currency.value * elapsed / countTime));
         co_await Engine::NextFrame();
     }
-    amount->SetText(Translate::Get(std::trunc(prize->currency.value)));
+    ShowAmount(std::trunc(prize->currency.value));
+}
+
+void CurrencyPrizeDisplay::ShowAmount(double value) const {
+    amount->SetText(sign + Translate::Get(value));
 }

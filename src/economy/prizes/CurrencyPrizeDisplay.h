@@ -25,6 +25,7 @@ public:
 private:
     void WhenEnabled() override;
     void JustDisplay() override;
+    void ShowAmount(double value) const;
     void DisplayAnimated() override;
 
     Engine::Routine CountUp();
@@ -33,6 +34,8 @@ private:
     Engine::Ref<Engine::Clip> showAnimation;
     std::vector<CurrencySet> currencySets;
     Engine::Ref<Engine::Node> claimed;
+    /// Written before the amount, so that a gain reads as one.
+    std::string sign;
 
     Engine::Ref<Engine::Node> currencyDisplaySet;
     Engine::Ref<Engine::Label> amount;

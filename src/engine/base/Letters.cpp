@@ -72,4 +72,15 @@ std::vector<std::string_view> CharactersOf(std::string_view text) {
     return characters;
 }
 
+bool IsUtf8(std::string_view text) {
+    while (!text.empty()) {
+        const Character character = FirstOf(text);
+        if (character.code == kInvalid) {
+            return false;
+        }
+        text.remove_prefix(character.length);
+    }
+    return true;
+}
+
 }  // namespace Engine

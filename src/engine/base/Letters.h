@@ -14,6 +14,9 @@ std::string ToUpper(std::string_view text);
 bool HasLetter(std::string_view text);
 bool StartsWithCapital(std::string_view text);
 
+/// False when some byte is not part of a well-formed character.
+bool IsUtf8(std::string_view text);
+
 /// One view into `text` for each code point.
 std::vector<std::string_view> CharactersOf(std::string_view text);
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "engine/base/Format.h"
 #include "engine/content/FieldReader.h"
@@ -62,9 +63,20 @@ Object& ContentLibrary::LoadObject(const std::string& name) {
     return *named.at(name);
 }
 
+const Document& ContentLibrary::ReadRecords(const std::string& name) {
+    const Document& document = Read(name);
+    if (document.shape == Document::Shape::Null) {
+        document.Fail("the file is empty");
+    }
+    if (document.shape != Document::Shape::Map) {
+        document.Fail("expected names with values");
+    }
+    return document;
+}
+
 Object& ContentLibrary::LoadUnknown(const std::string& name) {
     if (HasFile(name)) {
-        const Document& document = Read(name);
+        const Document& document = ReadRecords(name);
         if (document.Find("type") != nullptr || document.Find("assets") != nullptr) {
             return LoadAsset(name, document, nullptr, nullptr);
         }
@@ -72,11 +84,20 @@ Object& ContentLibrary::LoadUnknown(const std::string& name) {
     }
     const std::size_t slash = name.rfind('/');
     if (slash != std::string::npos && HasFile(name.substr(0, slash))) {
-        const Document& file = Read(name.substr(0, slash));
-        const Document* const entries = file.Find("assets");
-        if (const Document* entry = entries != nullptr ? entries->Find(name.substr(slash + 1)) : nullptr) {
+        const std::string fileName = name.substr(0, slash);
+        const std::string key = name.substr(slash + 1);
+        const Document& file = ReadRecords(fileName);
+        const Document* entry = nullptr;
+        if (const Document* entries = file.Find("assets")) {
+            // Fails, naming the file, unless the entries are names with values.
+            entries->Map();
+            entry = entries->Find(key);
+        }
+        if (entry != nullptr) {
             return LoadAsset(name, *entry, &file, nullptr);
         }
+        throw std::invalid_argument(
+            Format("there is no content named '{}', as {}{} holds no asset '{}'", name, fileName, kExtension, key));
     }
     for (const auto& [prefix, importer] : importers) {
         if (name.starts_with(prefix)) {
@@ -90,9 +111,14 @@ Asset& ContentLibrary::Publish(const std::string& name, std::unique_ptr<Asset> a
     if (!name.empty()) {
         asset->contentName = name;
         asset->assetName = name.substr(name.rfind('/') + 1);
-        named[name] = *asset;
+        Name(name, *asset);
     }
     return Keep(std::move(asset));
+}
+
+void ContentLibrary::Name(const std::string& name, Object& object) {
+    named[name] = object;
+    newNames.push_back(name);
 }
 
 Asset& ContentLibrary::LoadAsset(const std::string& name, const Document& own, const Document* shared,
@@ -109,36 +135,70 @@ Asset& ContentLibrary::LoadAsset(const std::string& name, const Document& own, c
     Asset& asset = Publish(name, std::unique_ptr<Asset>(made));
 
     const FieldReader reader(*this);
+    const std::size_t errorsBefore = errors.size();
     if (shared != nullptr) {
         reader.ReadFields(Value::Of(asset), *shared, {"type", "assets"});
     }
     reader.ReadFields(Value::Of(asset), own, {"type"});
-    unchecked.push_back({asset, &own});
+    unchecked.push_back({asset, &own, errors.size() > errorsBefore});
     return asset;
 }
 
 Node& ContentLibrary::LoadTemplate(const std::string& name, const Document& document) {
     Node& root = *templates.emplace_back(std::make_unique<Node>("Template"));
-    named[name] = root;
+    Name(name, root);
     TreeBuilder(*this).Build(root, document);
     return root;
 }
 
+void ContentLibrary::Report(const ContentError& error) {
+    if (loadDepth == 0) {
+        throw error;
+    }
+    // A file that cannot be read is met again by everything that names it.
+    for (const std::string& line : error.Lines()) {
+        if (std::ranges::find(errors, line) == errors.end()) {
+            errors.push_back(line);
+        }
+    }
+}
+
 void ContentLibrary::Loading(const std::function<void()>& load) {
-    ++loadDepth;
-    try {
+    if (loadDepth > 0) {
         load();
-        for (std::size_t i = 0; loadDepth == 1 && i < unchecked.size(); ++i) {
+        return;
+    }
+    const auto settle = [this](bool hasFailed) {
+        loadDepth = 0;
+        unchecked.clear();
+        if (hasFailed) {
+            for (const std::string& name : newNames) {
+                named.erase(name);
+            }
+        }
+        newNames.clear();
+    };
+    loadDepth = 1;
+    try {
+        try {
+            load();
+        } catch (const ContentError& error) {
+            Report(error);
+        }
+        for (std::size_t i = 0; i < unchecked.size(); ++i) {
             const Unchecked owed = unchecked[i];
-            owed.source->Blame([&] { owed.object->WhenLoaded(); });
+            if (!owed.isDamaged && owed.object) {
+                Attempt(*owed.source, [&] { owed.object->WhenLoaded(); });
+            }
         }
     } catch (...) {
-        --loadDepth;
-        unchecked.clear();
+        errors.clear();
+        settle(true);
         throw;
     }
-    if (--loadDepth == 0) {
-        unchecked.clear();
+    settle(!errors.empty());
+    if (!errors.empty()) {
+        throw ContentError(std::exchange(errors, {}));
     }
 }
 
@@ -151,7 +211,7 @@ std::vector<std::string> ContentLibrary::SceneNames() {
 }
 
 ContentLibrary::BuiltScene ContentLibrary::BuildScene(const std::string& name) {
-    const Document& document = Read(name);
+    const Document& document = ReadRecords(name);
     BuiltScene scene{std::make_unique<Node>("Scene"), {}};
     if (const Document* first = document.Find(TreeBuilder::kCreateFirstKey)) {
         for (const Document& typeName : first->Sequence()) {
@@ -169,21 +229,34 @@ void ContentLibrary::LoadEverything() {
             names.insert(file.path().lexically_relative(folder).replace_extension());
         }
     }
-    for (const std::string& name : names) {
-        if (name.starts_with(kSceneList) || name.starts_with("screens/")) {
-            continue;
+    const auto attempt = [this](const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const ContentError& error) {
+            Report(error);
         }
-        if (const Document* entries = Read(name).Find("assets")) {
-            for (const Document& entry : entries->Map()) {
-                LoadObject(name + "/" + entry.key);
+    };
+    // Kept until the load ends, when its components are checked.
+    std::vector<BuiltScene> scenes;
+    Loading([&] {
+        for (const std::string& name : names) {
+            if (name.starts_with(kSceneList) || name.starts_with("screens/")) {
+                continue;
             }
-        } else {
-            LoadObject(name);
+            attempt([&] {
+                if (const Document* entries = ReadRecords(name).Find("assets")) {
+                    for (const Document& entry : entries->Map()) {
+                        attempt([&] { LoadObject(name + "/" + entry.key); });
+                    }
+                } else {
+                    LoadObject(name);
+                }
+            });
         }
-    }
-    for (const std::string& name : SceneNames()) {
-        BuildScene(name);
-    }
+        for (const std::string& name : SceneNames()) {
+            attempt([&] { scenes.push_back(BuildScene(name)); });
+        }
+    });
 }
 
 Asset& ContentLibrary::Keep(std::unique_ptr<Asset> asset) {

@@ -45,7 +45,8 @@ public:
     }
     Object& LoadObject(const std::string& name);
 
-    /// Loads every file but the screens, which are parts of scenes, and builds every scene.
+    /// Loads every file but the screens, which are parts of scenes, and builds every scene. Like any load, it goes on
+    /// past an error and then throws one `ContentError` with all of them.
     void LoadEverything();
 
     /// The scenes that scenes.yaml lists, by index.
@@ -92,21 +93,39 @@ private:
     friend class FieldReader;
     friend class TreeBuilder;
 
-    /// An object whose `WhenLoaded` is still owed.
+    /// An object whose `WhenLoaded` is still owed; none is owed to one whose fields could not all be read.
     struct Unchecked {
         Ref<Object> object;
         const Document* source = nullptr;
+        bool isDamaged = false;
     };
 
+    /// Runs `work`, and reports what it throws as an error at `place`. A load goes on after an error, so that it can
+    /// tell of every one when it ends; outside a load, the error is thrown at once.
+    template <class Work>
+    void Attempt(const Document& place, Work&& work) {
+        try {
+            place.Blame(work);
+        } catch (const ContentError& error) {
+            Report(error);
+        }
+    }
+    void Report(const ContentError& error);
+    std::size_t ErrorCount() const { return errors.size(); }
+
     bool HasFile(const std::string& name) const;
+    /// A file that must hold names with values, as all but the list of scenes do.
+    const Document& ReadRecords(const std::string& name);
     Object& LoadUnknown(const std::string& name);
     Asset& Publish(const std::string& name, std::unique_ptr<Asset> asset);
     /// `shared` is the head of the file when that holds several assets. An empty name makes an inline asset.
     Asset& LoadAsset(const std::string& name, const Document& own, const Document* shared, const Type* defaultType);
     Node& LoadTemplate(const std::string& name, const Document& document);
     Asset& CopyAsset(const Asset& original);
-    /// Runs `load`. The outermost one then runs the owed `WhenLoaded` calls, by when rings of references are complete.
+    /// Runs `load`. The outermost one then runs the owed `WhenLoaded` calls, by when rings of references are complete,
+    /// and throws the errors that were reported. What it named is then forgotten, to be read again when next asked for.
     void Loading(const std::function<void()>& load);
+    void Name(const std::string& name, Object& object);
 
     std::string folder;
     std::vector<std::pair<std::string, Importer>> importers;
@@ -116,6 +135,9 @@ private:
     std::vector<std::unique_ptr<Node>> templates;
     std::vector<Unchecked> unchecked;
     int loadDepth = 0;
+    /// Those of the load under way.
+    std::vector<std::string> errors;
+    std::vector<std::string> newNames;
 };
 
 inline ContentLibrary& Content() {

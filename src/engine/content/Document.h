@@ -8,10 +8,18 @@
 
 namespace Engine {
 
-/// Something is wrong in a content file. The message begins with the file, the line and the field.
+/// Something is wrong in content. Each line of the message begins with the file, the line and the field, and then says
+/// what is wrong there.
 class ContentError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ContentError(const std::string& message) : std::runtime_error(message), lines{message} {}
+    explicit ContentError(const std::vector<std::string>& lines);
+
+    /// Each thing that is wrong, in the order found.
+    const std::vector<std::string>& Lines() const { return lines; }
+
+private:
+    std::vector<std::string> lines;
 };
 
 /// One value of a YAML file, which knows where it was written.

@@ -95,7 +95,7 @@ void FieldReader::ReadFields(Value record, const Document& document,
                              std::initializer_list<std::string_view> ignored) const {
     for (const Document& entry : document.Map()) {
         if (std::ranges::find(ignored, entry.key) == ignored.end()) {
-            ReadField(record, entry);
+            content.Attempt(entry, [&] { ReadField(record, entry); });
         }
     }
 }
@@ -112,7 +112,23 @@ void FieldReader::ReadInto(Value record, const Field& field, const Document& doc
     Box scratch;
     const Value opened = field.Open(record, scratch);
     Read(opened, document);
+    CheckRange(field, opened, document);
     document.Blame([&] { field.Commit(record, opened); });
+}
+
+void FieldReader::CheckRange(const Field& field, Value value, const Document& document) {
+    const auto* const least = field.Attribute<AtLeast>();
+    const bool mustBePositive = field.Attribute<AboveZero>() != nullptr;
+    if (least == nullptr && !mustBePositive) {
+        return;
+    }
+    const double number = value.GetKind() == Kind::Real ? value.GetReal() : static_cast<double>(value.GetInteger());
+    if (least != nullptr && !(number >= least->least)) {
+        document.Fail(Format("{} is below the least it may be, {}", document.text, least->least));
+    }
+    if (mustBePositive && !(number > 0)) {
+        document.Fail(Format("{} must be above 0", document.text));
+    }
 }
 
 void FieldReader::ReadRecord(Value record, const Document& document) const {

@@ -22,6 +22,8 @@ public:
 
 private:
     void ReadInto(Value record, const Field& field, const Document& document) const;
+    /// Refuses a number outside the range that the field's attributes give.
+    static void CheckRange(const Field& field, Value value, const Document& document);
     void ReadRecord(Value record, const Document& document) const;
     void ReadElements(Value container, const Document& document) const;
     void ReadAction(Action& action, const Document& document) const;

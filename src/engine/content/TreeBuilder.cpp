@@ -11,20 +11,22 @@ namespace Engine {
 
 void TreeBuilder::Build(Node& root, const Document& document) {
     Apply(root, document, root);
+    // A component with a field that could not be read is not checked, as its check would only repeat the error.
     for (const auto& [component, fields, fileRoot, isFirst] : fillings) {
+        const std::size_t errorsBefore = content.ErrorCount();
         FieldReader(content, component->GetNode(), fileRoot).ReadFields(Value::Of(*component), *fields);
         if (isFirst) {
-            content.unchecked.push_back({component, fields});
+            content.unchecked.push_back({component, fields, content.ErrorCount() > errorsBefore});
         }
     }
 }
 
 void TreeBuilder::Apply(Node& node, const Document& document, Node& fileRoot) {
     if (const Document* name = document.Find("template")) {
-        ApplyTemplate(node, *name);
+        content.Attempt(*name, [&] { ApplyTemplate(node, *name); });
     }
     for (const Document& entry : document.Map()) {
-        entry.Blame([&] { ApplyEntry(node, entry, fileRoot); });
+        content.Attempt(entry, [&] { ApplyEntry(node, entry, fileRoot); });
     }
 }
 
@@ -32,8 +34,9 @@ void TreeBuilder::ApplyTemplate(Node& node, const Document& name) {
     if (std::ranges::find(openTemplates, name.Scalar()) != openTemplates.end()) {
         name.Fail(Format("'{}' contains itself", name.text));
     }
+    const Document& file = *name.Blame([&] { return &content.ReadRecords(name.text); });
     openTemplates.emplace_back(name.text);
-    Apply(node, *name.Blame([&] { return &content.Read(name.text); }), node);
+    Apply(node, file, node);
     openTemplates.pop_back();
 }
 

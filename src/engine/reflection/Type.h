@@ -26,6 +26,12 @@ struct Unsaved {};
 struct Transient {};
 /// Attribute of a field that does not count as public.
 struct NonPublic {};
+/// Attribute of a number field that content may not set below `least`.
+struct AtLeast {
+    double least = 0;
+};
+/// Attribute of a number field that content must set above zero.
+struct AboveZero {};
 
 /// Types may refer to each other in a ring, so one names another by the function that yields it.
 using TypeGetter = const Type& (*)();

@@ -124,7 +124,7 @@ bool ThresholdApproacher::IsWithinThreshold() const {
 }
 
 void LinearApproacher::Describe(Engine::TypeBuilder<LinearApproacher>& type) {
-    type.Base<ThresholdApproacher>().Field("stepsPerSecond", &LinearApproacher::stepsPerSecond);
+    type.Base<ThresholdApproacher>().Field("stepsPerSecond", &LinearApproacher::stepsPerSecond, Engine::AboveZero{});
 }
 
 void LinearApproacher::OnChangeValue() {

@@ -13,7 +13,7 @@ void CurveValueScaler::Describe(Engine::TypeBuilder<CurveValueScaler>& type) {
     type.Base<ValueScaler>()
         .Field("curve", &CurveValueScaler::curve)
         .Field("maxValue", &CurveValueScaler::maxValue)
-        .Field("steps", &CurveValueScaler::steps);
+        .Field("steps", &CurveValueScaler::steps, Engine::AtLeast{1});
 }
 
 float CurveValueScaler::ScaleTo(int level, float baseValue, const Engine::Curve& curve, float maxValue, int steps) {

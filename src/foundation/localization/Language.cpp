@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Format.h"
 #include "engine/base/Letters.h"
 #include "engine/reflection/Reflect.h"
 
@@ -26,6 +27,17 @@ void Language::Describe(Engine::TypeBuilder<Language>& type) {
         .Field("richTextFontConversions", &Language::richTextFontConversions)
         .Field("editingFilePath", &Language::editingFilePath)
         .Field("editStartTime", &Language::editStartTime);
+}
+
+void Language::WhenLoaded() {
+    std::unordered_map<std::string, std::size_t> firstEntries;
+    for (std::size_t i = 0; i < translations.size(); ++i) {
+        const auto [first, isNew] = firstEntries.try_emplace(Engine::ToLower(translations[i].phrase), i);
+        if (!isNew) {
+            throw std::invalid_argument(Engine::Format("translations: '{}' is translated twice, in entries {} and {}",
+                                                       translations[i].phrase, first->second + 1, i + 1));
+        }
+    }
 }
 
 std::string Language::Translate(std::string_view phrase) const {

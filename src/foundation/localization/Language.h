@@ -37,6 +37,9 @@ public:
     std::vector<RichTextFontConversion> richTextFontConversions;
 
 private:
+    /// A phrase may be translated once, in any letter case.
+    void WhenLoaded() override;
+
     std::vector<Translation> translations;
     /// Notes of whoever edits the phrases.
     AutoTranslateEngine autoTranslateEngine = AutoTranslateEngine::PrimaryOnlineTranslator;

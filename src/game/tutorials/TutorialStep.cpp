@@ -107,11 +107,47 @@ void TutorialStep::EnableButtons() {
 }
 
 void TutorialStep::OverrideAmounts() const {
+    ShowStonesMovingToTheirCounts();
     for (const auto& [slot, amount] : overrideSlotAmounts) {
         slot->player->slotPopulator->SetPopulation(*slot, amount);
     }
     if (const auto player = tutorialSet->board->turnManager->activePlayer; player && player->IsPlayerControlled()) {
         player->GetPlayerController()->ComputeMindBoards();
+    }
+}
+
+void TutorialStep::ShowStonesMovingToTheirCounts() const {
+    // The last amount for a pit is the one that stands.
+    std::vector<std::pair<Ref<Slot>, int>> changes;
+    for (const auto& [slot, amount] : overrideSlotAmounts) {
+        std::erase_if(changes, [&](const auto& change) { return change.first == slot; });
+        changes.emplace_back(slot, amount - slot->GetNumberOfBalls());
+    }
+    std::vector<Ref<Slot>> moved;
+    for (auto& [taker, wanted] : changes) {
+        for (auto& [giver, given] : changes) {
+            const int count = std::min(wanted, -given);
+            if (count > 0) {
+                giver->aggregate->HandOver(*taker->aggregate, giver->aggregate->GetBalls(count));
+                wanted -= count;
+                given += count;
+                for (const Ref<Slot>& slot : {taker, giver}) {
+                    if (std::ranges::count(moved, slot) == 0) {
+                        moved.push_back(slot);
+                    }
+                }
+            }
+        }
+    }
+    for (const auto& slot : moved) {
+        slot->UpdateBallNumber();
+        slot->TriggerSlotUpdatedListeners();
+    }
+    // What no other pit could give drops in, and what none could take is destroyed.
+    for (const auto& [slot, change] : changes) {
+        if (change != 0) {
+            slot->player->slotPopulator->SetPopulationInSight(*slot, slot->GetNumberOfBalls() + change);
+        }
     }
 }
 
@@ -142,6 +178,15 @@ void TutorialStep::PlaceMarker(const Engine::Node& button) {
     Engine::Node& marker =
         *highlighters.emplace_back(Engine::Instantiate(*highlighter, tutorialSet->IndicatorParent()));
     marker.SetPosition(button.Position());
+    // The counts are written outside the rows and the prices under the powerups, so the hand reaches in from the
+    // board's middle line, where it hides no number.
+    const Board& board = *tutorialSet->board;
+    const float middle = (board.players.front()->GetStore()->GetNode().Position().y +
+                          board.players.back()->GetStore()->GetNode().Position().y) /
+                         2;
+    if (const auto aim = marker.FindPath("Aim"); aim && button.Position().y < middle) {
+        aim->SetLocalAngle(180);
+    }
     marker.SetActive(true);
     FadeImages(marker, 0, 0);
     FadeImages(marker, 1, kMarkerFadeSeconds);

@@ -64,6 +64,9 @@ private:
     void OnGameModeEnd(GameMode& /*gameMode*/, const GameResults& /*gameResults*/) override { EnableButtons(); }
 
     void PlaceMarker(const Engine::Node& button);
+    /// Hands stones over from the pits that are to hold fewer to those that are to hold more, and shows the rest come
+    /// and go.
+    void ShowStonesMovingToTheirCounts() const;
 
     /// The template of the marker, if there is to be one.
     Engine::Ref<Engine::Node> highlighter;

@@ -14,7 +14,7 @@ void StoneShard::Describe(Engine::TypeBuilder<StoneShard>& type) {
     type.Field("shardName", &StoneShard::shardName, Redadaz::TranslateField{})
         .Field("icon", &StoneShard::icon)
         .Field("ballWare", &StoneShard::ballWare)
-        .Field("totalShards", &StoneShard::totalShards)
+        .Field("totalShards", &StoneShard::totalShards, Engine::AtLeast{1})
         .Field("combinePrice", &StoneShard::combinePrice)
         .Field("shardValue", &StoneShard::shardValue);
 }

@@ -2,10 +2,12 @@
 
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Rect.h"
+#include "engine/scene/Scene.h"
 #include "foundation/core/Pooler.h"
 #include "ui/framework/Animatable.h"
 
 ULVARO_REGISTER(OnboardingDisplay);
+ULVARO_REGISTER(BlockedTapDisplay);
 
 void OnboardingDisplay::Describe(Engine::TypeBuilder<OnboardingDisplay>& /*type*/) {}
 
@@ -40,5 +42,28 @@ void OnboardingDisplay::EachLateFrame() {
         if (target) {
             instance->GetNode().SetPosition(target->GetNode().Position());
         }
+    }
+}
+
+void OnboardingDisplay::Beckon() {
+    for (const auto& highlight : highlights) {
+        for (const auto& animatable : highlight.instance->GetNode().FindAllBelow<Tamsel::Animatable>()) {
+            if (animatable != highlight.instance) {
+                animatable->Play();
+                break;
+            }
+        }
+    }
+}
+
+void BlockedTapDisplay::Describe(Engine::TypeBuilder<BlockedTapDisplay>& type) {
+    type.Field("sound", &BlockedTapDisplay::sound);
+}
+
+void BlockedTapDisplay::OnPointerDown(const Engine::PointerEvent& /*event*/) {
+    const auto display = Engine::FindInScene<OnboardingDisplay>();
+    if (display && display->IsShowingHighlight()) {
+        display->Beckon();
+        sound.Play();
     }
 }

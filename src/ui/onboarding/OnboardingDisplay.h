@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/widgets/Pointer.h"
+#include "foundation/audio/Noise.h"
 #include "ui/onboarding/OnboardingManager.h"
 
 /// Draws the highlights of onboarding steps below its own node, and keeps each over its button. A highlighter is played
@@ -12,6 +14,9 @@ public:
 
     void OnHighlight(Engine::Rect& target, Engine::Ref<Tamsel::Animatable> highlighter) override;
     void OnUnHighlight(Engine::Rect& target) override;
+    /// Draws the eye to the highlights again: each plays the first clip below its own.
+    void Beckon();
+    bool IsShowingHighlight() const { return !highlights.empty(); }
 
 private:
     struct Highlight {
@@ -23,4 +28,17 @@ private:
     void EachLateFrame() override;
 
     std::vector<Highlight> highlights;
+};
+
+/// Answers a tap that no button takes while a highlight is shown, as on the buttons that an onboarding has turned off,
+/// so that it does not go unheard: the highlights beckon again, with a soft refusal. It lies at the root of what can be
+/// touched, where taps that nothing else takes arrive.
+class BlockedTapDisplay : public Engine::Component, public Engine::PressHandler {
+public:
+    static void Describe(Engine::TypeBuilder<BlockedTapDisplay>& type);
+
+    void OnPointerDown(const Engine::PointerEvent& event) override;
+
+private:
+    Brumo::Noise sound;
 };

@@ -13,12 +13,17 @@ void LanguageSelect::Describe(Engine::TypeBuilder<LanguageSelect>& type) {
         .Field("language", &LanguageSelect::language)
         .Field("unselectedMaterial", &LanguageSelect::unselectedMaterial)
         .Field("selectedMaterial", &LanguageSelect::selectedMaterial)
+        .Field("chosenMark", &LanguageSelect::chosenMark)
         .Method("OnTapSelect", &LanguageSelect::OnTapSelect);
 }
 
 void LanguageSelect::UpdateDisplay() {
     const auto manager = LocalizationManager::Instance()->GetNode().Find<Redadaz::LanguageManager>();
-    text->material = manager->GetLanguage() == language ? selectedMaterial : unselectedMaterial;
+    const bool isChosen = manager->GetLanguage() == language;
+    text->material = isChosen ? selectedMaterial : unselectedMaterial;
+    if (chosenMark) {
+        chosenMark->SetActive(isChosen);
+    }
 }
 
 void LanguageSelect::OnTapSelect() {

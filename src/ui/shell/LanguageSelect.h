@@ -11,7 +11,7 @@ namespace Redadaz {
 class Language;
 }
 
-/// One choice among the languages, which are all siblings. The label of the current one stands out.
+/// One choice among the languages, which are all siblings. The label of the current one stands out, and bears a mark.
 class LanguageSelect : public Engine::Component {
 public:
     static void Describe(Engine::TypeBuilder<LanguageSelect>& type);
@@ -26,4 +26,6 @@ private:
     Engine::Ref<Redadaz::Language> language;
     Engine::Ref<Engine::Material> unselectedMaterial;
     Engine::Ref<Engine::Material> selectedMaterial;
+    /// Shown only on the current one, so that it stands out by more than its colour. Optional.
+    Engine::Ref<Engine::Node> chosenMark;
 };

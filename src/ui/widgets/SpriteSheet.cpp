@@ -1,5 +1,7 @@
 #include "ui/widgets/SpriteSheet.h"
 
+#include <cstdint>
+
 #include "engine/base/Time.h"
 #include "engine/graphics/Image.h"
 #include "engine/reflection/Reflect.h"
@@ -21,13 +23,16 @@ void SpriteSheet::PauseAfterCurrentCycle() {
     pauseTime = PeriodNumber();
 }
 
-Engine::Ref<Engine::Sprite> SpriteSheet::GetCurrentSprite() const {
+Engine::Ref<Engine::Sprite> SpriteSheet::GetCurrentSprite() {
     if (sprites.empty()) {
         return {};
     }
+    // Widened first, as the lowest int has no positive counterpart.
+    const auto count = static_cast<std::int64_t>(sprites.size());
+    startIndex = static_cast<int>(std::abs(static_cast<std::int64_t>(startIndex)) % count);
     const double running = speed > 0 ? std::fmod(counter, Period()) - delay : 0;
     const auto framesRun = running > 0 ? static_cast<std::size_t>(running / speed) : 0;
-    return sprites[(static_cast<std::size_t>(std::abs(startIndex)) + framesRun) % sprites.size()];
+    return sprites[(static_cast<std::size_t>(startIndex) + framesRun) % sprites.size()];
 }
 
 void SpriteSheet::WhenCreated() {

@@ -23,8 +23,8 @@ public:
     /// Pauses when the next period begins, which is on the start frame.
     void PauseAfterCurrentCycle();
 
-    /// Empty without sprites.
-    Engine::Ref<Engine::Sprite> GetCurrentSprite() const;
+    /// Empty without sprites. The start frame is kept as the frame it names, from 0 to the last.
+    Engine::Ref<Engine::Sprite> GetCurrentSprite();
 
 private:
     void WhenCreated() override;

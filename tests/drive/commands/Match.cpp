@@ -5,16 +5,32 @@
 
 #include "drive/Command.h"
 #include "drive/Table.h"
+#include "engine/base/Format.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/scene/Scene.h"
 #include "game/engine/board/Board.h"
 #include "game/engine/board/Player.h"
 #include "game/engine/board/Slot.h"
 #include "game/engine/modes/GameModeManager.h"
 #include "game/powerups/Powerup.h"
+#include "game/powerups/displays/PowerupDisplayManager.h"
 #include "profile/player/Profile.h"
 
 namespace Drive {
 namespace {
+
+constexpr int kLastPit = 5;
+constexpr int kFirstOpponentPit = 7;
+constexpr int kLastOpponentPit = 12;
+
+/// The number of the word, which must lie between `lowest` and `highest`.
+int IntegerIn(const Word& word, int lowest, int highest, std::string_view what) {
+    const int number = word.Integer();
+    if (number < lowest || number > highest) {
+        throw std::invalid_argument(Engine::Format("{} must be {} to {}, not {}", what, lowest, highest, number));
+    }
+    return number;
+}
 
 /// From names under templates/, such as "powerups/bomb,stones/glass".
 Loadout LoadoutNamed(const std::string& names) {
@@ -34,31 +50,44 @@ Loadout LoadoutNamed(const std::string& names) {
 void StartDuel(const Invocation& call) {
     Table::Setup setup;
     std::size_t next = 0;
-    const auto number = [&] { return call.arguments.at(next++).Integer(); };
+    // The word after a setting's name.
+    const auto valueOf = [&](const std::string& name) -> const Word& {
+        if (++next >= call.arguments.size()) {
+            throw std::invalid_argument("'" + name + "' needs a value after it");
+        }
+        return call.arguments[next++];
+    };
     while (next < call.arguments.size()) {
         if (const std::string& word = call.arguments[next].text; word == "skill") {
-            ++next;
-            setup.skill = number();
+            setup.skill = valueOf(word).Integer();
         } else if (word == "tags") {
-            ++next;
-            setup.tags = static_cast<GameTag>(number());
+            setup.tags = static_cast<GameTag>(valueOf(word).Integer());
         } else if (word == "mine" || word == "theirs") {
-            (word == "mine" ? setup.mine : setup.theirs) = LoadoutNamed(call.arguments.at(next + 1).text);
-            next += 2;
+            (word == "mine" ? setup.mine : setup.theirs) = LoadoutNamed(valueOf(word).text);
+        } else if (call.arguments.size() - next < std::tuple_size_v<Table::Counts>) {
+            throw std::invalid_argument(Engine::Format("the board needs {} counts, and only {} follow",
+                                                       std::tuple_size_v<Table::Counts>, call.arguments.size() - next));
         } else {
-            std::ranges::generate(setup.counts.emplace(), number);
+            std::ranges::generate(setup.counts.emplace(), [&] { return call.arguments[next++].Integer(); });
         }
     }
     Table(call.driver).StartDuel(setup);
 }
 
 void Pit(const Invocation& call) {
-    Table(call.driver).PlayPit(call.arguments[0].Integer());
+    Table(call.driver).PlayPit(IntegerIn(call.arguments[0], 0, kLastPit, "a pit"));
 }
 
 void UsePowerup(const Invocation& call) {
     const Slot& first = *Table::GetBoard().GetPlayerControlledPlayer()->slots.front();
-    Table(call.driver).UsePowerup(call.arguments[0].Integer(), *first.GetSlotAfter(call.arguments[1].Integer()));
+    const int pit = IntegerIn(call.arguments[1], 0, kLastOpponentPit, "a pit");
+    if (pit > kLastPit && pit < kFirstOpponentPit) {
+        throw std::invalid_argument(Engine::Format("a pit must be 0 to {} or {} to {}, not a store", kLastPit,
+                                                   kFirstOpponentPit, kLastOpponentPit));
+    }
+    const int entryCount = static_cast<int>(Engine::FindInScene<PowerupDisplayManager>()->Entries().size());
+    const int entry = IntegerIn(call.arguments[0], 0, entryCount - 1, "an entry of the bar");
+    Table(call.driver).UsePowerup(entry, *first.GetSlotAfter(pit));
 }
 
 void PrintBoard(const Invocation& call) {

@@ -52,6 +52,40 @@ TEST_F(Boxes, ANewWareIsMarkedAndKeptAndAnOwnedOneIsPaidOut) {
     EXPECT_TRUE(CharacterManager::Player().DuePrizes().empty());
 }
 
+TEST_F(Boxes, EachCardNamesWhatItHolds) {
+    Play("give powerups/swap 1");
+    Gacha().OpenBox(BoxOf("specificPrizes: [" + kTenCoins + kAmber +
+                          "{rarity: data/rarities/common, prize: {type: MultiWare, multiware: [Powerup, "
+                          "data/wares/powerups/swap, 2]}}]"),
+                    {});
+    Play("until \"Tap to continue\"\nexpect \"Coins\"\nexpect \"Amber\"\nexpect \"Swap\"");
+    SeeThrough();
+}
+
+TEST_F(Boxes, NoDrawnThingComesAsTwoCards) {
+    Play("level 33");
+    // With how many prizes that the box always holds, last, which may repeat a drawn one.
+    const std::pair<const char*, std::size_t> boxes[] = {{"wood", 0},  {"copper", 0}, {"silver", 0}, {"gold", 1},
+                                                         {"royal", 0}, {"boss", 0},   {"upgrade", 0}};
+    for (const auto& [name, always] : boxes) {
+        SCOPED_TRACE(name);
+        const auto& box = Engine::Content().Load<GachaBox>(Engine::Format("data/boxes/{}", name));
+        for (int opened = 0; opened < 200; ++opened) {
+            std::vector<const void*> things;
+            auto cards = box.DrawPrizes();
+            cards.resize(cards.size() - always);
+            for (const RarePrize& card : cards) {
+                const Prize& prize = *card.prize;
+                const void* thing = prize.multiware.ware ? static_cast<const void*>(prize.multiware.ware.Get())
+                                    : prize.ware         ? static_cast<const void*>(prize.ware.Get())
+                                                         : static_cast<const void*>(prize.currency.currency.Get());
+                ASSERT_EQ(std::ranges::count(things, thing), 0) << prize.ToString();
+                things.push_back(thing);
+            }
+        }
+    }
+}
+
 TEST_F(Boxes, OneWithNothingOrWithMoreCardsThanPlacesCanBeLeft) {
     Open("");
     std::string many;

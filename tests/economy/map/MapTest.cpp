@@ -1,6 +1,8 @@
+#include "drive/Targets.h"
 #include "economy/boxes/GachaBoxOpenDisplay.h"
 #include "economy/map/ChallengerDisplay.h"
 #include "economy/map/ChallengerMapDisplay.h"
+#include "economy/map/ChallengerSetDisplay.h"
 #include "engine/base/Format.h"
 #include "game/campaign/ChallengeManager.h"
 #include "game/campaign/CharacterProfile.h"
@@ -13,6 +15,8 @@ namespace {
 
 class Map : public GameTest {
 protected:
+    using GameTest::GameTest;
+
     static ChallengeManager& Campaign() { return *ChallengeManager::Instance(); }
 
     /// Leaves the map, wins this many levels in a row, and comes back to it.
@@ -35,7 +39,9 @@ protected:
         return faces;
     }
 
-    static bool IsCentred(std::string_view node) { return std::abs(NodeAt(node).Position().y) < 0.1f; }
+    static bool IsCentred(std::string_view node) {
+        return std::abs(NodeAt(node).Position().y - Drive::MiddleOf(NodeAt("Home/Map/Viewport")).y) < 0.1f;
+    }
 };
 
 TEST_F(Map, HasANodeForEveryLevelInOrder) {
@@ -63,6 +69,12 @@ TEST_F(Map, ALockedNodeOpensNothingEvenWhenItIsReached) {
     Play("level 3\nset Level3 NodeChallengerDisplay.blockProgression false");
     At<ChallengerMapDisplay>("Home/Map").UpdateAllMapNodeDisplays();
     Play("tap Level4\nwait 1\nexpect-not \"Level 4\"\ntap Level2\nwait 1\nexpect \"Level 2\"");
+}
+
+TEST_F(Map, ATapOnALockedNodeSaysWhatOpensTheWay) {
+    Play("level 5\ntap Level7\nwait 0.5\nexpect \"Win level 5 first!\"\nwait 3\nexpect-not LockNote/Bubble");
+    WinAway(1);
+    Play("wait 5\ntap Level6\nwait 0.5\nexpect \"Open the chest first!\"\ntap Level4\nwait 1\nexpect \"Level 4\"");
 }
 
 TEST_F(Map, AfterAWinItScrollsOnUnlocksAndOpensTheNextPopup) {
@@ -144,6 +156,52 @@ TEST_F(Map, AChestBlocksTheWayAndOpensOnce) {
         Play(Engine::Format("restart\nwait 1\ntap {}\nwait 3", chest));
         EXPECT_FALSE(UIManager::Instance()->FindPopup<GachaBoxOpenDisplay>()->GetPopupBook().IsShowingPopup());
         EXPECT_EQ(Faces({chest, next}), "CU");
+    }
+}
+
+/// The same map on a screen as tall as phones come.
+class TallMap : public Map {
+protected:
+    TallMap() : Map(App::Options{.screenSize = {1080, 2400}}) {}
+};
+
+/// Fails for any part of the stop or sign that is in view and has something of the shell over it.
+void ExpectUncovered(const Engine::Node& stop, const Engine::Area& view, std::string_view where) {
+    const Engine::Area area = Drive::WorldAreaOf(stop);
+    if (!Drive::IsShown(stop) || !area.Overlaps(view)) {
+        return;
+    }
+    const Engine::Area seen{{std::max(area.min.x, view.min.x), std::max(area.min.y, view.min.y)},
+                            {std::min(area.max.x, view.max.x), std::min(area.max.y, view.max.y)}};
+    for (const char* overlay : {"TopBar", "Home/Shelf", "StarBar", "StarBar/Orb", "LevelOrb", "LessonsButton"}) {
+        EXPECT_FALSE(Drive::IsShown(Drive::NodeAt(overlay)) &&
+                     Drive::WorldAreaOf(Drive::NodeAt(overlay)).Overlaps(seen))
+            << overlay << " lies over " << stop.Name() << " " << where;
+    }
+}
+
+void ExpectNothingOverTheStops(std::string_view where) {
+    const Engine::Area view = Drive::WorldAreaOf(Drive::NodeAt("Home/Map/Viewport"));
+    for (const auto& region : Engine::FindAllInScene<ChallengerSetDisplay>()) {
+        for (const auto& stop : region->GetNode().Children()) {
+            ExpectUncovered(*stop, view, where);
+        }
+    }
+}
+
+TEST_F(Map, NothingOfTheShellLiesOverAStopOrASign) {
+    for (const int level : {1, 5, 10, 33}) {
+        Play(Engine::Format("level {}\nwait 1", level));
+        ExpectNothingOverTheStops(Engine::Format("at level {}", level));
+        Play("drag Home/Map 0 -900\nwait 2");
+        ExpectNothingOverTheStops(Engine::Format("when scrolled from level {}", level));
+    }
+}
+
+TEST_F(TallMap, NothingOfTheShellLiesOverAStopOrASign) {
+    for (const int level : {5, 10}) {
+        Play(Engine::Format("level {}\nwait 1", level));
+        ExpectNothingOverTheStops(Engine::Format("at level {}", level));
     }
 }
 

@@ -137,8 +137,8 @@ TEST_F(PointRanks, PrizesAreRevealedInTurnAndCountUp) {
     RunSeconds(0.8f);
     const auto labels = list.GetNode().FindAllBelow<Engine::Label>();
     ASSERT_EQ(labels.size(), 2U);
-    EXPECT_EQ(labels[0]->GetText(), "1,250");
-    EXPECT_NE(labels[1]->GetText(), "1,250");
+    EXPECT_EQ(labels[0]->GetText(), "+1,250");
+    EXPECT_NE(labels[1]->GetText(), "+1,250");
     EXPECT_FALSE(isDone);
     RunSeconds(0.9f);
     EXPECT_TRUE(isDone);

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/base/Format.h"
 #include "engine/math/Color.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/ActionList.h"
@@ -21,7 +22,8 @@ struct Fruit : Asset {
         type.Field("taste", &Fruit::taste)
             .Field("color", &Fruit::color)
             .Field("pips", &Fruit::pips)
-            .Field("goesWith", &Fruit::goesWith);
+            .Field("goesWith", &Fruit::goesWith)
+            .Field("ripeness", &Fruit::ripeness, AboveZero{});
     }
 
     void WhenLoaded() override {
@@ -35,6 +37,7 @@ struct Fruit : Asset {
     Color color;
     int pips = 0;
     Ref<Fruit> goesWith;
+    float ripeness = 1;
     int partnerPips = 0;
 };
 
@@ -43,6 +46,7 @@ struct Basket : Component {
         type.Field("fruits", &Basket::fruits)
             .Field("next", &Basket::next)
             .Field("weight", &Basket::weight)
+            .Field("rows", &Basket::rows, AtLeast{1})
             .Field("picks", &Basket::picks, Transient{})
             .Field("onPick", &Basket::onPick)
             .Method("Weigh", &Basket::Weigh)
@@ -55,6 +59,7 @@ struct Basket : Component {
     std::vector<Ref<Fruit>> fruits;
     Ref<Basket> next;
     int weight = 0;
+    int rows = 1;
     int picks = 0;
     ActionList onPick;
 };
@@ -145,6 +150,13 @@ TEST_F(ContentFiles, ErrorsNameTheFileTheLineAndTheField) {
         {"name: B", "name: given twice"},
         {"children: [{name: A-B}]", "name: the node name 'A-B'"},
         {"scale: [1, 2}", ""},
+        {"Basket: {rows: 0}", "rows: 0 is below the least it may be, 1"},
+        {"Basket: {fruits: [{ripeness: -0.5}]}", "ripeness: -0.5 must be above 0"},
+        {"Basket: {next: \"Fr\xC3ont\"}", "next: the text is not valid UTF-8"},
+        {"\"Bask\xFF"
+         "et\": {}",
+         "Bask\xFF"
+         "et: the text is not valid UTF-8"},
     };
     for (const auto& [line, message] : cases) {
         const auto load = [line = line] {
@@ -154,6 +166,49 @@ TEST_F(ContentFiles, ErrorsNameTheFileTheLineAndTheField) {
         EXPECT_THAT(load,
                     testing::ThrowsMessage<ContentError>(testing::StartsWith(std::string("bad.yaml:2: ") + message)));
     }
+}
+
+TEST_F(ContentFiles, ALoadTellsOfEveryErrorAndNamesTheFileThatHasIt) {
+    Content().Define("data/empty", "# Nothing but this.");
+    Content().Define("data/words", "just words");
+    Content().Define("data/crate", "{type: Fruit, assets: {fig: {pips: 2}}}");
+    Content().Define("bad", R"(
+name: A
+Basket: {weight: heavy, rows: 2, next: Gone, fruits: [data/empty]}
+children:
+  - {name: B, Baskit: {}, Basket: {fruits: [data/words/fig, data/fruits/lime]}}
+  - {name: C, Basket: {fruits: [data/crate/pear]}}
+  - {name: D, Basket: {fruits: [{pips: -1}, data/empty]}})");
+    const std::vector<std::string> expected{
+        "bad.yaml:5: Baskit: there is no class named 'Baskit'",
+        "bad.yaml:3: weight: 'heavy' is not an integer",
+        "bad.yaml:3: next: there is no 'Gone' from 'A'",
+        "data/empty.yaml:1: the file is empty",
+        "data/words.yaml:1: expected names with values",
+        "bad.yaml:6: fruits: there is no content named 'data/crate/pear', as data/crate.yaml holds no asset 'pear'",
+        "bad.yaml:7: fruits: too few pips",
+    };
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            Content().LoadObject("bad");
+            ADD_FAILURE() << "The load passed";
+        } catch (const ContentError& failure) {
+            EXPECT_EQ(failure.Lines(), expected);
+        }
+    }
+    EXPECT_EQ(Content().Load<Basket>("templates/stall").weight, 1);
+}
+
+TEST_F(ContentFiles, AliasesRepeatOnlySoMuch) {
+    std::string chain = "a0: &a0 [x, x, x, x, x, x, x, x, x]\n";
+    for (int i = 1; i < 9; ++i) {
+        chain += Format("a{0}: &a{0} [*a{1}, *a{1}, *a{1}, *a{1}, *a{1}, *a{1}, *a{1}, *a{1}, *a{1}]\n", i, i - 1);
+    }
+    EXPECT_THAT([&] { Content().Define("bomb", chain); },
+                testing::ThrowsMessage<ContentError>(testing::HasSubstr("aliases repeat more values")));
+
+    Content().Define("few", "type: Fruit\nassets: {plum: &plum {pips: 3}, sloe: *plum}");
+    EXPECT_EQ(Content().Load<Fruit>("few/sloe").pips, 3);
 }
 
 }  // namespace

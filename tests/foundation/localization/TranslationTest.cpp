@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "engine/base/Device.h"
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
@@ -34,7 +36,7 @@ protected:
         Engine::Content().Define("one", R"(
 type: Language
 languageCode: fi
-translations: [[PLAY, Pelaa], [play, Second], [Stop, Seis], [Pelaa, Twice]]
+translations: [[PLAY, Pelaa], [Stop, Seis], [Pelaa, Twice]]
 richTextFontConversions: [[fonts/quicksand, fonts/comfortaa]]
 )");
         Engine::Content().Define("two", "{type: Language, translations: [[Play, Spela]]}");
@@ -82,6 +84,20 @@ TEST_F(Translating, WhatCodeWritesBecomesTheOriginal) {
     EXPECT_EQ(Label("Live").GetText(), "Seis");
     Languages().SetLanguage(nullptr);
     EXPECT_EQ(Texts(), "12 coins Stop Play Other Play");
+}
+
+TEST_F(Translating, ATableThatTranslatesAPhraseTwiceOrIsNotUtf8IsRefused) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"[[PLAY, Pelaa], [Stop, Seis], [play, Toinen]]", "'play' is translated twice, in entries 1 and 3"},
+        {"[[Stop, \"Sei\xC3s\"]]", "bad.yaml:2: translations: the text is not valid UTF-8"},
+    };
+    for (const auto& [table, message] : cases) {
+        const auto load = [&table = table] {
+            Engine::Content().Define("bad", "type: Language\ntranslations: " + table);
+            Engine::Content().LoadObject("bad");
+        };
+        EXPECT_THAT(load, testing::ThrowsMessage<Engine::ContentError>(testing::HasSubstr(message)));
+    }
 }
 
 TEST(Combiner, FillsEveryPlaceholderOfItsOwnKind) {

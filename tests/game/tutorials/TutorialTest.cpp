@@ -1,14 +1,21 @@
 #include "drive/Table.h"
+#include "drive/Targets.h"
 #include "economy/stars/PointRankBoardManager.h"
+#include "engine/graphics/RichText.h"
 #include "game/campaign/ChallengeManager.h"
 #include "game/campaign/CharacterProfile.h"
 #include "game/engine/board/Board.h"
 #include "game/engine/board/Player.h"
+#include "game/engine/board/Slot.h"
+#include "game/engine/board/SlotPopulator.h"
 #include "game/engine/modes/Duel.h"
 #include "game/engine/rules/CaptureRule.h"
+#include "game/engine/rules/FreeTurnRule.h"
 #include "game/engine/rules/RuleBoardManager.h"
 #include "game/engine/rules/VictoryRule.h"
 #include "game/powerups/Powerup.h"
+#include "game/tutorials/Tutorial.h"
+#include "game/tutorials/TutorialStep.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 #include "support/GameTest.h"
@@ -16,6 +23,7 @@
 namespace {
 
 using Drive::Table;
+using Engine::Ref;
 
 class Tutorials : public GameTest {
 protected:
@@ -38,6 +46,37 @@ protected:
         RunSeconds(1);
     }
 
+    /// Every count of the board, and every price of the powerup bar, stays clear of the hand.
+    static void ExpectTheHandHidesNoNumber() {
+        const Engine::Area hand = Drive::WorldAreaOf(NodeAt("Markers/Marker/Aim/Hand"));
+        for (const auto& label : NodeAt("Duel/Table").FindAllBelow<Engine::RichText>()) {
+            const std::string& text = label->GetText();
+            if (!text.empty() && std::ranges::all_of(text, [](char c) { return std::isdigit(c) != 0; })) {
+                EXPECT_FALSE(hand.Overlaps(Drive::WorldAreaOf(label->GetNode())))
+                    << "the hand covers " << label->GetNode().Path();
+            }
+        }
+    }
+
+    /// A lesson that turns a rule off must not lead the player into a move that the rule would have changed.
+    static void ExpectTheMarkedMoveShowsNoRuleThatIsOff() {
+        const Engine::Vec3 marked = NodeAt("Markers/Marker").Position();
+        const auto& pits = Human().GetPlaySlots();
+        const auto pit = std::ranges::find_if(
+            pits, [&](const Ref<Slot>& each) { return Distance(each->GetNode().Position(), marked) < 1; });
+        ASSERT_NE(pit, pits.end());
+        const auto counts = Table::ReadCounts();
+        const int end = static_cast<int>(pit - pits.begin()) + (*pit)->GetNumberOfBalls();
+        const RuleBoardManager& rules = *Table::GetBoard().ruleManager;
+        if (!rules.GetRule<FreeTurnRule>()->IsEnabled()) {
+            EXPECT_NE(end, MindPlayer::kSlots - 1) << "the last stone lands in the store, and the turn passes";
+        }
+        if (!rules.GetRule<CaptureRule>()->IsEnabled() && end < MindPlayer::kSlots - 1) {
+            EXPECT_NE(counts.at(static_cast<std::size_t>(end)), 0)
+                << "the last stone lands in an empty pit, and takes nothing";
+        }
+    }
+
     void TapMarker() {
         ASSERT_EQ(MarkerCount(), 1);
         Tap(NodeAt("Tutorials/Markers").Child(0).Position().XY());
@@ -55,7 +94,7 @@ TEST_F(Tutorials, TheMarkedPitsLeadThroughEachRuleToWithinAMoveOrTwoOfTheTarget)
         int level;
         int target;
         int score;
-    } lessons[] = {{1, 4, 3}, {2, 5, 3}, {3, 13, 12}};
+    } lessons[] = {{1, 4, 3}, {2, 5, 3}, {3, 13, 11}};
     for (const auto& [level, target, score] : lessons) {
         Challenge(level);
         EXPECT_EQ(Target(), target);
@@ -64,6 +103,8 @@ TEST_F(Tutorials, TheMarkedPitsLeadThroughEachRuleToWithinAMoveOrTwoOfTheTarget)
             Table(*this).TapPit(1);
             RunSeconds(0.5f);
             EXPECT_EQ(Table::ReadCounts(), before) << "an unmarked pit answered";
+            ExpectTheHandHidesNoNumber();
+            ExpectTheMarkedMoveShowsNoRuleThatIsOff();
             TapMarker();
             AwaitTurn();
         }
@@ -72,6 +113,31 @@ TEST_F(Tutorials, TheMarkedPitsLeadThroughEachRuleToWithinAMoveOrTwoOfTheTarget)
         EXPECT_EQ(Record().learnedGameRules, level);
         EXPECT_EQ(Play("autoplay").substr(0, 3), "won");
     }
+}
+
+TEST_F(Tutorials, AStepThatSetsTheBoardMovesTheStonesThereInSight) {
+    Challenge(3);
+    TapMarker();
+    AwaitTurn();
+    // Two stones of the pit that the step sows have gone across, and one more has come there.
+    Slot& sown = At<Slot>("Human/Row/Pit2");
+    Slot& across = At<Slot>("Opponent/Row/Pit5");
+    const auto set = [](Slot& slot, int amount) { slot.player->slotPopulator->SetPopulation(slot, amount); };
+    set(sown, 1);
+    set(across, 6);
+    const auto newest = across.aggregate->GetBalls(3);
+    const Ref<Ball> leaver = newest.front();
+    const std::vector<Ref<Ball>> travellers(newest.begin() + 1, newest.end());
+
+    NodeAt("CaptureLesson").Find<Tutorial>()->CurrentStep().OverrideAmounts();
+    EXPECT_EQ(sown.GetNumberOfBalls(), 3);
+    EXPECT_EQ(across.GetNumberOfBalls(), 3);
+    EXPECT_EQ(sown.ballNumber->GetText(), "3");
+    for (const auto& stone : travellers) {
+        EXPECT_EQ(stone->GetNode().FindAbove<Slot>(), &sown) << "a stone came from nowhere";
+        EXPECT_FALSE(stone->mover->IsAtTarget()) << "a stone jumped";
+    }
+    EXPECT_FALSE(leaver->GetNode().IsActiveInScene()) << "the stone too many stayed";
 }
 
 TEST_F(Tutorials, ALessonThatIsGivenUpLeavesNothingToTheNextGame) {

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Image.h"
+#include "engine/reflection/Reflect.h"
 #include "engine/scene/Rect.h"
 #include "support/EngineTest.h"
 #include "ui/widgets/BezierCurve.h"
@@ -64,6 +65,10 @@ TEST_F(MovingWidgets, ASpriteSheetRestsRunsAndPausesOnItsStartFrame) {
     RunSeconds(1.4f);
     const auto start = sprite;
     EXPECT_THAT(start->Name(), testing::EndsWith("lock"));
+    // The start frame is kept as the one it names.
+    const auto& sheet = *node.Find<SpriteSheet>();
+    EXPECT_EQ(Engine::TypeOf<SpriteSheet>().FindField("startIndex")->Get(Engine::Value::Of(sheet)).View().ToText(),
+              "1");
     node.Find<SpriteSheet>()->PauseAfterCurrentCycle();
     RunSeconds(0.3f);
     EXPECT_NE(sprite, start);

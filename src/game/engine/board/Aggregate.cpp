@@ -26,7 +26,8 @@ std::vector<Aggregate::Balls> TakeGroupsEndingWith(std::vector<Aggregate::Balls>
 ULVARO_REGISTER(Aggregate);
 
 void Aggregate::Describe(Engine::TypeBuilder<Aggregate>& type) {
-    type.Field("inset", &Aggregate::inset).Field("isolationIterations", &Aggregate::isolationIterations);
+    type.Field("inset", &Aggregate::inset)
+        .Field("isolationIterations", &Aggregate::isolationIterations, Engine::AtLeast{1});
 }
 
 void Aggregate::WhenCreated() {
@@ -124,6 +125,13 @@ void Aggregate::TransferToAggregate(Aggregate& target, const Balls& group, float
     for (std::size_t i = 0; i < group.size(); ++i) {
         StartRoutine(Send(target, group[i], static_cast<float>(i) * transferDelay));
     }
+}
+
+void Aggregate::HandOver(Aggregate& target, const Balls& group) {
+    for (const Ref<Ball>& ball : group) {
+        std::erase(balls, ball);
+    }
+    target.AddBalls(group);
 }
 
 Engine::Routine Aggregate::Send(Ref<Aggregate> target, Ref<Ball> ball, float delay) {

@@ -119,6 +119,8 @@ public:
     void TransferToAggregate(Aggregate& target, Ball& ball, float transferDelay) {
         TransferToAggregate(target, Balls{ball}, transferDelay);
     }
+    /// At once, and the stones fly over from where they lie.
+    void HandOver(Aggregate& target, const Balls& group);
     void StartReceivingBalls(const Balls& group) { receivingBalls.push_back(group); }
     void ListenForBallsFrom(Aggregate& from, const Balls& group);
 

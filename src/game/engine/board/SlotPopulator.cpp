@@ -90,6 +90,20 @@ void SlotPopulator::SetPopulation(Slot& slot, int amount) {
     slot.TriggerSlotUpdatedListeners();
 }
 
+void SlotPopulator::SetPopulationInSight(Slot& slot, int amount) {
+    const int surplus = slot.GetNumberOfBalls() - amount;
+    if (surplus > 0) {
+        slot.aggregate->DestroyBalls(surplus);
+    }
+    for (int i = surplus; i < 0; ++i) {
+        InjectBall(slot, kDropOffset);
+    }
+    if (surplus != 0) {
+        slot.UpdateBallNumber();
+        slot.TriggerSlotUpdatedListeners();
+    }
+}
+
 void SlotPopulator::ReplaceBall(Ball& ballToReplace, Ball& ballTemplate) {
     Slot& slot = *ballToReplace.GetNode().FindAbove<Slot>();
     slot.AddBallOfType(ballTemplate, 1, ballToReplace.GetNode().LocalPosition());

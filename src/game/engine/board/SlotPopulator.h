@@ -35,6 +35,8 @@ public:
     void PopulateSlots(const BoardDesign::SlotDesign& slotDesign);
     /// Makes the slot hold exactly this many, at once.
     void SetPopulation(Slot& slot, int amount);
+    /// The same, but in sight: the stones that come drop in from above, and those that go are destroyed.
+    void SetPopulationInSight(Slot& slot, int amount);
     void ReplaceBall(Ball& ballToReplace, Ball& ballTemplate);
     Ball& GetRandomBall(Engine::Ref<Profile> profile) const;
 

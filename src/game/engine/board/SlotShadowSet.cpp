@@ -1,5 +1,7 @@
 #include "game/engine/board/SlotShadowSet.h"
 
+#include <unordered_set>
+
 #include "engine/graphics/Image.h"
 #include "engine/reflection/Reflect.h"
 
@@ -54,9 +56,15 @@ void SlotShadowSet::OnChildrenChange() {
         }
         return hasLeft;
     });
+    // A set, so that a change costs time in proportion to the stones, not to their square.
+    std::unordered_set<const Ball*> known;
+    known.reserve(shadowed.size());
+    for (const Shadowed& entry : shadowed) {
+        known.insert(entry.ball.Get());
+    }
     for (int i = 0; i < holder.ChildCount(); ++i) {
         const Ref<Ball> ball = holder.Child(i).Find<Ball>();
-        if (ball && ball->shadow && std::ranges::find(shadowed, ball, &Shadowed::ball) == shadowed.end()) {
+        if (ball && ball->shadow && known.insert(ball.Get()).second) {
             shadowed.push_back({ball, nullptr});
         }
     }

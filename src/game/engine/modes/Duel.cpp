@@ -47,6 +47,13 @@ void Duel::OnStartGame() {
     });
 }
 
+void Duel::SetTheStage() {
+    // The set-up then finds the opponent already shown, and the game begins without a walk-on.
+    if (opponent && opponent->profile) {
+        AvatarManager::Instance()->TransitionToOpponent(*opponent->profile);
+    }
+}
+
 void Duel::StartTurns() {
     RunAfter(kTurnsDelay, [this] { board->turnManager->StartTurns(); });
 }

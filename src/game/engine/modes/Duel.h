@@ -22,6 +22,7 @@ public:
     void StartTurns();
     /// Ignored until the start is announced, and once the game is over.
     void QuitGame() override;
+    void SetTheStage() override;
 
     Engine::Ref<Controller> opponent;
 

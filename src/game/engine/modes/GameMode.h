@@ -47,6 +47,9 @@ public:
     void SetWinner(Player& player);
     /// The local player gives up.
     virtual void QuitGame() = 0;
+    /// Puts up what the coming game is played against while its page is still hidden, so that the page comes on
+    /// showing it.
+    virtual void SetTheStage() {}
 
     void RecycleGame() { RecycleGame(GetNode(), {}); }
     /// Resets all below `parent`, inactive or not, except components of exactly the excluded classes.

@@ -28,6 +28,7 @@ Engine::Routine GameModeSet::BringOn(Engine::Ref<GameMode> mode, GameTag gameTag
     }
     const auto start = [mode, gameTags] { mode->StartNewGame(gameTags); };
     if (gameModePage != &gameModeBook->CurrentPage()) {
+        mode->SetTheStage();
         gameModeBook->GoToPageAndWait(*gameModePage).Then(*mode, start);
     } else {
         mode->RecycleGame();

@@ -21,7 +21,7 @@ ULVARO_REGISTER(Distributor);
 void Distributor::Describe(Engine::TypeBuilder<Distributor>& type) {
     type.Field("distributorOffset", &Distributor::distributorOffset)
         .Field("rotationRate", &Distributor::rotationRate)
-        .Field("ballsPerSlot", &Distributor::ballsPerSlot);
+        .Field("ballsPerSlot", &Distributor::ballsPerSlot, Engine::AtLeast{1});
 }
 
 void Distributor::WhenCreated() {

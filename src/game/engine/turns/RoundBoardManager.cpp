@@ -18,7 +18,7 @@ constexpr float kPauseBetweenRounds = 2.5f;
 ULVARO_REGISTER(RoundBoardManager);
 
 void RoundBoardManager::Describe(Engine::TypeBuilder<RoundBoardManager>& type) {
-    type.Field("rounds", &RoundBoardManager::rounds)
+    type.Field("rounds", &RoundBoardManager::rounds, Engine::AtLeast{1})
         .Field("roundPrefix", &RoundBoardManager::roundPrefix, Redadaz::TranslateField{})
         .Field("lastRound", &RoundBoardManager::lastRound, Redadaz::TranslateField{});
 }

@@ -9,7 +9,7 @@
 ULVARO_REGISTER(TimedTurnsBoardManager);
 
 void TimedTurnsBoardManager::Describe(Engine::TypeBuilder<TimedTurnsBoardManager>& type) {
-    type.Field("timePerTurn", &TimedTurnsBoardManager::timePerTurn, Zekko::TestHookAttribute{})
+    type.Field("timePerTurn", &TimedTurnsBoardManager::timePerTurn, Zekko::TestHookAttribute{}, Engine::AboveZero{})
         .Field("maxIgnoredTurns", &TimedTurnsBoardManager::maxIgnoredTurns)
         .Field("announcementText", &TimedTurnsBoardManager::announcementText, Redadaz::TranslateField{})
         .Field("announcer", &TimedTurnsBoardManager::announcer)

@@ -7,15 +7,21 @@
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
 #include "game/engine/modes/GameResults.h"
+#include "profile/player/CharacterManager.h"
+#include "profile/player/PlayerProfile.h"
 
 ULVARO_REGISTER(FinalScoreDisplay);
 
 void FinalScoreDisplay::Describe(Engine::TypeBuilder<FinalScoreDisplay>& /*type*/) {}
 
 void FinalScoreDisplay::Show(const GameResults& results) const {
-    int others = 0;
+    const Engine::Ref<Profile> player = CharacterManager::Player();
+    const int own = results.GetPlayerGameResult(player).score;
+    int others = results.IsWinner(player) ? 0 : results.winner.score;
     for (const auto& loser : results.losers) {
-        others = std::max(others, loser.score);
+        if (loser.profile != player) {
+            others = std::max(others, loser.score);
+        }
     }
-    GetNode().Find<Engine::RichText>()->SetText(Engine::Format("{0} : {1}", results.winner.score, others));
+    GetNode().Find<Engine::RichText>()->SetText(Engine::Format("{0} : {1}", own, others));
 }

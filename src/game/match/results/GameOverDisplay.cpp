@@ -44,6 +44,7 @@ void GameOverDisplay::WhenLoaded() {
     lossRankDisplay = loss->GetNode().FindBelow<RankDisplay>(kHiddenToo);
     defeatDisplay = loss->GetNode().FindBelow<DefeatDisplay>(kHiddenToo);
     finalScoreDisplay = victory->GetNode().FindBelow<FinalScoreDisplay>(kHiddenToo);
+    lossScoreDisplay = loss->GetNode().FindBelow<FinalScoreDisplay>(kHiddenToo);
 }
 
 void GameOverDisplay::OnGameModeStart(GameMode& mode) {
@@ -54,8 +55,10 @@ void GameOverDisplay::OnGameModeStart(GameMode& mode) {
 void GameOverDisplay::BeginSequence(const GameResults& results) {
     gameResults = results;
     sequence.emplace();
-    if (finalScoreDisplay) {
-        finalScoreDisplay->Show(results);
+    for (const auto& score : {finalScoreDisplay, lossScoreDisplay}) {
+        if (score) {
+            score->Show(results);
+        }
     }
 }
 

@@ -61,8 +61,9 @@ protected:
     Engine::Ref<RankDisplay> lossRankDisplay;
     Engine::Ref<VictoryTextDisplay> victoryTextDisplay;
     Engine::Ref<DefeatDisplay> defeatDisplay;
-    /// Optional: the score line of the victory page.
+    /// Optional: the score lines of the victory and the loss page.
     Engine::Ref<FinalScoreDisplay> finalScoreDisplay;
+    Engine::Ref<FinalScoreDisplay> lossScoreDisplay;
     GameResults gameResults;
 
 private:
