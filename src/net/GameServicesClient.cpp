@@ -45,8 +45,8 @@ Engine::HttpRequest GameServicesClient::Request(const std::string& method, const
 }
 
 template <class T, class Read>
-void GameServicesClient::Call(Engine::HttpRequest request, Done<T> done, Read read) {
-    http->Send(std::move(request),
+void GameServicesClient::Call(const Engine::HttpRequest& request, Done<T> done, Read read) {
+    http->Send(request,
                [done = std::move(done), read, alive = std::weak_ptr(alive)](const Engine::HttpResponse& response) {
                    if (alive.expired())
                        return;
@@ -79,7 +79,7 @@ void GameServicesClient::Authenticate(Done<Engine::GameServicesUser> done) {
     Engine::HttpRequest request = Request("POST", "sign-in", signIn.Write().Dump());
     request.headers.clear();
     Call<Messages::SignInReply>(
-        std::move(request),
+        request,
         [this, done = std::move(done)](const Engine::BackendResult<Messages::SignInReply>& signedIn) {
             if (!signedIn.Succeeded()) {
                 if (done)
@@ -92,7 +92,7 @@ void GameServicesClient::Authenticate(Done<Engine::GameServicesUser> done) {
                                                 .displayName = signedIn.value->displayName,
                                                 .serverAuthCode = {}};
             // A sign-in comes with a server auth code, as the platform's does.
-            TakeAuthCode([this, user, done](const Engine::BackendResult<std::string>& code) {
+            TakeAuthCode([user, done](const Engine::BackendResult<std::string>& code) {
                 Engine::GameServicesUser withCode = user;
                 withCode.serverAuthCode = code.value.value_or("");
                 if (done)
@@ -175,7 +175,7 @@ void GameServicesClient::CommitSavedGame(const Engine::SavedGameMetadata& game, 
                                            .data = bytes};
     Engine::HttpRequest request = Request("PUT", "saved-games/" + game.fileName, commit.Write().Dump());
     request.headers.emplace_back("If-Match", "\"" + std::to_string(game.version) + "\"");
-    Call<Engine::BackendNothing>(std::move(request), std::move(done), [](const std::string& body) {
+    Call<Engine::BackendNothing>(request, std::move(done), [](const std::string& body) {
         Messages::SavedGameCommitReply::Read(JsonValue::Parse(body));
         return Engine::BackendNothing{};
     });

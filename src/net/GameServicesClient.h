@@ -44,7 +44,7 @@ public:
 private:
     /// Sends one request and hands its answer's body to `read`, or the failure to `done`.
     template <class T, class Read>
-    void Call(Engine::HttpRequest request, Done<T> done, Read read);
+    void Call(const Engine::HttpRequest& request, Done<T> done, Read read);
     Engine::HttpRequest Request(const std::string& method, const std::string& route, std::string body = "") const;
     void TakeAuthCode(Done<std::string> done);
 

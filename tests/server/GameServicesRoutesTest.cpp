@@ -113,7 +113,7 @@ TEST(GameServicesSavedGames, AnUnwrittenSaveOpensEmptyAndAWrittenOneReadsBackWho
     EXPECT_EQ(empty.body.Find("description")->AsText(), "");
     EXPECT_EQ(server.Send("GET", SavePath() + "/data", "", account.token).status, 404);
 
-    const std::string bytes("{\0\"\xff\x01 saved", 12);
+    const std::string bytes("{\0\"\xff\x01 saved", 11);
     const std::string png("\x89PNG\r\n\x1a\n cover", 14);
     const auto put = server.Send("PUT", SavePath(), Commit(7'200'000, "Ab3dE6gH9j", bytes, png), account.token, "0");
     ASSERT_EQ(put.status, 200) << put.text;

@@ -1,9 +1,13 @@
 #include "support/FakeGameServices.h"
 
+namespace {
+
 template <class T>
-static Engine::BackendResult<T> Failure(const std::string& why) {
+Engine::BackendResult<T> Failure(const std::string& why) {
     return {.value = std::nullopt, .failure = why, .code = 0};
 }
+
+}  // namespace
 
 void FakeGameServices::Answer() {
     while (!waiting.empty()) {
