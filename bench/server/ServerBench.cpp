@@ -1,7 +1,6 @@
 // ulvaro-server-bench: loads a fresh ulvaro-server on one core of this machine with logins and writes of user data, and
 // the same load on a bare HTTP echo server on one core, and prints both side by side. Loopback only, and bounded.
 #include <sched.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -53,6 +53,7 @@ pid_t StartPinned(std::vector<std::string> arguments, int core) {
         CPU_SET(core, &set);
         sched_setaffinity(0, sizeof set, &set);
         std::vector<char*> argv;
+        argv.reserve(arguments.size() + 1);
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
@@ -141,6 +142,7 @@ Figures Load(const Settings& settings, unsigned short port,
     std::vector<std::vector<double>> times(static_cast<std::size_t>(settings.connections));
     std::atomic<std::int64_t> failures = 0;
     std::vector<std::thread> threads;
+    threads.reserve(static_cast<std::size_t>(settings.connections));
     const auto until = Clock::now() + std::chrono::duration<double>(settings.seconds);
     const auto start = Clock::now();
     for (int c = 0; c < settings.connections; ++c) {

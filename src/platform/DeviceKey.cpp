@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "engine/base/Log.h"
+#include "engine/storage/Base64.h"
 
 namespace Platform {
 
@@ -43,20 +44,7 @@ std::string MakeSecretKey() {
             throw std::runtime_error("The system gave no random bytes for the device key");
         filled += static_cast<std::size_t>(got);
     }
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-    std::string key;
-    unsigned bits = 0;
-    int held = 0;
-    for (const unsigned char byte : bytes) {
-        bits = (bits << 8) | byte;
-        held += 8;
-        while (held >= 6) {
-            held -= 6;
-            key += kLetters[(bits >> held) & 0x3F];
-        }
-    }
-    key += kLetters[(bits << (6 - held)) & 0x3F];
-    return key;
+    return Engine::EncodeBase64Url(bytes);
 }
 
 void WriteSecretFile(const std::string& path, const std::string& text) {

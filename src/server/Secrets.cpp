@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/storage/Base64.h"
+
 namespace Server::Secrets {
 
 namespace {
@@ -31,22 +33,7 @@ std::string Hex(const unsigned char* bytes, std::size_t count, const char* digit
 }  // namespace
 
 std::string MakeToken(std::size_t count) {
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-    const std::vector<unsigned char> bytes = RandomBytes(count);
-    std::string text;
-    unsigned bits = 0;
-    int held = 0;
-    for (const unsigned char byte : bytes) {
-        bits = (bits << 8) | byte;
-        held += 8;
-        while (held >= 6) {
-            held -= 6;
-            text += kLetters[(bits >> held) & 0x3F];
-        }
-    }
-    if (held > 0)
-        text += kLetters[(bits << (6 - held)) & 0x3F];
-    return text;
+    return Engine::EncodeBase64Url(RandomBytes(count));
 }
 
 std::string MakeHexId(std::size_t count) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/storage/Base64.h"
 #include "engine/storage/JsonValue.h"
 
 using Engine::JsonValue;
@@ -73,4 +74,16 @@ TEST(JsonValue, SettingAMemberKeepsItsPlace) {
     value.Set("a", 3);
     value.Set("c", 4);
     EXPECT_EQ(value.Dump(), R"({"a":3,"b":2,"c":4})");
+}
+
+TEST(Base64Url, EncodesWithoutPadding) {
+    const auto encode = [](std::string_view text) {
+        return Engine::EncodeBase64Url(std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
+    };
+    EXPECT_EQ(encode(""), "");
+    EXPECT_EQ(encode("f"), "Zg");
+    EXPECT_EQ(encode("fo"), "Zm8");
+    EXPECT_EQ(encode("foo"), "Zm9v");
+    EXPECT_EQ(encode("\xfb\xff"), "-_8");
+    EXPECT_EQ(encode(std::string(32, 'x')).size(), 43U);
 }

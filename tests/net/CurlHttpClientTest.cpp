@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 #include <thread>
 
 #include "engine/base/MainThread.h"
@@ -28,8 +29,9 @@ public:
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(socket, 16);
+        if (bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(socket, 16) != 0) {
+            throw std::runtime_error("Cannot listen on loopback");
+        }
         socklen_t length = sizeof address;
         getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
         port = ntohs(address.sin_port);
@@ -130,20 +132,20 @@ TEST_F(CurlHttpClientTest, TheBackendClientLogsInAndSendsItsCallsInOrder) {
     bool done = false;
     backend.LoginWithDevice("client-test-device-key-1", true, [&](const auto& result) {
         ASSERT_TRUE(result.Succeeded()) << result.failure;
-        order.push_back("login");
+        order.emplace_back("login");
     });
     backend.UpdateUserData({{"dp_r", "5"}}, [&](const auto& result) {
         EXPECT_TRUE(result.Succeeded()) << result.failure;
-        order.push_back("update");
+        order.emplace_back("update");
     });
     backend.UpdateUserData({{"dp_r", "-5"}}, [&](const auto& result) {
         EXPECT_FALSE(result.Succeeded());
         EXPECT_EQ(result.code, 1000);
-        order.push_back("refused");
+        order.emplace_back("refused");
     });
     backend.GetServerTime([&](const auto& result) {
         EXPECT_TRUE(result.Succeeded()) << result.failure;
-        order.push_back("time");
+        order.emplace_back("time");
         done = true;
     });
     RunUntil(done);

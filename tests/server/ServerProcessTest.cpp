@@ -1,11 +1,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,8 +15,6 @@
 #include <thread>
 
 #include "TestServer.h"
-
-extern char** environ;
 
 namespace {
 
@@ -40,10 +38,11 @@ public:
                                               "--data-dir",
                                               (folder / "data").string()};
         if (std::filesystem::exists(fixture / "database")) {
-            arguments.push_back("--database");
-            arguments.push_back(FirstLine(fixture / "database"));
+            arguments.emplace_back("--database");
+            arguments.emplace_back(FirstLine(fixture / "database"));
         }
         std::vector<char*> argv;
+        argv.reserve(arguments.size() + 1);
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
         argv.push_back(nullptr);

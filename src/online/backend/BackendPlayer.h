@@ -90,7 +90,7 @@ public:
         backend->GetUserData(
             playerId, KeysOf<T>(), Engine::TiedTo(*this, [this, promise, playerId](const auto& result) {
                 if (result.Succeeded()) {
-                    T record = ParseDictionary<T>(*result.value);
+                    T record = this->template ParseDictionary<T>(*result.value);
                     record.SetPlayerId(playerId);
                     promise.Call(std::move(record));
                 } else {
@@ -112,8 +112,8 @@ public:
 
     /// Names the group of a record type's keys.
     template <class T>
-    void SetGroupName(std::string group) {
-        typeGroupName[&Engine::TypeOf<T>()] = std::move(group);
+    void SetGroupName(const std::string& group) {
+        typeGroupName[&Engine::TypeOf<T>()] = group;
     }
 
 private:

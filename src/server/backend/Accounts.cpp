@@ -26,8 +26,14 @@ Wire::Backend::LoginReply Accounts::Login(const Wire::Backend::LoginRequest& log
     const std::int64_t now = clock.Now();
 
     Wire::Backend::LoginReply reply{.token = token};
+    // Most logins are of a known account, and find it without waiting for a commit.
+    std::optional<SqlValue> known;
+    database.Read(
+        [&](Sql& sql) { known = sql.QueryOne("SELECT player_id FROM credential WHERE hash = ?", {credential}); });
     database.Transact([&](Sql& sql) {
-        std::optional<SqlValue> player = sql.QueryOne("SELECT player_id FROM credential WHERE hash = ?", {credential});
+        std::optional<SqlValue> player = known;
+        if (!player)
+            player = sql.QueryOne("SELECT player_id FROM credential WHERE hash = ?", {credential});
         if (!player) {
             if (!login.createAccount)
                 throw Refusal(404, Code::kNotFound, "No such account");
@@ -50,8 +56,10 @@ Wire::Backend::LoginReply Accounts::Login(const Wire::Backend::LoginRequest& log
             "DELETE FROM session WHERE player_id = ? AND token_hash NOT IN "
             "(SELECT token_hash FROM session WHERE player_id = ? ORDER BY issued_at DESC, token_hash LIMIT ?)",
             {reply.playerId, reply.playerId, std::int64_t{Sessions::kSessionsKept}});
-        if (!login.wantUserData)
-            return;
+    });
+    if (!login.wantUserData)
+        return reply;
+    database.Read([&](Sql& sql) {
         for (const SqlRow& row :
              sql.Query("SELECT key, value, permission FROM user_data WHERE player_id = ?", {reply.playerId})) {
             reply.userData[AsText(row[0])] = {

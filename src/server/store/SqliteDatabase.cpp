@@ -161,7 +161,7 @@ void SqliteDatabase::Transact(const std::function<void(Sql&)>& work) {
     queue.push_back(&mine);
     while (!mine.done) {
         if (committing) {
-            finished.wait(lock);
+            mine.woken.wait(lock);
             continue;
         }
         // This caller leads: it commits whatever waits now, its own work among it, in one transaction.
@@ -171,9 +171,14 @@ void SqliteDatabase::Transact(const std::function<void(Sql&)>& work) {
         CommitTogether(batch);
         lock.lock();
         committing = false;
-        for (Waiting* each : batch)
+        // Only those of the batch are woken, and the first of those that came since, to lead the next commit.
+        for (Waiting* each : batch) {
             each->done = true;
-        finished.notify_all();
+            if (each != &mine)
+                each->woken.notify_one();
+        }
+        if (!queue.empty())
+            queue.front()->woken.notify_one();
     }
     if (mine.failure)
         std::rethrow_exception(mine.failure);

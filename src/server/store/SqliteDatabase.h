@@ -39,6 +39,7 @@ private:
         const std::function<void(Sql&)>* work = nullptr;
         bool done = false;
         std::exception_ptr failure;
+        std::condition_variable woken;
     };
 
     void Run(const char* statement);
@@ -47,7 +48,6 @@ private:
     sqlite3* db = nullptr;
     std::unique_ptr<Statements> statements;
     std::mutex mutex;
-    std::condition_variable finished;
     std::vector<Waiting*> queue;
     bool committing = false;
     sqlite3* reader = nullptr;
