@@ -13,6 +13,12 @@
 
 namespace {
 
+/// After this long with no input and nothing on the screen moving but loops, the game rests...
+constexpr float kCalmBeforeRest = 1;
+/// ...and runs this many frames a second, enough to start what comes next without a noticeable wait. Input wakes it
+/// at once.
+constexpr int kRestingRate = 20;
+
 void Play(const App::Options& options, Platform::Window& window) {
     App::Application application(options);
     Engine::Runtime& runtime = application.GetRuntime();
@@ -23,14 +29,27 @@ void Play(const App::Options& options, Platform::Window& window) {
     Platform::FramePacer pacer;
     try {
         application.Start();
+        float calmSeconds = 0;
         while (!runtime.IsQuitRequested()) {
-            const float seconds = pacer.AwaitFrame(Engine::Shared<Engine::Device>().targetFrameRate);
-            window.FeedEvents(runtime);
+            const int rate =
+                calmSeconds >= kCalmBeforeRest ? kRestingRate : Engine::Shared<Engine::Device>().targetFrameRate;
+            const float seconds = pacer.AwaitFrame(rate, Platform::Window::AwaitEvent);
+            const bool hasHappened = window.FeedEvents(runtime);
             runtime.Step(seconds);
+            if (window.TakeLostPicture()) {
+                renderer.Redraw();
+            }
+            // A frame that would show what the window shows already is neither drawn nor shown.
+            auto frame = Engine::Renderer::Frame::Unchanged;
             if (window.IsShowing()) {
-                Engine::Guarded([&] { renderer.DrawScreen(); });
+                Engine::Guarded([&] { frame = renderer.DrawScreen(); });
+            }
+            if (frame == Engine::Renderer::Frame::Looping || frame == Engine::Renderer::Frame::Changed) {
                 window.Present();
             }
+            window.FollowCursor();
+            const bool isCalm = !hasHappened && frame != Engine::Renderer::Frame::Changed;
+            calmSeconds = isCalm ? calmSeconds + seconds : 0;
         }
     } catch (const std::exception& failure) {
         Engine::Log::Error(failure.what());

@@ -73,7 +73,8 @@ void Runtime::Step(float seconds) {
     auto& routines = Shared<RoutineScheduler>();
 
     ++clock.frame;
-    clock.unscaledDelta = std::clamp(seconds, 0.0f, kLongestFrame);
+    clock.realDelta = std::max(seconds, 0.0f);
+    clock.unscaledDelta = std::min(clock.realDelta, kLongestFrame);
     clock.delta = clock.unscaledDelta * clock.scale;
     clock.unscaledNow += clock.unscaledDelta;
     clock.now += clock.delta;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "engine/Runtime.h"
 #include "engine/base/Device.h"
@@ -107,15 +108,32 @@ Vec2 Window::ToScreen(int x, int y) const {
     return Vec2{static_cast<float>(x), static_cast<float>(units.height - y)} * density;
 }
 
-void Window::FeedEvents(Runtime& runtime) {
+bool Window::AwaitEvent(std::chrono::steady_clock::time_point until) {
+    using namespace std::chrono;
+    for (auto left = until - steady_clock::now(); left > steady_clock::duration::zero();
+         left = until - steady_clock::now()) {
+        const auto milliseconds = duration_cast<std::chrono::milliseconds>(left).count();
+        if (milliseconds == 0) {
+            std::this_thread::sleep_until(until);
+        } else if (SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds)) != 0) {
+            return true;
+        }
+    }
+    return SDL_PollEvent(nullptr) != 0;
+}
+
+bool Window::FeedEvents(Runtime& runtime) {
+    bool hasHappened = false;
     for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
         Feed(event, runtime);
+        hasHappened = true;
     }
     Camera::Main().SetScreenSize(Size().width, Size().height);
+    return hasHappened;
 }
 
 // A touch arrives as the left mouse button too.
-void Window::Feed(const SDL_Event& event, Runtime& runtime) const {
+void Window::Feed(const SDL_Event& event, Runtime& runtime) {
     switch (event.type) {
         case SDL_QUIT: return runtime.RequestQuit();
         case SDL_MOUSEMOTION: return Input::Main().MovePointer(ToScreen(event.motion.x, event.motion.y));
@@ -135,6 +153,10 @@ void Window::Feed(const SDL_Event& event, Runtime& runtime) const {
         case SDL_KEYDOWN: return FeedKey(event.key);
         case SDL_TEXTINPUT: return Input::Main().EnterText(event.text.text);
         case SDL_WINDOWEVENT:
+            hasLostPicture = hasLostPicture || event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                             event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                             event.window.event == SDL_WINDOWEVENT_RESTORED;
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                 event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 runtime.SetFocus(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
@@ -166,10 +188,13 @@ void Window::FeedKey(const SDL_KeyboardEvent& key) {
 
 void Window::Present() {
     SDL_GL_SwapWindow(window.get());
-    Guarded([&] { FollowCursor(); });
 }
 
 void Window::FollowCursor() {
+    Guarded([&] { ChangeCursor(); });
+}
+
+void Window::ChangeCursor() {
     const auto& wanted = Shared<Cursor>();
     if (!wanted.sprite || wanted.sprite == cursorSprite) {
         return;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "engine/base/Ref.h"
 #include "engine/math/Vector.h"
@@ -31,11 +33,18 @@ public:
     /// False while minimised, when there is no need to draw.
     bool IsShowing() const;
 
+    /// Waits until something happens or the time comes, and says whether something happened. It leaves it to be fed.
+    static bool AwaitEvent(std::chrono::steady_clock::time_point until);
     /// Hands the run what has happened since the last call: input, focus, a new size, and the wish to quit, which
-    /// SIGINT and SIGTERM also express.
-    void FeedEvents(Engine::Runtime& runtime);
-    /// Shows what was drawn, and the cursor that the game has chosen.
+    /// SIGINT and SIGTERM also express. Says whether anything happened.
+    bool FeedEvents(Engine::Runtime& runtime);
+    /// Whether the desktop has lost or stretched what the window showed since the last call, so that all must be drawn
+    /// again.
+    bool TakeLostPicture() { return std::exchange(hasLostPicture, false); }
+    /// Shows what was drawn.
     void Present();
+    /// Shows the cursor that the game has chosen.
+    void FollowCursor();
 
 private:
     /// Keeps the window library running.
@@ -47,18 +56,19 @@ private:
     template <class T>
     using Owned = std::unique_ptr<T, void (*)(T*)>;
 
-    void Feed(const SDL_Event& event, Engine::Runtime& runtime) const;
+    void Feed(const SDL_Event& event, Engine::Runtime& runtime);
     static void FeedKey(const SDL_KeyboardEvent& key);
     /// From the desktop's units, y downward, to the camera's screen.
     Engine::Vec2 ToScreen(int x, int y) const;
     void SetIcon();
-    void FollowCursor();
+    void ChangeCursor();
 
     Library library;
     Owned<SDL_Window> window;
     Owned<void> context;
     Owned<SDL_Cursor> cursor;
     Engine::Ref<Engine::Sprite> cursorSprite;
+    bool hasLostPicture = true;
 };
 
 }  // namespace Platform

@@ -266,15 +266,41 @@ TEST_F(Match, AForfeitAtAnyMomentOfACaptureLeavesNothingForTheNextGame) {
     }
 }
 
+struct EndCount : Engine::Tracked, GameModeManager::GameModeListener {
+    void OnGameModeStart(GameMode& /*gameMode*/) override {}
+    void OnGameModeEnd(GameMode& /*gameMode*/, const GameResults& /*gameResults*/) override { ++ends; }
+
+    int ends = 0;
+};
+
 TEST_F(Match, AGameEndsOnceWhateverComesDuringTheVictorySequence) {
     table.StartDuel({});
-    const std::size_t before = History().size();
+    EndCount count;
+    GameModeManager::Instance()->AddGameModeListener(count);
     Victory().ForceWin();
     Victory().ForceLose();
     Table::GetDuel().QuitGame();
     Table::GetDuel().QuitGame();
     RunSeconds(10);
-    EXPECT_EQ(History().size(), before + 1);
+    EXPECT_EQ(count.ends, 1);
+}
+
+TEST_F(Match, TheHistoryHoldsTheLastGameAndLetsTheEarlierGoWithTheirPrizes) {
+    std::vector<std::weak_ptr<Prize>> earlierPrizes;
+    std::string earlierId;
+    for (int game = 0; game < 3; ++game) {
+        table.StartDuel({});
+        Victory().ForceWin();
+        RunToTheEnd();
+        ASSERT_EQ(History().size(), 1U);
+        EXPECT_NE(History().back().gameId, earlierId);
+        earlierId = History().back().gameId;
+        ASSERT_FALSE(History().back().prizes.empty());
+        if (game < 2) {
+            earlierPrizes.insert(earlierPrizes.end(), History().back().prizes.begin(), History().back().prizes.end());
+        }
+    }
+    EXPECT_TRUE(std::ranges::all_of(earlierPrizes, &std::weak_ptr<Prize>::expired));
 }
 
 TEST_F(Match, TappingOnEveryFrameMakesOneMoveATurn) {

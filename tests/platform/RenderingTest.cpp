@@ -1,4 +1,7 @@
+#include <GLES2/gl2.h>
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 #include "engine/base/Format.h"
 #include "engine/base/Time.h"
@@ -39,6 +42,31 @@ protected:
         const Picture picture = renderer.ReadScreen({corner, corner + Vec2{1, 1}});
         const auto channel = [&](int index) { return static_cast<float>(picture.At(0, 0)[index]) / 255; };
         return {channel(0), channel(1), channel(2), channel(3)};
+    }
+
+    /// What the window holds, as the last frame shown left it, in rows from the top; without alpha.
+    static std::vector<std::uint8_t> WindowPixels() {
+        const int width = RoundToInt(Camera::Main().ScreenSize().x);
+        const int height = RoundToInt(Camera::Main().ScreenSize().y);
+        std::vector<std::uint8_t> rows(static_cast<std::size_t>(width * height) * Picture::kChannels);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        return WithoutAlpha(rows, width, height, true);
+    }
+
+    static std::vector<std::uint8_t> WithoutAlpha(const std::vector<std::uint8_t>& pixels, int width, int height,
+                                                  bool isUpsideDown) {
+        std::vector<std::uint8_t> colors;
+        for (int row = 0; row < height; ++row) {
+            const int from = isUpsideDown ? height - 1 - row : row;
+            for (int x = 0; x < width; ++x) {
+                const auto* pixel = &pixels[(static_cast<std::size_t>(from) * static_cast<std::size_t>(width) +
+                                             static_cast<std::size_t>(x)) *
+                                            Picture::kChannels];
+                colors.insert(colors.end(), pixel, pixel + 3);
+            }
+        }
+        return colors;
     }
 
     Platform::OffscreenContext context{{}};
@@ -122,4 +150,57 @@ TEST_F(Rendering, AWideWindowShowsTheGameCentredAndAnEmptyOneBreaksNothing) {
 
     EXPECT_THAT(PixelAt(530, 0), kIsWhite);
     EXPECT_THAT(PixelAt(550, 0), testing::Not(kIsWhite));
+}
+
+TEST_F(Rendering, OnlyAChangeIsDrawnAndLoopingMotionAtItsOwnSlowerPace) {
+    using Frame = Renderer::Frame;
+    Show(R"({name: Still, Rect: {size: 400}, Image: {color: "#FF0000"}},
+            {name: Swaying, Rect: {size: 100, position: [300, 300]}, Image: {color: "#0000FF"}})");
+    Node& swaying = NodeAt("Swaying");
+    EXPECT_EQ(renderer.DrawScreen(), Frame::Changed);
+    EXPECT_EQ(renderer.DrawScreen(), Frame::Unchanged);
+
+    swaying.CountLoopingMover(true);
+    swaying.SetLocalAngle(-1);
+    RunFrames();
+    EXPECT_EQ(renderer.DrawScreen(), Frame::Changed) << "since that moved while it was still";
+    std::vector<Frame> frames;
+    for (int frame = 1; frame <= 50; ++frame) {
+        swaying.SetLocalAngle(static_cast<float>(frame));
+        RunFrames();
+        frames.push_back(renderer.DrawScreen());
+    }
+    const auto drawn = std::ranges::count(frames, Frame::Looping);
+    EXPECT_GE(drawn, 2);
+    EXPECT_LE(drawn, 50 / 5);
+    EXPECT_EQ(drawn + std::ranges::count(frames, Frame::Held), 50);
+
+    At<Image>("Still").color = {0, 1, 0, 1};
+    RunFrames();
+    EXPECT_EQ(renderer.DrawScreen(), Frame::Changed) << "at once, though the last frame was drawn just now";
+    swaying.CountLoopingMover(false);
+    swaying.SetLocalAngle(0);
+    RunFrames();
+    EXPECT_EQ(renderer.DrawScreen(), Frame::Changed) << "once nothing loops there any more";
+    renderer.Redraw();
+    EXPECT_EQ(renderer.DrawScreen(), Frame::Changed);
+}
+
+TEST_F(Rendering, AFrameOfLoopingMotionShowsWhatAWholeFrameWould) {
+    Show(R"({name: Round, Rect: {size: 400}, Image: {sprite: art/ui/circle}, Mask: {showGraphic: false}, children: [
+              {name: Swaying, Rect: {size: [300, 100]}, Image: {color: "#FF0000"}}]},
+            {name: Over, Rect: {size: 120, position: [150, 0]}, Image: {color: "#0000FF"}},
+            {name: Far, Rect: {size: 100, position: [-400, 700]}, Image: {color: "#00FF00"}})");
+    NodeAt("Swaying").CountLoopingMover(true);
+    NodeAt("Swaying").SetLocalAngle(-1);
+    renderer.DrawScreen();
+    for (const float angle : {30.0f, 75.0f}) {
+        NodeAt("Swaying").SetLocalAngle(angle);
+        RunSeconds(0.3f);
+        ASSERT_EQ(renderer.DrawScreen(), Renderer::Frame::Looping);
+
+        const Vec2 size = Camera::Main().ScreenSize();
+        const Picture whole = renderer.ReadScreen({{}, size});
+        EXPECT_TRUE(WindowPixels() == WithoutAlpha(whole.bytes, whole.width, whole.height, false)) << angle;
+    }
 }

@@ -17,7 +17,7 @@ void ChallengePrizeManager::Describe(Engine::TypeBuilder<ChallengePrizeManager>&
 }
 
 void ChallengePrizeManager::OnGameModeStart(GameMode& gameMode) {
-    dueChallengerPrizes[gameMode.GameId] = Challenger::Of(gameMode).GetPrizes();
+    dueChallengerPrizes = {{gameMode.GameId, Challenger::Of(gameMode).GetPrizes()}};
 }
 
 Prize::List ChallengePrizeManager::GetPrizes(const GameResults& gameResults) {

@@ -32,6 +32,6 @@ private:
     Engine::Ref<Mercantile::Currency> coinCurrency;
     Prize::List commonWinPrizes;
 
-    /// By game id, as they stood when the game began.
+    /// By game id, as they stood when the game began; only the game under way's.
     std::map<std::string, Prize::List> dueChallengerPrizes;
 };

@@ -11,6 +11,7 @@ void PrizeManager::WhenStarted() {
 
 GameResults PrizeManager::OnGameResultPreparation(GameResults gameResults) {
     gameResults.prizes = GetPrizes(gameResults);
+    std::erase_if(gamePrizes, [&](const auto& entry) { return entry.first != gameResults.gameId; });
     gamePrizes[gameResults.gameId] = gameResults.prizes;
     return gameResults;
 }

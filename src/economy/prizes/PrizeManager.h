@@ -39,5 +39,6 @@ protected:
 
 private:
     Engine::Listeners<PrizesClaimedListener> claimedListeners;
+    /// By game id, for the last game only: its game-over screen is the last to ask.
     std::map<std::string, Prize::List> gamePrizes;
 };

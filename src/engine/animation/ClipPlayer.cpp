@@ -113,6 +113,7 @@ void ClipPlayer::CrossFadeQueued(State& state, float seconds) {
 }
 
 void ClipPlayer::Stop() {
+    MarkLooping(false);
     queue.clear();
     for (State& state : states) {
         state.isPlaying = false;
@@ -180,8 +181,16 @@ void ClipPlayer::Advance(float seconds) {
             }
         }
     }
+    const auto loops = [](const State& state) { return !state.isPlaying || (state.Repeats() && state.fadeLeft <= 0); };
+    MarkLooping(IsPlaying() && queue.empty() && std::ranges::all_of(states, loops));
     // Last, because writing a field can run hooks that use this player.
     Flush();
+}
+
+void ClipPlayer::MarkLooping(bool loops) {
+    if (std::exchange(isLooping, loops) != loops) {
+        GetNode().CountLoopingMover(loops);
+    }
 }
 
 void ClipPlayer::Mix(State& state, float weight) {

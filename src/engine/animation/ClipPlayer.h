@@ -88,6 +88,8 @@ private:
     void Mix(State& state, float weight);
     void Bind(State& state);
     void Flush();
+    /// Tells its node whether all it plays now loops, and so may be shown at the slower pace of ambient motion.
+    void MarkLooping(bool loops);
 
     /// Played whenever the player is enabled.
     Ref<Clip> defaultClip;
@@ -95,6 +97,7 @@ private:
     std::vector<Queued> queue;
     std::vector<std::shared_ptr<Channel>> channels;
     bool isListed = false;
+    bool isLooping = false;
 };
 
 }  // namespace Engine

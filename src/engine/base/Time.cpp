@@ -25,6 +25,10 @@ float UnscaledDelta() {
     return Shared<Clock>().unscaledDelta;
 }
 
+float RealDelta() {
+    return Shared<Clock>().realDelta;
+}
+
 std::uint64_t Frame() {
     return Shared<Clock>().frame;
 }

@@ -12,6 +12,8 @@ struct Clock {
     double fixedNow = 0;
     float delta = 0;
     float unscaledDelta = 0;
+    /// The real time that the frame stands for, before a long frame is cut short.
+    float realDelta = 0;
     float scale = 1;
     std::uint64_t frame = 0;
     bool inFixedStep = false;
@@ -29,6 +31,8 @@ double Now();
 float Delta();
 double UnscaledNow();
 float UnscaledDelta();
+/// The frame's real seconds, however long: for what must catch up on real time rather than replay it as steps.
+float RealDelta();
 std::uint64_t Frame();
 
 float Scale();

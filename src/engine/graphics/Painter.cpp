@@ -9,6 +9,7 @@ namespace Engine {
 Painter::Painter(DrawList& list, Area view) : state{.clip = view}, near(Near(view)), list(list) {
     list.vertices.clear();
     list.batches.clear();
+    list.looping.clear();
 }
 
 Area Painter::Near(Area shown) {
@@ -57,6 +58,7 @@ void Painter::Quad(const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>
         list.batches.push_back({state, static_cast<int>(list.vertices.size() / 4), 0});
     }
     ++list.batches.back().quadCount;
+    list.looping.push_back(looping);
 
     const float hue = blend == Blend::HueFollow ? 1.0f : (blend == Blend::HueInvert ? -1.0f : 0.0f);
     for (std::size_t i = 0; i < corners.size(); ++i) {

@@ -16,6 +16,8 @@ class Sprite;
 /// its memory from frame to frame.
 struct DrawList {
     struct Vertex {
+        bool operator==(const Vertex&) const = default;
+
         Vec2 position;
         Vec2 uv;
         /// Premultiplied.
@@ -38,6 +40,8 @@ struct DrawList {
     };
 
     struct Batch {
+        bool operator==(const Batch&) const = default;
+
         State state;
         int firstQuad = 0;
         int quadCount = 0;
@@ -48,6 +52,8 @@ struct DrawList {
 
     std::vector<Vertex> vertices;
     std::vector<Batch> batches;
+    /// One for each quad: whether something that loops moves it, so that its changes may be shown at a slower pace.
+    std::vector<bool> looping;
 };
 
 /// What a `Drawable` draws with. It knows where the drawable's node is and what fades and clips it.
@@ -80,6 +86,7 @@ public:
 
     Affine toWorld;
     float alpha = 1;
+    bool looping = false;
     DrawList::State state;
     /// Around `state.clip`: what may come into view soon.
     Area near;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/scene/Scene.h"
 
@@ -67,10 +68,30 @@ void main() {
     gl_FragColor = vec4(0.0);
 })";
 
-GLuint MakeProgram(const char* fragmentSource) {
+// Puts the picture of the screen in the window as it is, pixel for pixel.
+constexpr const char* kCopyVertexShader = R"(
+attribute vec2 position;
+varying vec2 uv;
+void main() {
+    uv = position * 0.5 + 0.5;
+    gl_Position = vec4(position, 0.0, 1.0);
+})";
+
+constexpr const char* kCopyShader = R"(
+precision mediump float;
+uniform sampler2D page;
+varying vec2 uv;
+void main() {
+    gl_FragColor = texture2D(page, uv);
+})";
+
+/// What is redrawn of a frame that only looping motion changed comes in squares of this many pixels.
+constexpr int kDamageTile = 64;
+
+GLuint MakeProgram(const char* fragmentSource, const char* vertexSource = kVertexShader) {
     const GLuint program = glCreateProgram();
     for (const auto& [kind, source] :
-         {std::pair{GL_VERTEX_SHADER, kVertexShader}, {GL_FRAGMENT_SHADER, fragmentSource}}) {
+         {std::pair{GL_VERTEX_SHADER, vertexSource}, {GL_FRAGMENT_SHADER, fragmentSource}}) {
         const GLuint shader = glCreateShader(kind);
         glShaderSource(shader, 1, &source, nullptr);
         glCompileShader(shader);
@@ -138,13 +159,115 @@ bool MipmapsAnySize() {
            text(GL_EXTENSIONS).find("GL_OES_texture_npot") != std::string_view::npos;
 }
 
+/// Ambient motion, such as swaying scenery, is shown this many times a second. Each frame costs a software renderer
+/// dearly, and such slow loops look much the same at this pace.
+constexpr double kLoopingPace = 4;
+/// Keeps rounding in the frame times from holding a frame back by one more.
+constexpr double kPaceTolerance = 1e-3;
+
+enum class Change { None, Looping, Other };
+
+/// The quads that nothing looping moves, with the state that each is drawn in.
+void GatherSteady(const DrawList& list, Renderer::Steady& steady) {
+    steady.clear();
+    for (const DrawList::Batch& batch : list.batches) {
+        for (int quad = batch.firstQuad; quad < batch.firstQuad + batch.quadCount; ++quad) {
+            if (!list.looping[static_cast<std::size_t>(quad)]) {
+                steady.emplace_back(&batch.state, &list.vertices[static_cast<std::size_t>(quad) * 4]);
+            }
+        }
+    }
+}
+
+Change ChangeBetween(const DrawList& before, const DrawList& now, Renderer::Steady& steadyBefore,
+                     Renderer::Steady& steadyNow) {
+    const auto sameVertices = [](const Vertex* a, const Vertex* b, std::size_t count) {
+        return std::equal(a, a + count, b);
+    };
+    if (before.batches == now.batches &&
+        sameVertices(before.vertices.data(), now.vertices.data(), now.vertices.size())) {
+        return Change::None;
+    }
+    GatherSteady(before, steadyBefore);
+    GatherSteady(now, steadyNow);
+    const bool isSteadyAlike = std::ranges::equal(steadyBefore, steadyNow, [&](const auto& a, const auto& b) {
+        return *a.first == *b.first && sameVertices(a.second, b.second, 4);
+    });
+    return isSteadyAlike ? Change::Looping : Change::Other;
+}
+
+/// The pixels of a target of this size that show `shown` of the world, around these corners.
+Area PixelsAround(const Vertex* corners, Area shown, Vec2 pixels) {
+    Area around{corners[0].position, corners[0].position};
+    for (int i = 1; i < 4; ++i) {
+        around.min = {std::min(around.min.x, corners[i].position.x), std::min(around.min.y, corners[i].position.y)};
+        around.max = {std::max(around.max.x, corners[i].position.x), std::max(around.max.y, corners[i].position.y)};
+    }
+    const auto toPixels = [&](Vec2 point) {
+        const Vec2 offset = point - shown.min;
+        return Vec2{offset.x / shown.Size().x * pixels.x, offset.y / shown.Size().y * pixels.y};
+    };
+    return {toPixels(around.min), toPixels(around.max)};
+}
+
+/// The squares of the target where two lists of the same batches differ, joined into few rectangles: runs along each
+/// row, and runs of the same width one above another.
+std::vector<Area> Damage(const DrawList& before, const DrawList& now, Area shown, Vec2 pixels) {
+    const int columns = static_cast<int>(pixels.x) / kDamageTile + 1;
+    const int rows = static_cast<int>(pixels.y) / kDamageTile + 1;
+    std::vector<bool> tiles(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+    const auto at = [&](int row, int column) {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
+    };
+    const auto mark = [&](Area area) {
+        const auto tile = [&](float at, int count) {
+            return std::clamp(static_cast<int>(std::floor(at / kDamageTile)), 0, count - 1);
+        };
+        // A pixel of margin, for the filtering at the edges of a picture.
+        for (int row = tile(area.min.y - 1, rows); row <= tile(area.max.y + 1, rows); ++row) {
+            for (int column = tile(area.min.x - 1, columns); column <= tile(area.max.x + 1, columns); ++column) {
+                tiles[at(row, column)] = true;
+            }
+        }
+    };
+    for (std::size_t first = 0; first < now.vertices.size(); first += 4) {
+        if (!std::equal(&before.vertices[first], &before.vertices[first] + 4, &now.vertices[first])) {
+            mark(PixelsAround(&before.vertices[first], shown, pixels));
+            mark(PixelsAround(&now.vertices[first], shown, pixels));
+        }
+    }
+    std::vector<Area> runs;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            if (!tiles[at(row, column)]) {
+                continue;
+            }
+            const int start = column;
+            while (column + 1 < columns && tiles[at(row, column + 1)]) {
+                ++column;
+            }
+            const Area run{
+                {static_cast<float>(start * kDamageTile), static_cast<float>(row * kDamageTile)},
+                {static_cast<float>((column + 1) * kDamageTile), static_cast<float>((row + 1) * kDamageTile)}};
+            const auto below = std::ranges::find_if(runs, [&](const Area& other) {
+                return other.min.x == run.min.x && other.max.x == run.max.x && other.max.y == run.min.y;
+            });
+            below != runs.end() ? void(below->max.y = run.max.y) : runs.push_back(run);
+        }
+    }
+    return runs;
+}
+
 Area WorldOfPixels(Area pixels) {
     return {Camera::Main().ScreenToWorld(pixels.min).XY(), Camera::Main().ScreenToWorld(pixels.max).XY()};
 }
 
 }  // namespace
 
-Renderer::Renderer() : paintProgram(MakeProgram(kPaintShader)), stampProgram(MakeProgram(kStampShader)) {
+Renderer::Renderer()
+    : paintProgram(MakeProgram(kPaintShader)),
+      stampProgram(MakeProgram(kStampShader)),
+      copyProgram(MakeProgram(kCopyShader, kCopyVertexShader)) {
     current = this;
     std::vector<GLushort> indices;
     for (int quad = 0; quad < DrawList::kLargestBatch; ++quad) {
@@ -171,12 +294,100 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &indexBuffer);
     glDeleteProgram(paintProgram);
     glDeleteProgram(stampProgram);
+    glDeleteProgram(copyProgram);
+    ForgetScreenTarget();
 }
 
-void Renderer::DrawScreen() {
+void Renderer::ForgetScreenTarget() {
+    glDeleteFramebuffers(1, &screenTarget.frame);
+    glDeleteRenderbuffers(1, &screenTarget.stencil);
+    glDeleteTextures(1, &screenTarget.color);
+    screenTarget = {};
+}
+
+bool Renderer::KeepScreenTarget(int width, int height) {
+    if (screenTarget.frame != 0 && screenTarget.width == width && screenTarget.height == height) {
+        return true;
+    }
+    ForgetScreenTarget();
+    screenTarget.color = MakeTexture(width, height, false);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenRenderbuffers(1, &screenTarget.stencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, screenTarget.stencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width, height);
+    glGenFramebuffers(1, &screenTarget.frame);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenTarget.frame);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, screenTarget.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, screenTarget.stencil);
+    const bool isComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!isComplete) {
+        ForgetScreenTarget();
+        return false;
+    }
+    screenTarget.width = width;
+    screenTarget.height = height;
+    return false;
+}
+
+void Renderer::CopyScreenTarget() {
+    static constexpr std::array<GLfloat, 8> kCorners{-1, -1, 1, -1, -1, 1, 1, 1};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screenTarget.width, screenTarget.height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(copyProgram);
+    glBindTexture(GL_TEXTURE_2D, screenTarget.color);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    for (GLuint i = 1; i < kAttributes.size(); ++i) {
+        glDisableVertexAttribArray(i);
+    }
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, kCorners.data());
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glEnable(GL_BLEND);
+}
+
+Renderer::Frame Renderer::DrawScreen() {
     const Vec2 size = Camera::Main().ScreenSize();
-    Draw(Shared<Scene>().Root(), Camera::Main().WorldArea(), WorldOfPixels({{}, size}), RoundToInt(size.x),
-         RoundToInt(size.y));
+    const DrawList& list = drawer.Draw(Shared<Scene>().Root(), Camera::Main().WorldArea());
+    Frame frame = Frame::Changed;
+    if (size == shownSize && Shared<Atlas>().uploads.empty()) {
+        switch (ChangeBetween(shown, list, steadyShown, steadyNow)) {
+            case Change::None: return Frame::Unchanged;
+            case Change::Looping:
+                if (Time::UnscaledNow() - shownAt < 1 / kLoopingPace - kPaceTolerance) {
+                    return Frame::Held;
+                }
+                frame = Frame::Looping;
+                break;
+            case Change::Other: break;
+        }
+    }
+    const Area world = WorldOfPixels({{}, size});
+    const int width = RoundToInt(size.x);
+    const int height = RoundToInt(size.y);
+    // The picture of the screen is kept apart from the window, so that a frame of looping motion need redraw only
+    // where that moved.
+    const bool hadTarget = KeepScreenTarget(width, height);
+    const bool isPartial = hadTarget && frame == Frame::Looping && shown.batches == list.batches;
+    const std::vector<Area> damage = isPartial ? Damage(shown, list, world, size) : std::vector<Area>{};
+    shown.vertices = list.vertices;
+    shown.batches = list.batches;
+    shown.looping = list.looping;
+    shownSize = size;
+    shownAt = Time::UnscaledNow();
+    glBindFramebuffer(GL_FRAMEBUFFER, screenTarget.frame);
+    if (!isPartial || !damage.empty()) {
+        Draw(list, world, width, height, damage);
+    }
+    if (screenTarget.frame != 0) {
+        CopyScreenTarget();
+    }
+    return frame;
 }
 
 Picture Renderer::Capture(const Node& root, Area view, int width, int height) {
@@ -216,34 +427,58 @@ Picture Renderer::DrawOffScreen(const Node& root, Area view, Area shown, int wid
 }
 
 void Renderer::Draw(const Node& root, Area view, Area shown, int width, int height) {
-    const DrawList& list = drawer.Draw(root, view);
+    Draw(drawer.Draw(root, view), shown, width, height);
+}
+
+void Renderer::Draw(const DrawList& list, Area shown, int width, int height, std::span<const Area> areas) {
     UploadAtlas();
 
     glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
-    glStencilMask(kDepthBits | kMarkBit);
-    glClearColor(kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glEnable(GL_SCISSOR_TEST);
     for (const GLuint program : {paintProgram, stampProgram}) {
         glUseProgram(program);
         glUniform4f(glGetUniformLocation(program, "view"), shown.Center().x, shown.Center().y, 2 / shown.Size().x,
                     2 / shown.Size().y);
     }
-
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Vertex)), list.vertices.data(),
                  GL_STREAM_DRAW);
-    for (const DrawList::Batch& batch : list.batches) {
-        Apply(batch.state, shown, {static_cast<float>(width), static_cast<float>(height)});
-        for (GLuint i = 0; i < kAttributes.size(); ++i) {
-            const std::size_t offset =
-                static_cast<std::size_t>(batch.firstQuad) * 4 * sizeof(Vertex) + kAttributes[i].offset;
-            glEnableVertexAttribArray(i);
-            glVertexAttribPointer(i, kAttributes[i].floats, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                                  // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes the offset as a pointer.
-                                  reinterpret_cast<const void*>(offset));
+
+    const Vec2 pixels{static_cast<float>(width), static_cast<float>(height)};
+    // Where each batch's quads lie, so that an area skips the batches that miss it.
+    batchPixels.clear();
+    for (const DrawList::Batch& batch : areas.empty() ? std::span<const DrawList::Batch>{} : list.batches) {
+        Area around = PixelsAround(&list.vertices[static_cast<std::size_t>(batch.firstQuad) * 4], shown, pixels);
+        for (int quad = batch.firstQuad + 1; quad < batch.firstQuad + batch.quadCount; ++quad) {
+            const Area more = PixelsAround(&list.vertices[static_cast<std::size_t>(quad) * 4], shown, pixels);
+            around = {{std::min(around.min.x, more.min.x), std::min(around.min.y, more.min.y)},
+                      {std::max(around.max.x, more.max.x), std::max(around.max.y, more.max.y)}};
         }
-        glDrawElements(GL_TRIANGLES, batch.quadCount * kIndicesPerQuad, GL_UNSIGNED_SHORT, nullptr);
+        batchPixels.push_back(around);
+    }
+    const Area whole{{}, pixels};
+    for (const Area& area : areas.empty() ? std::span<const Area>(&whole, 1) : areas) {
+        const Area* const within = areas.empty() ? nullptr : &area;
+        glDisable(GL_STENCIL_TEST);
+        glScissor(RoundToInt(area.min.x), RoundToInt(area.min.y), RoundToInt(area.Size().x), RoundToInt(area.Size().y));
+        glEnable(GL_SCISSOR_TEST);
+        glStencilMask(kDepthBits | kMarkBit);
+        glClearColor(kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        for (std::size_t index = 0; index < list.batches.size(); ++index) {
+            const DrawList::Batch& batch = list.batches[index];
+            if ((within != nullptr && !batchPixels[index].Overlaps(area)) ||
+                !Apply(batch.state, shown, pixels, within)) {
+                continue;
+            }
+            for (GLuint i = 0; i < kAttributes.size(); ++i) {
+                const std::size_t offset =
+                    static_cast<std::size_t>(batch.firstQuad) * 4 * sizeof(Vertex) + kAttributes[i].offset;
+                glEnableVertexAttribArray(i);
+                glVertexAttribPointer(i, kAttributes[i].floats, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                      // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes the offset as a pointer.
+                                      reinterpret_cast<const void*>(offset));
+            }
+            glDrawElements(GL_TRIANGLES, batch.quadCount * kIndicesPerQuad, GL_UNSIGNED_SHORT, nullptr);
+        }
     }
     drawCalls = static_cast<int>(list.batches.size());
 }
@@ -266,7 +501,7 @@ void Renderer::UploadAtlas() {
     atlas.uploads.clear();
 }
 
-void Renderer::Apply(const DrawList::State& state, Area shown, Vec2 pixels) {
+bool Renderer::Apply(const DrawList::State& state, Area shown, Vec2 pixels, const Area* within) {
     const bool paints = state.stencil == Stencil::Paint || state.stencil == Stencil::PaintMarked ||
                         state.stencil == Stencil::PaintUnmarked;
     glUseProgram(paints ? paintProgram : stampProgram);
@@ -276,10 +511,21 @@ void Renderer::Apply(const DrawList::State& state, Area shown, Vec2 pixels) {
     const auto pixel = [&](Vec2 point, int axis) {
         return RoundToInt((point - shown.min)[axis] / shown.Size()[axis] * pixels[axis]);
     };
-    const int left = pixel(state.clip.min, 0);
-    const int bottom = pixel(state.clip.min, 1);
-    glScissor(left, bottom, std::max(pixel(state.clip.max, 0) - left, 0),
-              std::max(pixel(state.clip.max, 1) - bottom, 0));
+    int left = pixel(state.clip.min, 0);
+    int bottom = pixel(state.clip.min, 1);
+    int right = pixel(state.clip.max, 0);
+    int top = pixel(state.clip.max, 1);
+    if (within != nullptr) {
+        left = std::max(left, RoundToInt(within->min.x));
+        bottom = std::max(bottom, RoundToInt(within->min.y));
+        right = std::min(right, RoundToInt(within->max.x));
+        top = std::min(top, RoundToInt(within->max.y));
+        if (right <= left || top <= bottom) {
+            return false;
+        }
+    }
+    glScissor(left, bottom, std::max(right - left, 0), std::max(top - bottom, 0));
+    return true;
 }
 
 }  // namespace Engine

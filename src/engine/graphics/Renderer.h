@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "engine/graphics/SceneDrawer.h"
 
 namespace Engine {
@@ -8,13 +10,31 @@ namespace Engine {
 /// lives, and there is at most one in a run, since it takes the atlas's pixels.
 class Renderer {
 public:
+    /// Quads of a draw list, each with the state that it is drawn in.
+    using Steady = std::vector<std::pair<const DrawList::State*, const DrawList::Vertex*>>;
+
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    /// Draws what the main camera sees into the window.
-    void DrawScreen();
+    /// What a call to `DrawScreen` found.
+    enum class Frame {
+        /// Nothing changed, and nothing was drawn.
+        Unchanged,
+        /// Only looping motion changed, too soon to be drawn again.
+        Held,
+        /// Only looping motion changed, and it was drawn.
+        Looping,
+        /// Something else changed, and it was drawn.
+        Changed,
+    };
+
+    /// Draws what the main camera sees into the window, unless the window shows that already. A change that only
+    /// looping motion made waits for the slower pace of such motion. Only a frame that it drew is to be shown.
+    Frame DrawScreen();
+    /// Has the next `DrawScreen` draw whatever it finds, as when the window has lost what it showed.
+    void Redraw() { shownSize = {}; }
     /// Draws a part of the world off screen, with only what is at and below `root`, and reads it back.
     Picture Capture(const Node& root, Area view, int width, int height);
     /// A rectangle of the screen, in pixels, as a frame would show it now.
@@ -29,14 +49,37 @@ public:
 private:
     /// `shown` is the world that the whole target covers, and `view` the part of it that is drawn.
     void Draw(const Node& root, Area view, Area shown, int width, int height);
+    /// Within these areas of pixels only, when there are some.
+    void Draw(const DrawList& list, Area shown, int width, int height, std::span<const Area> areas = {});
     Picture DrawOffScreen(const Node& root, Area view, Area shown, int width, int height);
     void UploadAtlas();
-    void Apply(const DrawList::State& state, Area shown, Vec2 pixels);
+    /// False when nothing of the batch is to be drawn.
+    bool Apply(const DrawList::State& state, Area shown, Vec2 pixels, const Area* within = nullptr);
+    /// Says whether the target was there already, at this size.
+    bool KeepScreenTarget(int width, int height);
+    void ForgetScreenTarget();
+    void CopyScreenTarget();
 
     SceneDrawer drawer;
+    /// What the window shows, and when it was drawn, on the game's clock.
+    DrawList shown;
+    Vec2 shownSize;
+    double shownAt = 0;
+    std::vector<Area> batchPixels;
+    Steady steadyShown;
+    Steady steadyNow;
     std::vector<unsigned> textures;
     unsigned paintProgram = 0;
     unsigned stampProgram = 0;
+    unsigned copyProgram = 0;
+    /// The picture of the screen, which frames are drawn into before it is copied to the window.
+    struct Target {
+        unsigned frame = 0;
+        unsigned color = 0;
+        unsigned stencil = 0;
+        int width = 0;
+        int height = 0;
+    } screenTarget;
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
     int drawCalls = 0;

@@ -63,6 +63,11 @@ public:
     /// The nodes at or below this one, inactive ones too, whose path ends in these whole names.
     std::vector<Ref<Node>> FindAllByPathEnd(std::string_view end) const;
 
+    /// Something that loops on and on, as scenery sways, moves this node. What lies below it may be shown at the slower
+    /// pace of such motion. Each mover adds itself once, and takes itself away when it stops.
+    void CountLoopingMover(bool starts) { loopingMovers += starts ? 1 : -1; }
+    bool HasLoopingMover() const { return loopingMovers > 0; }
+
     Vec3 LocalPosition() const;
     void SetLocalPosition(Vec3 position);
     Quaternion LocalRotation() const { return rotation; }
@@ -188,6 +193,7 @@ private:
     bool isActiveInScene = false;
     bool isSceneRoot = false;
     bool isBeingDestroyed = false;
+    int loopingMovers = 0;
     bool survivesLoads = false;
 };
 

@@ -1,5 +1,6 @@
 #include "foundation/localization/Originals.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -8,6 +9,7 @@
 namespace Redadaz {
 namespace {
 
+constexpr std::size_t kFewRecords = 64;
 constexpr std::string_view kTargetDestroyed = "Reset Failed: Translatable object was destroyed";
 
 }  // namespace
@@ -15,6 +17,11 @@ constexpr std::string_view kTargetDestroyed = "Reset Failed: Translatable object
 void Originals::Rewrite(Engine::Label& label, const TextRule& textRule, const LookRule& lookRule) {
     if (writing == &label) {
         return;
+    }
+    // Labels come and go with every game, and a record of one that is gone has nothing left to put back.
+    if (labels.size() >= 2 * std::max<std::size_t>(labelsAfterClearing, kFewRecords)) {
+        std::erase_if(labels, [](const auto& entry) { return !entry.second.label; });
+        labelsAfterClearing = labels.size();
     }
     LabelRecord& record = labels[label.InstanceId()];
     const std::string english = record.text.OriginalOf(label.GetText());

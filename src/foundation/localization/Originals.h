@@ -49,6 +49,8 @@ private:
     void Write(Engine::Label& label, const std::string& text, const FontMaterial& look);
 
     std::map<int, LabelRecord> labels;
+    /// The records kept at the last clearing of those whose labels are gone: the next comes when they have doubled.
+    std::size_t labelsAfterClearing = 0;
     std::vector<FieldRecord> fields;
     /// The label being written, whose listeners must not have it translated again.
     Engine::Ref<Engine::Label> writing;

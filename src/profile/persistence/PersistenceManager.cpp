@@ -111,7 +111,8 @@ bool PersistenceManager::LoadFromSavedItems(const std::vector<SavedItem>& savedI
 }
 
 void PersistenceManager::EachLateFrame() {
-    time += Engine::Time::UnscaledDelta();
+    // The real time, so that after a long frame the checks catch up rather than wait out the cut.
+    time += Engine::Time::RealDelta();
     if (const float surplus = time - 1 / savesPerSecond; surplus > 0) {
         time = surplus;
         Save();

@@ -173,6 +173,15 @@ void Pulser::WhenStarted() {
     }
 }
 
+// It moves its node for as long as it is enabled.
+void Pulser::WhenEnabled() {
+    GetNode().CountLoopingMover(true);
+}
+
+void Pulser::WhenDisabled() {
+    GetNode().CountLoopingMover(false);
+}
+
 Engine::Routine Pulser::FollowNudge() {
     for (Pulse& pulse : pulses) {
         for (int step = 1; step <= kNudgeSteps; ++step) {

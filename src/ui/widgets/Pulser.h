@@ -92,6 +92,8 @@ public:
 private:
     void WhenLoaded() override;
     void WhenStarted() override;
+    void WhenEnabled() override;
+    void WhenDisabled() override;
     void EachFixedStep() override { UpdatePulse(); }
 
     Engine::Routine FollowNudge();

@@ -45,9 +45,11 @@ TEST_F(Clips, WrapAndRunBackward) {
         float speed;
         float x;
         bool isPlaying;
-    } cases[] = {{WrapMode::Default, 1, 100, false}, {WrapMode::Once, -0.5f, 40, true},
-                 {WrapMode::Loop, 1, 20, true},      {WrapMode::Loop, -1, 80, true},
-                 {WrapMode::PingPong, 1, 80, true},  {WrapMode::ClampForever, 1, 100, true}};
+        /// And so moves its node as ambient motion does.
+        bool loops;
+    } cases[] = {{WrapMode::Default, 1, 100, false, false}, {WrapMode::Once, -0.5f, 40, true, false},
+                 {WrapMode::Loop, 1, 20, true, true},       {WrapMode::Loop, -1, 80, true, true},
+                 {WrapMode::PingPong, 1, 80, true, true},   {WrapMode::ClampForever, 1, 100, true, false}};
     for (const auto& each : cases) {
         state.time = 0;
         state.wrap = each.wrap;
@@ -56,7 +58,10 @@ TEST_F(Clips, WrapAndRunBackward) {
         RunFrames(60);
         EXPECT_NEAR(node.LocalPosition().x, each.x, 0.01);
         EXPECT_EQ(player.IsPlaying(), each.isPlaying);
+        EXPECT_EQ(node.HasLoopingMover(), each.loops);
     }
+    player.Stop();
+    EXPECT_FALSE(node.HasLoopingMover());
 }
 
 TEST_F(Clips, SkipAMissingChildAndFindItsSuccessor) {

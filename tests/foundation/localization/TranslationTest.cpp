@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "engine/base/Device.h"
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
@@ -98,6 +100,24 @@ TEST_F(Translating, ATableThatTranslatesAPhraseTwiceOrIsNotUtf8IsRefused) {
         };
         EXPECT_THAT(load, testing::ThrowsMessage<Engine::ContentError>(testing::HasSubstr(message)));
     }
+}
+
+TEST_F(Translating, LabelsThatCameAndWentLeaveNoRecordsBehind) {
+    Use("one");
+    constexpr int kLabels = 1000;
+    for (int i = 0; i < kLabels; ++i) {
+        Engine::Node& passing = Spawn("{name: Passing, RichText: {text: Stop}}");
+        Languages().TranslateRichText(*passing.Find<Engine::RichText>());
+        EXPECT_EQ(passing.Find<Engine::RichText>()->GetText(), "Seis");
+        Engine::Destroy(passing);
+        RunFrames();
+    }
+    TakeLog(Engine::Log::Level::Log);
+    Languages().ResetLanguage();
+    EXPECT_EQ(Texts(), "Stop Play Play Play Play");
+    EXPECT_LT(std::ranges::count_if(TakeLog(Engine::Log::Level::Log),
+                                    [](const std::string& line) { return line.starts_with("Reset Failed"); }),
+              kLabels / 4);
 }
 
 TEST(Combiner, FillsEveryPlaceholderOfItsOwnKind) {

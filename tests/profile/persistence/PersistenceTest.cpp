@@ -1,4 +1,8 @@
+#include <gmock/gmock.h>
+
 #include "engine/base/Device.h"
+#include "engine/base/Format.h"
+#include "engine/base/Time.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Rect.h"
 #include "engine/storage/Preferences.h"
@@ -67,6 +71,23 @@ TEST_F(Persistence, AnOldEntryLiesOverTheDefaultsAndAQuietGameWritesNothing) {
     Store().Delete("1");
     RunSeconds(2);
     EXPECT_FALSE(Store().Has("1"));
+}
+
+TEST_F(Persistence, ChecksCatchUpOnTheRealTimeOfALongFrameThatTheGameCutShort) {
+    Start();
+    RunSeconds(0.4f);
+    const double before = Engine::Time::Now();
+    runtime.Step(2);
+    EXPECT_FLOAT_EQ(static_cast<float>(Engine::Time::Now() - before), Engine::Runtime::kLongestFrame);
+
+    // Two seconds hold six checks: the long frame makes one, and each of the next five frames one more.
+    for (int frame = 1; frame <= 6; ++frame) {
+        First().day = frame;
+        runtime.Step(0.001f);
+        EXPECT_THAT(Store().Get("1").value_or(""),
+                    testing::HasSubstr(Engine::Format(R"("day":{})", std::min(frame, 5))))
+            << "frame " << frame;
+    }
 }
 
 TEST_F(Persistence, AnUnreadableEntryIsKeptAndCostsOnlyItsOwnPersistent) {

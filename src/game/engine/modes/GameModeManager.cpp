@@ -63,6 +63,7 @@ GameResults GameModeManager::TriggerGameResultPreparationListeners(GameResults g
 }
 
 void GameModeManager::EndCurrentGameMode(GameResults gameResults) {
+    gameHistory.clear();
     gameHistory.push_back(std::move(gameResults));
     currentGameMode->GameId.clear();
     previousGameMode = std::exchange(currentGameMode, nullptr);

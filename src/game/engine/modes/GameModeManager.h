@@ -82,6 +82,7 @@ public:
     Engine::Ref<GameModeSet> gameModeSet;
     Engine::Ref<GameMode> currentGameMode;
     Engine::Ref<GameMode> previousGameMode;
+    /// The results of the last finished game. Nothing reads further back, so older ones go, and their prizes with them.
     std::vector<GameResults> gameHistory;
 
 private:
