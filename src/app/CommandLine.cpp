@@ -50,6 +50,10 @@ void AddSharedOptions(CLI::App& commandLine, Options& options) {
                            : "'" + url + "' is no http(s) address";
             },
             "", "URL"));
+    commandLine
+        .add_option("--game-services-account", options.gameServicesAccount,
+                    "Sign in to the game services with the account kept in this file")
+        ->type_name("FILE");
     commandLine.add_flag_callback(
         "--offline", [&options] { options.server.clear(); }, "Play without the server");
 }

@@ -3,12 +3,15 @@
 #include "app/Application.h"
 #include "net/BackendClient.h"
 #include "net/CurlHttpClient.h"
+#include "net/GameServicesClient.h"
 
 #include "engine/base/Shared.h"
 #include "engine/storage/Preferences.h"
 #include "game/match/ForfeitGameDisplay.h"
+#include "online/services/GameServicesManager.h"
 #include "platform/DataFolder.h"
 #include "platform/FileRemoteConfiguration.h"
+#include "platform/GameServicesAccount.h"
 
 namespace App {
 
@@ -17,10 +20,18 @@ void ProvideServices(const Platform::DataFolder& dataFolder, const Options& opti
     Engine::Provide<Engine::Preferences>(std::make_shared<Engine::Preferences>(dataFolder.PathOf("save.db")));
     Engine::Provide<Engine::RemoteConfiguration>(
         std::make_shared<Platform::FileRemoteConfiguration>(dataFolder.PathOf("remote.json")));
+    Engine::Provide<CampaignAchievements>(std::make_shared<CampaignAchievementsReceiver>());
     if (!options.server.empty()) {
         const auto http = std::make_shared<Net::CurlHttpClient>();
         Engine::Provide<Engine::HttpClient>(http);
         Engine::Provide<Engine::BackendService>(std::make_shared<Net::BackendClient>(http, options.server));
+        const std::string accountFile = options.gameServicesAccount.empty() ? Platform::DefaultGameServicesAccountPath()
+                                                                            : options.gameServicesAccount;
+        Engine::Provide<Engine::GameServices>(
+            std::make_shared<Net::GameServicesClient>(http, options.server, [accountFile] {
+                const Platform::GameServicesKey key = Platform::ReadOrMakeGameServicesAccount(accountFile);
+                return Net::GameServicesAccount{.secret = key.secret, .displayName = key.displayName};
+            }));
     }
 }
 

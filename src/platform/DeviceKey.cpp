@@ -21,7 +21,9 @@ namespace {
 constexpr std::size_t kKeyBytes = 32;
 constexpr std::size_t kKeyLetters = 43;
 
-bool IsKey(const std::string& text) {
+}  // namespace
+
+bool IsSecretKey(const std::string& text) {
     if (text.size() != kKeyLetters)
         return false;
     for (const char c : text) {
@@ -33,7 +35,7 @@ bool IsKey(const std::string& text) {
     return true;
 }
 
-std::string MakeKey() {
+std::string MakeSecretKey() {
     std::array<unsigned char, kKeyBytes> bytes{};
     std::size_t filled = 0;
     while (filled < bytes.size()) {
@@ -45,30 +47,32 @@ std::string MakeKey() {
     return Engine::EncodeBase64Url(bytes);
 }
 
-}  // namespace
+void WriteSecretFile(const std::string& path, const std::string& text) {
+    const std::string partial = path + ".partial";
+    const int descriptor = open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (descriptor < 0)
+        throw std::runtime_error("Cannot keep a secret in " + path);
+    const bool written = fchmod(descriptor, S_IRUSR | S_IWUSR) == 0 &&
+                         write(descriptor, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+                         fsync(descriptor) == 0;
+    close(descriptor);
+    if (!written || std::rename(partial.c_str(), path.c_str()) != 0) {
+        std::filesystem::remove(partial);
+        throw std::runtime_error("Cannot keep a secret in " + path);
+    }
+}
 
 std::string ReadOrMakeDeviceKey(const std::string& path) {
     {
         std::ifstream file(path);
         std::string key;
-        if (file && std::getline(file, key) && IsKey(key))
+        if (file && std::getline(file, key) && IsSecretKey(key))
             return key;
         if (file)
             Engine::Log::Warning("The device key does not read; this device gets a new one");
     }
-    std::string key = MakeKey();
-    const std::string partial = path + ".partial";
-    const int descriptor = open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (descriptor < 0)
-        throw std::runtime_error("Cannot keep the device key in " + path);
-    const std::string line = key + "\n";
-    const bool written =
-        write(descriptor, line.data(), line.size()) == static_cast<ssize_t>(line.size()) && fsync(descriptor) == 0;
-    close(descriptor);
-    if (!written || std::rename(partial.c_str(), path.c_str()) != 0) {
-        std::filesystem::remove(partial);
-        throw std::runtime_error("Cannot keep the device key in " + path);
-    }
+    std::string key = MakeSecretKey();
+    WriteSecretFile(path, key + "\n");
     return key;
 }
 

@@ -27,6 +27,7 @@ void AddAdminCommands(CLI::App& commandLine, AdminCommand& command) {
     add("title-set", "title-set KEY VALUE: sets a key of the title's data", 2);
     add("title-get", "title-get KEY: prints a key of the title's data", 1);
     add("user-data", "user-data PLAYER: prints a player's data, a key a line", 1);
+    add("achievements", "achievements ACCOUNT: lists a game-services account's unlocked achievements, one a line", 1);
     add("seed-players", "seed-players N: makes N accounts whose device keys are SeededDeviceKey(0 .. N-1)", 1);
     admin->add_subcommand("accounts", "lists the players, one id a line")->fallthrough()->callback([&command] {
         command.chosen = true;
@@ -84,6 +85,12 @@ int RunAdmin(const ServerOptions& options, const AdminCommand& command) {
             for (const SqlRow& row : sql.Query(
                      "SELECT key, permission, value FROM user_data WHERE player_id = ? ORDER BY key", {arguments[0]})) {
                 std::cout << AsText(row[0]) << ' ' << AsText(row[1]) << ' ' << AsText(row[2]) << '\n';
+            }
+        } else if (command.what == "achievements") {
+            for (const SqlRow& row :
+                 sql.Query("SELECT achievement_id FROM gs_achievement WHERE account_id = ? ORDER BY achievement_id",
+                           {arguments[0]})) {
+                std::cout << AsText(row[0]) << '\n';
             }
         } else if (command.what == "accounts") {
             for (const SqlRow& row : sql.Query("SELECT id FROM player ORDER BY id", {}))

@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "server/backend/BackendRoutes.h"
 #include "server/http/Router.h"
+#include "server/services/GameServicesRoutes.h"
 #include "server/store/Database.h"
 
 namespace Server {
@@ -89,6 +90,8 @@ int Run(const ServerOptions& options) {
     Router router;
     BackendRoutes backend(*database, clock, serverTime);
     backend.AddTo(router);
+    GameServicesRoutes gameServices(*database, clock);
+    gameServices.AddTo(router);
 
     boost::asio::io_context io(1);
     // Workers mostly wait for the store, whose commits they share.

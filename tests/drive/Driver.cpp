@@ -51,6 +51,9 @@ Driver::Driver(App::Options given)
     if (options.dataFolder.empty()) {
         options.dataFolder = temporaryFolder.emplace().Path();
     }
+    // A scripted run never signs in with the person's own game-services account.
+    if (options.gameServicesAccount.empty())
+        options.gameServicesAccount = options.dataFolder + "/game-services.json";
     options.wallClock = [this] { return wallTime; };
     Start();
 }

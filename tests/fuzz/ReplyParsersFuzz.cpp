@@ -5,8 +5,10 @@
 #include <string_view>
 
 #include "wire/Backend.h"
+#include "wire/GameServices.h"
 
 namespace Backend = Wire::Backend;
+namespace GameServices = Wire::GameServices;
 
 namespace {
 
@@ -41,5 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Try<Backend::LoginRequest>(value);
     Try<Backend::UserDataUpdate>(value);
     Try<Backend::PlayerEvent>(value);
+    Try<GameServices::SignInReply>(value);
+    Try<GameServices::AuthCodeReply>(value);
+    Try<GameServices::AchievementReply>(value);
+    Try<GameServices::SavedGameMetadata>(value);
+    Try<GameServices::SavedGameCommitReply>(value);
+    Try<GameServices::SignInRequest>(value);
+    Try<GameServices::SavedGameCommit>(value);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "server/Clock.h"
 #include "server/backend/BackendRoutes.h"
 #include "server/http/Router.h"
+#include "server/services/GameServicesRoutes.h"
 #include "server/store/Database.h"
 
 namespace {
@@ -20,18 +21,35 @@ struct Fixture {
         database = Server::OpenDatabase(path.string());
         routes = std::make_unique<Server::BackendRoutes>(*database, clock, clock);
         routes->AddTo(router);
+        gameServices = std::make_unique<Server::GameServicesRoutes>(*database, clock);
+        gameServices->AddTo(router);
         const Server::Reply login = router.Handle({.method = "POST",
                                                    .path = "/backend/v1/login",
                                                    .body = R"({"deviceId":"fuzzing-device-key-0001"})",
                                                    .fromLoopback = true});
         token = Engine::JsonValue::Parse(login.body).Find("token")->AsText();
+        const Server::Reply signIn =
+            router.Handle({.method = "POST",
+                           .path = "/game-services/v1/sign-in",
+                           .body = R"({"accountSecret":"fuzzing-account-secret-00000000000000000001",)"
+                                   R"("displayName":"Fuzz"})",
+                           .fromLoopback = true});
+        gameServicesToken = Engine::JsonValue::Parse(signIn.body).Find("token")->AsText();
     }
 
     Server::Clock clock;
     std::unique_ptr<Server::Database> database;
     std::unique_ptr<Server::BackendRoutes> routes;
+    std::unique_ptr<Server::GameServicesRoutes> gameServices;
     Server::Router router;
     std::string token;
+    std::string gameServicesToken;
+};
+
+/// A game-services route: its method and path; some take the rest of the path from the input.
+struct GameServicesRoute {
+    const char* method;
+    const char* path;
 };
 
 }  // namespace
@@ -43,16 +61,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1)
         return 0;
     const std::uint8_t choice = data[0];
+    // The game-services routes follow the backend's; a path's last part and the If-Match header come from the input,
+    // before a newline.
+    static const GameServicesRoute kGameServices[] = {
+        {"POST", "/game-services/v1/sign-in"},       {"POST", "/game-services/v1/server-auth-code"},
+        {"POST", "/game-services/v1/achievements/"}, {"GET", "/game-services/v1/saved-games/"},
+        {"PUT", "/game-services/v1/saved-games/"},   {"GET", "/covers/"}};
+    const std::size_t index = (choice & 0x3F) % (std::size(kRoutes) + std::size(kGameServices));
+    const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
     Server::Request request{.method = "POST",
-                            .path = std::string("/backend/v1/") + kRoutes[(choice & 0x7F) % std::size(kRoutes)],
-                            .authorization = (choice & 0x80) ? "Bearer " + fixture.token : "",
-                            .body = std::string(reinterpret_cast<const char*>(data + 1), size - 1),
+                            .path = "",
+                            .authorization = "",
+                            .body = std::string(rest),
                             .remote = "192.0.2.1",
                             .fromLoopback = (choice & 0x40) != 0};
+    if (index < std::size(kRoutes)) {
+        request.path = std::string("/backend/v1/") + kRoutes[index];
+        request.authorization = (choice & 0x80) ? "Bearer " + fixture.token : "";
+    } else {
+        const GameServicesRoute& route = kGameServices[index - std::size(kRoutes)];
+        const std::size_t line = rest.find('\n');
+        const std::string_view head = rest.substr(0, line);
+        const std::size_t space = head.find(' ');
+        request.method = route.method;
+        request.path = std::string(route.path) + std::string(head.substr(0, space));
+        request.authorization = (choice & 0x80) ? "Bearer " + fixture.gameServicesToken : "";
+        request.ifMatch = space == std::string_view::npos ? "" : std::string(head.substr(space + 1));
+        request.body = line == std::string_view::npos ? "" : std::string(rest.substr(line + 1));
+    }
     const Server::Reply reply = fixture.router.Handle(request);
     const bool answered = (reply.status >= 200 && reply.status < 300) || (reply.status >= 400 && reply.status < 500);
     if (!answered)
         std::abort();
-    Engine::JsonValue::Parse(reply.body);
+    if (reply.contentType == "application/json")
+        Engine::JsonValue::Parse(reply.body);
     return 0;
 }

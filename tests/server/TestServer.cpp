@@ -44,14 +44,21 @@ TestServer::TestServer() {
 }
 
 TestServer::Answer TestServer::Post(const std::string& path, const std::string& body, const std::string& token) const {
+    return Send("POST", path, body, token);
+}
+
+TestServer::Answer TestServer::Send(const std::string& method, const std::string& path, const std::string& body,
+                                    const std::string& token, const std::string& ifMatch) const {
     boost::asio::io_context io;
     beast::tcp_stream stream(io);
     stream.connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port));
-    http::request<http::string_body> request(http::verb::post, path, 11);
+    http::request<http::string_body> request(http::string_to_verb(method), path, 11);
     request.set(http::field::host, "127.0.0.1");
     request.set(http::field::content_type, "application/json");
     if (!token.empty())
         request.set(http::field::authorization, "Bearer " + token);
+    if (!ifMatch.empty())
+        request.set(http::field::if_match, ifMatch);
     request.body() = body;
     request.prepare_payload();
     // A server that refuses a large body may close before it is all sent, and its answer is still there to read.

@@ -28,6 +28,9 @@ public:
     Answer Post(const std::string& path, const Engine::JsonValue& body, const std::string& token = "") const {
         return Post(path, body.Dump(), token);
     }
+    /// A request of any method, with an `If-Match` header where one is given.
+    Answer Send(const std::string& method, const std::string& path, const std::string& body = "",
+                const std::string& token = "", const std::string& ifMatch = "") const;
     /// Sends bytes as they are, and gives what comes back until the server closes or answers.
     std::string SendRaw(const std::string& bytes) const;
     /// Whether the server still answers.

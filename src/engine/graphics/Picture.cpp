@@ -4,6 +4,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 
@@ -16,6 +17,32 @@ Picture Picture::ReadPng(const std::string& file) {
                                                            stbi_image_free);
     if (!pixels) {
         throw std::runtime_error(file + " is missing or damaged");
+    }
+    Picture picture(width, height);
+    std::copy_n(pixels.get(), picture.bytes.size(), picture.bytes.begin());
+    return picture;
+}
+
+Picture Picture::ReadPngBytes(std::string_view bytes, int maxSide, std::size_t maxBytes) {
+    if (bytes.empty() || bytes.size() > maxBytes || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+        throw std::runtime_error("The picture is empty or too large");
+    }
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    // The size is checked before any pixel is decoded.
+    if (stbi_info_from_memory(data, length, &width, &height, &channels) == 0 || width <= 0 || height <= 0) {
+        throw std::runtime_error("The picture is damaged");
+    }
+    if (width > maxSide || height > maxSide) {
+        throw std::runtime_error("The picture is too large");
+    }
+    const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+        stbi_load_from_memory(data, length, &width, &height, nullptr, kChannels), stbi_image_free);
+    if (!pixels || width > maxSide || height > maxSide) {
+        throw std::runtime_error("The picture is damaged");
     }
     Picture picture(width, height);
     std::copy_n(pixels.get(), picture.bytes.size(), picture.bytes.begin());

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -12,6 +13,10 @@ struct Picture {
 
     /// Throws, naming the file, when it is missing or damaged.
     static Picture ReadPng(const std::string& file);
+    /// A PNG from memory, such as one from the network. Throws for damaged bytes, more than `maxBytes` of them, or a
+    /// side longer than `maxSide`.
+    static Picture ReadPngBytes(std::string_view bytes, int maxSide = 2048,
+                                std::size_t maxBytes = std::size_t{4} << 20);
 
     Picture() = default;
     Picture(int width, int height)

@@ -268,6 +268,7 @@ Renderer::Renderer()
     : paintProgram(MakeProgram(kPaintShader)),
       stampProgram(MakeProgram(kStampShader)),
       copyProgram(MakeProgram(kCopyShader, kCopyVertexShader)) {
+    current = this;
     std::vector<GLushort> indices;
     for (int quad = 0; quad < DrawList::kLargestBatch; ++quad) {
         for (const int corner : {0, 1, 2, 0, 2, 3}) {
@@ -286,6 +287,8 @@ Renderer::Renderer()
 }
 
 Renderer::~Renderer() {
+    if (current == this)
+        current = nullptr;
     glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
     glDeleteBuffers(1, &vertexBuffer);
     glDeleteBuffers(1, &indexBuffer);

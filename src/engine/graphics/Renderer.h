@@ -40,6 +40,9 @@ public:
     /// A rectangle of the screen, in pixels, as a frame would show it now.
     Picture ReadScreen(Area pixels);
 
+    /// The run's renderer, or null in a run that draws nothing.
+    static Renderer* Current() { return current; }
+
     /// Of the last thing drawn.
     int DrawCalls() const { return drawCalls; }
 
@@ -80,6 +83,8 @@ private:
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
     int drawCalls = 0;
+
+    static inline Renderer* current = nullptr;
 };
 
 }  // namespace Engine

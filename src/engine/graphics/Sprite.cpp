@@ -56,6 +56,14 @@ std::unique_ptr<Sprite> Sprite::Import(const std::string& assetFolder, const std
     return sprite;
 }
 
+std::unique_ptr<Sprite> Sprite::FromPicture(Picture picture, Vec2 size) {
+    auto sprite = std::make_unique<Sprite>();
+    sprite->size = size;
+    picture.Premultiply();
+    sprite->region = Shared<Atlas>().Add(picture);
+    return sprite;
+}
+
 Picture Sprite::ReadPixels() const {
     return Picture::ReadPng(BakedFile(ContentName()));
 }

@@ -16,6 +16,9 @@ public:
     static void Describe(TypeBuilder<Sprite>& type);
     /// `name` is such as "art/icons/coin". Throws when the source is missing or has no size.
     static std::unique_ptr<Sprite> Import(const std::string& assetFolder, const std::string& name);
+    /// A sprite made at run time from pixels with straight alpha, of the given size in UI units. Its cell stays in the
+    /// atlas for the rest of the run.
+    static std::unique_ptr<Sprite> FromPicture(Picture picture, Vec2 size);
 
     /// In UI units.
     Vec2 Size() const { return size; }

@@ -5,6 +5,7 @@
 #include "engine/base/Time.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
+#include "engine/storage/Json.h"
 #include "engine/storage/Preferences.h"
 #include "profile/persistence/DefaultSet.h"
 #include "profile/persistence/PersistentItems.h"
@@ -18,7 +19,8 @@ void PersistenceManager::Describe(Engine::TypeBuilder<PersistenceManager>& type)
         .Field("persistents", &PersistenceManager::persistents)
         .Field("defaultSet", &PersistenceManager::defaultSet)
         .Field("persistentItems", &PersistenceManager::persistentItems)
-        .Field("unsavedNotice", &PersistenceManager::unsavedNotice);
+        .Field("unsavedNotice", &PersistenceManager::unsavedNotice)
+        .Method("Record", &PersistenceManager::Record);
 }
 
 void PersistenceManager::Initialize() {
@@ -43,6 +45,8 @@ void PersistenceManager::LoadPersistentDefault(Engine::Asset& persistent) const 
 }
 
 void PersistenceManager::RecordPersistents() {
+    if (recordingHeld)
+        return;
     for (const auto& persistent : persistents) {
         if (persistent != editingPersistent) {
             Engine::Guarded([&] { saver.RecordPersistent(*persistent); });
@@ -65,6 +69,9 @@ void PersistenceManager::Record() {
 
 void PersistenceManager::RecordLastingChanges() {
     InitializeIfDue();
+    // A loaded cloud save waits for its reload; the scene before it must not write over it.
+    if (recordingHeld)
+        return;
     for (const auto& persistent : persistents) {
         if (persistent != editingPersistent) {
             Engine::Guarded([&] { saver.RecordLastingChange(*persistent); });
@@ -84,6 +91,50 @@ void PersistenceManager::Flush() {
             unsavedNotice->Display();
         }
     }
+}
+
+std::vector<SavedItem> PersistenceManager::GetRecordableSavedItems() const {
+    std::vector<SavedItem> items;
+    items.reserve(persistents.size());
+    for (const auto& persistent : persistents)
+        items.push_back(saver.GetSavedItem(*persistent));
+    return items;
+}
+
+std::string PersistenceManager::GetByteSaveInformation() const {
+    SavedItemSet set{.savedItems = GetRecordableSavedItems()};
+    return EncodeUtf16Le(Engine::Json::Write(Engine::Value::Of(set)));
+}
+
+bool PersistenceManager::LoadFromByteInformation(std::string_view bytes) {
+    SavedItemSet set;
+    try {
+        Engine::Json::Read(DecodeUtf16Le(bytes), Engine::Value::Of(set));
+    } catch (const std::exception& failure) {
+        Engine::Log::Error(std::string("The cloud save does not read, and is not loaded: ") + failure.what());
+        return false;
+    }
+    return LoadFromSavedItems(set.savedItems);
+}
+
+bool PersistenceManager::LoadFromSavedItems(const std::vector<SavedItem>& savedItems) {
+    InitializeIfDue();
+    std::vector<std::string> before;
+    before.reserve(persistents.size());
+    for (const auto& persistent : persistents)
+        before.push_back(Engine::Json::Write(Engine::Value::Of(*persistent)));
+    std::size_t laid = 0;
+    try {
+        for (; laid < persistents.size(); ++laid)
+            saver.LoadPersistentFromSavedItems(*persistents[laid], savedItems);
+    } catch (const std::exception& failure) {
+        Engine::Log::Error(std::string("The cloud save does not read, and is not loaded: ") + failure.what());
+        for (std::size_t i = 0; i < laid; ++i)
+            Engine::Guarded([&] { persistentItems->Overwrite(*persistents[i], before[i]); });
+        return false;
+    }
+    Save();
+    return true;
 }
 
 void PersistenceManager::EachLateFrame() {

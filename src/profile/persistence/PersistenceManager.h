@@ -38,6 +38,19 @@ public:
     /// Saves, and tells the recorders.
     void Record();
 
+    /// The cloud blob's items: every persistent in list order, the one a tool is editing as well.
+    std::vector<SavedItem> GetRecordableSavedItems() const;
+    /// The cloud blob: the items as the record's JSON, in UTF-16 little-endian.
+    std::string GetByteSaveInformation() const;
+    /// Reads a cloud blob and lays it over the persistents. Gives false, changing nothing, where it does not read.
+    bool LoadFromByteInformation(std::string_view bytes);
+    /// Lays the items over the persistents, then saves. All or nothing: where one item does not read, every persistent
+    /// is put back as it was, nothing is saved, and it gives false.
+    bool LoadFromSavedItems(const std::vector<SavedItem>& savedItems);
+    /// While held, the persistents are not recorded: after a cloud load, until the game reloads, so that the old scene
+    /// cannot write its state over the loaded one.
+    void HoldRecording(bool hold) { recordingHeld = hold; }
+
     float savesPerSecond = 3;
     std::vector<Engine::Ref<Engine::Asset>> persistents;
     Engine::Ref<DefaultSet> defaultSet;
@@ -68,6 +81,7 @@ private:
     bool initialized = false;
     bool isQuitting = false;
     bool hasToldOfRefusal = false;
+    bool recordingHeld = false;
 };
 
 }  // namespace Cassette

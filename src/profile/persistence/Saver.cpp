@@ -1,5 +1,7 @@
 #include "profile/persistence/Saver.h"
 
+#include <algorithm>
+
 #include "engine/base/Device.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
@@ -103,6 +105,21 @@ void SerializedSaver::LoadPersistent(Engine::Asset& persistent) {
         Engine::Log::Error(Engine::Format("The save of '{}' cannot be read, and is kept as {}: {}", persistent.Name(),
                                           SetAside(*key, *entry), failure.what()));
     }
+}
+
+SavedItem SerializedSaver::GetSavedItem(const Engine::Asset& persistent) const {
+    const std::int64_t id = Items().GetCPIId(persistent);
+    return {.id = id, .data = Store().Get(std::to_string(id)).value_or("")};
+}
+
+void SerializedSaver::LoadPersistentFromSavedItems(Engine::Asset& persistent,
+                                                   const std::vector<SavedItem>& savedItems) const {
+    const std::int64_t id = Items().GetCPIId(persistent);
+    const auto item = std::ranges::find(savedItems, id, &SavedItem::id);
+    if (id == PersistentItems::kNotFound || item == savedItems.end() || item->data.empty()) {
+        return;
+    }
+    Items().Overwrite(persistent, Items().Decode(item->data));
 }
 
 std::optional<std::string> SerializedSaver::KeyOf(const Engine::Asset& persistent) const {

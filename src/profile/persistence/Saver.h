@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/content/Asset.h"
+#include "profile/persistence/SavedItems.h"
 
 namespace Cassette {
 
@@ -46,6 +47,13 @@ public:
     void RecordLastingChange(Engine::Asset& persistent);
     /// Lays the defaults and then the entry over it. An entry that cannot be read is kept under another key.
     void LoadPersistent(Engine::Asset& persistent) override;
+
+    /// The persistent's id, and its stored entry as stored, empty where it has none.
+    SavedItem GetSavedItem(const Engine::Asset& persistent) const;
+    /// Lays the first item of the persistent's id over it, decoded, with no defaults and no load check; the cached text
+    /// stays, so that the next record writes what now differs. No item, or an empty one, leaves it as it is. Throws,
+    /// leaving the persistent as it was, where the item does not read.
+    void LoadPersistentFromSavedItems(Engine::Asset& persistent, const std::vector<SavedItem>& savedItems) const;
 
 private:
     std::optional<std::string> KeyOf(const Engine::Asset& persistent) const;

@@ -11,26 +11,12 @@ namespace Code = Wire::Backend::Code;
 namespace {
 
 constexpr std::size_t kPlayerIdBytes = 8;
-constexpr std::string_view kBearer = "Bearer ";
 
 std::string PermissionName(Wire::Backend::Permission permission) {
     return permission == Wire::Backend::Permission::Public ? "Public" : "Private";
 }
 
 }  // namespace
-
-void Accounts::CountCreation(const Request& request) {
-    if (request.fromLoopback)
-        return;
-    const std::int64_t hour = clock.Now() / std::int64_t{3'600'000};
-    if (hour != creationHour) {
-        creations.clear();
-        creationHour = hour;
-    }
-    if (++creations[request.remote] > kCreationsPerHour) {
-        throw Refusal(429, Code::kTooMany, "Too many accounts made from this address");
-    }
-}
 
 Wire::Backend::LoginReply Accounts::Login(const Wire::Backend::LoginRequest& login, const Request& request) {
     const bool byDevice = !login.deviceId.empty();
@@ -51,7 +37,7 @@ Wire::Backend::LoginReply Accounts::Login(const Wire::Backend::LoginRequest& log
         if (!player) {
             if (!login.createAccount)
                 throw Refusal(404, Code::kNotFound, "No such account");
-            CountCreation(request);
+            creations.Count(request, clock);
             const std::string id = Secrets::MakeHexId(kPlayerIdBytes);
             sql.Execute("INSERT INTO player (id, created_at, last_login_at) VALUES (?, ?, ?)", {id, now, now});
             // Another server on the same store may have made the account a moment ago; its account holds.
@@ -69,7 +55,7 @@ Wire::Backend::LoginReply Accounts::Login(const Wire::Backend::LoginRequest& log
         sql.Execute(
             "DELETE FROM session WHERE player_id = ? AND token_hash NOT IN "
             "(SELECT token_hash FROM session WHERE player_id = ? ORDER BY issued_at DESC, token_hash LIMIT ?)",
-            {reply.playerId, reply.playerId, std::int64_t{kSessionsKept}});
+            {reply.playerId, reply.playerId, std::int64_t{Sessions::kSessionsKept}});
     });
     if (!login.wantUserData)
         return reply;
@@ -87,16 +73,7 @@ Wire::Backend::LoginReply Accounts::Login(const Wire::Backend::LoginRequest& log
 }
 
 std::string Accounts::Authenticate(const Request& request) {
-    const std::string_view header = request.authorization;
-    if (!header.starts_with(kBearer))
-        throw Refusal(401, Code::kNotLoggedIn, "Not logged in");
-    const std::string_view token = header.substr(kBearer.size());
-    try {
-        Wire::Check("token", token, Wire::Backend::kToken);
-    } catch (const Wire::Invalid&) {
-        throw Refusal(401, Code::kNotLoggedIn, "Not logged in");
-    }
-    const std::string hash = Secrets::Hash(token);
+    const std::string hash = Secrets::Hash(Sessions::BearerToken(request, Wire::Backend::kToken));
     const std::int64_t now = clock.Now();
     std::vector<SqlRow> rows;
     database.Read([&](Sql& sql) {
@@ -107,10 +84,10 @@ std::string Accounts::Authenticate(const Request& request) {
     const std::int64_t issued = AsInt(rows[0][1]);
     const std::int64_t used = AsInt(rows[0][2]);
     std::string player = AsText(rows[0][0]);
-    if (now - used > kUnusedLapse || now - issued > kIssuedLapse) {
+    if (Sessions::Lapsed(now, issued, used)) {
         database.Transact([&](Sql& sql) { sql.Execute("DELETE FROM session WHERE token_hash = ?", {hash}); });
         player.clear();
-    } else if (now - used >= kUseStampInterval) {
+    } else if (now - used >= Sessions::kUseStampInterval) {
         database.Transact([&](Sql& sql) {
             sql.Execute("UPDATE session SET used_at = ? WHERE token_hash = ?", {now, hash});
         });

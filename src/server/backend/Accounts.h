@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <mutex>
 #include <string>
 
 #include "server/Clock.h"
+#include "server/Sessions.h"
 #include "wire/Backend.h"
 
 namespace Server {
@@ -20,11 +19,7 @@ struct Request;
 /// most five sessions.
 class Accounts {
 public:
-    static constexpr std::int64_t kUnusedLapse = 30LL * 24 * 3600 * 1000;
-    static constexpr std::int64_t kIssuedLapse = 90LL * 24 * 3600 * 1000;
-    static constexpr std::int64_t kUseStampInterval = 60'000;
-    static constexpr int kSessionsKept = 5;
-    static constexpr int kCreationsPerHour = 30;
+    static constexpr int kCreationsPerHour = CreationLimit::kPerHour;
 
     Accounts(Database& database, const Clock& clock) : database(database), clock(clock) {}
 
@@ -34,14 +29,9 @@ public:
     std::string Authenticate(const Request& request);
 
 private:
-    void CountCreation(const Request& request);
-
     Database& database;
     const Clock& clock;
-    std::mutex creationMutex;
-    /// Accounts made in the current hour, by address.
-    std::map<std::string, int> creations;
-    std::int64_t creationHour = -1;
+    CreationLimit creations;
 };
 
 }  // namespace Server

@@ -93,6 +93,7 @@ private:
                         .path = std::string(target.substr(0, question)),
                         .query = question == std::string_view::npos ? "" : std::string(target.substr(question + 1)),
                         .authorization = std::string(message[http::field::authorization]),
+                        .ifMatch = std::string(message[http::field::if_match]),
                         .body = std::move(message.body()),
                         .remote = error ? "" : remote.address().to_string(),
                         .fromLoopback = !error && remote.address().is_loopback()};

@@ -22,16 +22,33 @@ void Router::Add(std::string method, std::string path, Handler handler) {
     routes[{std::move(method), std::move(path)}] = std::move(handler);
 }
 
+void Router::AddPrefix(std::string method, std::string prefix, Handler handler) {
+    prefixRoutes[{std::move(method), std::move(prefix)}] = std::move(handler);
+}
+
+const Router::Handler* Router::Find(const std::string& method, const std::string& path) const {
+    if (const auto route = routes.find(std::pair{method, path}); route != routes.end())
+        return &route->second;
+    for (const auto& [key, handler] : prefixRoutes) {
+        if (key.first == method && path.size() > key.second.size() && path.starts_with(key.second))
+            return &handler;
+    }
+    return nullptr;
+}
+
 Reply Router::Handle(const Request& request) const {
-    const auto route = routes.find(std::pair{request.method, request.path});
-    if (route == routes.end()) {
+    const Handler* route = Find(request.method, request.path);
+    if (!route) {
         const bool pathKnown =
-            std::ranges::any_of(routes, [&](const auto& entry) { return entry.first.second == request.path; });
+            std::ranges::any_of(routes, [&](const auto& entry) { return entry.first.second == request.path; }) ||
+            std::ranges::any_of(prefixRoutes, [&](const auto& entry) {
+                return request.path.size() > entry.first.second.size() && request.path.starts_with(entry.first.second);
+            });
         return pathKnown ? Error(405, Code::kInvalidRequest, "Method not allowed")
                          : Error(404, Code::kNotFound, "No such route");
     }
     try {
-        return route->second(request);
+        return (*route)(request);
     } catch (const Refusal& refusal) {
         return Error(refusal.status, refusal.code, refusal.what());
     } catch (const Wire::Invalid& invalid) {

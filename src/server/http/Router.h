@@ -20,6 +20,8 @@ struct Request {
     std::string query;
     /// The `Authorization` header: a secret, never logged.
     std::string authorization;
+    /// The `If-Match` header: the version that a write builds on.
+    std::string ifMatch;
     std::string body;
     /// The caller's address.
     std::string remote;
@@ -53,11 +55,17 @@ public:
     using Handler = std::function<Reply(const Request&)>;
 
     void Add(std::string method, std::string path, Handler handler);
+    /// A route for every path that starts with `prefix` and has more after it, such as a name; the handler reads the
+    /// rest of the path itself. A route added by `Add` comes first.
+    void AddPrefix(std::string method, std::string prefix, Handler handler);
     /// Never throws.
     Reply Handle(const Request& request) const;
 
 private:
+    const Handler* Find(const std::string& method, const std::string& path) const;
+
     std::map<std::pair<std::string, std::string>, Handler, std::less<>> routes;
+    std::map<std::pair<std::string, std::string>, Handler, std::less<>> prefixRoutes;
 };
 
 /// The body of a request as JSON, or a 400.

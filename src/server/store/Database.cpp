@@ -78,6 +78,57 @@ CREATE TABLE IF NOT EXISTS player_event (
     at BIGINT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS player_event_by_time ON player_event (at);
+CREATE TABLE IF NOT EXISTS gs_account (
+    id TEXT COLLATE "C" PRIMARY KEY,
+    secret_hash TEXT NOT NULL UNIQUE,
+    display_name TEXT NOT NULL,
+    created_at BIGINT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS gs_session (
+    token_hash TEXT PRIMARY KEY,
+    account_id TEXT COLLATE "C" NOT NULL REFERENCES gs_account (id),
+    issued_at BIGINT NOT NULL,
+    used_at BIGINT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS gs_session_by_account ON gs_session (account_id, issued_at);
+CREATE TABLE IF NOT EXISTS gs_auth_code (
+    code_hash TEXT PRIMARY KEY,
+    account_id TEXT COLLATE "C" NOT NULL REFERENCES gs_account (id),
+    expires_at BIGINT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS gs_achievement (
+    account_id TEXT COLLATE "C" NOT NULL REFERENCES gs_account (id),
+    achievement_id TEXT NOT NULL,
+    unlocked_at BIGINT NOT NULL,
+    PRIMARY KEY (account_id, achievement_id)
+);
+CREATE TABLE IF NOT EXISTS saved_game (
+    account_id TEXT COLLATE "C" NOT NULL REFERENCES gs_account (id),
+    name TEXT NOT NULL,
+    version BIGINT NOT NULL,
+    description TEXT NOT NULL,
+    played_ms BIGINT NOT NULL,
+    data TEXT NOT NULL,
+    cover_name TEXT NOT NULL,
+    modified_at BIGINT NOT NULL,
+    PRIMARY KEY (account_id, name)
+);
+CREATE TABLE IF NOT EXISTS saved_game_conflict (
+    id TEXT PRIMARY KEY,
+    account_id TEXT COLLATE "C" NOT NULL REFERENCES gs_account (id),
+    name TEXT NOT NULL,
+    description TEXT NOT NULL,
+    played_ms BIGINT NOT NULL,
+    data TEXT NOT NULL,
+    cover_name TEXT NOT NULL,
+    modified_at BIGINT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS saved_game_conflict_by_save ON saved_game_conflict (account_id, name);
+CREATE TABLE IF NOT EXISTS saved_game_cover (
+    name TEXT PRIMARY KEY,
+    account_id TEXT COLLATE "C" NOT NULL REFERENCES gs_account (id),
+    png TEXT NOT NULL
+);
 )sql";
 }
 

@@ -1,0 +1,343 @@
+#include "online/services/CloudSaveRecorders.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <ctime>
+
+#include "engine/Runtime.h"
+#include "engine/base/Log.h"
+#include "engine/base/Shared.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Picture.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/reflection/Reflect.h"
+#include "engine/scene/Node.h"
+#include "engine/services/Backend.h"
+#include "engine/storage/Json.h"
+#include "engine/storage/Preferences.h"
+#include "foundation/configuration/SettingsManager.h"
+#include "foundation/core/Poller.h"
+#include "foundation/core/Print.h"
+#include "foundation/core/Timer.h"
+#include "online/backend/BackendManager.h"
+#include "online/backend/BackendTime.h"
+#include "online/services/DataFoundPopupDisplay.h"
+#include "online/services/GameServicesManager.h"
+#include "profile/persistence/SavedItems.h"
+#include "profile/persistence/Strangeness.h"
+#include "profile/time/TimeManager.h"
+#include "ui/shell/UIManager.h"
+
+ULVARO_REGISTER(BackendRecorder);
+ULVARO_REGISTER(GameServicesRecorder);
+ULVARO_REGISTER(DatabaseRecorder);
+
+namespace {
+
+constexpr float kAuthenticatedPoll = 1;
+constexpr float kReloadDelay = 1;
+constexpr float kCoverDelay = 0.5F;
+constexpr int kCoverWidth = 512;
+constexpr int kCoverHeight = 350;
+constexpr float kCoverTop = 0.07F;
+
+bool SettingsSayGameServices() {
+    const auto settings = SettingsManager::Instance();
+    return settings && settings->gameSettings &&
+           settings->gameSettings->IsSignedIn(GameSettings::SignInOptions::GameServices);
+}
+
+Engine::GameServices* Platform() {
+    return Engine::Provided<Engine::GameServices>();
+}
+
+void LinkCredentials() {
+    if (const auto manager = GameServicesManager::Instance())
+        manager->LinkCredentials();
+}
+
+}  // namespace
+
+// The backend's copy.
+
+void BackendRecorder::SaveData::Describe(Engine::TypeBuilder<SaveData>& type) {
+    type.Field("data", &SaveData::data).Field("date", &SaveData::date);
+}
+
+void BackendRecorder::Describe(Engine::TypeBuilder<BackendRecorder>& type) {
+    type.Base<Component>();
+}
+
+BackendRecorder::SaveData BackendRecorder::MakeSaveData() const {
+    SaveData record;
+    if (const auto persistence = GetNode().Find<Cassette::PersistenceManager>())
+        record.data = Cassette::DecodeUtf16Le(persistence->GetByteSaveInformation());
+    const auto backend = BackendManager::Instance();
+    if (backend && backend->Time)
+        record.date = backend->Time->Ticks() / 10'000;
+    return record;
+}
+
+std::string BackendRecorder::GetSaveDataString() const {
+    SaveData record = MakeSaveData();
+    return Engine::Json::Write(Engine::Value::Of(record));
+}
+
+void BackendRecorder::OnRecord() {
+    Engine::BackendService* backend = Engine::Provided<Engine::BackendService>();
+    if (!backend)
+        return;
+    std::string record;
+    try {
+        record = GetSaveDataString();
+    } catch (const std::exception& failure) {
+        Engine::Log::Error(std::string("The backend's copy of the save cannot be made: ") + failure.what());
+        return;
+    }
+    backend->UpdateUserData({{"saveData", record}}, {});
+}
+
+// The game services' saved game.
+
+void GameServicesRecorder::Describe(Engine::TypeBuilder<GameServicesRecorder>& type) {
+    type.Base<Component>()
+        .Field("strangenessOnLoad", &GameServicesRecorder::strangenessOnLoad, Engine::Transient{})
+        .Method("Check", &GameServicesRecorder::Check)
+        .Method("Reload", &GameServicesRecorder::Reload);
+}
+
+Cassette::PersistenceManager* GameServicesRecorder::Persistence() {
+    return GetNode().Find<Cassette::PersistenceManager>().Get();
+}
+
+void GameServicesRecorder::WhenStarted() {
+    CloudLoadState& state = Engine::Shared<CloudLoadState>();
+    if (state.dontCheckOnLoad) {
+        state.dontCheckOnLoad = false;
+        return;
+    }
+    if (const auto settings = SettingsManager::Instance(); settings && settings->gameSettings) {
+        settings->gameSettings->AddSignInUpdateListener(this);
+        listening = true;
+    }
+}
+
+void GameServicesRecorder::WhenDestroyed() {
+    if (!listening)
+        return;
+    if (const auto settings = SettingsManager::Instance(); settings && settings->gameSettings)
+        settings->gameSettings->RemoveSignInUpdateListener(this);
+}
+
+void GameServicesRecorder::OnSignInUpdate() {
+    if (!SettingsSayGameServices())
+        return;
+    Core::Poller::Poll([] { return Platform() && Platform()->IsAuthenticated(); },
+                       Engine::TiedTo(*this, [this] { Check(); }), kAuthenticatedPoll);
+}
+
+void GameServicesRecorder::OnRecord() {
+    const auto manager = GameServicesManager::Instance();
+    if (manager && manager->SignedIn)
+        Check();
+}
+
+void GameServicesRecorder::Check() {
+    Engine::GameServices* platform = Platform();
+    if (!platform)
+        return;
+    Print::Log("User authenticated");
+    platform->OpenSavedGame(saveName, Engine::TiedTo(*this, [this](const auto& opened) { OnGameOpened(opened); }));
+}
+
+std::int64_t GameServicesRecorder::LocalPlayMilliseconds() const {
+    const auto time = TimeManager::Instance();
+    return time ? time->GetTotalPlayTime() * 1000 : 0;
+}
+
+void GameServicesRecorder::OnGameOpened(const Engine::BackendResult<Engine::SavedGameMetadata>& opened) {
+    Cassette::PersistenceManager* persistence = Persistence();
+    if (!opened.Succeeded() || !persistence) {
+        Print::Log("Open save game failed");
+        LinkCredentials();
+        return;
+    }
+    const Engine::SavedGameMetadata& game = *opened.value;
+    Print::Log("Open save game successfull");
+    Print::Log("Saved game data is " + game.fileName + " " + (game.isOpen ? "True" : "False") + " " +
+               std::to_string(game.playedMilliseconds) + " " + game.description);
+    const auto first = game.description.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        Print::Log("No saved game found, saving the local state");
+        SaveGame(game, persistence->GetByteSaveInformation());
+        LinkCredentials();
+    } else if (Cassette::Strangeness::IsDeviceStrange(game.description)) {
+        Print::Log("Device is Strange.");
+        RequestOverride(game);
+    } else if (game.playedMilliseconds > LocalPlayMilliseconds()) {
+        Print::Log("Save gets priority, Loading.");
+        LoadGameData(game);
+    } else {
+        Print::Log("Loaded gets priority, Saving.");
+        SaveGame(game, persistence->GetByteSaveInformation());
+    }
+}
+
+void GameServicesRecorder::RequestOverride(const Engine::SavedGameMetadata& game) {
+    const auto ui = UIManager::Instance();
+    const auto popup = ui ? ui->FindPopup<DataFoundPopupDisplay>() : Engine::Ref<DataFoundPopupDisplay>();
+    if (!popup) {
+        Engine::Log::Error("There is no popup to ask which save to keep");
+        return;
+    }
+    popup->Show(game.coverImageUrl, Engine::TiedTo(*this, [this, game] { LoadGameData(game); }),
+                Engine::TiedTo(*this, [this, game] {
+                    if (Cassette::PersistenceManager* persistence = Persistence())
+                        SaveGame(game, persistence->GetByteSaveInformation());
+                    LinkCredentials();
+                }));
+}
+
+void GameServicesRecorder::LoadGameData(const Engine::SavedGameMetadata& game) {
+    Engine::GameServices* platform = Platform();
+    if (!platform)
+        return;
+    strangenessOnLoad = game.description;
+    platform->ReadSavedGame(game, Engine::TiedTo(*this, [this](const Engine::BackendResult<std::string>& read) {
+                                if (!read.Succeeded())
+                                    return;
+                                Cassette::PersistenceManager* persistence = Persistence();
+                                // A blob that does not read changes nothing: no marker, no reload.
+                                if (!persistence || !persistence->LoadFromByteInformation(*read.value)) {
+                                    strangenessOnLoad.clear();
+                                    return;
+                                }
+                                // The old scene must not write its state over the loaded one before the reload.
+                                persistence->HoldRecording(true);
+                                Cassette::Strangeness::SetStrangenessValue(strangenessOnLoad);
+                                strangenessOnLoad.clear();
+                                Engine::Shared<CloudLoadState>().dontCheckOnLoad = true;
+                                Core::Timer::Run(Engine::TiedTo(*this, [this] { Reload(); }), kReloadDelay);
+                            }));
+}
+
+void GameServicesRecorder::SaveGame(const Engine::SavedGameMetadata& game, const std::string& bytes) {
+    const Engine::SavedGameUpdate update{.playedMilliseconds = LocalPlayMilliseconds(),
+                                         .description = Cassette::Strangeness::StrangenessValue(),
+                                         .coverPng = {}};
+    StartRoutine(CommitWithCover(game, update, bytes));
+}
+
+Engine::Routine GameServicesRecorder::CommitWithCover(Engine::SavedGameMetadata game, Engine::SavedGameUpdate update,
+                                                      std::string bytes) {
+    co_await Engine::Seconds(kCoverDelay);
+    co_await Engine::EndOfFrame();
+    if (Engine::Renderer* renderer = Engine::Renderer::Current()) {
+        Engine::Guarded([&] {
+            const Engine::Vec2 screen = Engine::Camera::Main().ScreenSize();
+            update.coverPng = GetScreenshot(renderer->ReadScreen({{}, screen})).EncodePng();
+        });
+    }
+    if (Engine::GameServices* platform = Platform())
+        platform->CommitSavedGame(game, update, bytes, {});
+}
+
+Engine::Picture GameServicesRecorder::GetScreenshot(const Engine::Picture& screen) {
+    const int width = std::min(screen.width, kCoverWidth);
+    const int height = width * kCoverHeight / kCoverWidth;
+    Engine::Picture cover(width, height);
+    if (width <= 0 || height <= 0)
+        return cover;
+    const int bandHeight = height * screen.width / width;
+    const int bandTop = static_cast<int>(kCoverTop * static_cast<float>(screen.height));
+    // The band's lower-left corner, copied without scaling as far as it fits.
+    const int firstRow = std::max(0, bandTop + bandHeight - height);
+    for (int y = 0; y < height && firstRow + y < screen.height; ++y) {
+        std::copy_n(screen.At(0, firstRow + y), static_cast<std::size_t>(width) * Engine::Picture::kChannels,
+                    cover.At(0, y));
+    }
+    for (std::size_t i = 3; i < cover.bytes.size(); i += Engine::Picture::kChannels)
+        cover.bytes[i] = 255;
+    return cover;
+}
+
+void GameServicesRecorder::Reload() {
+    Engine::Runtime::Current().LoadScene(0);
+}
+
+void GameServicesRecorder::ShowSelectUI() {
+    Engine::Log::Info("Select saved game: the desktop has no chooser");
+}
+
+// The legacy recorder.
+
+void DatabaseRecorder::Describe(Engine::TypeBuilder<DatabaseRecorder>& type) {
+    type.Base<Cassette::Recorder>()
+        .Field("autoRecord", &DatabaseRecorder::autoRecord)
+        .Field("autoRecordInterval", &DatabaseRecorder::autoRecordInterval)
+        .Field("dataFoundDisplay", &DatabaseRecorder::dataFoundDisplay)
+        .Field("adId", &DatabaseRecorder::adId, Engine::Transient{})
+        .Field("requestingAdId", &DatabaseRecorder::requestingAdId, Engine::Transient{})
+        .Method("OnTapLoad", &DatabaseRecorder::OnTapLoad)
+        .Method("OnTapIgnore", &DatabaseRecorder::OnTapIgnore);
+}
+
+void DatabaseRecorder::WhenStarted() {
+    RequestAdId();
+}
+
+void DatabaseRecorder::RequestAdId() {
+    requestingAdId = true;
+    // The desktop has no advertising identifier: the answer comes empty.
+    RunAfter(0, [this] {
+        requestingAdId = false;
+        adId.clear();
+    });
+}
+
+void DatabaseRecorder::OnSearchForNewData() {
+    if (adId.empty() && !requestingAdId)
+        RequestAdId();
+}
+
+void DatabaseRecorder::Record() {
+    Engine::Log::Info("Recorded Objects");
+    if (persistentManager) {
+        const auto& persistents = persistentManager->persistents;
+        for (const auto& recordable : recordables) {
+            if (std::ranges::find(persistents, recordable) == persistents.end()) {
+                Engine::Log::Error("Recordable " + (recordable ? recordable->Name() : std::string("(none)")) +
+                                   " is not a persistent object");
+            }
+        }
+    }
+    Cassette::Strangeness::StrangenessValue();
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::array<char, 32> text{};
+    std::strftime(text.data(), text.size(), "%Y-%m-%d %H:%M:%S", &local);
+    Engine::Preferences& store = Engine::Shared<Engine::Preferences>();
+    store.Set(lastRecordedKey, text.data());
+    store.Flush();
+}
+
+void DatabaseRecorder::Load() {
+    // The cache is never filled: nothing comes from the old service.
+    if (persistentManager)
+        persistentManager->Save();
+}
+
+void DatabaseRecorder::OnTapLoad() {
+    Load();
+    if (dataFoundDisplay)
+        dataFoundDisplay->SetActive(false);
+    Engine::Runtime::Current().LoadScene(0);
+}
+
+void DatabaseRecorder::OnTapIgnore() {
+    Record();
+    if (dataFoundDisplay)
+        dataFoundDisplay->SetActive(false);
+}

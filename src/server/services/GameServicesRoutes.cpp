@@ -1,0 +1,303 @@
+#include "server/services/GameServicesRoutes.h"
+
+#include <charconv>
+
+#include "server/Secrets.h"
+#include "server/http/Router.h"
+#include "server/store/Database.h"
+#include "wire/Backend.h"
+#include "wire/Base64.h"
+
+namespace Server {
+
+namespace GameServices = Wire::GameServices;
+namespace Code = Wire::Backend::Code;
+
+namespace {
+
+constexpr std::string_view kRoot = "/game-services/v1";
+constexpr std::string_view kSavedGames = "/game-services/v1/saved-games/";
+constexpr std::string_view kAchievements = "/game-services/v1/achievements/";
+constexpr std::string_view kCovers = "/covers/";
+constexpr std::string_view kDataSuffix = "/data";
+constexpr std::size_t kAccountIdBytes = 8;
+constexpr std::size_t kCoverNameBytes = 16;
+
+/// The version in an `If-Match` header: digits, perhaps quoted; none is 0, a save never written.
+std::int64_t ReadVersion(std::string_view header) {
+    if (header.empty())
+        return 0;
+    if (header.size() >= 2 && header.front() == '"' && header.back() == '"')
+        header = header.substr(1, header.size() - 2);
+    std::int64_t version = -1;
+    const auto [end, error] = std::from_chars(header.data(), header.data() + header.size(), version);
+    if (error != std::errc() || end != header.data() + header.size() || version < 0 || header.starts_with('+'))
+        throw Refusal(400, Code::kInvalidRequest, "If-Match: not a version");
+    return version;
+}
+
+std::string CoverName() {
+    std::string name = Secrets::MakeHexId(kCoverNameBytes);
+    for (char& c : name)
+        c = static_cast<char>(c >= 'A' && c <= 'F' ? c - 'A' + 'a' : c);
+    return name;
+}
+
+std::string CoverPath(const std::string& name) {
+    return name.empty() ? "" : std::string(kCovers) + name + ".png";
+}
+
+/// Stores a commit's cover under a new random name, and gives the name, or the empty text for none.
+std::string StoreCover(Sql& sql, const std::string& account, const std::string& png) {
+    if (png.empty())
+        return "";
+    std::string name = CoverName();
+    sql.Execute("INSERT INTO saved_game_cover (name, account_id, png) VALUES (?, ?, ?)",
+                {name, account, Wire::EncodeBase64(png)});
+    return name;
+}
+
+void DropCover(Sql& sql, const std::string& name) {
+    if (!name.empty())
+        sql.Execute("DELETE FROM saved_game_cover WHERE name = ?", {name});
+}
+
+template <class Message, class Work>
+Router::Handler AccountRoute(GameServicesRoutes& routes, Work work) {
+    return [&routes, work](const Request& request) {
+        const std::string account = routes.Authenticate(request);
+        return Reply::Json(work(account, Message::Read(ReadBody(request))).Write());
+    };
+}
+
+}  // namespace
+
+void GameServicesRoutes::AddTo(Router& router) {
+    const std::string root(kRoot);
+    router.Add("POST", root + "/sign-in", [this](const Request& request) {
+        return Reply::Json(SignIn(GameServices::SignInRequest::Read(ReadBody(request)), request).Write());
+    });
+    router.Add("POST", root + "/server-auth-code",
+               [this](const Request& request) { return Reply::Json(MakeAuthCode(Authenticate(request)).Write()); });
+    router.AddPrefix("POST", std::string(kAchievements), [this](const Request& request) {
+        const std::string account = Authenticate(request);
+        const std::string id = request.path.substr(kAchievements.size());
+        GameServices::CheckAchievementId(id);
+        return Reply::Json(Report(account, id, GameServices::AchievementReport::Read(ReadBody(request))).Write());
+    });
+    router.AddPrefix("GET", std::string(kSavedGames), [this](const Request& request) {
+        const std::string account = Authenticate(request);
+        std::string name = request.path.substr(kSavedGames.size());
+        if (name.ends_with(kDataSuffix)) {
+            name.resize(name.size() - kDataSuffix.size());
+            GameServices::CheckSaveName(name);
+            return ReadData(account, name);
+        }
+        GameServices::CheckSaveName(name);
+        return Reply::Json(Open(account, name).Write());
+    });
+    router.AddPrefix("PUT", std::string(kSavedGames), [this](const Request& request) {
+        const std::string account = Authenticate(request);
+        const std::string name = request.path.substr(kSavedGames.size());
+        GameServices::CheckSaveName(name);
+        return Reply::Json(Commit(account, name, request).Write());
+    });
+    router.AddPrefix("GET", std::string(kCovers), [this](const Request& request) { return Cover(request); });
+}
+
+GameServices::SignInReply GameServicesRoutes::SignIn(const GameServices::SignInRequest& signIn,
+                                                     const Request& request) {
+    const std::string secret = Secrets::Hash("game-services:" + signIn.accountSecret);
+    const std::string token = Secrets::MakeToken();
+    const std::int64_t now = clock.Now();
+    GameServices::SignInReply reply{.accountId = {}, .displayName = signIn.displayName, .token = token};
+    database.Transact([&](Sql& sql) {
+        std::optional<SqlValue> account = sql.QueryOne("SELECT id FROM gs_account WHERE secret_hash = ?", {secret});
+        if (!account) {
+            creations.Count(request, clock);
+            // Another server on the same store may have made the account a moment ago; its account holds.
+            sql.Execute(
+                "INSERT INTO gs_account (id, secret_hash, display_name, created_at) VALUES (?, ?, ?, ?) "
+                "ON CONFLICT (secret_hash) DO NOTHING",
+                {Secrets::MakeHexId(kAccountIdBytes), secret, signIn.displayName, now});
+            account = sql.QueryOne("SELECT id FROM gs_account WHERE secret_hash = ?", {secret});
+        }
+        reply.accountId = AsText(*account);
+        sql.Execute("UPDATE gs_account SET display_name = ? WHERE id = ?", {signIn.displayName, reply.accountId});
+        sql.Execute("INSERT INTO gs_session (token_hash, account_id, issued_at, used_at) VALUES (?, ?, ?, ?)",
+                    {Secrets::Hash(token), reply.accountId, now, now});
+        sql.Execute(
+            "DELETE FROM gs_session WHERE account_id = ? AND token_hash NOT IN "
+            "(SELECT token_hash FROM gs_session WHERE account_id = ? ORDER BY issued_at DESC, token_hash LIMIT ?)",
+            {reply.accountId, reply.accountId, std::int64_t{Sessions::kSessionsKept}});
+    });
+    return reply;
+}
+
+std::string GameServicesRoutes::Authenticate(const Request& request) {
+    const std::string hash = Secrets::Hash(Sessions::BearerToken(request, GameServices::kToken));
+    const std::int64_t now = clock.Now();
+    std::vector<SqlRow> rows;
+    database.Read([&](Sql& sql) {
+        rows = sql.Query("SELECT account_id, issued_at, used_at FROM gs_session WHERE token_hash = ?", {hash});
+    });
+    if (rows.empty())
+        throw Refusal(401, Code::kNotLoggedIn, "Not signed in");
+    const std::int64_t issued = AsInt(rows[0][1]);
+    const std::int64_t used = AsInt(rows[0][2]);
+    if (Sessions::Lapsed(now, issued, used)) {
+        database.Transact([&](Sql& sql) { sql.Execute("DELETE FROM gs_session WHERE token_hash = ?", {hash}); });
+        throw Refusal(401, Code::kNotLoggedIn, "Not signed in");
+    }
+    if (now - used >= Sessions::kUseStampInterval) {
+        database.Transact([&](Sql& sql) {
+            sql.Execute("UPDATE gs_session SET used_at = ? WHERE token_hash = ?", {now, hash});
+        });
+    }
+    return AsText(rows[0][0]);
+}
+
+GameServices::AuthCodeReply GameServicesRoutes::MakeAuthCode(const std::string& account) {
+    GameServices::AuthCodeReply reply{.code = Secrets::MakeToken()};
+    const std::int64_t now = clock.Now();
+    database.Transact([&](Sql& sql) {
+        sql.Execute("DELETE FROM gs_auth_code WHERE expires_at <= ?", {now});
+        sql.Execute("INSERT INTO gs_auth_code (code_hash, account_id, expires_at) VALUES (?, ?, ?)",
+                    {Secrets::Hash(reply.code), account, now + kAuthCodeLapse});
+    });
+    return reply;
+}
+
+GameServices::AchievementReply GameServicesRoutes::Report(const std::string& account, const std::string& id,
+                                                          const GameServices::AchievementReport& report) {
+    GameServices::AchievementReply reply;
+    database.Transact([&](Sql& sql) {
+        if (report.percent >= 100) {
+            sql.Execute(
+                "INSERT INTO gs_achievement (account_id, achievement_id, unlocked_at) VALUES (?, ?, ?) "
+                "ON CONFLICT (account_id, achievement_id) DO NOTHING",
+                {account, id, clock.Now()});
+        }
+        reply.unlocked = sql.QueryOne(
+                                "SELECT unlocked_at FROM gs_achievement WHERE account_id = ? AND "
+                                "achievement_id = ?",
+                                {account, id})
+                             .has_value();
+    });
+    return reply;
+}
+
+GameServices::SavedGameMetadata GameServicesRoutes::Open(const std::string& account, const std::string& name) {
+    GameServices::SavedGameMetadata metadata{.name = name};
+    database.Transact([&](Sql& sql) {
+        std::vector<SqlRow> current = sql.Query(
+            "SELECT version, description, played_ms, cover_name, modified_at FROM saved_game "
+            "WHERE account_id = ? AND name = ?",
+            {account, name});
+        if (current.empty())
+            return;
+        // The copy played longest wins; on a tie the newest version holds. The others go with their covers.
+        const std::vector<SqlRow> conflicts = sql.Query(
+            "SELECT id, played_ms, cover_name FROM saved_game_conflict WHERE account_id = ? AND name = ? "
+            "ORDER BY played_ms DESC, modified_at DESC, id",
+            {account, name});
+        SqlRow& row = current.front();
+        if (!conflicts.empty() && AsInt(conflicts.front()[1]) > AsInt(row[2])) {
+            const std::string& winner = AsText(conflicts.front()[0]);
+            DropCover(sql, AsText(row[3]));
+            sql.Execute(
+                "UPDATE saved_game SET version = saved_game.version + 1, description = c.description, "
+                "played_ms = c.played_ms, data = c.data, cover_name = c.cover_name, modified_at = c.modified_at "
+                "FROM saved_game_conflict AS c WHERE c.id = ? AND saved_game.account_id = ? AND saved_game.name = ?",
+                {winner, account, name});
+            sql.Execute("DELETE FROM saved_game_conflict WHERE id = ?", {winner});
+            row = sql.Query(
+                         "SELECT version, description, played_ms, cover_name, modified_at FROM saved_game "
+                         "WHERE account_id = ? AND name = ?",
+                         {account, name})
+                      .front();
+        }
+        for (const SqlRow& loser : sql.Query(
+                 "SELECT cover_name FROM saved_game_conflict WHERE account_id = ? AND name = ?", {account, name})) {
+            DropCover(sql, AsText(loser[0]));
+        }
+        sql.Execute("DELETE FROM saved_game_conflict WHERE account_id = ? AND name = ?", {account, name});
+        metadata.version = AsInt(row[0]);
+        metadata.description = AsText(row[1]);
+        metadata.playedMilliseconds = AsInt(row[2]);
+        metadata.coverPath = CoverPath(AsText(row[3]));
+        metadata.modifiedAt = AsInt(row[4]);
+    });
+    return metadata;
+}
+
+Reply GameServicesRoutes::ReadData(const std::string& account, const std::string& name) {
+    std::optional<SqlValue> data;
+    database.Read([&](Sql& sql) {
+        data = sql.QueryOne("SELECT data FROM saved_game WHERE account_id = ? AND name = ?", {account, name});
+    });
+    if (!data)
+        throw Refusal(404, Code::kNotFound, "No such saved game");
+    return {200, Wire::DecodeBase64("data", AsText(*data), GameServices::kMaxSaveBytes), "application/octet-stream"};
+}
+
+GameServices::SavedGameCommitReply GameServicesRoutes::Commit(const std::string& account, const std::string& name,
+                                                              const Request& request) {
+    const std::int64_t base = ReadVersion(request.ifMatch);
+    const GameServices::SavedGameCommit commit = GameServices::SavedGameCommit::Read(ReadBody(request));
+    Wire::Check("description", commit.description, GameServices::kDescription);
+    const std::int64_t now = clock.Now();
+    const std::string data = Wire::EncodeBase64(commit.data);
+    GameServices::SavedGameCommitReply reply;
+    database.Transact([&](Sql& sql) {
+        const std::vector<SqlRow> current =
+            sql.Query("SELECT version, cover_name FROM saved_game WHERE account_id = ? AND name = ?", {account, name});
+        if (current.empty()) {
+            sql.Execute(
+                "INSERT INTO saved_game (account_id, name, version, description, played_ms, data, cover_name, "
+                "modified_at) VALUES (?, ?, 1, ?, ?, ?, ?, ?)",
+                {account, name, commit.description, commit.playedMilliseconds, data,
+                 StoreCover(sql, account, commit.cover), now});
+            reply.version = 1;
+            return;
+        }
+        const std::int64_t version = AsInt(current.front()[0]);
+        if (base != version) {
+            const std::int64_t kept = AsInt(*sql.QueryOne(
+                "SELECT COUNT(*) FROM saved_game_conflict WHERE account_id = ? AND name = ?", {account, name}));
+            if (kept >= kConflictsKept)
+                throw Refusal(409, Code::kTooMany, "Too many conflicting commits");
+            sql.Execute(
+                "INSERT INTO saved_game_conflict (id, account_id, name, description, played_ms, data, cover_name, "
+                "modified_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                {Secrets::MakeHexId(kAccountIdBytes), account, name, commit.description, commit.playedMilliseconds,
+                 data, StoreCover(sql, account, commit.cover), now});
+            reply = {.version = version, .conflict = true};
+            return;
+        }
+        DropCover(sql, AsText(current.front()[1]));
+        sql.Execute(
+            "UPDATE saved_game SET version = ?, description = ?, played_ms = ?, data = ?, cover_name = ?, "
+            "modified_at = ? WHERE account_id = ? AND name = ?",
+            {version + 1, commit.description, commit.playedMilliseconds, data, StoreCover(sql, account, commit.cover),
+             now, account, name});
+        reply.version = version + 1;
+    });
+    return reply;
+}
+
+Reply GameServicesRoutes::Cover(const Request& request) {
+    try {
+        GameServices::CheckCoverPath(request.path);
+    } catch (const Wire::Invalid&) {
+        throw Refusal(404, Code::kNotFound, "No such cover");
+    }
+    const std::string name = request.path.substr(kCovers.size(), request.path.size() - kCovers.size() - 4);
+    std::optional<SqlValue> png;
+    database.Read([&](Sql& sql) { png = sql.QueryOne("SELECT png FROM saved_game_cover WHERE name = ?", {name}); });
+    if (!png)
+        throw Refusal(404, Code::kNotFound, "No such cover");
+    return {200, Wire::DecodeBase64("png", AsText(*png), GameServices::kMaxCoverBytes), "image/png"};
+}
+
+}  // namespace Server

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "server/Clock.h"
+#include "server/Sessions.h"
+#include "wire/GameServices.h"
+
+namespace Server {
+
+class Database;
+class Router;
+struct Reply;
+struct Request;
+
+/// The game services' routes under /game-services/v1, and the covers of saved games under /covers.
+///
+/// An account is one person's across all their installations: it signs in by a secret kept on their machine, which the
+/// server keeps only as a hash, and gets a token of its own, lapsing as the backend's do. Saved games carry versions: a
+/// commit that builds on an older version than the newest is kept beside it as a conflict copy, and the next open keeps
+/// whichever copy was played longest.
+class GameServicesRoutes {
+public:
+    static constexpr std::int64_t kAuthCodeLapse = 5LL * 60 * 1000;
+    static constexpr int kConflictsKept = 8;
+
+    GameServicesRoutes(Database& database, const Clock& clock) : database(database), clock(clock) {}
+
+    void AddTo(Router& router);
+
+    /// The account whose token the request bears; throws a 401 `Refusal` for a missing, unknown or lapsed one.
+    std::string Authenticate(const Request& request);
+
+private:
+    Wire::GameServices::SignInReply SignIn(const Wire::GameServices::SignInRequest& signIn, const Request& request);
+    Wire::GameServices::AuthCodeReply MakeAuthCode(const std::string& account);
+    Wire::GameServices::AchievementReply Report(const std::string& account, const std::string& id,
+                                                const Wire::GameServices::AchievementReport& report);
+    Wire::GameServices::SavedGameMetadata Open(const std::string& account, const std::string& name);
+    Reply ReadData(const std::string& account, const std::string& name);
+    Wire::GameServices::SavedGameCommitReply Commit(const std::string& account, const std::string& name,
+                                                    const Request& request);
+    Reply Cover(const Request& request);
+    Database& database;
+    const Clock& clock;
+    CreationLimit creations;
+};
+
+}  // namespace Server
