@@ -23,6 +23,11 @@ int main(int argc, char** argv) try {
         ->check(CLI::NonNegativeNumber);
     commandLine.add_option("--fixed-time", options.fixedTime, "answer this Unix time in ms as the server's time")
         ->check(CLI::NonNegativeNumber);
+    int silenceMs = 0;
+    commandLine
+        .add_option("--realtime-silence-ms", silenceMs,
+                    "drop a room service link silent for this long; pings go at half of it")
+        ->check(CLI::Range(100, 600000));
     Server::AddAdminCommands(commandLine, admin);
     CLI11_PARSE(commandLine, argc, argv);
 
@@ -32,6 +37,8 @@ int main(int argc, char** argv) try {
     if (admin.chosen)
         return Server::RunAdmin(options, admin);
     Server::ReadConfigFile(options);
+    if (silenceMs > 0)
+        options.realtime.silence = std::chrono::milliseconds(silenceMs);
     return Server::Run(options);
 } catch (const std::exception& failure) {
     std::cerr << "ulvaro-server: " << failure.what() << '\n';

@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "server/backend/BackendRoutes.h"
 #include "server/http/Router.h"
+#include "server/realtime/RealtimeEndpoint.h"
 #include "server/services/GameServicesRoutes.h"
 #include "server/store/Database.h"
 
@@ -92,11 +93,14 @@ int Run(const ServerOptions& options) {
     backend.AddTo(router);
     GameServicesRoutes gameServices(*database, clock);
     gameServices.AddTo(router);
+    // Declared before the network's context, so that the sockets that it drops on the way out find their rooms.
+    RealtimeEndpoint realtime(backend.GetAccounts(), options.realtime);
 
     boost::asio::io_context io(1);
     // Workers mostly wait for the store, whose commits they share.
     boost::asio::thread_pool workers(kWorkers);
     HttpServer server(io, workers, router, options.limits, endpoint, std::move(tls));
+    server.HandUpgrades(realtime);
     Engine::Log::Info("Listening on port " + std::to_string(server.Port()) +
                       (options.certificateFile.empty() ? "" : " with TLS") + " with the store in " +
                       std::string(database->Kind()));
@@ -119,7 +123,8 @@ int Run(const ServerOptions& options) {
             if (error)
                 return;
             const auto quiet = std::chrono::steady_clock::now() - server.LastRequest();
-            if (server.OpenConnections() == 0 && quiet > std::chrono::seconds(options.idleExitSeconds)) {
+            if (server.OpenConnections() == 0 && realtime.OpenConnections() == 0 &&
+                quiet > std::chrono::seconds(options.idleExitSeconds)) {
                 Engine::Log::Info("Stopping after a quiet while");
                 server.Stop();
                 io.stop();

@@ -26,6 +26,22 @@ void ReadConfigFile(ServerOptions& options) {
         if (fields.Has("maxConnections")) {
             options.limits.maxConnections = static_cast<int>(fields.Whole("maxConnections", 1, 100000));
         }
+        if (fields.Has("realtime")) {
+            const Wire::Fields realtime(fields.Object("realtime"), "settings.realtime");
+            RealtimeSettings& into = options.realtime;
+            if (realtime.Has("appId"))
+                into.rooms.appId = realtime.Text("appId", Wire::Realtime::kAppId);
+            if (realtime.Has("silenceMs"))
+                into.silence = std::chrono::milliseconds(realtime.Whole("silenceMs", 100, 600'000));
+            if (realtime.Has("eventsPerSecond"))
+                into.rooms.eventsPerSecond = static_cast<double>(realtime.Whole("eventsPerSecond", 1, 100'000));
+            if (realtime.Has("eventBurst"))
+                into.rooms.eventBurst = static_cast<double>(realtime.Whole("eventBurst", 1, 100'000));
+            if (realtime.Has("maxConnections"))
+                into.maxConnections = static_cast<std::size_t>(realtime.Whole("maxConnections", 1, 1'000'000));
+            if (realtime.Has("maxRooms"))
+                into.rooms.maxRooms = static_cast<std::size_t>(realtime.Whole("maxRooms", 1, 1'000'000));
+        }
         if (fields.Has("tls")) {
             const Wire::Fields tls(fields.Object("tls"), "settings.tls");
             options.certificateFile = tls.Text("certificate", path);

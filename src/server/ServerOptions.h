@@ -5,6 +5,7 @@
 #include <string>
 
 #include "server/http/HttpServer.h"
+#include "server/realtime/RealtimeEndpoint.h"
 
 namespace Server {
 
@@ -24,6 +25,7 @@ struct ServerOptions {
     std::optional<std::int64_t> fixedTime;
 
     Limits limits;
+    RealtimeSettings realtime;
     std::string certificateFile;
     std::string keyFile;
 };

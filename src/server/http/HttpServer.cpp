@@ -4,11 +4,13 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
 
 #include <optional>
 
 #include "engine/base/Log.h"
 #include "server/http/Router.h"
+#include "server/http/Upgrade.h"
 #include "wire/Backend.h"
 
 namespace Server {
@@ -19,8 +21,6 @@ using tcp = boost::asio::ip::tcp;
 namespace Code = Wire::Backend::Code;
 
 namespace {
-
-using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 
 beast::tcp_stream& Lowest(beast::tcp_stream& stream) {
     return stream;
@@ -84,7 +84,7 @@ private:
 
         const auto started = std::chrono::steady_clock::now();
         state->lastRequest = started;
-        http::request<http::string_body> message = parser->release();
+        UpgradeRequest message = parser->release();
         const std::string_view target = message.target();
         const std::size_t question = target.find('?');
         const tcp::endpoint remote = Lowest(stream).socket().remote_endpoint(error);
@@ -94,9 +94,11 @@ private:
                         .query = question == std::string_view::npos ? "" : std::string(target.substr(question + 1)),
                         .authorization = std::string(message[http::field::authorization]),
                         .ifMatch = std::string(message[http::field::if_match]),
-                        .body = std::move(message.body()),
+                        .body = message.body(),
                         .remote = error ? "" : remote.address().to_string(),
                         .fromLoopback = !error && remote.address().is_loopback()};
+        if (state->upgrades && beast::websocket::is_upgrade(message) && request.path == state->upgrades->Path())
+            return Upgrade(std::move(request), std::move(message));
         const bool keepAlive = message.keep_alive();
         boost::asio::post(
             state->workers, [self = shared_from_this(), request = std::move(request), started, keepAlive] {
@@ -111,6 +113,37 @@ private:
                                keepAlive && !self->state->stopping);
                 });
             });
+    }
+
+    /// Authorizes the request on a worker, then hands the connection over, or refuses it.
+    void Upgrade(Request request, UpgradeRequest message) {
+        boost::asio::post(state->workers, [self = shared_from_this(), request = std::move(request),
+                                           message = std::move(message)]() mutable {
+            std::string player;
+            Reply refusal;
+            try {
+                player = self->state->upgrades->Authorize(request);
+            } catch (const Refusal& refused) {
+                refusal = Reply::Json(Wire::Backend::ErrorReply{.code = refused.code, .error = refused.what()}.Write(),
+                                      refused.status);
+            } catch (const std::exception&) {
+                refusal = Reply::Json(
+                    Wire::Backend::ErrorReply{.code = Code::kInternal, .error = "Unavailable"}.Write(), 503);
+            }
+            Engine::Log::Info("GET " + request.path + " upgrade " +
+                              std::to_string(player.empty() ? refusal.status : 101));
+            boost::asio::post(
+                self->stream.get_executor(), [self, player = std::move(player), refusal = std::move(refusal),
+                                              message = std::move(message)]() mutable {
+                    if (self->state->stopping)
+                        refusal.status = 503;
+                    if (player.empty() || self->state->stopping)
+                        return self->Send(static_cast<http::status>(refusal.status), refusal.contentType, refusal.body,
+                                          false);
+                    Lowest(self->stream).expires_never();
+                    self->state->upgrades->Take(std::move(self->stream), std::move(message), std::move(player));
+                });
+        });
     }
 
     void Refuse(http::status status, int code, std::string_view reason) {

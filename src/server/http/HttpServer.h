@@ -13,6 +13,7 @@
 namespace Server {
 
 class Router;
+class Upgrades;
 
 struct Limits {
     std::size_t maxBodyBytes = std::size_t{4} << 20;
@@ -38,6 +39,9 @@ public:
     /// Takes no more connections; those open finish the request they are in and close.
     void Stop();
 
+    /// Hands the requests to become a WebSocket at its path to `upgrades`, which must outlive the server's thread.
+    void HandUpgrades(Upgrades& upgrades) { state->upgrades = &upgrades; }
+
     int OpenConnections() const { return state->open; }
     /// When the last request arrived, or the server started.
     std::chrono::steady_clock::time_point LastRequest() const { return state->lastRequest; }
@@ -47,6 +51,7 @@ public:
         const Router& router;
         boost::asio::thread_pool& workers;
         Limits limits;
+        Upgrades* upgrades = nullptr;
         std::atomic<int> open = 0;
         bool stopping = false;
         std::chrono::steady_clock::time_point lastRequest = std::chrono::steady_clock::now();

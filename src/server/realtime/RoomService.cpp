@@ -1,0 +1,372 @@
+#include "server/realtime/RoomService.h"
+
+#include <algorithm>
+#include <random>
+
+#include "engine/base/Log.h"
+#include "server/Secrets.h"
+#include "server/realtime/LobbyFilter.h"
+
+namespace Server {
+
+namespace Realtime = Wire::Realtime;
+namespace Code = Realtime::Code;
+using Engine::JsonValue;
+
+namespace {
+
+constexpr std::size_t kUserIdBytes = 16;
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+
+std::string RandomRoomName() {
+    static constexpr std::string_view kLetters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
+    std::string name = "Room";
+    for (int i = 0; i < 8; ++i)
+        name += kLetters[pick(random)];
+    return name;
+}
+
+/// Merges a table into another; a null value deletes its key.
+JsonValue Merged(const JsonValue& base, const JsonValue& changes) {
+    JsonValue::Members members;
+    for (const auto& [key, value] : base.AsObject()) {
+        if (!changes.Find(key))
+            members.emplace_back(key, value);
+    }
+    for (const auto& [key, value] : changes.AsObject()) {
+        if (!value.IsNull())
+            members.emplace_back(key, value);
+    }
+    return JsonValue::MakeObject(std::move(members));
+}
+
+std::shared_ptr<const std::string> Frame(const Realtime::Answer& answer) {
+    return std::make_shared<const std::string>(answer.Write().Dump());
+}
+
+}  // namespace
+
+RoomService::~RoomService() = default;
+
+RoomService::ConnectionId RoomService::Open(RoomOutlet& outlet, std::string player) {
+    auto connection = std::make_unique<Connection>();
+    connection->id = nextConnection++;
+    connection->outlet = &outlet;
+    connection->player = std::move(player);
+    connection->eventTokens = settings.eventBurst;
+    connection->refusalTokens = settings.refusalBurst;
+    const ConnectionId id = connection->id;
+    connections.emplace(id, std::move(connection));
+    return id;
+}
+
+void RoomService::Closed(ConnectionId id) {
+    const auto found = connections.find(id);
+    if (found == connections.end())
+        return;
+    LeaveRoom(*found->second);
+    connections.erase(found);
+}
+
+void RoomService::Refill(Connection& connection, TimePoint now) {
+    if (connection.lastRefill == TimePoint{}) {
+        connection.lastRefill = now;
+        return;
+    }
+    const double seconds = std::chrono::duration<double>(now - connection.lastRefill).count();
+    if (seconds <= 0)
+        return;
+    connection.lastRefill = now;
+    connection.eventTokens = std::min(settings.eventBurst, connection.eventTokens + seconds * settings.eventsPerSecond);
+    connection.refusalTokens =
+        std::min(settings.refusalBurst, connection.refusalTokens + seconds * settings.refusalsForgivenPerSecond);
+}
+
+void RoomService::Send(Connection& connection, const Realtime::Answer& answer) {
+    connection.outlet->Send(Frame(answer));
+}
+
+void RoomService::Refuse(Connection& connection, std::string_view op, int code, std::string_view message,
+                         std::optional<std::int64_t> id) {
+    Send(connection,
+         {.body = Realtime::Error{.op = std::string(op), .code = code, .message = std::string(message)}, .id = id});
+    connection.refusalTokens -= 1;
+    if (connection.refusalTokens < 0) {
+        Engine::Log::Warning("Room service: cut off connection " + std::to_string(connection.id) +
+                             " after too many refused requests");
+        connection.outlet->Cut("too many refused requests");
+    }
+}
+
+void RoomService::Receive(ConnectionId id, std::string_view frame, TimePoint now) {
+    const auto found = connections.find(id);
+    if (found == connections.end())
+        return;
+    Connection& connection = *found->second;
+    Refill(connection, now);
+    if (connection.refusalTokens < 0)
+        return;
+    Realtime::Request request;
+    try {
+        request = Realtime::Request::Read(Wire::ParseMessage(frame));
+    } catch (const Wire::Invalid& invalid) {
+        return Refuse(connection, "", Code::kInvalidRequest, invalid.what(), std::nullopt);
+    }
+    Handle(connection, request, now);
+}
+
+void RoomService::Handle(Connection& connection, const Realtime::Request& request, TimePoint now) {
+    const auto* connect = std::get_if<Realtime::Connect>(&request.body);
+    if (connect)
+        return Handle(connection, *connect, request.id);
+    if (!connection.connected)
+        return Refuse(connection, request.Op(), Code::kNotConnected, "Connect first", request.id);
+    std::visit(Overloaded{
+                   [](const Realtime::Connect&) {},
+                   [&](const Realtime::SetPlayerProps& set) { SetProps(connection, set); },
+                   [&](const Realtime::JoinRandomOrCreate& join) { JoinOrCreate(connection, join, request.id); },
+                   [&](const Realtime::CreateRoom& create) { CreateById(connection, create, request.id); },
+                   [&](const Realtime::JoinRandom& join) { JoinById(connection, join, request.id); },
+                   [&](const Realtime::RaiseEvent& raise) { Raise(connection, raise, now); },
+                   [&](const Realtime::Leave&) {
+                       if (!connection.room)
+                           return Refuse(connection, "leave", Code::kNotInRoom, "Not in a room", request.id);
+                       LeaveRoom(connection);
+                       Send(connection, {.body = Realtime::LeftRoom{}, .id = request.id});
+                   },
+               },
+               request.body);
+}
+
+void RoomService::Handle(Connection& connection, const Realtime::Connect& connect, std::optional<std::int64_t> id) {
+    if (connection.connected)
+        return Refuse(connection, "connect", Code::kInvalidRequest, "Already connected", id);
+    std::string cause;
+    if (connect.appId != settings.appId)
+        cause = "Unknown application id";
+    else if (connect.appVersion != settings.appVersion)
+        cause = "Unknown application version";
+    else if (connect.region != settings.region)
+        cause = "Unknown region";
+    if (!cause.empty()) {
+        Send(connection, {.body = Realtime::Disconnected{.cause = cause}, .id = id});
+        connection.outlet->Cut(cause);
+        return;
+    }
+    connection.connected = true;
+    connection.build = connect.build;
+    connection.userId = Secrets::MakeHexId(kUserIdBytes);
+    Engine::Log::Info("Room service: connection " + std::to_string(connection.id) + " connected");
+    Send(connection, {.body = Realtime::Connected{.userId = connection.userId}, .id = id});
+}
+
+void RoomService::SetProps(Connection& connection, const Realtime::SetPlayerProps& set) {
+    JsonValue merged = Merged(connection.props, set.props);
+    try {
+        merged = Realtime::ReadProperties(merged, "props");
+    } catch (const Wire::Invalid& invalid) {
+        return Refuse(connection, "setPlayerProps", Code::kInvalidRequest, invalid.what(), std::nullopt);
+    }
+    connection.props = std::move(merged);
+    if (!connection.room)
+        return;
+    const auto frame =
+        Frame({.body = Realtime::PlayerPropsChanged{.actor = connection.actor, .props = connection.props}});
+    for (const Member& member : connection.room->members) {
+        if (member.connection != &connection)
+            member.connection->outlet->Send(frame);
+    }
+}
+
+bool RoomService::IsOpenTo(const Room& room, const Connection& connection) const {
+    return !room.everFull && room.build == connection.build &&
+           std::ranges::find(room.leavers, connection.id) == room.leavers.end();
+}
+
+void RoomService::JoinOrCreate(Connection& connection, const Realtime::JoinRandomOrCreate& join,
+                               std::optional<std::int64_t> id) {
+    if (connection.room)
+        return Refuse(connection, "joinRandomOrCreate", Code::kAlreadyInRoom, "Already in a room", id);
+    LobbyFilter filter;
+    try {
+        filter = LobbyFilter::Parse(join.filter);
+    } catch (const FilterError& error) {
+        Send(connection,
+             {.body = Realtime::JoinRandomFailed{.code = Code::kInvalidFilter, .message = error.what()}, .id = id});
+        return;
+    }
+    Room* found = nullptr;
+    const auto candidates = [&](auto&& test) -> Room* {
+        for (const auto& [order, room] : open) {
+            if (room->lobby == join.lobby && IsOpenTo(*room, connection) && test(*room))
+                return room;
+        }
+        return nullptr;
+    };
+    if (filter.Empty()) {
+        found = candidates([](const Room&) { return true; });
+    } else {
+        for (const auto& alternative : filter.alternatives) {
+            found = candidates(
+                [&](const Room& room) { return LobbyFilter::Matches(alternative, room.props, room.lobbyProps); });
+            if (found)
+                break;
+        }
+    }
+    if (found) {
+        Engine::Log::Info("Room service: connection " + std::to_string(connection.id) + " joins a room it found");
+        return Enter(connection, *found, id);
+    }
+    Room* made = MakeRoom(connection, join.create, join.lobby, id, true);
+    if (!made)
+        return;
+    Engine::Log::Info("Room service: connection " + std::to_string(connection.id) + " made a room");
+    Send(connection, {.body = Realtime::CreatedRoom{}, .id = id});
+    Enter(connection, *made, id);
+}
+
+void RoomService::CreateById(Connection& connection, const Realtime::CreateRoom& create,
+                             std::optional<std::int64_t> id) {
+    if (connection.room)
+        return Refuse(connection, "createRoom", Code::kAlreadyInRoom, "Already in a room", id);
+    if (const JsonValue* gameId = create.room.props.Find("Id")) {
+        for (const auto& [name, room] : rooms) {
+            const JsonValue* other = room->props.Find("Id");
+            if (room->lobby.empty() && room->build == connection.build && other && *other == *gameId) {
+                Send(connection, {.body = Realtime::CreateRoomFailed{.code = Code::kGameIdAlreadyExists,
+                                                                     .message = "A game of that id exists"},
+                                  .id = id});
+                return;
+            }
+        }
+    }
+    JsonValue props = Merged(connection.props, create.playerProps);
+    try {
+        props = Realtime::ReadProperties(props, "playerProps");
+    } catch (const Wire::Invalid& invalid) {
+        return Refuse(connection, "createRoom", Code::kInvalidRequest, invalid.what(), id);
+    }
+    Room* made = MakeRoom(connection, create.room, "", id, false);
+    if (!made)
+        return;
+    connection.props = std::move(props);
+    Send(connection, {.body = Realtime::CreatedRoom{}, .id = id});
+    Enter(connection, *made, id);
+}
+
+void RoomService::JoinById(Connection& connection, const Realtime::JoinRandom& join, std::optional<std::int64_t> id) {
+    if (connection.room)
+        return Refuse(connection, "joinRandom", Code::kAlreadyInRoom, "Already in a room", id);
+    for (const auto& [order, room] : open) {
+        if (!room->lobby.empty() || !IsOpenTo(*room, connection))
+            continue;
+        const bool matches = std::ranges::all_of(join.expectedProps.AsObject(), [&](const auto& expected) {
+            const JsonValue* value = room->props.Find(expected.first);
+            return value && *value == expected.second;
+        });
+        if (matches)
+            return Enter(connection, *room, id);
+    }
+    Send(connection,
+         {.body = Realtime::JoinRandomFailed{.code = Code::kNoMatchFound, .message = "No match found"}, .id = id});
+}
+
+RoomService::Room* RoomService::MakeRoom(Connection& connection, const Realtime::RoomOptions& options,
+                                         std::string lobby, std::optional<std::int64_t> id, bool failAsJoin) {
+    const auto fail = [&](int code, const std::string& message) -> Room* {
+        if (failAsJoin)
+            Send(connection, {.body = Realtime::JoinRandomFailed{.code = code, .message = message}, .id = id});
+        else
+            Send(connection, {.body = Realtime::CreateRoomFailed{.code = code, .message = message}, .id = id});
+        return nullptr;
+    };
+    if (rooms.size() >= settings.maxRooms)
+        return fail(Code::kTooMany, "The server holds too many rooms");
+    std::string name = options.name.empty() ? RandomRoomName() : options.name;
+    if (rooms.contains(name))
+        return fail(Code::kGameIdAlreadyExists, "A room of that name exists");
+    for (const std::string& shown : options.lobbyProps) {
+        if (!options.props.Find(shown))
+            return fail(Code::kInvalidRequest, "A lobby property is not among the room's properties");
+    }
+    auto room = std::make_unique<Room>();
+    room->name = name;
+    room->lobby = std::move(lobby);
+    room->build = connection.build;
+    room->maxPlayers = std::clamp(options.maxPlayers, 1, Realtime::kMaxPlayers);
+    room->publishUserId = options.publishUserId;
+    room->props = options.props;
+    room->lobbyProps = options.lobbyProps;
+    room->order = nextRoomOrder++;
+    Room* made = room.get();
+    rooms.emplace(std::move(name), std::move(room));
+    open.emplace(made->order, made);
+    return made;
+}
+
+void RoomService::Enter(Connection& connection, Room& room, std::optional<std::int64_t> id) {
+    const int actor = room.nextActor++;
+    connection.room = &room;
+    connection.actor = actor;
+    room.members.push_back({.actor = actor, .connection = &connection});
+    if (static_cast<int>(room.members.size()) >= room.maxPlayers) {
+        room.everFull = true;
+        open.erase(room.order);
+    }
+    const auto playerOf = [&](const Member& member) {
+        return Realtime::Player{.actor = member.actor,
+                                .userId = room.publishUserId ? member.connection->userId : "",
+                                .props = member.connection->props};
+    };
+    Realtime::JoinedRoom joined{.room = {.name = room.name, .maxPlayers = room.maxPlayers, .props = room.props},
+                                .actor = actor};
+    for (const Member& member : room.members)
+        joined.room.players.push_back(playerOf(member));
+    Send(connection, {.body = std::move(joined), .id = id});
+    const auto entered = Frame({.body = Realtime::PlayerEntered{.player = playerOf(room.members.back())}});
+    for (const Member& member : room.members) {
+        if (member.connection != &connection)
+            member.connection->outlet->Send(entered);
+    }
+}
+
+void RoomService::LeaveRoom(Connection& connection) {
+    Room* room = connection.room;
+    if (!room)
+        return;
+    connection.room = nullptr;
+    std::erase_if(room->members, [&](const Member& member) { return member.connection == &connection; });
+    room->leavers.push_back(connection.id);
+    const auto left = Frame({.body = Realtime::PlayerLeft{.actor = connection.actor,
+                                                          .userId = room->publishUserId ? connection.userId : ""}});
+    for (const Member& member : room->members)
+        member.connection->outlet->Send(left);
+    connection.actor = 0;
+    if (room->members.empty()) {
+        open.erase(room->order);
+        rooms.erase(room->name);
+    }
+}
+
+void RoomService::Raise(Connection& connection, const Realtime::RaiseEvent& raise, TimePoint now) {
+    (void)now;
+    if (!connection.room)
+        return Refuse(connection, "raiseEvent", Code::kNotInRoom, "Not in a room", std::nullopt);
+    if (connection.eventTokens < 1)
+        return Refuse(connection, "raiseEvent", Code::kTooMany, "Too many events", std::nullopt);
+    connection.eventTokens -= 1;
+    const auto frame =
+        Frame({.body = Realtime::Event{.code = raise.code, .sender = connection.actor, .content = raise.content}});
+    for (const Member& member : connection.room->members) {
+        if (member.connection != &connection)
+            member.connection->outlet->Send(frame);
+    }
+}
+
+}  // namespace Server

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "wire/Realtime.h"
+
+namespace Server {
+
+/// Where the room service's messages to one connection go. Every call comes on the service's own thread.
+class RoomOutlet {
+public:
+    virtual ~RoomOutlet() = default;
+    /// One text frame, shared by every member that gets the same copy.
+    virtual void Send(std::shared_ptr<const std::string> frame) = 0;
+    /// Ends the connection; the owner then calls `RoomService::Closed`.
+    virtual void Cut(std::string_view reason) = 0;
+};
+
+struct RoomSettings {
+    /// What a connecting game must name.
+    std::string appId = "ulvaro-duels";
+    std::string appVersion = "1.0";
+    std::string region = "eu";
+    /// Events a connection may raise each second, and at most at once.
+    double eventsPerSecond = 50;
+    double eventBurst = 100;
+    /// Refused requests a connection may make before it is cut off, and how many of them are forgiven each second.
+    double refusalBurst = 100;
+    double refusalsForgivenPerSecond = 5;
+    std::size_t maxRooms = 100'000;
+};
+
+/// The rooms that players meet in. Connections come logged in; the first message names the game, after which a player
+/// searches, creates and joins rooms, raises events that go in order to every other member of its room, and leaves.
+///
+/// Everything runs on one thread, one request after another, so that a leave followed by a search is seen in that
+/// order. A room that has once been full is never offered to a search again: its players may still sit on the result
+/// of their game.
+class RoomService {
+public:
+    using ConnectionId = std::uint64_t;
+    using TimePoint = std::chrono::steady_clock::time_point;
+
+    explicit RoomService(RoomSettings settings = {}) : settings(std::move(settings)) {}
+    ~RoomService();
+    RoomService(const RoomService&) = delete;
+    RoomService& operator=(const RoomService&) = delete;
+
+    /// A logged-in player's new connection. The outlet must stay until `Closed`.
+    ConnectionId Open(RoomOutlet& outlet, std::string player);
+    /// One text frame of the connection's. A frame that does not read is answered with an error and counted against
+    /// the connection.
+    void Receive(ConnectionId id, std::string_view frame, TimePoint now);
+    /// The connection is gone: it leaves its room.
+    void Closed(ConnectionId id);
+
+    std::size_t Rooms() const { return rooms.size(); }
+    std::size_t Connections() const { return connections.size(); }
+
+private:
+    struct Room;
+    struct Connection {
+        ConnectionId id = 0;
+        RoomOutlet* outlet = nullptr;
+        std::string player;
+        std::string userId;
+        bool connected = false;
+        std::string build;
+        Wire::Realtime::Properties props = Engine::JsonValue::MakeObject();
+        Room* room = nullptr;
+        int actor = 0;
+        double eventTokens = 0;
+        double refusalTokens = 0;
+        TimePoint lastRefill{};
+    };
+    struct Member {
+        int actor = 0;
+        Connection* connection = nullptr;
+    };
+    struct Room {
+        std::string name;
+        /// Empty for a room made by game id, which no lobby lists.
+        std::string lobby;
+        std::string build;
+        int maxPlayers = 2;
+        bool publishUserId = true;
+        Wire::Realtime::Properties props = Engine::JsonValue::MakeObject();
+        std::vector<std::string> lobbyProps;
+        std::uint64_t order = 0;
+        bool everFull = false;
+        int nextActor = 1;
+        std::vector<Member> members;
+        /// Those who left it, and whom a search never sends back.
+        std::vector<ConnectionId> leavers;
+    };
+
+    void Handle(Connection& connection, const Wire::Realtime::Request& request, TimePoint now);
+    void Handle(Connection& connection, const Wire::Realtime::Connect& connect, std::optional<std::int64_t> id);
+    void JoinOrCreate(Connection& connection, const Wire::Realtime::JoinRandomOrCreate& join,
+                      std::optional<std::int64_t> id);
+    void CreateById(Connection& connection, const Wire::Realtime::CreateRoom& create, std::optional<std::int64_t> id);
+    void JoinById(Connection& connection, const Wire::Realtime::JoinRandom& join, std::optional<std::int64_t> id);
+    void Raise(Connection& connection, const Wire::Realtime::RaiseEvent& raise, TimePoint now);
+    void SetProps(Connection& connection, const Wire::Realtime::SetPlayerProps& set);
+
+    /// Makes a room in the connection's build, or null with the failure sent.
+    Room* MakeRoom(Connection& connection, const Wire::Realtime::RoomOptions& options, std::string lobby,
+                   std::optional<std::int64_t> id, bool failAsJoin);
+    void Enter(Connection& connection, Room& room, std::optional<std::int64_t> id);
+    /// Takes the connection out of its room, telling the others; removes a room left empty.
+    void LeaveRoom(Connection& connection);
+    bool IsOpenTo(const Room& room, const Connection& connection) const;
+
+    void Send(Connection& connection, const Wire::Realtime::Answer& answer);
+    void Refuse(Connection& connection, std::string_view op, int code, std::string_view message,
+                std::optional<std::int64_t> id);
+    void Refill(Connection& connection, TimePoint now);
+
+    RoomSettings settings;
+    ConnectionId nextConnection = 1;
+    std::uint64_t nextRoomOrder = 1;
+    std::unordered_map<ConnectionId, std::unique_ptr<Connection>> connections;
+    std::unordered_map<std::string, std::unique_ptr<Room>> rooms;
+    /// The rooms that a search may still join, oldest first.
+    std::map<std::uint64_t, Room*> open;
+};
+
+}  // namespace Server

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <boost/asio/io_context.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/websocket/stream.hpp>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "TestServer.h"
+#include "engine/storage/JsonValue.h"
+
+/// A player's link to the room service of the fixture's server, read one message at a time with a time-out.
+class RoomClient {
+public:
+    /// Logs a new player in and opens the link; with `connect`, also names the game and waits for the user id.
+    explicit RoomClient(const TestServer& server, bool connect = true, std::string build = TestBuild());
+
+    /// A build of this test's own, so that tests running at the same time on one server never meet in a room.
+    static std::string TestBuild();
+
+    void Send(const Engine::JsonValue& message) { SendText(message.Dump()); }
+    void SendText(const std::string& text);
+    /// The next message, or null where none came within the wait.
+    std::optional<Engine::JsonValue> Next(std::chrono::milliseconds wait = std::chrono::seconds(3));
+    /// The next message, which must be of kind `ev`; fails the test otherwise and gives null.
+    Engine::JsonValue Expect(std::string_view ev, std::chrono::milliseconds wait = std::chrono::seconds(3));
+    /// Whether the server closed the link within the wait; messages before the close are dropped.
+    bool ClosedWithin(std::chrono::milliseconds wait);
+    void Close();
+
+    /// join-random-or-create in the duel lobby with the filter, making a room of two with "C0" = `rank`.
+    void Search(const std::string& filter, int rank, int maxPlayers = 2);
+
+    const std::string& UserId() const { return userId; }
+
+private:
+    boost::asio::io_context io;
+    boost::beast::websocket::stream<boost::beast::tcp_stream> ws;
+    boost::beast::flat_buffer buffer;
+    std::string userId;
+    std::string build;
+};
+
+/// The "ev" of a message, or "" where it has none.
+std::string KindOf(const Engine::JsonValue& message);

@@ -1,0 +1,360 @@
+#include <gtest/gtest.h>
+
+#include <boost/asio/connect.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include "RoomClient.h"
+#include "server/realtime/LobbyFilter.h"
+#include "wire/Realtime.h"
+
+using Engine::JsonValue;
+using namespace std::chrono_literals;
+
+namespace {
+
+JsonValue Raise(int code, JsonValue content) {
+    return JsonValue::MakeObject({{"op", "raiseEvent"}, {"code", code}, {"content", std::move(content)}});
+}
+
+JsonValue Leave() {
+    return JsonValue::MakeObject({{"op", "leave"}});
+}
+
+/// The two players of a full duel room, found by the same filter.
+struct Duel {
+    explicit Duel(const TestServer& server) : first(server), second(server) {
+        first.Search("C0 BETWEEN 0 AND 10000", 100);
+        first.Expect("createdRoom");
+        first.Expect("joinedRoom");
+        second.Search("C0 BETWEEN 0 AND 10000", 100);
+        joined = second.Expect("joinedRoom");
+        first.Expect("playerEntered");
+    }
+
+    RoomClient first;
+    RoomClient second;
+    JsonValue joined;
+};
+
+int CodeOf(const JsonValue& message) {
+    const JsonValue* code = message.Find("code");
+    return code ? static_cast<int>(code->AsInt()) : -1;
+}
+
+}  // namespace
+
+TEST(LobbyFilter, MatchesTheRoomsThatItsFirstMatchingAlternativeDescribes) {
+    const JsonValue props = JsonValue::MakeObject({{"C0", 100}, {"C1", 2.5}, {"C2", "it's"}, {"C3", 7}});
+    const std::vector<std::string> shown = {"C0", "C1", "C2"};
+    struct Case {
+        std::string filter;
+        std::vector<bool> alternatives;
+    };
+    const std::vector<Case> cases = {
+        {"C0 BETWEEN 90 AND 110", {true}},
+        {"C0 BETWEEN 100 AND 100", {true}},
+        {"C0 BETWEEN 101 AND 110;C0 BETWEEN 50 AND 150", {false, true}},
+        {"C0 > 99 AND C1 < 2.6", {true}},
+        {"C0 > 100", {false}},
+        {"C0 < 100", {false}},
+        {"C0 = 100", {true}},
+        {"C0 = 1e2", {true}},
+        {"C1 = 2.5", {true}},
+        {"C0 > -5", {true}},
+        {"C2 = 'it''s'", {true}},
+        {"C2 = 'its'", {false}},
+        // Text against a number, and a number against a text, are false.
+        {"C0 = '100'", {false}},
+        {"C2 > 1", {false}},
+        // A column that the room does not show, or does not have.
+        {"C3 = 7", {false}},
+        {"C9 > 0", {false}},
+        {"  C0   =   100  ;  C1 > 0  ", {true, true}},
+    };
+    for (const Case& test : cases) {
+        const Server::LobbyFilter filter = Server::LobbyFilter::Parse(test.filter);
+        ASSERT_EQ(filter.alternatives.size(), test.alternatives.size()) << test.filter;
+        for (std::size_t i = 0; i < test.alternatives.size(); ++i) {
+            EXPECT_EQ(Server::LobbyFilter::Matches(filter.alternatives[i], props, shown), test.alternatives[i])
+                << test.filter << " alternative " << i;
+        }
+    }
+    EXPECT_TRUE(Server::LobbyFilter::Parse("").Empty());
+    EXPECT_TRUE(Server::LobbyFilter::Parse("   ").Empty());
+}
+
+TEST(LobbyFilter, RefusesAnythingButItsOwnClauses) {
+    std::string sixteen = "C0 > 1";
+    for (int i = 1; i < 16; ++i)
+        sixteen += " AND C0 > 1";
+    EXPECT_NO_THROW(Server::LobbyFilter::Parse(sixteen));
+    const std::vector<std::string> refused = {
+        "C0 > 1 AND ",
+        "C0 = 'x'; DROP",
+        "C0 = 'x'; DROP TABLE rooms",
+        "C10 > 1",
+        "C > 1",
+        "c0 > 1",
+        "D0 > 1",
+        "C0 >= 1",
+        "C0 != 1",
+        "C0 > 1 OR C1 > 1",
+        "C0 > 1;",
+        ";C0 > 1",
+        "C0 > 1 and C1 > 1",
+        "C0 = 'open",
+        "C0 > 'x'",
+        "C0 BETWEEN 1",
+        "C0 BETWEEN 1 AND",
+        "C0 BETWEEN 'a' AND 'b'",
+        "C0 > 1.",
+        "C0 > 1e",
+        "C0 > 1e999",
+        "C0 > 0x10",
+        "C0 > 1 -- note",
+        "C0 > 1 /* */",
+        "(C0 > 1)",
+        "C0 > 1 AND C1",
+        std::string(2048, ' '),
+        "C0 > 1;C0 > 1;C0 > 1;C0 > 1;C0 > 1;C0 > 1;C0 > 1;C0 > 1;C0 > 1",
+        sixteen + " AND C0 > 1",
+        std::string("C0 = 'a\x01'"),
+    };
+    for (const std::string& filter : refused)
+        EXPECT_THROW(Server::LobbyFilter::Parse(filter), Server::FilterError) << filter;
+}
+
+TEST(RoomService, RefusesALinkWithoutALogin) {
+    const TestServer server;
+    boost::asio::io_context io;
+    boost::beast::websocket::stream<boost::beast::tcp_stream> ws(io);
+    boost::beast::get_lowest_layer(ws).connect(
+        boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), server.Port()));
+    boost::beast::websocket::response_type response;
+    boost::beast::error_code error;
+    ws.handshake(response, "127.0.0.1", "/realtime/v1", error);
+    EXPECT_TRUE(error);
+    EXPECT_EQ(response.result_int(), 401);
+}
+
+TEST(RoomService, DisconnectsAGameOfAnotherIdVersionOrRegion) {
+    const TestServer server;
+    for (const auto& [appId, version, region] :
+         {std::tuple{"other-game", "1.0", "eu"}, std::tuple{"ulvaro-duels", "2.0", "eu"},
+          std::tuple{"ulvaro-duels", "1.0", "us"}}) {
+        RoomClient client(server, false);
+        client.Send(
+            JsonValue::MakeObject({{"op", "connect"}, {"appId", appId}, {"appVersion", version}, {"region", region}}));
+        EXPECT_FALSE(client.Expect("disconnected").Find("cause")->AsText().empty());
+        EXPECT_TRUE(client.ClosedWithin(2s));
+    }
+    RoomClient early(server, false);
+    early.Search("", 1);
+    EXPECT_EQ(CodeOf(early.Expect("error")), Wire::Realtime::Code::kNotConnected);
+}
+
+TEST(RoomService, RefusesABadFilterWithAClearErrorAndMakesNoRoom) {
+    const TestServer server;
+    RoomClient client(server);
+    for (const std::string& filter :
+         std::vector<std::string>{"C0 > 1 AND ", "C0 = 'x'; DROP", "C11 = 3", std::string(2048, 'C')}) {
+        client.Search(filter, 100);
+        const JsonValue failed = client.Next().value_or(JsonValue());
+        if (filter.size() > 1024) {
+            // Longer than a filter may be: the message itself does not read.
+            EXPECT_EQ(KindOf(failed), "error") << failed.Dump();
+            continue;
+        }
+        EXPECT_EQ(KindOf(failed), "joinRandomFailed") << failed.Dump();
+        EXPECT_EQ(CodeOf(failed), Wire::Realtime::Code::kInvalidFilter);
+        EXPECT_NE(failed.Find("message")->AsText().find("does not read"), std::string::npos);
+    }
+    // Nothing was made: a search that matches any room makes its own.
+    RoomClient other(server);
+    other.Search("", 100);
+    other.Expect("createdRoom");
+}
+
+TEST(RoomService, CreatesThenJoinsAndTheNextSearcherJoinsAlone) {
+    const TestServer server;
+    RoomClient first(server);
+    RoomClient second(server);
+    first.Search("C0 BETWEEN 90 AND 110", 100);
+    first.Expect("createdRoom");
+    const JsonValue created = first.Expect("joinedRoom");
+    EXPECT_EQ(created.Find("actor")->AsInt(), 1);
+    EXPECT_EQ(created.Find("room")->Find("props")->Find("C0")->AsInt(), 100);
+
+    second.Search("C0 BETWEEN 200 AND 300;C0 BETWEEN 50 AND 150", 120);
+    const JsonValue joined = second.Expect("joinedRoom");
+    EXPECT_EQ(joined.Find("actor")->AsInt(), 2);
+    EXPECT_EQ(joined.Find("room")->Find("name")->AsText(), created.Find("room")->Find("name")->AsText());
+    const JsonValue& players = *joined.Find("room")->Find("players");
+    ASSERT_EQ(players.AsArray().size(), 2u);
+    EXPECT_EQ(players.AsArray()[0].Find("userId")->AsText(), first.UserId());
+    EXPECT_EQ(first.Expect("playerEntered").Find("player")->Find("userId")->AsText(), second.UserId());
+}
+
+TEST(RoomService, JoinsTheOldestMatchingRoomAndOnlyWithinOneBuild) {
+    const TestServer server;
+    RoomClient older(server);
+    RoomClient newer(server);
+    RoomClient otherBuild(server, true, RoomClient::TestBuild() + "-other");
+    for (RoomClient* client : {&otherBuild, &older, &newer}) {
+        // A filter that finds nothing, so that each makes a room of its own with "C0" = 1.
+        client->Search("C0 = 99", 1);
+        client->Expect("createdRoom");
+        client->Expect("joinedRoom");
+    }
+    RoomClient searcher(server);
+    searcher.Search("C0 = 1", 1);
+    searcher.Expect("joinedRoom");
+    older.Expect("playerEntered");
+    EXPECT_FALSE(newer.Next(200ms));
+}
+
+TEST(RoomService, NeverOffersARoomOnceFullAndRemovesAnEmptyOne) {
+    const TestServer server;
+    Duel duel(server);
+    duel.second.Send(Leave());
+    duel.second.Expect("leftRoom");
+    duel.first.Expect("playerLeft");
+    // One seat is free again, but the room was full once: a newcomer makes a room of its own.
+    RoomClient third(server);
+    third.Search("C0 BETWEEN 0 AND 10000", 100);
+    third.Expect("createdRoom");
+    third.Expect("joinedRoom");
+    third.Send(Leave());
+    third.Expect("leftRoom");
+    // That room was left empty and is gone, so the next searcher makes another.
+    RoomClient fourth(server);
+    fourth.Search("C0 BETWEEN 0 AND 10000", 100);
+    fourth.Expect("createdRoom");
+}
+
+TEST(RoomService, HandlesALeaveAndASearchRightAfterItInOrder) {
+    const TestServer server;
+    RoomClient waiting(server);
+    waiting.Search("C0 = 5", 5, 3);
+    waiting.Expect("createdRoom");
+    waiting.Expect("joinedRoom");
+    RoomClient hasty(server);
+    hasty.Search("C0 = 5", 5);
+    hasty.Expect("joinedRoom");
+    // Left and searching again at once: the room it left is not offered back, though it has a seat free.
+    hasty.Send(Leave());
+    hasty.Search("C0 = 5", 5);
+    hasty.Expect("leftRoom");
+    hasty.Expect("createdRoom");
+    hasty.Expect("joinedRoom");
+}
+
+TEST(RoomService, RelaysEventsInOrderToTheOthersOnlyStampedWithTheSender) {
+    const TestServer server;
+    Duel duel(server);
+    constexpr int kEvents = 90;
+    for (int i = 0; i < kEvents; ++i) {
+        JsonValue raise = Raise(10, JsonValue::MakeObject({{"n", i}}));
+        // A sender that names itself is not believed.
+        raise.Set("sender", 7);
+        duel.first.Send(raise);
+    }
+    for (int i = 0; i < kEvents; ++i) {
+        const JsonValue event = duel.second.Expect("event");
+        ASSERT_EQ(event.Find("content")->Find("n")->AsInt(), i);
+        EXPECT_EQ(event.Find("sender")->AsInt(), 1);
+        EXPECT_EQ(event.Find("code")->AsInt(), 10);
+    }
+    duel.second.Send(Raise(11, "Populate"));
+    const JsonValue back = duel.first.Expect("event");
+    EXPECT_EQ(back.Find("sender")->AsInt(), 2);
+    EXPECT_EQ(back.Find("content")->AsText(), "Populate");
+    EXPECT_FALSE(duel.first.Next(200ms)) << "an event came back to its sender";
+}
+
+TEST(RoomService, TellsTheOthersOfADropByCloseAndBySilence) {
+    const TestServer server;
+    {
+        Duel duel(server);
+        duel.second.Close();
+        EXPECT_EQ(duel.first.Expect("playerLeft").Find("actor")->AsInt(), 2);
+    }
+    {
+        Duel duel(server);
+        // The second reads nothing from now on, so answers no ping: the fixture's server drops it after a second.
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(duel.first.Expect("playerLeft", 4s).Find("actor")->AsInt(), 2);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, 500ms);
+    }
+}
+
+TEST(RoomService, KeepsItsLimits) {
+    const TestServer server;
+    RoomClient client(server);
+    client.Search("", 1, 9);
+    EXPECT_EQ(CodeOf(client.Expect("error")), Wire::Realtime::Code::kInvalidRequest);
+    client.Send(JsonValue::MakeObject(
+        {{"op", "setPlayerProps"}, {"props", JsonValue::MakeObject({{"big", std::string(9000, 'x')}})}}));
+    EXPECT_EQ(CodeOf(client.Expect("error")), Wire::Realtime::Code::kInvalidRequest);
+    client.Send(Raise(200, 1));
+    EXPECT_EQ(CodeOf(client.Expect("error")), Wire::Realtime::Code::kInvalidRequest);
+    client.Send(Raise(10, 1));
+    EXPECT_EQ(CodeOf(client.Expect("error")), Wire::Realtime::Code::kNotInRoom);
+    client.SendText("{\"op\":\"nothing\"}");
+    EXPECT_EQ(CodeOf(client.Expect("error")), Wire::Realtime::Code::kInvalidRequest);
+    client.SendText("not json");
+    EXPECT_EQ(CodeOf(client.Expect("error")), Wire::Realtime::Code::kInvalidRequest);
+    client.Search("", 1);
+    client.Expect("createdRoom");
+    client.Expect("joinedRoom");
+    client.Search("", 1);
+    EXPECT_EQ(CodeOf(client.Expect("error")), Wire::Realtime::Code::kAlreadyInRoom);
+
+    RoomClient large(server);
+    large.SendText(std::string(70 * 1024, ' '));
+    EXPECT_TRUE(large.ClosedWithin(2s));
+}
+
+TEST(RoomService, RefusesAFloodOfEventsAndCutsOffOneThatKeepsOn) {
+    const TestServer server;
+    Duel duel(server);
+    for (int i = 0; i < 400; ++i)
+        duel.first.Send(Raise(10, i));
+    int relayed = 0;
+    while (const auto event = duel.second.Next(300ms)) {
+        if (KindOf(*event) == "event")
+            ++relayed;
+        if (KindOf(*event) == "playerLeft")
+            break;
+    }
+    // A burst of a hundred passes, and a few more as the bucket refills; the rest are refused, and after a hundred
+    // refusals the sender is cut off.
+    EXPECT_GE(relayed, 100);
+    EXPECT_LT(relayed, 150);
+    EXPECT_TRUE(duel.first.ClosedWithin(2s));
+}
+
+TEST(RoomService, CreatesAndJoinsByGameId) {
+    const TestServer server;
+    const std::string id = "game-" + RoomClient::TestBuild();
+    RoomClient host(server);
+    host.Send(JsonValue::MakeObject({{"op", "createRoom"},
+                                     {"maxPlayers", 2},
+                                     {"props", JsonValue::MakeObject({{"Id", id}})},
+                                     {"playerProps", JsonValue::MakeObject({{"PlayerInfo", "host"}})}}));
+    host.Expect("createdRoom");
+    host.Expect("joinedRoom");
+    RoomClient again(server);
+    again.Send(JsonValue::MakeObject(
+        {{"op", "createRoom"}, {"maxPlayers", 2}, {"props", JsonValue::MakeObject({{"Id", id}})}}));
+    EXPECT_EQ(CodeOf(again.Expect("createRoomFailed")), Wire::Realtime::Code::kGameIdAlreadyExists);
+
+    RoomClient guest(server);
+    guest.Send(JsonValue::MakeObject({{"op", "joinRandom"}, {"expectedProps", JsonValue::MakeObject({{"Id", "no"}})}}));
+    EXPECT_EQ(CodeOf(guest.Expect("joinRandomFailed")), Wire::Realtime::Code::kNoMatchFound);
+    guest.Send(JsonValue::MakeObject({{"op", "joinRandom"}, {"expectedProps", JsonValue::MakeObject({{"Id", id}})}}));
+    const JsonValue joined = guest.Expect("joinedRoom");
+    EXPECT_EQ(joined.Find("room")->Find("players")->AsArray()[0].Find("props")->Find("PlayerInfo")->AsText(), "host");
+}
