@@ -4,8 +4,10 @@
 #include "net/BackendClient.h"
 #include "net/CurlHttpClient.h"
 #include "net/GameServicesClient.h"
+#include "net/RealtimeLink.h"
 
 #include "engine/base/Shared.h"
+#include "engine/base/Version.h"
 #include "engine/storage/Preferences.h"
 #include "game/match/ForfeitGameDisplay.h"
 #include "online/services/GameServicesManager.h"
@@ -24,7 +26,12 @@ void ProvideServices(const Platform::DataFolder& dataFolder, const Options& opti
     if (!options.server.empty()) {
         const auto http = std::make_shared<Net::CurlHttpClient>();
         Engine::Provide<Engine::HttpClient>(http);
-        Engine::Provide<Engine::BackendService>(std::make_shared<Net::BackendClient>(http, options.server));
+        const auto backend = std::make_shared<Net::BackendClient>(http, options.server);
+        Engine::Provide<Engine::BackendService>(backend);
+        // The room service logs in with the backend's token.
+        Engine::Provide<Engine::RealtimeService>(std::make_shared<Net::RealtimeLink>(
+            Net::RealtimeUrlOf(options.server), [backend] { return backend->Token(); },
+            Net::RealtimeLimits{.build = std::string(Engine::Version())}));
         const std::string accountFile = options.gameServicesAccount.empty() ? Platform::DefaultGameServicesAccountPath()
                                                                             : options.gameServicesAccount;
         Engine::Provide<Engine::GameServices>(

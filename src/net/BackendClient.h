@@ -32,6 +32,9 @@ public:
     void WritePlayerEvent(const std::string& name, const std::string& bodyJson,
                           Done<Engine::BackendNothing> done) override;
 
+    /// The bearer token of the last login, for the other services of the same server; empty before one.
+    const std::string& Token() const { return token; }
+
 private:
     struct Call {
         std::string route;
