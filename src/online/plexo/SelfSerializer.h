@@ -43,6 +43,7 @@ public:
     /// The short key of one of this record's fields.
     std::string Field(std::string_view fieldName) { return OptimizerBase::Lookup(View().GetType(), fieldName); }
     std::string GetSerializedType() { return View().GetType().name; }
+    const Engine::Type& GetRecordType() { return View().GetType(); }
 
     template <class T>
     static T CreateFrom(const Engine::JsonValue* serialized) {

@@ -1,0 +1,259 @@
+#include "online/plexo/RealtimeClient.h"
+
+#include <random>
+
+#include "engine/base/Log.h"
+
+namespace {
+
+std::string RandomCharacters(int count) {
+    static constexpr std::string_view kLetters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += kLetters[pick(random)];
+    return text;
+}
+
+template <class P>
+P FailedAtOnce(const std::string& message) {
+    return Core::Net::Handler::InstantException<P>(message);
+}
+
+}  // namespace
+
+RealtimeClient::RealtimeClient(Engine::RealtimeService& service, std::string appId, std::chrono::milliseconds interval)
+    : service(&service), appId(std::move(appId)), interval(interval) {}
+
+RealtimeClient::~RealtimeClient() {
+    if (loop.joinable()) {
+        loop.request_stop();
+        loop.join();
+    }
+    service->RemoveCallbacks(*this);
+    service->SetStateListener({});
+    if (service->State() == Engine::RealtimeState::Joined)
+        service->LeaveRoom();
+    service->Disconnect();
+}
+
+Core::Net::Promise<> RealtimeClient::StartClient() {
+    service->AddCallbacks(*this);
+    service->SetStateListener(
+        [this](Engine::RealtimeState previous, Engine::RealtimeState next) { OnStateChange(previous, next); });
+    const bool sent = service->Connect({.appId = appId, .appVersion = kAppVersion, .region = kRegion});
+    if (!loop.joinable())
+        loop = std::jthread([this](const std::stop_token& stop) { Loop(stop); });
+    if (!sent)
+        return FailedAtOnce<Core::Net::Promise<>>("Failed to connect");
+    const std::scoped_lock lock(mutex);
+    connectedPromise.emplace();
+    return *connectedPromise;
+}
+
+void RealtimeClient::Loop(const std::stop_token& stop) {
+    while (!stop.stop_requested()) {
+        try {
+            service->Service();
+        } catch (const std::exception& failure) {
+            Engine::Log::Error(std::string("The realtime loop caught: ") + failure.what());
+        }
+        std::this_thread::sleep_for(interval);
+    }
+}
+
+void RealtimeClient::OnStateChange(Engine::RealtimeState previous, Engine::RealtimeState next) {
+    Engine::Log::Info(std::string(Engine::NameOf(previous)) + " -> " + Engine::NameOf(next));
+}
+
+void RealtimeClient::SetPlayerInfo(Engine::JsonValue info) {
+    const std::scoped_lock lock(mutex);
+    playerInfo = std::move(info);
+}
+
+std::string RealtimeClient::Uid() const {
+    const std::scoped_lock lock(mutex);
+    return uid;
+}
+
+void RealtimeClient::PublishPlayerInfo() {
+    Engine::JsonValue info;
+    {
+        const std::scoped_lock lock(mutex);
+        info = playerInfo;
+    }
+    service->SetLocalProps(Engine::JsonValue::MakeObject({{PLAYER_INFO, std::move(info)}}));
+}
+
+void RealtimeClient::SetUpRoomInfoLookup(const Engine::Type& roomType) {
+    sqlColumnLookup.clear();
+    sqlFieldLookup.clear();
+    const auto& fields = SelfSerializer::GetFieldInfos(roomType);
+    for (std::size_t i = 0; i < fields.size() && i < kMaxColumns; ++i) {
+        const std::string key = OptimizerBase::Lookup(roomType, fields[i]->name);
+        const std::string column = "C" + std::to_string(i);
+        sqlColumnLookup[column] = key;
+        sqlFieldLookup[key] = column;
+    }
+}
+
+std::string RealtimeClient::GetSQLFromRoomInfoSelector(const RoomInfoSelector& selector, const Engine::Type& roomType) {
+    return FilterOfChain(selector, roomType, sqlFieldLookup);
+}
+
+Engine::JsonValue RealtimeClient::ToColumnDict(const Engine::JsonValue& serialized) const {
+    Engine::JsonValue columns = Engine::JsonValue::MakeObject();
+    for (const auto& [key, value] : serialized.AsObject()) {
+        const auto column = sqlFieldLookup.find(key);
+        if (column != sqlFieldLookup.end())
+            columns.Set(column->second, value);
+    }
+    return columns;
+}
+
+RealtimeClient::RoomPromise RealtimeClient::FindGame(const RoomInfoSelector& selector, SelfSerializer& roomInfo,
+                                                     int limit) {
+    const Engine::Type& roomType = roomInfo.GetRecordType();
+    SetUpRoomInfoLookup(roomType);
+    const Engine::JsonValue columns = ToColumnDict(roomInfo.Serialize());
+    Engine::RealtimeRoomOptions options{.name = "Room" + RandomCharacters(5),
+                                        .maxPlayers = limit,
+                                        .publishUserId = true,
+                                        .props = columns,
+                                        .lobbyProps = {}};
+    for (const auto& [column, value] : columns.AsObject())
+        options.lobbyProps.push_back(column);
+    const std::string filter = GetSQLFromRoomInfoSelector(selector, roomType);
+    Engine::Log::Info("Filter: " + filter);
+    PublishPlayerInfo();
+    RoomPromise promise;
+    {
+        const std::scoped_lock lock(mutex);
+        findGamePromise = promise;
+        findAborted = false;
+    }
+    service->JoinRandomOrCreate(kLobby, filter, options);
+    return promise;
+}
+
+RealtimeClient::RoomPromise RealtimeClient::CreateRoom(const std::string& id, int limit) {
+    Engine::JsonValue info;
+    {
+        const std::scoped_lock lock(mutex);
+        info = playerInfo;
+    }
+    const Engine::RealtimeRoomOptions options{.name = "",
+                                              .maxPlayers = limit,
+                                              .publishUserId = true,
+                                              .props = Engine::JsonValue::MakeObject({{"Id", id}}),
+                                              .lobbyProps = {}};
+    RoomPromise promise;
+    {
+        const std::scoped_lock lock(mutex);
+        createRoomPromise = promise;
+    }
+    if (!service->CreateRoom(options, Engine::JsonValue::MakeObject({{PLAYER_INFO, std::move(info)}}))) {
+        const std::scoped_lock lock(mutex);
+        createRoomPromise.reset();
+        return FailedAtOnce<RoomPromise>("Failed to connect");
+    }
+    return promise;
+}
+
+RealtimeClient::RoomPromise RealtimeClient::JoinRoom(const std::string& id) {
+    PublishPlayerInfo();
+    RoomPromise promise;
+    {
+        const std::scoped_lock lock(mutex);
+        joinRoomPromise = promise;
+    }
+    if (!service->JoinRandom(Engine::JsonValue::MakeObject({{"Id", id}}))) {
+        const std::scoped_lock lock(mutex);
+        joinRoomPromise.reset();
+        return FailedAtOnce<RoomPromise>("Failed to connect");
+    }
+    return promise;
+}
+
+void RealtimeClient::AbortFind() {
+    const std::scoped_lock lock(mutex);
+    if (findGamePromise) {
+        findGamePromise.reset();
+        findAborted = true;
+    }
+    if (service->State() == Engine::RealtimeState::Joined)
+        service->LeaveRoom();
+}
+
+void RealtimeClient::OnConnected() {
+    const std::scoped_lock lock(mutex);
+    uid = service->UserId();
+    if (connectedPromise) {
+        connectedPromise->Call();
+        connectedPromise.reset();
+    }
+}
+
+void RealtimeClient::OnCreatedRoom() {
+    const std::scoped_lock lock(mutex);
+    if (createRoomPromise) {
+        if (const auto room = service->CurrentRoom())
+            createRoomPromise->Call(*room);
+        createRoomPromise.reset();
+    }
+}
+
+void RealtimeClient::OnCreateRoomFailed(int, const std::string& message) {
+    const std::scoped_lock lock(mutex);
+    if (createRoomPromise) {
+        createRoomPromise->CallException(message);
+        createRoomPromise.reset();
+    }
+}
+
+void RealtimeClient::OnJoinedRoom() {
+    const std::scoped_lock lock(mutex);
+    Engine::Log::Info(std::string("Joined room, promises ") + (joinRoomPromise ? "join" : "") + " and " +
+                      (findGamePromise ? "find" : ""));
+    const auto room = service->CurrentRoom();
+    if (!room)
+        return;
+    if (joinRoomPromise) {
+        joinRoomPromise->Call(*room);
+        joinRoomPromise.reset();
+    } else if (findGamePromise) {
+        findGamePromise->Call(*room);
+        findGamePromise.reset();
+    } else if (findAborted) {
+        // The answer to a search that was given up: the room is left at once, and nothing starts in it.
+        findAborted = false;
+        Engine::Log::Info("Left the room of a search that was given up");
+        service->LeaveRoom();
+    }
+}
+
+void RealtimeClient::FailJoin(const std::string& log, const std::string& message) {
+    const std::scoped_lock lock(mutex);
+    Engine::Log::Info(log + message);
+    findAborted = false;
+    if (joinRoomPromise) {
+        joinRoomPromise->CallException(message);
+        joinRoomPromise.reset();
+    } else if (findGamePromise) {
+        findGamePromise->CallException(message);
+        findGamePromise.reset();
+    }
+}
+
+void RealtimeClient::OnJoinRoomFailed(int, const std::string& message) {
+    FailJoin("Failed to join room ", message);
+}
+
+void RealtimeClient::OnJoinRandomFailed(int, const std::string& message) {
+    FailJoin("Failed to join random room ", message);
+}
+
+void RealtimeClient::OnLeftRoom() {
+    Engine::Log::Info("Left room");
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "engine/services/Realtime.h"
+#include "foundation/core/Promise.h"
+#include "online/plexo/RoomInfoSelector.h"
+#include "online/plexo/SelfSerializer.h"
+
+/// The package's one connection to the realtime room service: connects with the game's application id, keeps the
+/// service running on a loop thread of its own, searches the lobby "duelGames" with a filter made from a selector
+/// chain and makes a room where none matches, publishes the local player's info as "PlayerInfo", and turns the
+/// service's answers about rooms into promises, whose callbacks run on the main thread.
+///
+/// The loop thread stops and is joined when the client goes, after it has left its room and disconnected, so that a
+/// second client never runs beside a forgotten one.
+class RealtimeClient final : public Engine::RealtimeCallbacks {
+public:
+    using RoomPromise = Core::Net::Promise<Engine::RealtimeRoom>;
+
+    static constexpr const char* PLAYER_INFO = "PlayerInfo";
+    static constexpr const char* kLobby = "duelGames";
+    static constexpr const char* kAppVersion = "1.0";
+    static constexpr const char* kRegion = "eu";
+    /// Room-info fields past this many have no column.
+    static constexpr std::size_t kMaxColumns = 10;
+
+    RealtimeClient(Engine::RealtimeService& service, std::string appId,
+                   std::chrono::milliseconds interval = std::chrono::milliseconds(50));
+    ~RealtimeClient() override;
+    RealtimeClient(const RealtimeClient&) = delete;
+    RealtimeClient& operator=(const RealtimeClient&) = delete;
+
+    /// Connects and starts the loop thread; the promise completes when the service gives the user id.
+    Core::Net::Promise<> StartClient();
+    /// Joins the oldest room that the chain's filter matches, or makes one for `limit` players with the room info's
+    /// fields as its columns. Throws `std::out_of_range` for a selector on a field without a column.
+    RoomPromise FindGame(const RoomInfoSelector& selector, SelfSerializer& roomInfo, int limit);
+    RoomPromise CreateRoom(const std::string& id, int limit);
+    RoomPromise JoinRoom(const std::string& id);
+    /// Forgets the pending search; a room that still answers it is left at once.
+    void AbortFind();
+
+    /// The record that the local player publishes under "PlayerInfo".
+    void SetPlayerInfo(Engine::JsonValue info);
+    /// The user id that the service gave; empty until connected.
+    std::string Uid() const;
+    Engine::RealtimeService& Service() { return *service; }
+
+    void SetUpRoomInfoLookup(const Engine::Type& roomType);
+    std::string GetSQLFromRoomInfoSelector(const RoomInfoSelector& selector, const Engine::Type& roomType);
+    /// The serialized room info under its column names.
+    Engine::JsonValue ToColumnDict(const Engine::JsonValue& serialized) const;
+
+    void OnConnected() override;
+    void OnCreatedRoom() override;
+    void OnCreateRoomFailed(int code, const std::string& message) override;
+    void OnJoinedRoom() override;
+    void OnJoinRoomFailed(int code, const std::string& message) override;
+    void OnJoinRandomFailed(int code, const std::string& message) override;
+    void OnLeftRoom() override;
+
+private:
+    void Loop(const std::stop_token& stop);
+    void OnStateChange(Engine::RealtimeState previous, Engine::RealtimeState next);
+    void FailJoin(const std::string& log, const std::string& message);
+    void PublishPlayerInfo();
+
+    Engine::RealtimeService* service;
+    std::string appId;
+    std::chrono::milliseconds interval;
+    mutable std::mutex mutex;
+    std::optional<Core::Net::Promise<>> connectedPromise;
+    std::optional<RoomPromise> createRoomPromise;
+    std::optional<RoomPromise> joinRoomPromise;
+    std::optional<RoomPromise> findGamePromise;
+    bool findAborted = false;
+    std::string uid;
+    Engine::JsonValue playerInfo = Engine::JsonValue::MakeObject();
+    std::map<std::string, std::string> sqlColumnLookup;
+    std::map<std::string, std::string> sqlFieldLookup;
+    std::jthread loop;
+};

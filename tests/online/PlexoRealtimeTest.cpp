@@ -1,0 +1,374 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "engine/base/Log.h"
+#include "online/plexo/Action.h"
+#include "online/plexo/PlexodGame.h"
+#include "online/plexo/RealtimeClient.h"
+#include "online/plexo/RoomInfoSelector.h"
+#include "support/EngineTest.h"
+
+using Engine::JsonValue;
+
+namespace {
+
+/// A room-info record like the duel's.
+struct DuelRank final : Record<DuelRank> {
+    static void Describe(Engine::TypeBuilder<DuelRank>& type) {
+        type.Base<SelfSerializer>().Field("rank", &DuelRank::rank).Field("region", &DuelRank::region);
+    }
+    std::int64_t rank = 0;
+    std::string region;
+};
+
+struct MoveAction final : ActionRecord<MoveAction> {
+    static void Describe(Engine::TypeBuilder<MoveAction>& type) {
+        type.Base<ActionInfo>()
+            .Field("moveIndex", &MoveAction::moveIndex)
+            .Field("playerIndex", &MoveAction::playerIndex);
+    }
+    std::int64_t moveIndex = 0;
+    std::int64_t playerIndex = 0;
+};
+
+/// Not registered as an action.
+struct Stranger final : ActionRecord<Stranger> {
+    static void Describe(Engine::TypeBuilder<Stranger>& type) { type.Base<ActionInfo>().Field("x", &Stranger::x); }
+    std::int64_t x = 0;
+};
+
+/// A room service that records what is asked of it and answers when the test says.
+class FakeRealtime final : public Engine::RealtimeService {
+public:
+    void AddCallbacks(Engine::RealtimeCallbacks& callbacks) override { receivers.push_back(&callbacks); }
+    void RemoveCallbacks(Engine::RealtimeCallbacks& callbacks) override { std::erase(receivers, &callbacks); }
+    void SetStateListener(std::function<void(Engine::RealtimeState, Engine::RealtimeState)>) override {}
+    bool Connect(const Engine::RealtimeConnectSettings& settings) override {
+        connected = settings;
+        return acceptConnect;
+    }
+    void Disconnect() override { ++disconnects; }
+    void Service() override { ++services; }
+    Engine::RealtimeState State() const override { return state; }
+    std::string UserId() const override { return "LOCAL"; }
+    bool SetLocalProps(const JsonValue& props) override {
+        localProps = props;
+        return true;
+    }
+    JsonValue LocalProps() const override { return localProps; }
+    bool JoinRandomOrCreate(const std::string& lobby, const std::string& filter,
+                            const Engine::RealtimeRoomOptions& create) override {
+        searches.push_back({lobby, filter, create});
+        return true;
+    }
+    bool CreateRoom(const Engine::RealtimeRoomOptions&, const JsonValue&) override { return false; }
+    bool JoinRandom(const JsonValue&) override { return false; }
+    bool RaiseEvent(int code, const JsonValue& content) override {
+        raised.emplace_back(code, content);
+        return true;
+    }
+    bool LeaveRoom() override {
+        ++leaves;
+        return true;
+    }
+    std::optional<Engine::RealtimeRoom> CurrentRoom() const override { return room; }
+
+    template <class Call>
+    void Tell(Call call) {
+        for (Engine::RealtimeCallbacks* receiver : std::vector(receivers))
+            call(*receiver);
+    }
+
+    struct Search {
+        std::string lobby;
+        std::string filter;
+        Engine::RealtimeRoomOptions create;
+    };
+    std::vector<Engine::RealtimeCallbacks*> receivers;
+    std::optional<Engine::RealtimeConnectSettings> connected;
+    bool acceptConnect = true;
+    int disconnects = 0;
+    std::atomic<int> services = 0;
+    int leaves = 0;
+    Engine::RealtimeState state = Engine::RealtimeState::Connected;
+    JsonValue localProps = JsonValue::MakeObject();
+    std::vector<Search> searches;
+    std::vector<std::pair<int, JsonValue>> raised;
+    std::optional<Engine::RealtimeRoom> room;
+};
+
+Engine::RealtimePlayer PlayerOf(int actor, const std::string& userId) {
+    return {.actor = actor,
+            .userId = userId,
+            .props = JsonValue::MakeObject({{"PlayerInfo", JsonValue::MakeObject({{"u", userId}})}})};
+}
+
+Engine::RealtimeRoom RoomOf(std::vector<Engine::RealtimePlayer> players, int localActor = 1) {
+    Engine::RealtimeRoom room{.name = "RoomAbcde",
+                              .maxPlayers = 2,
+                              .props = JsonValue::MakeObject(),
+                              .players = {},
+                              .localActor = localActor};
+    for (auto& player : players)
+        room.players[player.actor] = player;
+    return room;
+}
+
+struct Heard final : Engine::Tracked,
+                     PlexodGame::ActionPerformedListener,
+                     PlexodGame::SyncListener,
+                     PlexodGame::PlayerListener {
+    void OnActionPerformed(const std::string& type, const std::shared_ptr<ActionInfo>& info,
+                           const std::string& provider) override {
+        actions.push_back({type, std::static_pointer_cast<MoveAction>(info)->moveIndex, provider});
+    }
+    void OnSync(const std::string& id) override { syncs.push_back(id); }
+    void OnPlayerAdded(const std::string& id) override { added.push_back(id); }
+    void OnPlayerRemoved(const std::string& id) override { removed.push_back(id); }
+
+    struct Heard_ {
+        std::string type;
+        std::int64_t move;
+        std::string provider;
+    };
+    std::vector<Heard_> actions;
+    std::vector<std::string> syncs;
+    std::vector<std::string> added;
+    std::vector<std::string> removed;
+};
+
+class PlexoRealtimeTest : public EngineTest {
+protected:
+    PlexoRealtimeTest() { ActionTypes::Register<MoveAction>(); }
+
+    /// A synced game of the local player (actor 1) and "PEER" (actor 2).
+    std::unique_ptr<RealtimePlexodGame> Game() {
+        auto game = std::make_unique<RealtimePlexodGame>(service);
+        game->BuildFromRoom(RoomOf({PlayerOf(1, "LOCAL"), PlayerOf(2, "PEER")}));
+        game->AddActionPerformedListener(&heard);
+        game->AddSyncListener(&heard);
+        game->AddPlayerListener(&heard);
+        return game;
+    }
+
+    JsonValue Envelope(std::int64_t move, const std::string& provider, const std::string& type = "") {
+        MoveAction action;
+        action.moveIndex = move;
+        Action envelope = Action::CreateNewAction(action, 2, provider);
+        if (!type.empty())
+            envelope.actionInfoType = type;
+        return envelope.Serialize();
+    }
+
+    FakeRealtime service;
+    Heard heard;
+};
+
+}  // namespace
+
+TEST(RoomInfoSelector, WritesTheChainAsOneLobbyFilter) {
+    const Engine::Type& duel = Engine::TypeOf<DuelRank>();
+    const std::map<std::string, std::string> columns = {{OptimizerBase::Lookup(duel, "rank"), "C0"},
+                                                        {OptimizerBase::Lookup(duel, "region"), "C1"}};
+    struct Case {
+        std::shared_ptr<RoomInfoSelector> selector;
+        std::string filter;
+    };
+    auto between = RoomInfoSelector::NumericInfo("rank");
+    between->Highest().Between(90, 110);
+    auto wide = RoomInfoSelector::NumericInfo("rank");
+    wide->Between(50, 150);
+    auto chained = RoomInfoSelector::NumericInfo("rank");
+    chained->Between(90, 110);
+    chained->ThenTry(5, wide);
+    auto both = RoomInfoSelector::NumericInfo("rank");
+    both->Above(1);
+    both->AndTextInfo("region")->Is("it's");
+    auto empty = RoomInfoSelector::NumericInfo("rank");
+    empty->Above(1.5F);
+    empty->AndNumericInfo("region");
+    // Four in a chain: the fourth is ignored.
+    std::shared_ptr<RoomInfoSelector> four = RoomInfoSelector::NumericInfo("rank");
+    for (int i = 0; i < 3; ++i) {
+        auto next = RoomInfoSelector::NumericInfo("rank");
+        next->Is(static_cast<float>(i));
+        next->ThenTry(1, four);
+        four = next;
+    }
+    const std::vector<Case> cases = {
+        {between, "C0 BETWEEN 90 AND 110"}, {chained, "C0 BETWEEN 90 AND 110;C0 BETWEEN 50 AND 150"},
+        {both, "C0 > 1 AND C1 = 'it''s'"},  {empty, "C0 > 1.5 AND "},
+        {four, "C0 = 2;C0 = 1;C0 = 0"},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(FilterOfChain(*test.selector, duel, columns), test.filter);
+    EXPECT_EQ(between->CurrentQueryData().order, RoomInfoSelector::QueryData::Order::Descending);
+    auto missing = RoomInfoSelector::NumericInfo("nothing");
+    EXPECT_ANY_THROW(FilterOfChain(*missing, duel, columns));
+}
+
+TEST_F(PlexoRealtimeTest, MakesOnlyTheActionRecordsItKnows) {
+    EXPECT_TRUE(ActionTypes::Has(Engine::TypeOf<MoveAction>().name));
+    const auto made = ActionTypes::Create(Engine::TypeOf<MoveAction>().name, JsonValue::MakeObject({{"mI", 4}}));
+    EXPECT_EQ(std::static_pointer_cast<MoveAction>(made)->moveIndex, 4);
+    for (const std::string& type : {Engine::TypeOf<Stranger>().name, std::string("SelfSerializer"), std::string("")})
+        EXPECT_THROW(ActionTypes::Create(type, JsonValue::MakeObject()), std::invalid_argument) << type;
+    EXPECT_THROW(ActionTypes::Create(Engine::TypeOf<MoveAction>().name, JsonValue::MakeObject({{"mI", "x"}})),
+                 std::exception);
+    EXPECT_THROW(
+        ActionTypes::Create(Engine::TypeOf<MoveAction>().name, JsonValue::MakeObject({{"mI", std::string(5000, '1')}})),
+        std::invalid_argument);
+    MoveAction move;
+    const JsonValue envelope = Action::CreateNewAction(move, 2, "LOCAL").Serialize();
+    EXPECT_EQ(Action::Parse(envelope).provider, "LOCAL");
+    for (const auto& [key, value] :
+         {std::pair{"aIT", JsonValue(3)}, std::pair{"aI", JsonValue("x")}, std::pair{"l", JsonValue(1000)}}) {
+        JsonValue broken = envelope;
+        broken.Set(key, value);
+        EXPECT_THROW(Action::Parse(broken), std::invalid_argument) << key;
+    }
+    // The envelope's keys are the shortener's.
+    const auto keys = OptimizerBase::Shorten({"actionInfoType", "actionInfo", "provider", "lifetime", "received"});
+    EXPECT_EQ(keys.at("actionInfoType"), "aIT");
+    EXPECT_EQ(keys.at("received"), "r");
+}
+
+TEST_F(PlexoRealtimeTest, HandsActionsToTheMainThreadFromTheStampedSenderOnly) {
+    const auto game = Game();
+    const std::string move = Engine::TypeOf<MoveAction>().name;
+    service.Tell([&](auto& receiver) { receiver.OnEvent(10, 2, Envelope(7, "PEER")); });
+    // Claims to be someone else, names no action record, names an unknown actor, or does not read.
+    service.Tell([&](auto& receiver) { receiver.OnEvent(10, 2, Envelope(8, "LOCAL")); });
+    service.Tell(
+        [&](auto& receiver) { receiver.OnEvent(10, 2, Envelope(9, "PEER", Engine::TypeOf<Stranger>().name)); });
+    service.Tell([&](auto& receiver) { receiver.OnEvent(10, 5, Envelope(10, "PEER")); });
+    service.Tell([&](auto& receiver) { receiver.OnEvent(10, 2, JsonValue("nonsense")); });
+    service.Tell([&](auto& receiver) { receiver.OnEvent(10, 2, Envelope(11, "PEER")); });
+    EXPECT_TRUE(heard.actions.empty()) << "told before the main thread's step";
+    RunFrames(2);
+    ASSERT_EQ(heard.actions.size(), 2u);
+    EXPECT_EQ(heard.actions[0].move, 7);
+    EXPECT_EQ(heard.actions[0].provider, "PEER");
+    EXPECT_EQ(heard.actions[0].type, move);
+    EXPECT_EQ(heard.actions[1].move, 11);
+
+    MoveAction mine;
+    mine.moveIndex = 3;
+    game->SendAction(mine);
+    ASSERT_EQ(service.raised.size(), 1u);
+    EXPECT_EQ(service.raised[0].first, 10);
+    const Action sent = Action::Parse(service.raised[0].second);
+    EXPECT_EQ(sent.provider, "LOCAL");
+    EXPECT_EQ(sent.received, (std::map<std::string, bool>{{"PEER", false}}));
+}
+
+TEST_F(PlexoRealtimeTest, CompletesABarrierOnceInEitherOrderAndDropsUnknownIds) {
+    const auto game = Game();
+    game->Sync("TimeTurn");
+    service.Tell([](auto& receiver) { receiver.OnEvent(11, 2, JsonValue("TimeTurn")); });
+    service.Tell([](auto& receiver) { receiver.OnEvent(11, 2, JsonValue("Populate")); });
+    RunFrames(2);
+    EXPECT_EQ(heard.syncs, (std::vector<std::string>{"TimeTurn"}));
+    game->Sync("Populate");
+    service.Tell([](auto& receiver) { receiver.OnEvent(11, 2, JsonValue("TimeTurn#12")); });
+    game->Sync("TimeTurn#12");
+    // Ids that the game does not use would each keep a barrier for ever.
+    for (const JsonValue& id : {JsonValue("Anything"), JsonValue("TimeTurn#"), JsonValue("TimeTurn#1x"), JsonValue(3)})
+        service.Tell([&](auto& receiver) { receiver.OnEvent(11, 2, id); });
+    RunFrames(2);
+    EXPECT_EQ(heard.syncs, (std::vector<std::string>{"TimeTurn", "Populate", "TimeTurn#12"}));
+    EXPECT_EQ(service.raised.back(), (std::pair<int, JsonValue>{11, JsonValue("TimeTurn#12")}));
+}
+
+TEST_F(PlexoRealtimeTest, KeepsThePlayerTableAsPlayersComeAndGo) {
+    auto game = std::make_unique<RealtimePlexodGame>(service);
+    game->BuildFromRoom(RoomOf({PlayerOf(1, "LOCAL")}));
+    game->AddPlayerListener(&heard);
+    game->AddSyncListener(&heard);
+    game->Sync("Populate");
+    RunFrames(2);
+    EXPECT_EQ(heard.syncs, (std::vector<std::string>{"Populate"})) << "alone, a barrier completes at once";
+    service.Tell([](auto& receiver) { receiver.OnPlayerEntered(PlayerOf(2, "PEER")); });
+    Engine::RealtimePlayer bare{.actor = 3, .userId = "BARE", .props = JsonValue::MakeObject()};
+    service.Tell([&](auto& receiver) { receiver.OnPlayerEntered(bare); });
+    RunFrames(2);
+    EXPECT_EQ(heard.added, (std::vector<std::string>{"PEER"}));
+    EXPECT_EQ(game->PlayerInfo("PEER").Find("Index")->AsInt(), 2);
+    EXPECT_EQ(game->GetSyncReceivers("LOCAL"), (std::vector<std::string>{"PEER"}));
+    service.Tell([](auto& receiver) { receiver.OnPlayerLeft(2); });
+    RunFrames(2);
+    EXPECT_EQ(heard.removed, (std::vector<std::string>{"PEER"}));
+    game->Leave();
+    EXPECT_EQ(service.leaves, 1);
+    EXPECT_TRUE(service.receivers.empty());
+}
+
+TEST_F(PlexoRealtimeTest, SearchesWithTheRoomInfoAsColumnsAndCompletesOnceOnJoining) {
+    std::vector<std::string> logged;
+    const Engine::Log::Subscription log([&](Engine::Log::Level, std::string_view line) { logged.emplace_back(line); });
+    RealtimeClient client(service, "ulvaro-duels", std::chrono::milliseconds(1));
+    client.StartClient();
+    EXPECT_EQ(service.connected->appVersion, "1.0");
+    EXPECT_EQ(service.connected->region, "eu");
+    client.SetPlayerInfo(JsonValue::MakeObject({{"u", "me"}}));
+    DuelRank info;
+    info.rank = 100;
+    auto selector = RoomInfoSelector::NumericInfo("rank");
+    selector->Between(90, 110);
+    int found = 0;
+    client.FindGame(*selector, info, 2).Then([&](const Engine::RealtimeRoom&) { ++found; });
+    ASSERT_EQ(service.searches.size(), 1u);
+    const auto& search = service.searches[0];
+    EXPECT_EQ(search.lobby, "duelGames");
+    EXPECT_EQ(search.filter, "C0 BETWEEN 90 AND 110");
+    EXPECT_EQ(search.create.props.Find("C0")->AsInt(), 100);
+    EXPECT_EQ(search.create.lobbyProps, (std::vector<std::string>{"C0", "C1"}));
+    EXPECT_TRUE(search.create.name.starts_with("Room"));
+    EXPECT_EQ(search.create.name.size(), 9u);
+    EXPECT_EQ(service.localProps.Find("PlayerInfo")->Find("u")->AsText(), "me");
+    EXPECT_NE(std::ranges::find(logged, "Filter: C0 BETWEEN 90 AND 110"), logged.end());
+
+    service.room = RoomOf({PlayerOf(1, "LOCAL")});
+    service.Tell([](auto& receiver) { receiver.OnCreatedRoom(); });
+    service.Tell([](auto& receiver) { receiver.OnJoinedRoom(); });
+    service.Tell([](auto& receiver) { receiver.OnJoinedRoom(); });
+    RunFrames(2);
+    EXPECT_EQ(found, 1);
+}
+
+TEST_F(PlexoRealtimeTest, LeavesTheRoomOfASearchGivenUpAndStopsItsLoopWhenGone) {
+    int services = 0;
+    {
+        RealtimeClient client(service, "ulvaro-duels", std::chrono::milliseconds(1));
+        client.StartClient();
+        DuelRank info;
+        int found = 0;
+        client.FindGame(*RoomInfoSelector::NumericInfo("rank"), info, 2).Then([&](const auto&) { ++found; });
+        client.AbortFind();
+        service.room = RoomOf({PlayerOf(1, "LOCAL")});
+        service.state = Engine::RealtimeState::Joined;
+        service.Tell([](auto& receiver) { receiver.OnJoinedRoom(); });
+        RunFrames(2);
+        EXPECT_EQ(found, 0);
+        EXPECT_EQ(service.leaves, 1);
+        while (service.services < 3)
+            std::this_thread::yield();
+    }
+    services = service.services;
+    EXPECT_EQ(service.disconnects, 1);
+    EXPECT_EQ(service.leaves, 2) << "leaves its room on the way out";
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(service.services, services) << "the loop ran on after its client went";
+}
+
+TEST_F(PlexoRealtimeTest, FailsAtOnceWhenTheConnectionIsNotSent) {
+    service.acceptConnect = false;
+    RealtimeClient client(service, "ulvaro-duels", std::chrono::milliseconds(1));
+    std::string failure;
+    client.StartClient().Catch([&](const std::string& message) { failure = message; });
+    RunSeconds(0.2F);
+    EXPECT_NE(failure.find("Failed to connect"), std::string::npos);
+    while (service.services < 1)
+        std::this_thread::yield();
+}
