@@ -1,0 +1,384 @@
+// Two game processes meet in a room of the server through a fault relay each, exchange actions, and see each other go.
+//
+// online-duel-tests                   runs every case against the server that ULVARO_TEST_SERVER names, and fails
+//                                     with the case and the line where the two disagree
+// online-duel-tests peer PORT N NAME  one game: logs in, meets the other in a room through PORT, sends N actions and
+//                                     checks the N it gets; then obeys "leave" on its input and says what it sees
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FaultRelay.h"
+#include "engine/Runtime.h"
+#include "engine/base/Device.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
+#include "net/RealtimeLink.h"
+#include "online/plexo/PlexodGame.h"
+#include "online/plexo/RealtimeClient.h"
+
+using Engine::JsonValue;
+using namespace std::chrono_literals;
+
+namespace {
+
+unsigned short ServerPort() {
+    const char* folder = std::getenv("ULVARO_TEST_SERVER");
+    if (!folder)
+        throw std::runtime_error("ULVARO_TEST_SERVER names no server folder; run through ctest");
+    std::ifstream file(std::string(folder) + "/port");
+    int port = 0;
+    file >> port;
+    return static_cast<unsigned short>(port);
+}
+
+// The game's side.
+
+struct DuelRank final : Record<DuelRank> {
+    static void Describe(Engine::TypeBuilder<DuelRank>& type) {
+        type.Base<SelfSerializer>().Field("rank", &DuelRank::rank);
+    }
+    std::int64_t rank = 0;
+};
+
+struct MoveAction final : ActionRecord<MoveAction> {
+    static void Describe(Engine::TypeBuilder<MoveAction>& type) {
+        type.Base<ActionInfo>().Field("moveIndex", &MoveAction::moveIndex);
+    }
+    std::int64_t moveIndex = 0;
+};
+
+std::string Login(const std::string& name) {
+    namespace http = boost::beast::http;
+    boost::asio::io_context io;
+    boost::beast::tcp_stream stream(io);
+    stream.connect(boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), ServerPort()));
+    http::request<http::string_body> request(http::verb::post, "/backend/v1/login", 11);
+    request.set(http::field::host, "127.0.0.1");
+    request.body() =
+        JsonValue::MakeObject({{"deviceId", "duel-" + name + "-" + std::to_string(std::random_device{}())}}).Dump();
+    request.prepare_payload();
+    http::write(stream, request);
+    boost::beast::flat_buffer buffer;
+    http::response<http::string_body> response;
+    http::read(stream, buffer, response);
+    return JsonValue::Parse(response.body()).Find("token")->AsText();
+}
+
+void Say(const std::string& line) {
+    std::cout << line << std::endl;
+}
+
+class Peer final : public Engine::Tracked,
+                   public PlexodGame::ActionPerformedListener,
+                   public PlexodGame::SyncListener,
+                   public PlexodGame::PlayerListener {
+public:
+    Peer(unsigned short port, int count, std::string name, std::string build)
+        : count(count),
+          name(std::move(name)),
+          link("ws://127.0.0.1:" + std::to_string(port) + "/realtime/v1", [token = Login(this->name)] { return token; },
+               {.connectTimeout = 3000ms, .silence = 1000ms, .build = std::move(build)}),
+          client(link, "ulvaro-duels", 5ms) {}
+
+    int Run() {
+        ActionTypes::Register<MoveAction>();
+        const Engine::Log::Subscription log([this](Engine::Log::Level level, std::string_view line) {
+            std::cerr << name << " " << Engine::Log::NameOf(level) << ": " << line << std::endl;
+        });
+        Engine::Runtime runtime(Engine::InstalledFolder() + "/assets");
+        client.SetPlayerInfo(JsonValue::MakeObject({{"u", name}}));
+        client.StartClient().Then([this] { Search(); }).Catch([this](const std::string& why) { Fail(why); });
+        const auto until = std::chrono::steady_clock::now() + 120s;
+        while (!done && std::chrono::steady_clock::now() < until) {
+            runtime.Step(Engine::Time::kFixedStep);
+            SendSome();
+            ReadCommand();
+            std::this_thread::sleep_for(2ms);
+        }
+        if (game)
+            game->Leave();
+        return failed ? EXIT_FAILURE : EXIT_SUCCESS;
+    }
+
+    void OnActionPerformed(const std::string&, const std::shared_ptr<ActionInfo>& info,
+                           const std::string& provider) override {
+        const auto* move = dynamic_cast<const MoveAction*>(info.get());
+        if (!move || move->moveIndex != received || provider != other) {
+            Fail("action " + std::to_string(received) + " came as " +
+                 (move ? std::to_string(move->moveIndex) : std::string("another record")) + " from " + provider);
+            return;
+        }
+        ++received;
+        CheckExchanged();
+    }
+
+    void OnSync(const std::string& id) override {
+        if (id == "Populate") {
+            Say("synced");
+            sending = true;
+            started = std::chrono::steady_clock::now();
+        }
+    }
+
+    void OnPlayerAdded(const std::string& playerId) override {
+        other = playerId;
+        game->Sync("Populate");
+    }
+
+    void OnPlayerRemoved(const std::string& playerId) override {
+        if (playerId == other)
+            Say("peer-left");
+    }
+
+private:
+    void Search() {
+        DuelRank rank;
+        rank.rank = 100;
+        auto selector = RoomInfoSelector::NumericInfo("rank");
+        selector->Between(50, 150);
+        client.FindGame(*selector, rank, 2).Then([this](const Engine::RealtimeRoom& room) {
+            game = std::make_unique<RealtimePlexodGame>(link);
+            game->BuildFromRoom(room);
+            game->AddActionPerformedListener(this);
+            game->AddSyncListener(this);
+            game->AddPlayerListener(this);
+            Say("joined as " + std::to_string(room.localActor));
+            const auto others = game->GetSyncReceivers(game->LocalId());
+            if (!others.empty()) {
+                other = others.front();
+                game->Sync("Populate");
+            }
+        });
+    }
+
+    /// Within the server's fifty a second.
+    void SendSome() {
+        if (!sending || sent >= count)
+            return;
+        const auto due =
+            static_cast<int>(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() * 40) +
+            1;
+        while (sent < std::min(due, count)) {
+            MoveAction move;
+            move.moveIndex = sent++;
+            game->SendAction(move);
+        }
+        CheckExchanged();
+    }
+
+    void CheckExchanged() {
+        if (!reported && sent == count && received == count) {
+            reported = true;
+            Say("exchanged " + std::to_string(count));
+        }
+    }
+
+    void ReadCommand() {
+        pollfd input{.fd = 0, .events = POLLIN, .revents = 0};
+        if (poll(&input, 1, 0) <= 0)
+            return;
+        std::string line;
+        if (!std::getline(std::cin, line) || line == "quit") {
+            done = true;
+        } else if (line == "leave" && game) {
+            game->Leave();
+            game.reset();
+            Say("left");
+        }
+    }
+
+    void Fail(const std::string& why) {
+        failed = true;
+        Say("fault: " + why);
+    }
+
+    int count;
+    std::string name;
+    Net::RealtimeLink link;
+    RealtimeClient client;
+    std::unique_ptr<RealtimePlexodGame> game;
+    std::string other;
+    bool sending = false;
+    int sent = 0;
+    int received = 0;
+    bool reported = false;
+    bool failed = false;
+    bool done = false;
+    std::chrono::steady_clock::time_point started;
+};
+
+// The harness's side.
+
+/// A peer process with its input and output on pipes.
+class Process {
+public:
+    Process(const std::string& self, std::vector<std::string> args) {
+        int in[2];
+        int out[2];
+        if (pipe(in) != 0 || pipe(out) != 0)
+            throw std::runtime_error("No pipes");
+        pid = fork();
+        if (pid == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            close(in[1]);
+            close(out[0]);
+            std::vector<char*> argv{const_cast<char*>(self.c_str())};
+            for (std::string& arg : args)
+                argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            execv(self.c_str(), argv.data());
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        input = in[1];
+        output = out[0];
+    }
+    ~Process() {
+        Tell("quit");
+        close(input);
+        const auto until = std::chrono::steady_clock::now() + 3s;
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > until) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        close(output);
+    }
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    void Tell(const std::string& line) {
+        const std::string text = line + "\n";
+        (void)!write(input, text.data(), text.size());
+    }
+
+    /// Waits for a line that starts with `prefix`; fails on a fault line or at the end of the wait.
+    bool WaitFor(const std::string& who, const std::string& prefix, std::chrono::milliseconds wait) {
+        const auto until = std::chrono::steady_clock::now() + wait;
+        while (true) {
+            for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
+                const std::string line = pending.substr(0, end);
+                pending.erase(0, end + 1);
+                std::cout << "  " << who << ": " << line << std::endl;
+                if (line.starts_with("fault"))
+                    return false;
+                if (line.starts_with(prefix))
+                    return true;
+            }
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            if (left <= 0ms) {
+                std::cout << "  " << who << ": no \"" << prefix << "\" within " << wait.count() << " ms" << std::endl;
+                return false;
+            }
+            pollfd ready{.fd = output, .events = POLLIN, .revents = 0};
+            if (poll(&ready, 1, static_cast<int>(left.count())) <= 0)
+                continue;
+            char buffer[4096];
+            const ssize_t size = read(output, buffer, sizeof buffer);
+            if (size <= 0) {
+                std::cout << "  " << who << ": ended" << std::endl;
+                return false;
+            }
+            pending.append(buffer, static_cast<std::size_t>(size));
+        }
+    }
+
+private:
+    pid_t pid = -1;
+    int input = -1;
+    int output = -1;
+    std::string pending;
+};
+
+enum class Ending { Leave, Cut, Stall };
+
+bool RunCase(const std::string& self, const std::string& name, int count, std::chrono::milliseconds delay,
+             std::chrono::milliseconds jitter, Ending ending) {
+    std::cout << name << std::endl;
+    FaultRelay relayA(ServerPort());
+    FaultRelay relayB(ServerPort());
+    relayA.SetDelay(delay, jitter);
+    relayB.SetDelay(delay, jitter);
+    const std::string build = "duel-" + std::to_string(std::random_device{}());
+    const std::string n = std::to_string(count);
+    Process a(self, {"peer", std::to_string(relayA.Port()), n, "A", build});
+    if (!a.WaitFor("A", "joined", 10s))
+        return false;
+    Process b(self, {"peer", std::to_string(relayB.Port()), n, "B", build});
+    const auto exchange = std::chrono::milliseconds(count * 40 + 20'000);
+    if (!b.WaitFor("B", "joined", 10s) || !a.WaitFor("A", "exchanged", exchange) || !b.WaitFor("B", "exchanged", 10s)) {
+        return false;
+    }
+    const auto noticed = std::chrono::steady_clock::now();
+    switch (ending) {
+        case Ending::Leave:
+            b.Tell("leave");
+            if (!b.WaitFor("B", "left", 3s) || !a.WaitFor("A", "peer-left", 3s))
+                return false;
+            break;
+        case Ending::Cut:
+            relayB.Cut();
+            if (!a.WaitFor("A", "peer-left", 2s))
+                return false;
+            break;
+        case Ending::Stall:
+            relayB.Stall(true);
+            // The server's silence in the tests is a second.
+            if (!a.WaitFor("A", "peer-left", 3s))
+                return false;
+            break;
+    }
+    std::cout
+        << "  the other saw it after "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - noticed).count()
+        << " ms" << std::endl;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) try {
+    signal(SIGPIPE, SIG_IGN);
+    if (argc == 6 && std::string(argv[1]) == "peer")
+        return Peer(static_cast<unsigned short>(std::stoi(argv[2])), std::stoi(argv[3]), argv[4], argv[5]).Run();
+    const std::string self = "/proc/self/exe";
+    char path[4096];
+    const ssize_t size = readlink(self.c_str(), path, sizeof path - 1);
+    if (size <= 0)
+        throw std::runtime_error("Cannot find this program");
+    const std::string program(path, static_cast<std::size_t>(size));
+    const bool passed = RunCase(program, "a thousand actions each way, delayed and jittered, then a leave", 1000, 30ms,
+                                20ms, Ending::Leave) &&
+                        RunCase(program, "a cut link", 40, 0ms, 0ms, Ending::Cut) &&
+                        RunCase(program, "a stalled link", 40, 10ms, 0ms, Ending::Stall);
+    std::cout << (passed ? "passed" : "FAILED") << std::endl;
+    return passed ? EXIT_SUCCESS : EXIT_FAILURE;
+} catch (const std::exception& failure) {
+    std::cerr << "online-duel-tests: " << failure.what() << std::endl;
+    return EXIT_FAILURE;
+}
