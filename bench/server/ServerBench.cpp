@@ -1,5 +1,7 @@
 // ulvaro-server-bench: loads a fresh ulvaro-server on one core of this machine with logins and writes of user data, and
-// the same load on a bare HTTP echo server on one core, and prints both side by side. Loopback only, and bounded.
+// the same load on a bare HTTP echo server on one core, and prints both side by side. Then it fills the room service
+// with duels, two players to a room, relays duel-like traffic among them, and does the same over a bare WebSocket echo
+// on one core. Loopback only, and bounded.
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,12 +12,15 @@
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
 #include <chrono>
 #include <csignal>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -35,6 +40,9 @@ struct Settings {
     int connections = 32;
     std::int64_t players = 10'000;
     int core = 0;
+    int rooms = 5000;
+    /// Events that each player raises a second: a duel's moves, powerups and barriers.
+    double eventsPerSecond = 1;
 };
 
 std::string FirstLine(const std::filesystem::path& path) {
@@ -227,6 +235,320 @@ int Echo(const std::string& portFile) {
     return 0;
 }
 
+namespace websocket = beast::websocket;
+
+/// The players of the room bench, all on one thread of the bench: each a WebSocket that sends at its pace and notes
+/// how long the other player's events took to arrive.
+class RoomLoad {
+public:
+    struct Player : std::enable_shared_from_this<Player> {
+        Player(RoomLoad& load, int index) : load(load), index(index), ws(load.io) {}
+
+        void Open(unsigned short port, std::string path, std::string token, std::function<void()> opened) {
+            beast::get_lowest_layer(ws).async_connect(
+                tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port),
+                [self = shared_from_this(), path, token, opened](beast::error_code error) {
+                    if (error)
+                        return self->load.Fail("connect");
+                    self->ws.set_option(websocket::stream_base::decorator([token](websocket::request_type& request) {
+                        if (!token.empty())
+                            request.set(http::field::authorization, "Bearer " + token);
+                    }));
+                    self->ws.async_handshake("127.0.0.1", path, [self, opened](beast::error_code failed) {
+                        if (failed)
+                            return self->load.Fail("handshake");
+                        self->ws.text(true);
+                        self->Read();
+                        opened();
+                    });
+                });
+        }
+
+        void Send(std::string text) {
+            queue.push_back(std::move(text));
+            if (!writing)
+                Write();
+        }
+
+        void Write() {
+            writing = true;
+            ws.async_write(boost::asio::buffer(queue.front()),
+                           [self = shared_from_this()](beast::error_code error, std::size_t) {
+                               self->writing = false;
+                               if (error)
+                                   return self->load.Fail("write");
+                               self->queue.pop_front();
+                               if (!self->queue.empty())
+                                   self->Write();
+                           });
+        }
+
+        void Read() {
+            ws.async_read(buffer, [self = shared_from_this()](beast::error_code error, std::size_t) {
+                if (error) {
+                    if (!self->load.stopping)
+                        self->load.Fail("read");
+                    return;
+                }
+                self->load.Arrived(*self, beast::buffers_to_string(self->buffer.data()));
+                self->buffer.consume(self->buffer.size());
+                self->Read();
+            });
+        }
+
+        RoomLoad& load;
+        int index;
+        websocket::stream<beast::tcp_stream> ws;
+        beast::flat_buffer buffer;
+        std::deque<std::string> queue;
+        bool writing = false;
+        std::function<void(const Engine::JsonValue&)> expect;
+    };
+
+    void Fail(const char* what) {
+        ++failures;
+        if (failures == 1)
+            std::cerr << "room bench: a " << what << " failed\n";
+    }
+
+    void Arrived(Player& player, const std::string& text) {
+        const std::size_t at = text.find("\"t\":");
+        if (at != std::string::npos) {
+            const auto sent = std::stoll(text.substr(at + 4));
+            const auto now = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch());
+            if (measuring)
+                latencies.push_back(static_cast<double>(now.count() - sent) / 1000.0);
+            ++relayed;
+            return;
+        }
+        if (player.expect)
+            player.expect(Engine::JsonValue::Parse(text));
+    }
+
+    /// Runs the context until `done` or the time passes.
+    bool RunUntil(const std::function<bool()>& done, std::chrono::seconds wait) {
+        const auto until = Clock::now() + wait;
+        while (!done() && Clock::now() < until && failures == 0)
+            io.run_for(std::chrono::milliseconds(10));
+        return done();
+    }
+
+    /// Each player raises events at the pace set, for the time set, with a padding like a duel action's.
+    void Traffic(double seconds, double perSecond, const std::string& op) {
+        const std::string padding(100, 'x');
+        std::mt19937 random(5);
+        std::vector<Clock::time_point> next(players.size());
+        std::uniform_real_distribution<double> start(0, 1 / perSecond);
+        for (auto& at : next)
+            at = Clock::now() +
+                 std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(start(random)));
+        const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+        const auto gap = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1 / perSecond));
+        measuring = true;
+        while (Clock::now() < until && failures == 0) {
+            const auto now = Clock::now();
+            for (std::size_t i = 0; i < players.size(); ++i) {
+                if (next[i] > now)
+                    continue;
+                next[i] += gap;
+                const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch());
+                players[i]->Send(op + R"(,"content":{"aI":{"p":")" + padding + R"("},"t":)" +
+                                 std::to_string(micros.count()) + "}}");
+                ++sent;
+            }
+            io.run_for(std::chrono::milliseconds(1));
+        }
+        measuring = false;
+        // What is still on its way arrives.
+        RunUntil([&] { return relayed >= sent; }, std::chrono::seconds(5));
+    }
+
+    void Close() {
+        stopping = true;
+        for (auto& player : players) {
+            beast::error_code ignored;
+            beast::get_lowest_layer(player->ws).socket().close(ignored);
+        }
+        io.run_for(std::chrono::milliseconds(200));
+        players.clear();
+    }
+
+    boost::asio::io_context io;
+    std::vector<std::shared_ptr<Player>> players;
+    std::vector<double> latencies;
+    std::int64_t sent = 0;
+    std::int64_t relayed = 0;
+    int failures = 0;
+    bool measuring = false;
+    bool stopping = false;
+};
+
+/// A bare WebSocket server on one thread that sends every frame back.
+int WebSocketEcho(const std::string& portFile) {
+    boost::asio::io_context io(1);
+    tcp::acceptor acceptor(io, tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0));
+    acceptor.listen(4096);
+    std::ofstream(portFile) << acceptor.local_endpoint().port() << '\n';
+    struct Session : std::enable_shared_from_this<Session> {
+        explicit Session(tcp::socket socket) : ws(std::move(socket)) {}
+        void Read() {
+            ws.async_read(buffer, [self = shared_from_this()](beast::error_code error, std::size_t) {
+                if (error)
+                    return;
+                self->queue.push_back(beast::buffers_to_string(self->buffer.data()));
+                self->buffer.consume(self->buffer.size());
+                if (!self->writing)
+                    self->Write();
+                self->Read();
+            });
+        }
+        void Write() {
+            writing = true;
+            ws.text(true);
+            ws.async_write(boost::asio::buffer(queue.front()),
+                           [self = shared_from_this()](beast::error_code error, std::size_t) {
+                               self->writing = false;
+                               if (error)
+                                   return;
+                               self->queue.pop_front();
+                               if (!self->queue.empty())
+                                   self->Write();
+                           });
+        }
+        websocket::stream<beast::tcp_stream> ws;
+        beast::flat_buffer buffer;
+        std::deque<std::string> queue;
+        bool writing = false;
+    };
+    std::function<void()> accept = [&] {
+        acceptor.async_accept([&](beast::error_code error, tcp::socket socket) {
+            if (!error) {
+                auto session = std::make_shared<Session>(std::move(socket));
+                session->ws.async_accept([session](beast::error_code e) {
+                    if (!e)
+                        session->Read();
+                });
+            }
+            accept();
+        });
+    };
+    accept();
+    io.run();
+    return 0;
+}
+
+void PrintRelay(const std::string& what, RoomLoad& load, double seconds, double busy) {
+    std::ranges::sort(load.latencies);
+    Figures figures{.requests = load.sent, .failures = load.failures, .seconds = seconds, .latencies = load.latencies};
+    std::cout << std::left << std::setw(34) << what << std::right << std::fixed << std::setprecision(0) << std::setw(9)
+              << static_cast<double>(load.sent) / seconds << " /s" << std::setprecision(2) << "   p50 " << std::setw(6)
+              << figures.Percentile(0.5) << " ms   p99 " << std::setw(6) << figures.Percentile(0.99)
+              << " ms   core busy " << std::setprecision(0) << std::setw(3) << 100 * busy / seconds << "%   "
+              << std::setprecision(1) << 1e6 * busy / static_cast<double>(std::max<std::int64_t>(load.sent, 1))
+              << " us of the core a message   lost " << load.sent - load.relayed << '\n';
+}
+
+/// Fills the room service with duels, relays traffic among them, and measures the same over a bare echo.
+void RoomBench(const Settings& settings, const std::filesystem::path& folder, const std::string& data) {
+    const std::string config = (folder / "rooms.json").string();
+    std::ofstream(config) << R"({"maxConnections": 100000, "realtime": {"maxConnections": 100000}})";
+    const pid_t server = StartPinned({settings.serverProgram, "--listen", "127.0.0.1:0", "--port-file",
+                                      (folder / "rooms-port").string(), "--data-dir", data, "--config", config},
+                                     settings.core);
+    const unsigned short port = WaitForPort(folder / "rooms-port");
+    const int count = settings.rooms * 2;
+    std::vector<std::string> tokens;
+    tokens.reserve(static_cast<std::size_t>(count));
+    {
+        Connection logins(port);
+        for (int i = 0; i < count; ++i)
+            tokens.push_back(Token(logins.Post("/backend/v1/login", LoginBody(i % settings.players)).second));
+    }
+    const long before = ResidentKilobytes(server);
+    RoomLoad load;
+    int connected = 0;
+    for (int i = 0; i < count; ++i) {
+        auto player = std::make_shared<RoomLoad::Player>(load, i);
+        load.players.push_back(player);
+        player->expect = [&connected](const Engine::JsonValue& message) {
+            if (message.Find("ev")->AsText() == "connected")
+                ++connected;
+        };
+        player->Open(port, "/realtime/v1", tokens[static_cast<std::size_t>(i)], [player] {
+            player->Send(R"({"op":"connect","appId":"ulvaro-duels","appVersion":"1.0","region":"eu"})");
+        });
+        // Not all at once, so that the server's backlog holds.
+        if (i % 200 == 199)
+            load.RunUntil([&] { return connected > i - 100; }, std::chrono::seconds(30));
+    }
+    if (!load.RunUntil([&] { return connected == count; }, std::chrono::seconds(60)))
+        throw std::runtime_error("Not every player connected to the room service");
+    // The first of each pair makes a room with its own number, the second finds it by the filter.
+    int joined = 0;
+    const auto search = [&](int i) {
+        const int room = i / 2;
+        load.players[static_cast<std::size_t>(i)]->expect = [&joined](const Engine::JsonValue& message) {
+            if (message.Find("ev")->AsText() == "joinedRoom")
+                ++joined;
+        };
+        load.players[static_cast<std::size_t>(i)]->Send(
+            R"({"op":"joinRandomOrCreate","lobby":{"name":"duelGames","type":"sql"},"filter":"C0 = )" +
+            std::to_string(room) + R"(","create":{"maxPlayers":2,"publishUserId":true,"props":{"C0":)" +
+            std::to_string(room) + R"(,"PlayerInfo":"x"},"lobbyProps":["C0"]}})");
+    };
+    const auto searchStarted = Clock::now();
+    for (int i = 0; i < count; i += 2)
+        search(i);
+    load.RunUntil([&] { return joined == settings.rooms; }, std::chrono::seconds(60));
+    for (int i = 1; i < count; i += 2)
+        search(i);
+    if (!load.RunUntil([&] { return joined == count; }, std::chrono::seconds(60)))
+        throw std::runtime_error("Not every player found its room");
+    const double searchSeconds = std::chrono::duration<double>(Clock::now() - searchStarted).count();
+    const long after = ResidentKilobytes(server);
+    std::cout << "room service: " << settings.rooms << " duels of two, " << count << " connections, "
+              << settings.eventsPerSecond << " events a second from each player; " << count << " searches in "
+              << std::setprecision(2) << searchSeconds << " s\n";
+    double used = ProcessorSeconds(server);
+    const auto started = Clock::now();
+    load.Traffic(settings.seconds, settings.eventsPerSecond, R"({"op":"raiseEvent","code":10)");
+    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    PrintRelay("relayed events", load, seconds, ProcessorSeconds(server) - used);
+    std::cout << "resident memory a connection: " << std::setprecision(1) << static_cast<double>(after - before) / count
+              << " KiB (" << after / 1024 << " MB in all)\n";
+    load.Close();
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+
+    const pid_t echo = StartPinned({std::filesystem::canonical("/proc/self/exe").string(), "--server-program", "-",
+                                    "--ws-echo", (folder / "ws-echo-port").string()},
+                                   settings.core);
+    const unsigned short echoPort = WaitForPort(folder / "ws-echo-port");
+    const long echoBefore = ResidentKilobytes(echo);
+    RoomLoad bare;
+    int opened = 0;
+    for (int i = 0; i < count; ++i) {
+        auto player = std::make_shared<RoomLoad::Player>(bare, i);
+        bare.players.push_back(player);
+        player->Open(echoPort, "/", "", [&opened] { ++opened; });
+        if (i % 200 == 199)
+            bare.RunUntil([&] { return opened > i - 100; }, std::chrono::seconds(30));
+    }
+    if (!bare.RunUntil([&] { return opened == count; }, std::chrono::seconds(60)))
+        throw std::runtime_error("Not every link to the echo opened");
+    const long echoAfter = ResidentKilobytes(echo);
+    used = ProcessorSeconds(echo);
+    const auto echoStarted = Clock::now();
+    bare.Traffic(settings.seconds, settings.eventsPerSecond, R"({"op":"raiseEvent","code":10)");
+    const double echoSeconds = std::chrono::duration<double>(Clock::now() - echoStarted).count();
+    PrintRelay("bare WebSocket echo, same frames", bare, echoSeconds, ProcessorSeconds(echo) - used);
+    std::cout << "resident memory a connection of the echo: " << std::setprecision(1)
+              << static_cast<double>(echoAfter - echoBefore) / count << " KiB\n";
+    bare.Close();
+    kill(echo, SIGTERM);
+    waitpid(echo, nullptr, 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) try {
@@ -238,10 +560,18 @@ int main(int argc, char** argv) try {
     commandLine.add_option("--connections", settings.connections, "clients at once")->check(CLI::Range(1, 512));
     commandLine.add_option("--players", settings.players, "accounts in the store")->check(CLI::Range(100, 2'000'000));
     commandLine.add_option("--core", settings.core, "the core that each server is pinned to");
+    commandLine.add_option("--rooms", settings.rooms, "duels in the room service")->check(CLI::Range(1, 20'000));
+    commandLine.add_option("--events", settings.eventsPerSecond, "events that each player raises a second")
+        ->check(CLI::Range(0.1, 40.0));
     commandLine.add_option("--echo", echoPortFile, "be the echo server, writing its port here")->group("");
+    std::string webSocketEchoPortFile;
+    commandLine.add_option("--ws-echo", webSocketEchoPortFile, "be the WebSocket echo, writing its port here")
+        ->group("");
     CLI11_PARSE(commandLine, argc, argv);
     if (!echoPortFile.empty())
         return Echo(echoPortFile);
+    if (!webSocketEchoPortFile.empty())
+        return WebSocketEcho(webSocketEchoPortFile);
 
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("ulvaro-bench-" + std::to_string(getpid()));
@@ -307,6 +637,7 @@ int main(int argc, char** argv) try {
     Print("bare echo, same requests", echoes, busy(echo));
     kill(echo, SIGTERM);
     waitpid(echo, nullptr, 0);
+    RoomBench(settings, folder, data);
     std::filesystem::remove_all(folder);
     return 0;
 } catch (const std::exception& failure) {
