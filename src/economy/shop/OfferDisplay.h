@@ -53,6 +53,7 @@ public:
     std::string SinkId() const override { return ExchangeDisplay::SourceId(); }
 
     const Mercantile::CurrencyAmount& Value() const { return value; }
+    const Mercantile::CurrencyAmount& Price() const { return price; }
 
 protected:
     void OnOnEnable() override {}
