@@ -9,7 +9,6 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
 
 #include <algorithm>
 #include <thread>
@@ -155,10 +154,10 @@ private:
             socket.emplace(std::forward<Layers>(layers)...);
         }
 
-        void Start(Address address, std::string token, std::string first) {
+        void Start(Address address, const std::string& token, std::string first) {
             host = address.host;
             path = address.path;
-            this->token = std::move(token);
+            this->token = token;
             pending.push_back(std::move(first));
             beast::get_lowest_layer(*socket).expires_after(worker.limits.connectTimeout);
             resolver.emplace(worker.io);
@@ -329,18 +328,20 @@ private:
     std::thread thread;
 };
 
-RealtimeLink::RealtimeLink(std::string url, std::function<std::string()> token, RealtimeLimits limits)
+RealtimeLink::RealtimeLink(std::string url, std::function<std::string()> token, const RealtimeLimits& limits)
     : url(std::move(url)), token(std::move(token)), limits(limits), worker(std::make_shared<Worker>(limits)) {}
 
 RealtimeLink::~RealtimeLink() = default;
 
 void RealtimeLink::AddCallbacks(Engine::RealtimeCallbacks& receiver) {
+    const std::scoped_lock told(delivering);
     const std::scoped_lock lock(mutex);
-    if (std::ranges::find(callbacks, &receiver) == callbacks.end())
-        callbacks.push_back(&receiver);
+    if (std::ranges::find(this->callbacks, &receiver) == this->callbacks.end())
+        this->callbacks.push_back(&receiver);
 }
 
 void RealtimeLink::RemoveCallbacks(Engine::RealtimeCallbacks& receiver) {
+    const std::scoped_lock told(delivering);
     const std::scoped_lock lock(mutex);
     std::erase(callbacks, &receiver);
 }
@@ -517,6 +518,7 @@ std::optional<Engine::RealtimeRoom> RealtimeLink::CurrentRoom() const {
 }
 
 void RealtimeLink::Service() {
+    const std::scoped_lock told(delivering);
     for (const Arrival& arrival : worker->Take())
         Deliver(arrival);
     std::vector<std::pair<RealtimeState, RealtimeState>> changes;
@@ -626,8 +628,16 @@ void RealtimeLink::Deliver(const Arrival& arrival) {
         const std::scoped_lock lock(mutex);
         receivers = callbacks;
     }
-    for (Engine::RealtimeCallbacks* receiver : receivers)
-        call(*receiver);
+    for (Engine::RealtimeCallbacks* receiver : receivers) {
+        bool listed = false;
+        {
+            const std::scoped_lock lock(mutex);
+            listed = std::ranges::find(callbacks, receiver) != callbacks.end();
+        }
+        // One that an earlier receiver removed is not told.
+        if (listed)
+            call(*receiver);
+    }
 }
 
 std::string RealtimeUrlOf(const std::string& root) {

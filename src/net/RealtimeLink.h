@@ -28,13 +28,14 @@ struct RealtimeLimits {
 class RealtimeLink final : public Engine::RealtimeService {
 public:
     /// `url` such as ws://127.0.0.1:47300/realtime/v1; `token` gives the login's token at each connection.
-    RealtimeLink(std::string url, std::function<std::string()> token, RealtimeLimits limits = {});
+    RealtimeLink(std::string url, std::function<std::string()> token, const RealtimeLimits& limits = {});
     ~RealtimeLink() override;
     RealtimeLink(const RealtimeLink&) = delete;
     RealtimeLink& operator=(const RealtimeLink&) = delete;
 
-    void AddCallbacks(Engine::RealtimeCallbacks& callbacks) override;
-    void RemoveCallbacks(Engine::RealtimeCallbacks& callbacks) override;
+    /// A receiver removed is never told again, once this returns.
+    void AddCallbacks(Engine::RealtimeCallbacks& receiver) override;
+    void RemoveCallbacks(Engine::RealtimeCallbacks& receiver) override;
     void SetStateListener(std::function<void(Engine::RealtimeState, Engine::RealtimeState)> listener) override;
 
     bool Connect(const Engine::RealtimeConnectSettings& settings) override;
@@ -69,6 +70,8 @@ private:
     RealtimeLimits limits;
     std::shared_ptr<Worker> worker;
 
+    /// Held while the callbacks are told, so that a receiver removed from another thread is never told afterwards.
+    std::recursive_mutex delivering;
     mutable std::mutex mutex;
     std::vector<Engine::RealtimeCallbacks*> callbacks;
     std::function<void(Engine::RealtimeState, Engine::RealtimeState)> stateListener;

@@ -65,21 +65,29 @@ struct MoveAction final : ActionRecord<MoveAction> {
     std::int64_t moveIndex = 0;
 };
 
+/// A fresh player's token. A server busy with other tests may ask to be tried again.
 std::string Login(const std::string& name) {
     namespace http = boost::beast::http;
-    boost::asio::io_context io;
-    boost::beast::tcp_stream stream(io);
-    stream.connect(boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), ServerPort()));
-    http::request<http::string_body> request(http::verb::post, "/backend/v1/login", 11);
-    request.set(http::field::host, "127.0.0.1");
-    request.body() =
-        JsonValue::MakeObject({{"deviceId", "duel-" + name + "-" + std::to_string(std::random_device{}())}}).Dump();
-    request.prepare_payload();
-    http::write(stream, request);
-    boost::beast::flat_buffer buffer;
-    http::response<http::string_body> response;
-    http::read(stream, buffer, response);
-    return JsonValue::Parse(response.body()).Find("token")->AsText();
+    // The server wants at least 16 letters of a device key.
+    const std::string device = "duel-device-" + name + "-" + std::to_string(std::random_device{}()) + "-key";
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        boost::asio::io_context io;
+        boost::beast::tcp_stream stream(io);
+        stream.connect(boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), ServerPort()));
+        http::request<http::string_body> request(http::verb::post, "/backend/v1/login", 11);
+        request.set(http::field::host, "127.0.0.1");
+        request.body() = JsonValue::MakeObject({{"deviceId", device}}).Dump();
+        request.prepare_payload();
+        http::write(stream, request);
+        boost::beast::flat_buffer buffer;
+        http::response<http::string_body> response;
+        http::read(stream, buffer, response);
+        if (response.result_int() == 200)
+            return JsonValue::Parse(response.body()).Find("token")->AsText();
+        std::cerr << name << ": the login was answered " << response.result_int() << ", trying again\n";
+        std::this_thread::sleep_for(200ms);
+    }
+    throw std::runtime_error("The login failed");
 }
 
 void Say(const std::string& line) {
@@ -256,6 +264,10 @@ public:
     ~Process() {
         Tell("quit");
         close(input);
+        if (exited) {
+            close(output);
+            return;
+        }
         const auto until = std::chrono::steady_clock::now() + 3s;
         int status = 0;
         while (waitpid(pid, &status, WNOHANG) == 0) {
@@ -301,7 +313,13 @@ public:
             char buffer[4096];
             const ssize_t size = read(output, buffer, sizeof buffer);
             if (size <= 0) {
-                std::cout << "  " << who << ": ended" << std::endl;
+                int status = 0;
+                waitpid(pid, &status, 0);
+                std::cout << "  " << who << ": ended"
+                          << (WIFSIGNALED(status) ? " by signal " + std::to_string(WTERMSIG(status))
+                                                  : " with status " + std::to_string(WEXITSTATUS(status)))
+                          << std::endl;
+                exited = true;
                 return false;
             }
             pending.append(buffer, static_cast<std::size_t>(size));
@@ -310,6 +328,7 @@ public:
 
 private:
     pid_t pid = -1;
+    bool exited = false;
     int input = -1;
     int output = -1;
     std::string pending;

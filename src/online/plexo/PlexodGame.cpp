@@ -39,6 +39,7 @@ std::int64_t PlexodGame::Limit() const {
 std::vector<std::string> PlexodGame::PlayerIds() const {
     const std::scoped_lock guard(lock);
     std::vector<std::string> ids;
+    ids.reserve(players.size());
     for (const auto& [id, info] : players)
         ids.push_back(id);
     return ids;

@@ -4,7 +4,6 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
 
 #include <deque>
 
@@ -134,7 +133,7 @@ private:
 
 }  // namespace
 
-RealtimeEndpoint::RealtimeEndpoint(Accounts& accounts, RealtimeSettings settings)
+RealtimeEndpoint::RealtimeEndpoint(Accounts& accounts, const RealtimeSettings& settings)
     : accounts(accounts),
       settings(settings),
       service(settings.rooms),

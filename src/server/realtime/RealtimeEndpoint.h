@@ -25,7 +25,7 @@ struct RealtimeSettings {
 /// rooms live on the server's network thread.
 class RealtimeEndpoint : public Upgrades {
 public:
-    RealtimeEndpoint(Accounts& accounts, RealtimeSettings settings);
+    RealtimeEndpoint(Accounts& accounts, const RealtimeSettings& settings);
     ~RealtimeEndpoint() override;
 
     std::string_view Path() const override;
