@@ -9,6 +9,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
 
 #include <algorithm>
 #include <thread>
@@ -142,7 +143,7 @@ public:
 
 private:
     using PlainSocket = websocket::stream<beast::tcp_stream>;
-    using SecureSocket = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
+    using SecureSocket = websocket::stream<boost::asio::ssl::stream<beast::tcp_stream>>;
 
     template <class Socket>
     class Link : public Session, public std::enable_shared_from_this<Link<Socket>> {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <boost/asio/ssl/stream.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/string_body.hpp>
-#include <boost/beast/ssl/ssl_stream.hpp>
 
 #include <string>
 #include <string_view>
@@ -12,7 +12,7 @@ namespace Server {
 
 struct Request;
 
-using TlsStream = boost::beast::ssl_stream<boost::beast::tcp_stream>;
+using TlsStream = boost::asio::ssl::stream<boost::beast::tcp_stream>;
 using UpgradeRequest = boost::beast::http::request<boost::beast::http::string_body>;
 
 /// Takes over the connections whose request asks to become a WebSocket at its path. The HTTP server reads the request,
