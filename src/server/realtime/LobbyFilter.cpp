@@ -1,6 +1,7 @@
 #include "server/realtime/LobbyFilter.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -180,7 +181,9 @@ private:
 }  // namespace
 
 bool RoomCondition::Holds(const Engine::JsonValue& props, const std::vector<std::string>& lobbyProps) const {
-    const std::string name = "C" + std::to_string(column);
+    static constexpr std::array<std::string_view, 10> kNames = {"C0", "C1", "C2", "C3", "C4",
+                                                                "C5", "C6", "C7", "C8", "C9"};
+    const std::string_view name = kNames.at(static_cast<std::size_t>(column));
     if (std::ranges::find(lobbyProps, name) == lobbyProps.end())
         return false;
     const Engine::JsonValue* value = props.Find(name);
