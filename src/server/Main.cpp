@@ -28,6 +28,10 @@ int main(int argc, char** argv) try {
         .add_option("--realtime-silence-ms", silenceMs,
                     "drop a room service link silent for this long; pings go at half of it")
         ->check(CLI::Range(100, 600000));
+    commandLine
+        .add_option("--seed-database", options.seedDatabase,
+                    "a JSON file whose top-level members replace those of the realtime database")
+        ->check(CLI::ExistingFile);
     Server::AddAdminCommands(commandLine, admin);
     CLI11_PARSE(commandLine, argc, argv);
 

@@ -7,10 +7,12 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <sstream>
 
 #include "engine/base/Log.h"
 #include "server/backend/BackendRoutes.h"
 #include "server/http/Router.h"
+#include "server/realtime/DatabaseEndpoint.h"
 #include "server/realtime/RealtimeEndpoint.h"
 #include "server/services/GameServicesRoutes.h"
 #include "server/store/Database.h"
@@ -62,6 +64,19 @@ std::unique_ptr<Database> OpenStore(const ServerOptions& options) {
     return OpenDatabase((std::filesystem::path(options.dataFolder) / "server.db").string());
 }
 
+namespace {
+
+Engine::JsonValue ReadSeed(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in)
+        throw std::runtime_error("Cannot read the database seed " + file);
+    return Engine::JsonValue::Parse(text.str());
+}
+
+}  // namespace
+
 int Run(const ServerOptions& options) {
     std::mutex logMutex;
     const Engine::Log::Subscription log([&](Engine::Log::Level level, std::string_view line) {
@@ -95,12 +110,19 @@ int Run(const ServerOptions& options) {
     gameServices.AddTo(router);
     // Declared before the network's context, so that the sockets that it drops on the way out find their rooms.
     RealtimeEndpoint realtime(backend.GetAccounts(), options.realtime);
+    DatabaseEndpoint realtimeDatabase(backend.GetAccounts(), *database, serverTime,
+                                      DatabaseEndpointSettings{.silence = options.realtime.silence,
+                                                               .maxConnections = options.realtime.maxConnections});
+    if (!options.seedDatabase.empty())
+        realtimeDatabase.Seed(ReadSeed(options.seedDatabase));
 
     boost::asio::io_context io(1);
     // Workers mostly wait for the store, whose commits they share.
     boost::asio::thread_pool workers(kWorkers);
     HttpServer server(io, workers, router, options.limits, endpoint, std::move(tls));
     server.HandUpgrades(realtime);
+    realtimeDatabase.Start(io.get_executor());
+    server.HandUpgrades(realtimeDatabase);
     Engine::Log::Info("Listening on port " + std::to_string(server.Port()) +
                       (options.certificateFile.empty() ? "" : " with TLS") + " with the store in " +
                       std::string(database->Kind()));
@@ -124,7 +146,7 @@ int Run(const ServerOptions& options) {
                 return;
             const auto quiet = std::chrono::steady_clock::now() - server.LastRequest();
             if (server.OpenConnections() == 0 && realtime.OpenConnections() == 0 &&
-                quiet > std::chrono::seconds(options.idleExitSeconds)) {
+                realtimeDatabase.OpenConnections() == 0 && quiet > std::chrono::seconds(options.idleExitSeconds)) {
                 Engine::Log::Info("Stopping after a quiet while");
                 server.Stop();
                 io.stop();

@@ -26,6 +26,8 @@ struct ServerOptions {
 
     Limits limits;
     RealtimeSettings realtime;
+    /// A JSON file whose top-level members the realtime database takes over what it holds, before it serves.
+    std::string seedDatabase;
     std::string certificateFile;
     std::string keyFile;
 };

@@ -39,6 +39,14 @@ RoomClient::RoomClient(const TestServer& server, bool connect, std::string build
         userId = id->AsText();
 }
 
+RoomClient::RoomClient(unsigned short port, const std::string& token, const std::string& path) : ws(io) {
+    beast::get_lowest_layer(ws).connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port));
+    ws.set_option(websocket::stream_base::decorator([token](websocket::request_type& request) {
+        request.set(beast::http::field::authorization, "Bearer " + token);
+    }));
+    ws.handshake("127.0.0.1", path);
+}
+
 void RoomClient::SendText(const std::string& text) {
     ws.text(true);
     ws.write(boost::asio::buffer(text));

@@ -17,6 +17,9 @@ class RoomClient {
 public:
     /// Logs a new player in and opens the link; with `connect`, also names the game and waits for the user id.
     explicit RoomClient(const TestServer& server, bool connect = true, std::string build = TestBuild());
+    /// A link to another WebSocket endpoint of the server, on `port` (the server's, or a relay's before it), logged in
+    /// with `token`, over which nothing is sent yet.
+    RoomClient(unsigned short port, const std::string& token, const std::string& path);
 
     /// A build of this test's own, so that tests running at the same time on one server never meet in a room.
     static std::string TestBuild();

@@ -97,8 +97,12 @@ private:
                         .body = message.body(),
                         .remote = error ? "" : remote.address().to_string(),
                         .fromLoopback = !error && remote.address().is_loopback()};
-        if (state->upgrades && beast::websocket::is_upgrade(message) && request.path == state->upgrades->Path())
-            return Upgrade(std::move(request), std::move(message));
+        if (beast::websocket::is_upgrade(message)) {
+            for (Upgrades* upgrades : state->upgrades) {
+                if (request.path == upgrades->Path())
+                    return Upgrade(*upgrades, std::move(request), std::move(message));
+            }
+        }
         const bool keepAlive = message.keep_alive();
         boost::asio::post(
             state->workers, [self = shared_from_this(), request = std::move(request), started, keepAlive] {
@@ -116,13 +120,13 @@ private:
     }
 
     /// Authorizes the request on a worker, then hands the connection over, or refuses it.
-    void Upgrade(Request request, UpgradeRequest message) {
-        boost::asio::post(state->workers, [self = shared_from_this(), request = std::move(request),
+    void Upgrade(Upgrades& upgrades, Request request, UpgradeRequest message) {
+        boost::asio::post(state->workers, [self = shared_from_this(), &upgrades, request = std::move(request),
                                            message = std::move(message)]() mutable {
             std::string player;
             Reply refusal;
             try {
-                player = self->state->upgrades->Authorize(request);
+                player = upgrades.Authorize(request);
             } catch (const Refusal& refused) {
                 refusal = Reply::Json(Wire::Backend::ErrorReply{.code = refused.code, .error = refused.what()}.Write(),
                                       refused.status);
@@ -132,17 +136,17 @@ private:
             }
             Engine::Log::Info("GET " + request.path + " upgrade " +
                               std::to_string(player.empty() ? refusal.status : 101));
-            boost::asio::post(
-                self->stream.get_executor(), [self, player = std::move(player), refusal = std::move(refusal),
-                                              message = std::move(message)]() mutable {
-                    if (self->state->stopping)
-                        refusal.status = 503;
-                    if (player.empty() || self->state->stopping)
-                        return self->Send(static_cast<http::status>(refusal.status), refusal.contentType, refusal.body,
-                                          false);
-                    Lowest(self->stream).expires_never();
-                    self->state->upgrades->Take(std::move(self->stream), std::move(message), std::move(player));
-                });
+            boost::asio::post(self->stream.get_executor(),
+                              [self, &upgrades, player = std::move(player), refusal = std::move(refusal),
+                               message = std::move(message)]() mutable {
+                                  if (self->state->stopping)
+                                      refusal.status = 503;
+                                  if (player.empty() || self->state->stopping)
+                                      return self->Send(static_cast<http::status>(refusal.status), refusal.contentType,
+                                                        refusal.body, false);
+                                  Lowest(self->stream).expires_never();
+                                  upgrades.Take(std::move(self->stream), std::move(message), std::move(player));
+                              });
         });
     }
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace Server {
 
@@ -39,8 +40,9 @@ public:
     /// Takes no more connections; those open finish the request they are in and close.
     void Stop();
 
-    /// Hands the requests to become a WebSocket at its path to `upgrades`, which must outlive the server's thread.
-    void HandUpgrades(Upgrades& upgrades) { state->upgrades = &upgrades; }
+    /// Hands the requests to become a WebSocket at its path to `upgrades`, which must outlive the server's thread. Each
+    /// endpoint is handed over once, under its own path.
+    void HandUpgrades(Upgrades& upgrades) { state->upgrades.push_back(&upgrades); }
 
     int OpenConnections() const { return state->open; }
     /// When the last request arrived, or the server started.
@@ -51,7 +53,7 @@ public:
         const Router& router;
         boost::asio::thread_pool& workers;
         Limits limits;
-        Upgrades* upgrades = nullptr;
+        std::vector<Upgrades*> upgrades;
         std::atomic<int> open = 0;
         bool stopping = false;
         std::chrono::steady_clock::time_point lastRequest = std::chrono::steady_clock::now();

@@ -129,6 +129,7 @@ CREATE TABLE IF NOT EXISTS saved_game_cover (
     account_id TEXT COLLATE "C" NOT NULL REFERENCES gs_account (id),
     png TEXT NOT NULL
 );
+CREATE TABLE IF NOT EXISTS realtime_node (path TEXT COLLATE "C" PRIMARY KEY, value TEXT NOT NULL);
 )sql";
 }
 

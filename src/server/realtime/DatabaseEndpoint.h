@@ -1,0 +1,66 @@
+#pragma once
+
+#include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/thread_pool.hpp>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "server/http/Upgrade.h"
+#include "server/realtime/DatabaseService.h"
+
+namespace Server {
+
+class Accounts;
+class Database;
+
+struct DatabaseEndpointSettings {
+    DatabaseSettings database;
+    /// A link that brings nothing, not even the answer to a ping, for this long is dropped; pings go out at half of it.
+    std::chrono::milliseconds silence{6000};
+    std::size_t maxConnections = 20'000;
+    std::size_t maxQueuedBytes = std::size_t{1} << 20;
+};
+
+/// The realtime database's WebSocket endpoint at /database/v1, beside the room service's. A connection logs in with
+/// the backend's bearer token on its upgrade request, then signs in anonymously with its device key. The tree lives on
+/// the server's network thread and is written through to the store, one change after another, by a writer of its own.
+class DatabaseEndpoint : public Upgrades, private DatabaseKeeper {
+public:
+    /// Reads the tree from the store.
+    DatabaseEndpoint(Accounts& accounts, Database& store, const Clock& clock, const DatabaseEndpointSettings& settings);
+    ~DatabaseEndpoint() override;
+
+    /// The network thread's executor, on which the store's answers come back. Call before the first connection.
+    void Start(boost::asio::any_io_executor network);
+    /// Writes each top-level member of `tree` over what the store holds, before the first connection.
+    void Seed(const Engine::JsonValue& tree);
+
+    std::string_view Path() const override;
+    std::string Authorize(const Request& request) override;
+    void Take(boost::beast::tcp_stream stream, UpgradeRequest request, std::string player) override;
+    void Take(TlsStream stream, UpgradeRequest request, std::string player) override;
+
+    DatabaseService& Service() { return service; }
+    std::size_t OpenConnections() const { return service.Connections(); }
+
+    struct Shared {
+        DatabaseService& service;
+        DatabaseEndpointSettings settings;
+    };
+
+private:
+    void Keep(DatabaseChange change, std::function<void(bool kept)> done) override;
+
+    Accounts& accounts;
+    Database& store;
+    DatabaseEndpointSettings settings;
+    DatabaseService service;
+    std::shared_ptr<Shared> shared;
+    boost::asio::any_io_executor network;
+    /// One thread, so that the store keeps the changes in the order the tree took them.
+    boost::asio::thread_pool writer{1};
+};
+
+}  // namespace Server

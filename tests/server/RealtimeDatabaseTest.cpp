@@ -1,0 +1,406 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+#include "FaultRelay.h"
+#include "RoomClient.h"
+#include "TestServer.h"
+#include "server/realtime/DatabaseService.h"
+#include "server/store/Database.h"
+#include "wire/Database.h"
+
+using Engine::JsonValue;
+
+namespace {
+
+constexpr std::int64_t kFixedTime = 86'400'000;
+
+/// A signed-in link to the fixture's database, which answers each request before it is given the next.
+class DbLink {
+public:
+    explicit DbLink(const TestServer& server, std::string deviceKey = NewDeviceId(), unsigned short port = 0)
+        : link(port ? port : server.Port(), server.NewPlayer(), std::string(Wire::Database::kPath)) {
+        if (deviceKey.empty())
+            return;
+        const JsonValue answer = Call(JsonValue::MakeObject({{"op", "signInAnonymously"}, {"deviceKey", deviceKey}}));
+        EXPECT_EQ(KindOf(answer), "signedIn") << answer.Dump();
+        if (const JsonValue* given = answer.Find("uid"))
+            uid = given->AsText();
+    }
+
+    /// Sends the request with an id of its own, and gives its answer; what came before it is kept in `before`.
+    JsonValue Call(JsonValue request) {
+        const std::int64_t id = nextId++;
+        request.Set("id", id);
+        link.Send(request);
+        before.clear();
+        while (const std::optional<JsonValue> message = link.Next()) {
+            const JsonValue* answered = message->Find("id");
+            if (answered && answered->AsInt() == id)
+                return *message;
+            before.push_back(*message);
+        }
+        ADD_FAILURE() << "No answer to " << request.Dump();
+        return {};
+    }
+
+    JsonValue Set(const std::string& path, JsonValue value) {
+        return Call(JsonValue::MakeObject({{"op", "set"}, {"path", path}, {"value", std::move(value)}}));
+    }
+    JsonValue Get(const std::string& path) { return Call(JsonValue::MakeObject({{"op", "get"}, {"path", path}})); }
+    JsonValue Query(const std::string& path, JsonValue query) {
+        return Call(JsonValue::MakeObject({{"op", "get"}, {"path", path}, {"query", std::move(query)}}));
+    }
+
+    RoomClient link;
+    std::string uid;
+    std::vector<JsonValue> before;
+
+private:
+    std::int64_t nextId = 1;
+};
+
+/// A path of this test's own in the lobby, which any signed-in link may write.
+std::string Scratch() {
+    return "lobby/test-" + NewDeviceId().substr(0, 20);
+}
+
+int CodeOf(const JsonValue& answer) {
+    const JsonValue* code = answer.Find("code");
+    return KindOf(answer) == "error" && code ? static_cast<int>(code->AsInt()) : 0;
+}
+
+/// The keys of a query's answer, in its order.
+std::string KeysOf(const JsonValue& answer) {
+    std::string keys;
+    const JsonValue* children = answer.Find("children");
+    if (!children)
+        return "(no children) " + answer.Dump();
+    for (const JsonValue& pair : children->AsArray())
+        keys += (keys.empty() ? "" : " ") + pair.AsArray()[0].AsText();
+    return keys;
+}
+
+}  // namespace
+
+TEST(RealtimeDatabase, LetsALinkReadAndWriteOnlyWhatIsItsOwn) {
+    const TestServer server;
+    DbLink anonymous(server, "");
+    EXPECT_EQ(CodeOf(anonymous.Get("lobby")), Wire::Database::Code::kNotSignedIn);
+
+    DbLink me(server);
+    DbLink other(server);
+    ASSERT_EQ(me.uid.size(), 28U);
+    EXPECT_NE(me.uid, other.uid);
+    const std::string mine = "players/" + me.uid + "/pI";
+    const std::string theirs = "players/" + other.uid + "/pI";
+    const std::string board = "leaderboards/test-" + NewDeviceId().substr(0, 12);
+    struct Case {
+        std::string path;
+        bool read;
+        bool write;
+    };
+    const Case cases[] = {
+        {mine, true, true},
+        {theirs, false, false},
+        {"players", false, false},
+        {Scratch(), true, true},
+        {board + "/" + me.uid, true, true},
+        {board + "/week/" + me.uid, true, true},
+        {board + "/" + other.uid, true, false},
+        {"games/x", false, false},
+        {"", false, false},
+    };
+    const int denied = Wire::Database::Code::kPermissionDenied;
+    for (const Case& c : cases) {
+        EXPECT_EQ(CodeOf(me.Get(c.path)), c.read ? 0 : denied) << c.path;
+        EXPECT_EQ(CodeOf(me.Set(c.path, JsonValue::MakeObject({{"n", 1}}))), c.write ? 0 : denied) << c.path;
+        EXPECT_EQ(
+            CodeOf(me.Call(JsonValue::MakeObject({{"op", "onDisconnect"}, {"action", "remove"}, {"path", c.path}}))),
+            c.write ? 0 : denied)
+            << c.path;
+    }
+    EXPECT_EQ(other.Get(theirs).Find("value")->IsNull(), true);
+    EXPECT_EQ(CodeOf(me.Call(JsonValue::MakeObject({{"op", "listen"}, {"lid", 1}, {"path", theirs}}))), denied);
+
+    // The same device key signs in as the same user on every link, and one link is one user.
+    const std::string key = NewDeviceId();
+    DbLink first(server, key);
+    DbLink again(server, key);
+    EXPECT_EQ(first.uid, again.uid);
+    EXPECT_EQ(CodeOf(again.Call(JsonValue::MakeObject({{"op", "signInAnonymously"}, {"deviceKey", NewDeviceId()}}))),
+              denied);
+}
+
+TEST(RealtimeDatabase, RefusesBadPathsQueriesAndValuesBeforeUsingThem) {
+    const TestServer server;
+    DbLink me(server);
+    const std::string base = Scratch();
+    std::string deep = base;
+    // The scratch path is two deep.
+    for (int i = 0; i < 30; ++i)
+        deep += "/d";
+    const std::string bad[] = {
+        base + "//a", base + "/../players", "/" + base,     base + "/",      base + "/a.b",
+        base + "/a$", base + "/a#",         base + "/a[0]", base + "/a\x01", base + "/" + std::string(769, 'x'),
+        deep + "/x"};
+    for (const std::string& path : bad)
+        EXPECT_EQ(CodeOf(me.Set(path, 1)), Wire::Database::Code::kInvalidRequest) << path;
+    EXPECT_EQ(CodeOf(me.Set(base + "/" + std::string(768, 'x'), 1)), 0);
+    // 32 deep is the most.
+    EXPECT_EQ(CodeOf(me.Set(deep, 1)), 0);
+    EXPECT_EQ(CodeOf(me.Set(deep, JsonValue::MakeObject({{"x", 1}}))), Wire::Database::Code::kInvalidRequest);
+
+    const JsonValue badQueries[] = {
+        JsonValue::MakeObject({{"orderBy", "size"}}),
+        JsonValue::MakeObject({{"orderBy", "child"}}),
+        JsonValue::MakeObject({{"orderBy", "value"}, {"limitToFirst", 0}}),
+        JsonValue::MakeObject({{"orderBy", "value"}, {"limitToLast", 1001}}),
+        JsonValue::MakeObject({{"orderBy", "value"}, {"limitToFirst", 1}, {"limitToLast", 1}}),
+        JsonValue::MakeObject({{"orderBy", "key"}, {"startAt", 3}}),
+        JsonValue::MakeObject({{"orderBy", "value"}, {"equalTo", JsonValue::MakeObject()}}),
+        JsonValue::MakeObject({{"orderBy", "value"}, {"equalTo", 1}, {"startAt", 1}}),
+    };
+    for (const JsonValue& query : badQueries)
+        EXPECT_EQ(CodeOf(me.Query(base, query)), Wire::Database::Code::kInvalidRequest) << query.Dump();
+    EXPECT_EQ(CodeOf(me.Query(base, JsonValue::MakeObject({{"orderBy", "value"}, {"limitToLast", 1000}}))), 0);
+
+    const JsonValue badValues[] = {
+        JsonValue::MakeObject({{"a.b", 1}}),
+        JsonValue::MakeObject({{"", 1}}),
+        JsonValue::MakeObject({{".sv", "now"}}),
+    };
+    for (const JsonValue& value : badValues)
+        EXPECT_EQ(CodeOf(me.Set(base + "/v", value)), Wire::Database::Code::kInvalidRequest) << value.Dump();
+    EXPECT_EQ(CodeOf(me.Call(JsonValue::MakeObject({{"op", "drop"}, {"path", base}}))),
+              Wire::Database::Code::kInvalidRequest);
+    me.link.SendText("not json");
+    EXPECT_EQ(CodeOf(me.link.Expect("error")), Wire::Database::Code::kInvalidRequest);
+}
+
+TEST(RealtimeDatabase, OrdersChildrenByClassThenValueThenKey) {
+    const TestServer server;
+    DbLink me(server);
+    const std::string base = Scratch();
+    // One child of each class, two that tie, and one that lacks the ordering child.
+    const std::pair<const char*, JsonValue> children[] = {
+        {"obj", JsonValue::MakeObject({{"r", JsonValue::MakeObject({{"x", 1}})}})},
+        {"txtB", JsonValue::MakeObject({{"r", "b"}})},
+        {"txtA", JsonValue::MakeObject({{"r", "a"}})},
+        {"big", JsonValue::MakeObject({{"r", 10}})},
+        {"half", JsonValue::MakeObject({{"r", 2.5}})},
+        {"tie2", JsonValue::MakeObject({{"r", 2}})},
+        {"tie1", JsonValue::MakeObject({{"r", 2}})},
+        {"yes", JsonValue::MakeObject({{"r", true}})},
+        {"no", JsonValue::MakeObject({{"r", false}})},
+        {"none", JsonValue::MakeObject({{"s", 1}})},
+    };
+    JsonValue all = JsonValue::MakeObject();
+    for (const auto& [key, value] : children)
+        all.Set(key, value);
+    ASSERT_EQ(CodeOf(me.Set(base, all)), 0);
+
+    const auto child = [](JsonValue more = JsonValue::MakeObject()) {
+        JsonValue query = JsonValue::MakeObject({{"orderBy", "child"}, {"child", "r"}});
+        for (const auto& [key, value] : more.AsObject())
+            query.Set(key, value);
+        return query;
+    };
+    struct Case {
+        JsonValue query;
+        std::string keys;
+    };
+    const Case cases[] = {
+        {child(), "none no yes tie1 tie2 half big txtA txtB obj"},
+        {child(JsonValue::MakeObject({{"limitToFirst", 3}})), "none no yes"},
+        {child(JsonValue::MakeObject({{"limitToLast", 2}})), "txtB obj"},
+        {child(JsonValue::MakeObject({{"startAt", 2}, {"endAt", 10}})), "tie1 tie2 half big"},
+        {child(JsonValue::MakeObject({{"startAt", 2.1}})), "half big txtA txtB obj"},
+        {child(JsonValue::MakeObject({{"endAt", true}})), "none no yes"},
+        {child(JsonValue::MakeObject({{"equalTo", 2}})), "tie1 tie2"},
+        {child(JsonValue::MakeObject({{"equalTo", "b"}})), "txtB"},
+        {child(JsonValue::MakeObject({{"startAt", 2}, {"limitToLast", 2}, {"endAt", "a"}})), "big txtA"},
+        {JsonValue::MakeObject({{"orderBy", "key"}, {"startAt", "n"}, {"endAt", "tie2"}}), "no none obj tie1 tie2"},
+        {JsonValue::MakeObject({{"orderBy", "child"}, {"child", "r/x"}, {"limitToLast", 1}}), "obj"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KeysOf(me.Query(base, c.query)), c.keys) << c.query.Dump();
+
+    // Keys that are whole numbers come first, by number; an array is kept as an object of its indexes.
+    ASSERT_EQ(CodeOf(me.Set(base + "/k", JsonValue::MakeObject({{"b", 1}, {"10", 2}, {"9", 3}, {"a", 4}, {"09", 5}}))),
+              0);
+    EXPECT_EQ(KeysOf(me.Query(base + "/k", JsonValue::MakeObject({{"orderBy", "key"}}))), "9 10 09 a b");
+    EXPECT_EQ(KeysOf(me.Query(base + "/k", JsonValue::MakeObject({{"orderBy", "value"}, {"limitToFirst", 2}}))),
+              "b 10");
+    ASSERT_EQ(CodeOf(me.Set(base + "/list", JsonValue::MakeArray({"x", JsonValue(), "z"}))), 0);
+    EXPECT_EQ(me.Get(base + "/list").Find("value")->Dump(), R"({"0":"x","2":"z"})");
+    EXPECT_EQ(KeysOf(me.Query(base + "/missing", JsonValue::MakeObject({{"orderBy", "key"}}))), "");
+}
+
+TEST(RealtimeDatabase, SendsAWritesChangesToEveryListenerBeforeItsAnswer) {
+    const TestServer server;
+    DbLink writer(server);
+    DbLink watcher(server);
+    const std::string base = Scratch();
+
+    // A listener gets the value at once, then each change at or below its path, and null once it is removed.
+    ASSERT_EQ(CodeOf(writer.Call(JsonValue::MakeObject({{"op", "listen"}, {"lid", 7}, {"path", base + "/room"}}))), 0);
+    JsonValue first = writer.link.Expect("value");
+    EXPECT_TRUE(first.Find("value")->IsNull());
+    ASSERT_EQ(
+        CodeOf(watcher.Call(JsonValue::MakeObject(
+            {{"op", "listen"}, {"lid", 1}, {"path", base}, {"query", JsonValue::MakeObject({{"orderBy", "key"}})}}))),
+        0);
+    watcher.link.Expect("value");
+
+    const JsonValue answer = writer.Set(base + "/room/waitingPlayers/a", true);
+    EXPECT_EQ(KindOf(answer), "ok");
+    ASSERT_EQ(writer.before.size(), 1U) << "the writer's own listener hears of the write before its answer";
+    EXPECT_EQ(writer.before[0].Find("lid")->AsInt(), 7);
+    EXPECT_EQ(writer.before[0].Find("value")->Dump(), R"({"waitingPlayers":{"a":true}})");
+    const JsonValue seen = watcher.link.Expect("value");
+    EXPECT_EQ(seen.Find("children")->Dump(), R"([["room",{"waitingPlayers":{"a":true}}]])");
+
+    // A write that changes nothing tells no one; one above the path tells the listener below it.
+    writer.Set(base + "/room/waitingPlayers/a", true);
+    EXPECT_TRUE(writer.before.empty());
+    writer.Set(base, JsonValue::MakeObject({{"room", JsonValue::MakeObject({{"max", 2}})}}));
+    ASSERT_EQ(writer.before.size(), 1U);
+    EXPECT_EQ(writer.before[0].Find("value")->Dump(), R"({"max":2})");
+    EXPECT_EQ(KindOf(writer.Call(JsonValue::MakeObject({{"op", "remove"}, {"path", base + "/room"}}))), "ok");
+    ASSERT_EQ(writer.before.size(), 1U);
+    EXPECT_TRUE(writer.before[0].Find("value")->IsNull());
+
+    // After unlisten nothing more comes.
+    writer.Call(JsonValue::MakeObject({{"op", "unlisten"}, {"lid", 7}}));
+    writer.Set(base + "/room/max", 3);
+    EXPECT_TRUE(writer.before.empty());
+}
+
+TEST(RealtimeDatabase, ReplacesTheServerTimestampWhereverItStands) {
+    const TestServer server;
+    DbLink me(server);
+    const std::string base = Scratch();
+    const JsonValue stamp = JsonValue::MakeObject({{".sv", "timestamp"}});
+    me.Set(base, JsonValue::MakeObject({{"tC", stamp}, {"deep", JsonValue::MakeObject({{"at", stamp}})}}));
+    const std::string time = std::to_string(kFixedTime);
+    EXPECT_EQ(me.Get(base).Find("value")->Dump(), R"({"deep":{"at":)" + time + R"(},"tC":)" + time + "}");
+}
+
+TEST(RealtimeDatabase, RunsOnDisconnectWritesOnACloseAResetAndAStallButNotOnceCancelled) {
+    const TestServer server;
+    DbLink watcher(server);
+    const std::string base = Scratch();
+    watcher.Set(base, JsonValue::MakeObject({{"close", 1}, {"reset", 1}, {"stall", 1}, {"kept", 1}}));
+    FaultRelay relay(server.Port());
+
+    const auto arm = [&](DbLink& link, const std::string& name) {
+        EXPECT_EQ(CodeOf(link.Call(JsonValue::MakeObject(
+                      {{"op", "onDisconnect"}, {"action", "remove"}, {"path", base + "/" + name}}))),
+                  0);
+        EXPECT_EQ(CodeOf(link.Call(JsonValue::MakeObject({{"op", "onDisconnect"},
+                                                          {"action", "set"},
+                                                          {"path", base + "/gone/" + name},
+                                                          {"value", JsonValue::MakeObject({{".sv", "timestamp"}})}}))),
+                  0);
+    };
+    const auto gone = [&](const std::string& name, std::chrono::milliseconds within) {
+        const auto until = std::chrono::steady_clock::now() + within;
+        while (std::chrono::steady_clock::now() < until) {
+            if (watcher.Get(base + "/" + name).Find("value")->IsNull())
+                return watcher.Get(base + "/gone/" + name).Find("value")->Dump() == std::to_string(kFixedTime);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    };
+
+    {
+        DbLink closing(server);
+        arm(closing, "close");
+        closing.link.Close();
+    }
+    EXPECT_TRUE(gone("close", std::chrono::seconds(3)));
+    {
+        DbLink reset(server, NewDeviceId(), relay.Port());
+        arm(reset, "reset");
+        relay.Cut();
+        EXPECT_TRUE(gone("reset", std::chrono::seconds(3)));
+    }
+    {
+        DbLink stalled(server, NewDeviceId(), relay.Port());
+        arm(stalled, "stall");
+        relay.Stall(true);
+        // The fixture's server drops a link silent for 1 s.
+        EXPECT_FALSE(gone("stall", std::chrono::milliseconds(300)));
+        EXPECT_TRUE(gone("stall", std::chrono::seconds(4)));
+        relay.Stall(false);
+    }
+    {
+        DbLink cancelled(server);
+        arm(cancelled, "kept");
+        EXPECT_EQ(CodeOf(cancelled.Call(JsonValue::MakeObject({{"op", "cancelOnDisconnect"}, {"path", base}}))), 0);
+        cancelled.link.Close();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(watcher.Get(base + "/kept").Find("value")->Dump(), "1");
+    EXPECT_TRUE(watcher.Get(base + "/gone/kept").Find("value")->IsNull());
+}
+
+namespace {
+
+class RecordingOutlet : public Server::DatabaseOutlet {
+public:
+    void Send(std::shared_ptr<const std::string> frame) override { frames.push_back(*frame); }
+    void Cut(std::string_view) override { cut = true; }
+    std::vector<std::string> frames;
+    bool cut = false;
+};
+
+/// Keeps each change in the test's store at once.
+class StoreKeeper : public Server::DatabaseKeeper {
+public:
+    explicit StoreKeeper(Server::Database& store) : store(store) {}
+    void Keep(Server::DatabaseChange change, std::function<void(bool)> done) override {
+        store.Transact([&](Server::Sql& sql) { Server::DatabaseService::KeepIn(sql, change); });
+        done(true);
+    }
+    Server::Database& store;
+};
+
+}  // namespace
+
+TEST(RealtimeDatabase, ReadsBackFromTheStoreWhatItsWritesLeft) {
+    const std::unique_ptr<Server::Database> store = OpenTestDatabase();
+    store->Transact([](Server::Sql& sql) { sql.Execute("DELETE FROM realtime_node", {}); });
+    Server::Clock clock;
+    clock.Fix(kFixedTime);
+    StoreKeeper keeper(*store);
+    Server::DatabaseService service(clock, keeper);
+    RecordingOutlet outlet;
+    const auto id = service.Open(outlet, "player");
+    const auto send = [&](const JsonValue& message) { service.Receive(id, message.Dump()); };
+    send(JsonValue::MakeObject({{"op", "signInAnonymously"}, {"deviceKey", NewDeviceId()}}));
+    const std::vector<std::pair<std::string, JsonValue>> writes = {
+        {"lobby/rooms/r1", JsonValue::MakeObject({{"name", "r1"}, {"max", 2}, {"open", true}})},
+        {"lobby/rooms/r1/max", "leaf"},
+        {"lobby/rooms/r1/max/deeper", 3},
+        {"lobby/rooms/r2", JsonValue::MakeObject({{"tC", JsonValue::MakeObject({{".sv", "timestamp"}})}})},
+        {"lobby/rooms/r1/open", JsonValue()},
+        {"lobby/roomInfo", JsonValue::MakeObject({{"r1", 1.5}, {"r10", "x"}, {"r1-", false}})},
+        {"lobby/roomInfo/r1", JsonValue()},
+        {"lobby/nothing/here", JsonValue()},
+    };
+    for (const auto& [path, value] : writes)
+        send(JsonValue::MakeObject({{"op", "set"}, {"path", path}, {"value", value}}));
+    for (const std::string& frame : outlet.frames)
+        EXPECT_EQ(frame.find("error"), std::string::npos) << frame;
+    const std::string expected = service.ValueAt({"lobby"}).Dump();
+    EXPECT_EQ(expected, R"({"roomInfo":{"r1-":false,"r10":"x"},"rooms":{"r1":{"max":{"deeper":3},"name":"r1"},)"
+                        R"("r2":{"tC":86400000}}})");
+
+    Server::DatabaseService restarted(clock, keeper);
+    store->Read([&](Server::Sql& sql) { Server::DatabaseService::LoadFrom(sql, restarted); });
+    EXPECT_EQ(restarted.ValueAt({"lobby"}).Dump(), expected);
+    service.Closed(id);
+}
