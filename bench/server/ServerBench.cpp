@@ -43,6 +43,8 @@ struct Settings {
     int rooms = 5000;
     /// Events that each player raises a second: a duel's moves, powerups and barriers.
     double eventsPerSecond = 1;
+    /// Listeners held by the realtime database, a hundred of them on the path that is written.
+    int listeners = 10'000;
 };
 
 std::string FirstLine(const std::filesystem::path& path) {
@@ -244,7 +246,8 @@ public:
     struct Player : std::enable_shared_from_this<Player> {
         Player(RoomLoad& load, int index) : load(load), index(index), ws(load.io) {}
 
-        void Open(unsigned short port, std::string path, std::string token, std::function<void()> opened) {
+        void Open(unsigned short port, const std::string& path, const std::string& token,
+                  const std::function<void()>& opened) {
             beast::get_lowest_layer(ws).async_connect(
                 tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port),
                 [self = shared_from_this(), path, token, opened](beast::error_code error) {
@@ -549,6 +552,88 @@ void RoomBench(const Settings& settings, const std::filesystem::path& folder, co
     waitpid(echo, nullptr, 0);
 }
 
+/// Holds listeners in the realtime database on a hundred links, a hundred of them on one path, and writes that path
+/// over and over: how soon each write reaches each of those listeners, and what a listener costs in memory.
+void DatabaseBench(const Settings& settings, const std::filesystem::path& folder, const std::string& data) {
+    constexpr int kLinks = 100;
+    const std::string config = (folder / "database.json").string();
+    std::ofstream(config) << R"({"maxConnections": 100000, "realtime": {"maxConnections": 100000}})";
+    const pid_t server = StartPinned({settings.serverProgram, "--listen", "127.0.0.1:0", "--port-file",
+                                      (folder / "database-port").string(), "--data-dir", data, "--config", config},
+                                     settings.core);
+    const unsigned short port = WaitForPort(folder / "database-port");
+    std::vector<std::string> tokens;
+    {
+        Connection logins(port);
+        for (int i = 0; i <= kLinks; ++i)
+            tokens.push_back(Token(logins.Post("/backend/v1/login", LoginBody(i % settings.players)).second));
+    }
+    RoomLoad load;
+    int signedIn = 0;
+    int values = 0;
+    int oks = 0;
+    for (int i = 0; i <= kLinks; ++i) {
+        auto link = std::make_shared<RoomLoad::Player>(load, i);
+        load.players.push_back(link);
+        link->expect = [&](const Engine::JsonValue& message) {
+            const std::string& ev = message.Find("ev")->AsText();
+            signedIn += ev == "signedIn" ? 1 : 0;
+            values += ev == "value" ? 1 : 0;
+            oks += ev == "ok" ? 1 : 0;
+        };
+        link->Open(port, "/database/v1", tokens[static_cast<std::size_t>(i)], [link, i] {
+            link->Send(R"({"op":"signInAnonymously","deviceKey":"benchbenchbenchbenchbenchbenchbench)" +
+                       std::to_string(1000 + i) + R"("})");
+        });
+    }
+    if (!load.RunUntil([&] { return signedIn == kLinks + 1; }, std::chrono::seconds(30)))
+        throw std::runtime_error("Not every link signed in to the database");
+    load.io.run_for(std::chrono::milliseconds(300));
+    const long before = ResidentKilobytes(server);
+    const int each = std::max(1, settings.listeners / kLinks);
+    for (int i = 0; i < kLinks; ++i) {
+        auto& link = *load.players[static_cast<std::size_t>(i)];
+        link.Send(R"({"op":"listen","lid":0,"path":"lobby/bench/hot"})");
+        for (int l = 1; l < each; ++l) {
+            link.Send(R"({"op":"listen","lid":)" + std::to_string(l) + R"(,"path":"lobby/bench/cold/)" +
+                      std::to_string(i) + "/" + std::to_string(l) + R"("})");
+        }
+        if (i % 10 == 9)
+            load.RunUntil([&] { return values >= (i + 1) * each; }, std::chrono::seconds(30));
+    }
+    const int held = kLinks * each;
+    if (!load.RunUntil([&] { return values == held; }, std::chrono::seconds(60)))
+        throw std::runtime_error("Not every listener was taken");
+    load.io.run_for(std::chrono::milliseconds(300));
+    const long after = ResidentKilobytes(server);
+    std::cout << "realtime database: " << held << " listeners held on " << kLinks << " links, " << kLinks
+              << " of them on the path written; resident memory a listener " << std::fixed << std::setprecision(0)
+              << static_cast<double>(after - before) * 1024 / held << " bytes\n";
+
+    // The last link writes the hot path a hundred times a second; each write reaches a hundred listeners.
+    auto& writer = *load.players.back();
+    const double used = ProcessorSeconds(server);
+    const auto started = Clock::now();
+    const auto until = started + std::chrono::duration<double>(settings.seconds);
+    int writes = 0;
+    load.measuring = true;
+    while (Clock::now() < until && load.failures == 0) {
+        const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch());
+        writer.Send(R"({"op":"set","path":"lobby/bench/hot","value":{"t":)" + std::to_string(micros.count()) + "}}");
+        load.sent += kLinks;
+        ++writes;
+        load.io.run_for(std::chrono::milliseconds(10));
+    }
+    load.measuring = false;
+    load.RunUntil([&] { return load.relayed >= load.sent; }, std::chrono::seconds(5));
+    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    std::cout << writes << " writes, each to " << kLinks << " listeners; ";
+    PrintRelay("write to listener", load, seconds, ProcessorSeconds(server) - used);
+    load.Close();
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) try {
@@ -567,6 +652,10 @@ int main(int argc, char** argv) try {
     std::string webSocketEchoPortFile;
     commandLine.add_option("--ws-echo", webSocketEchoPortFile, "be the WebSocket echo, writing its port here")
         ->group("");
+    commandLine.add_option("--listeners", settings.listeners, "listeners held by the realtime database")
+        ->check(CLI::Range(100, 100'000));
+    std::string only;
+    commandLine.add_option("--only", only, "run one part alone: database")->check(CLI::IsMember({"database"}));
     CLI11_PARSE(commandLine, argc, argv);
     if (!echoPortFile.empty())
         return Echo(echoPortFile);
@@ -589,6 +678,11 @@ int main(int argc, char** argv) try {
     std::cout << "Seeded " << settings.players << " players in "
               << std::chrono::duration<double>(Clock::now() - seeded).count() << " s\n";
 
+    if (only == "database") {
+        DatabaseBench(settings, folder, data);
+        std::filesystem::remove_all(folder);
+        return 0;
+    }
     const pid_t server = StartPinned({settings.serverProgram, "--listen", "127.0.0.1:0", "--port-file",
                                       (folder / "port").string(), "--data-dir", data},
                                      settings.core);
@@ -638,6 +732,7 @@ int main(int argc, char** argv) try {
     kill(echo, SIGTERM);
     waitpid(echo, nullptr, 0);
     RoomBench(settings, folder, data);
+    DatabaseBench(settings, folder, data);
     std::filesystem::remove_all(folder);
     return 0;
 } catch (const std::exception& failure) {

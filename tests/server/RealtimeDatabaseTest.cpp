@@ -201,7 +201,7 @@ TEST(RealtimeDatabase, OrdersChildrenByClassThenValueThenKey) {
         all.Set(key, value);
     ASSERT_EQ(CodeOf(me.Set(base, all)), 0);
 
-    const auto child = [](JsonValue more = JsonValue::MakeObject()) {
+    const auto child = [](const JsonValue& more = JsonValue::MakeObject()) {
         JsonValue query = JsonValue::MakeObject({{"orderBy", "child"}, {"child", "r"}});
         for (const auto& [key, value] : more.AsObject())
             query.Set(key, value);

@@ -33,7 +33,7 @@ public:
     ~DatabaseEndpoint() override;
 
     /// The network thread's executor, on which the store's answers come back. Call before the first connection.
-    void Start(boost::asio::any_io_executor network);
+    void Start(boost::asio::any_io_executor executor);
     /// Writes each top-level member of `tree` over what the store holds, before the first connection.
     void Seed(const Engine::JsonValue& tree);
 
