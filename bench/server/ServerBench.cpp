@@ -244,7 +244,8 @@ public:
     struct Player : std::enable_shared_from_this<Player> {
         Player(RoomLoad& load, int index) : load(load), index(index), ws(load.io) {}
 
-        void Open(unsigned short port, std::string path, std::string token, std::function<void()> opened) {
+        void Open(unsigned short port, const std::string& path, const std::string& token,
+                  const std::function<void()>& opened) {
             beast::get_lowest_layer(ws).async_connect(
                 tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port),
                 [self = shared_from_this(), path, token, opened](beast::error_code error) {
