@@ -36,6 +36,10 @@ public:
     /// True throughout the frame that the key's press was handed to.
     bool WentDown(Key key) const;
     Vec2 PointerPosition() const { return pointer; }
+    /// True throughout the frame in which a press of the pointer ended.
+    bool WasReleased() const { return release.has_value(); }
+    /// Whether the press that ended this frame moved far enough to be a drag; false when none ended.
+    bool WasDragReleased() const { return release && release->wasDrag; }
 
     /// The field that takes text, if any.
     Ref<InputField> Focus() const { return focus; }
@@ -56,7 +60,14 @@ private:
     void Move(Vec2 point);
     void Up(bool mayClick);
 
+    struct Release {
+        bool wasDrag = false;
+    };
+
     std::vector<std::function<void()>> queue;
+    /// The GUI holds the press.
+    bool isGuiPress = false;
+    std::optional<Release> release;
     std::vector<Key> keysDown;
     Vec2 pointer;
     std::optional<Press> press;
