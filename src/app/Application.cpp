@@ -5,11 +5,18 @@
 #include "engine/base/Time.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/graphics/Camera.h"
+#include "foundation/configuration/ConfigurationManager.h"
 #include "platform/DeviceKey.h"
 
 namespace App {
 
 using namespace Engine;
+
+namespace {
+
+constexpr const char* kConfigurations = "data/configuration/manager";
+
+}  // namespace
 
 Application::Application(const Options& options)
     : dataFolder(options.dataFolder),
@@ -25,6 +32,11 @@ Application::Application(const Options& options)
     Shared<Clock>().wall = options.wallClock;
     Camera::Main().SetScreenSize(options.screenSize.width, options.screenSize.height);
     ProvideServices(dataFolder, options);
+    if (!options.buildConfiguration.empty()) {
+        Content()
+            .Load<Fodrel::ConfigurationManager>(kConfigurations)
+            .ApplyBuildConfiguration(options.buildConfiguration);
+    }
 }
 
 Application::~Application() {

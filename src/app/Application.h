@@ -21,6 +21,8 @@ struct Options {
     Platform::PixelSize screenSize;
     std::string language = "English";
     bool isDevelopmentRun = false;
+    /// The build configuration to put in force before the game starts; empty for the one that the content chooses.
+    std::string buildConfiguration;
     /// The address of the game's server; empty to play without one.
     std::string server;
     /// The game-services account's key file; empty for the person's own.

@@ -24,6 +24,8 @@ public:
     ~Driver();
 
     const App::Options& GetOptions() const { return options; }
+    /// What the next restart starts with.
+    App::Options& ChangeOptions() { return options; }
 
     void RunFrames(int count = 1);
     /// Paces each frame to the real clock, for runs against a server whose answers take real time.

@@ -50,7 +50,9 @@ void Gui::Join(Component& component) {
     if (dynamic_cast<Hook*>(&component) == nullptr) {
         throw std::invalid_argument(component.GetType().name + " draws no GUI");
     }
-    hooks.emplace_back(component);
+    if (std::ranges::count(hooks, Ref<Component>(component)) == 0) {
+        hooks.emplace_back(component);
+    }
 }
 
 void Gui::SetScale(float newScale) {
