@@ -58,7 +58,15 @@ void ManualTestManager::Describe(TypeBuilder<ManualTestManager>& type) {
         .Field("enableQAOptions", &ManualTestManager::enableQAOptions)
         .Property("logList", &ManualTestManager::GetLogList, &ManualTestManager::SetLogList, Transient{})
         .Field("scrollPosition", &ManualTestManager::scrollPosition, Transient{})
+        .Field("testFields", &ManualTestManager::testFields)
+        .Field("templates", &ManualTestManager::templates)
         .Method("Refresh", &ManualTestManager::Refresh)
+        .Method("CreateTemplate", &ManualTestManager::CreateTemplate)
+        .Method("LoadTemplate", &ManualTestManager::LoadTemplate)
+        .Method("UpdateTemplate", &ManualTestManager::UpdateTemplate)
+        .Method("RenameTemplate", &ManualTestManager::RenameTemplate)
+        .Method("DeleteTemplate", &ManualTestManager::DeleteTemplate)
+        .Method("ClearTestFields", &ManualTestManager::ClearTestFields)
         .Method("FindTestables", &ManualTestManager::FindTestables);
 }
 
@@ -249,6 +257,75 @@ void ManualTestManager::Call(const ZekkoMethod& hook, const CallParameters& argu
     const Value value = result.View();
     const bool isNone = value.GetKind() == Kind::Reference && value.GetObject() == nullptr;
     Log::Info("Zekko call returned: " + (isNone ? std::string() : value.ToText()));
+}
+
+namespace {
+
+std::vector<TestField> ActiveFields(const std::vector<TestField>& fields) {
+    std::vector<TestField> active;
+    std::ranges::copy_if(fields, std::back_inserter(active), &TestField::isTestValueActive);
+    return active;
+}
+
+}  // namespace
+
+void ManualTestManager::CreateTemplate() {
+    templates.emplace_back(newTemplateName, ActiveFields(testFields));
+}
+
+TestFieldTemplate* ManualTestManager::GetTemplate(std::string_view templateId) {
+    const auto found = std::ranges::find(templates, templateId, &TestFieldTemplate::id);
+    return found == templates.end() ? nullptr : &*found;
+}
+
+namespace {
+
+TestFieldTemplate& Existing(TestFieldTemplate* found, std::string_view templateId) {
+    if (found == nullptr) {
+        throw std::invalid_argument(Format("No field template has the id {}", templateId));
+    }
+    return *found;
+}
+
+}  // namespace
+
+void ManualTestManager::LoadTemplate(const std::string& templateId) {
+    // Copies, so that the template itself never changes.
+    for (TestField copy : Existing(GetTemplate(templateId), templateId).testFields) {
+        copy.SetOriginalValue(copy.GetCurrentValue());
+        copy.ApplyTestValue();
+        for (TestField& field : testFields) {
+            if (field.testable == copy.testable && field.fieldName == copy.fieldName) {
+                field.isTestValueActive = true;
+            }
+        }
+    }
+}
+
+void ManualTestManager::UpdateTemplate(const std::string& templateId) {
+    TestFieldTemplate& old = Existing(GetTemplate(templateId), templateId);
+    old = TestFieldTemplate(old.name, ActiveFields(testFields));
+}
+
+void ManualTestManager::RenameTemplate(const std::string& templateId) {
+    Existing(GetTemplate(templateId), templateId).name = newTemplateName;
+}
+
+void ManualTestManager::DeleteTemplate(const std::string& templateId) {
+    std::erase_if(templates, [&](const TestFieldTemplate& held) { return held.id == templateId; });
+}
+
+void ManualTestManager::ClearTestFields() {
+    std::vector<TestField> kept;
+    for (TestField& field : testFields) {
+        try {
+            field.ApplyOriginalValue();
+            kept.push_back(field);
+        } catch (const std::exception& error) {
+            Log::Warning(Format("Dropped the test field {}: {}", field.fieldName, error.what()));
+        }
+    }
+    testFields = std::move(kept);
 }
 
 void ManualTestManager::OnGui(Gui& gui) {

@@ -9,6 +9,7 @@
 #include "engine/widgets/Gui.h"
 #include "foundation/configuration/Configurable.h"
 #include "foundation/core/Testable.h"
+#include "qa/zekko/TestField.h"
 
 namespace Zekko {
 
@@ -76,6 +77,20 @@ public:
     static void Call(const ZekkoMethod& hook, const CallParameters& parameters);
     static std::string DisplayName(const ZekkoMethod& hook);
 
+    // Templates of test fields. Those that take an id throw for one that no template has, except `GetTemplate` and
+    // `DeleteTemplate`, which do nothing.
+    /// Named `newTemplateName`, with copies of the active test fields.
+    void CreateTemplate();
+    TestFieldTemplate* GetTemplate(std::string_view templateId);
+    /// Writes the template's test values, and marks the test fields of the same component and field active.
+    void LoadTemplate(const std::string& templateId);
+    /// The same name, with copies of the active test fields, under a new id.
+    void UpdateTemplate(const std::string& templateId);
+    void RenameTemplate(const std::string& templateId);
+    void DeleteTemplate(const std::string& templateId);
+    /// Puts back every field's own value; a field that cannot be put back is dropped.
+    void ClearTestFields();
+
     std::string GetLogList() const;
     void SetLogList(std::string_view text);
 
@@ -89,6 +104,8 @@ public:
     static constexpr std::size_t kLogBound = 64 * 1024;
 
     std::string newTemplateName;
+    std::vector<TestField> testFields;
+    std::vector<TestFieldTemplate> templates;
     bool showOnBuild = false;
     bool showQA = false;
     bool enableQAOptions = false;
