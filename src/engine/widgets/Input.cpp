@@ -151,7 +151,7 @@ void Input::Up(bool mayClick) {
         if (Gui* gui = Provided<Gui>(); gui != nullptr && mayClick) {
             gui->Release(pointer);
         }
-        release = Release{};
+        release = Release{.onGui = true};
         return;
     }
     if (!press) {
@@ -159,12 +159,13 @@ void Input::Up(bool mayClick) {
     }
     const Press ended = *std::exchange(press, std::nullopt);
     const bool wasDragged = ended.hasMoved && ended.dragged;
-    release = Release{ended.hasMoved};
+    release = Release{.wasDrag = ended.hasMoved};
     // The up comes first, since a button that shrinks while it is pressed may have left the pointer.
     Tell(ended.pressed, &PressHandler::OnPointerUp, ended.event);
     if (wasDragged) {
         Tell(ended.dragged, &DragHandler::OnDragEnd, ended.event);
     } else if (mayClick && NearestWith<PressHandler>(HitAt(ended.event.position)) == ended.pressed) {
+        release->clicked = ended.pressed;
         Tell(ended.pressed, &PressHandler::OnPointerClick, ended.event);
     }
 }

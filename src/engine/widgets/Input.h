@@ -40,6 +40,10 @@ public:
     bool WasReleased() const { return release.has_value(); }
     /// Whether the press that ended this frame moved far enough to be a drag; false when none ended.
     bool WasDragReleased() const { return release && release->wasDrag; }
+    /// Whether the press that ended this frame was one that the GUI held.
+    bool WasGuiReleased() const { return release && release->onGui; }
+    /// The node whose handlers took the click of this frame, or none.
+    Ref<Node> ClickedNode() const { return release ? release->clicked : nullptr; }
 
     /// The field that takes text, if any.
     Ref<InputField> Focus() const { return focus; }
@@ -62,6 +66,8 @@ private:
 
     struct Release {
         bool wasDrag = false;
+        bool onGui = false;
+        Ref<Node> clicked;
     };
 
     std::vector<std::function<void()>> queue;

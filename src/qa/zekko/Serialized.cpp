@@ -59,9 +59,13 @@ SerializedType SerializedType::GetSerializedTypeOfObject(const Object* object) {
     return GetSerializedType(object == nullptr ? nullptr : &object->GetType());
 }
 
-const Type* SerializedType::GetUnSerializedType() const {
+const Type* SerializedType::GetUnSerializedType(const Type* expected) const {
     if (isNull || typeName.empty() || (!assemblyName.empty() && assemblyName != kAssemblyName)) {
         return nullptr;
+    }
+    if (expected != nullptr && expected->fullName == typeName) {
+        Types().byName.emplace(typeName, expected);
+        return expected;
     }
     if (const auto cached = Types().byName.find(typeName); cached != Types().byName.end()) {
         return cached->second;
@@ -80,7 +84,7 @@ const Type* SerializedType::GetUnSerializedType() const {
     return found;
 }
 
-const Type* SerializedType::GetUnSerializedType(const Type& base) const {
+const Type* SerializedType::GetUnSerializedBase(const Type& base) const {
     const Type* type = GetUnSerializedType();
     return type != nullptr && type->IsA(base) ? type : nullptr;
 }
@@ -236,8 +240,8 @@ void SerializedItem::SetArray(Value value) {
     }
 }
 
-Box SerializedItem::Get() {
-    const Type* resolved = type.GetUnSerializedType();
+Box SerializedItem::Get(const Type* expected) {
+    const Type* resolved = type.GetUnSerializedType(expected);
     if (isNull || resolved == nullptr) {
         return {};
     }
@@ -272,7 +276,7 @@ Box SerializedItem::GetArray(const Type& listType) {
     auto read = [&](auto& items) {
         view.Reset(items.size());
         for (std::size_t i = 0; i < items.size(); ++i) {
-            const Box value = items[i].Get();
+            const Box value = items[i].Get(&element);
             if (value && &value.View().GetType() == &element) {
                 view.At(i).CopyFrom(value.View());
             } else if (value) {
@@ -340,7 +344,7 @@ void SerializedFieldStorage::Reinstate(Value object) const {
         if (field == nullptr || !field->IsPublic() || !field->IsWritable()) {
             throw std::runtime_error(Format("{} has no field {}", object.GetType().name, pair.fieldName));
         }
-        const Box value = pair.target.Get();
+        const Box value = pair.target.Get(&field->type());
         if (!value) {
             field->Set(object, Box(field->type()).View());
         } else if (&value.View().GetType() == &field->type()) {

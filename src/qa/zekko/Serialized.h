@@ -22,11 +22,12 @@ struct SerializedType {
     static SerializedType GetSerializedType(const Engine::Type* type);
     static SerializedType GetSerializedTypeOfObject(const Engine::Object* object);
 
-    /// Null for a null record, an empty name, or a name that nothing here has.
-    const Engine::Type* GetUnSerializedType() const;
+    /// Null for a null record, an empty name, or a name that nothing here has. `expected` is the type that the caller
+    /// has in mind, which the name may name.
+    const Engine::Type* GetUnSerializedType(const Engine::Type* expected = nullptr) const;
     /// The same, but also null for a type that is not `base` or derived from it: what a file names is never made
     /// unless it is what the caller expects.
-    const Engine::Type* GetUnSerializedType(const Engine::Type& base) const;
+    const Engine::Type* GetUnSerializedBase(const Engine::Type& base) const;
 
     bool operator==(const SerializedType& other) const;
 
@@ -96,11 +97,12 @@ struct SerializedItem {
 
     /// An empty box for none. Throws for a value of a kind that has no written form.
     void Set(const Engine::Box& value);
-    /// An empty box for none, or for a type that no longer resolves.
-    Engine::Box Get();
+    /// An empty box for none, or for a type that no longer resolves. `expected`, the type of the place that the value
+    /// goes to, is taken when the stored name is its name.
+    Engine::Box Get(const Engine::Type* expected = nullptr);
     template <class T>
     T GetAs() {
-        const Engine::Box box = Get();
+        const Engine::Box box = Get(&Engine::TypeOf<T>());
         return box ? box.As<T>() : T{};
     }
     /// Reads what it holds as this type from now on, or becomes that type's default when it cannot.

@@ -80,6 +80,15 @@ void TestField::Write(const Box& value) const {
     WriteAt(Value::Of(*testable), fieldName, value);
 }
 
+const Type* TestField::FieldType() const {
+    try {
+        const Box current = GetCurrentValue();
+        return &current.View().GetType();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
 void TestField::ApplyTestValue() {
     Write(GetTestValue());
     isTestValueActive = true;

@@ -12,9 +12,9 @@ struct TestField {
     /// Keeps the field's current value as the one to put back.
     TestField(Engine::Ref<Engine::Component> owner, std::string name);
 
-    Engine::Box GetTestValue() { return testValue.Get(); }
+    Engine::Box GetTestValue() { return testValue.Get(FieldType()); }
     void SetTestValue(const Engine::Box& value) { testValue.Set(value); }
-    Engine::Box GetOriginalValue() { return originalValue.Get(); }
+    Engine::Box GetOriginalValue() { return originalValue.Get(FieldType()); }
     void SetOriginalValue(const Engine::Box& value) { originalValue.Set(value); }
 
     /// Of the field at the end of the path. Throws when the component has no such public field.
@@ -34,6 +34,8 @@ struct TestField {
 
 private:
     void Write(const Engine::Box& value) const;
+    /// Of the field that the path ends in, or null when there is none.
+    const Engine::Type* FieldType() const;
 };
 
 /// A saved set of test fields, applied again by its id.

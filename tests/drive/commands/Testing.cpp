@@ -3,10 +3,17 @@
 #include <algorithm>
 
 #include "drive/Command.h"
+#include "engine/base/Device.h"
 #include "engine/base/Format.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/ContentWriter.h"
 #include "engine/graphics/Camera.h"
 #include "engine/widgets/Gui.h"
 #include "engine/widgets/Input.h"
+#include "qa/zekko/AutomatedTestManager.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace Drive {
 namespace {
@@ -84,7 +91,120 @@ void RestartAs(const Invocation& call) {
     call.driver.Restart();
 }
 
+using Zekko::AutomatedTesting::AutomatedTestManager;
+using Zekko::AutomatedTesting::ButtonNavigator;
+using Zekko::AutomatedTesting::PageTestConfirm;
+using Zekko::AutomatedTesting::TestRun;
+using Zekko::AutomatedTesting::TestSequence;
+using Zekko::AutomatedTesting::TestSequenceCollection;
+
+constexpr const char* kCollection = "data/tests/collection";
+
+/// The sequence being recorded; empty once its run has ended.
+Ref<TestSequence>& Recorded() {
+    static Ref<TestSequence> recorded;
+    return recorded;
+}
+
+TestSequence& Recording() {
+    if (!Recorded() || !Recorded()->recording) {
+        throw std::runtime_error("no test is being recorded");
+    }
+    return *Recorded();
+}
+
+/// Restarts, and records a new sequence from the game's first frame.
+void Record(const Invocation& call) {
+    const std::string name = call.arguments[0].text;
+    call.driver.beforeGame = [name] {
+        Shared<Device>().listsSavedKeys = true;
+        auto& sequence = Content().Create<TestSequence>();
+        sequence.SetName(name);
+        sequence.SetNavigatorClass(TypeOf<ButtonNavigator>(), true);
+        Recorded() = sequence;
+        Shared<TestRun>().record = sequence;
+    };
+    call.driver.Restart();
+    call.driver.beforeGame = nullptr;
+    Recording();
+}
+
+void ConfirmPages(const Invocation& /*call*/) {
+    PageTestConfirm confirm;
+    Recording().RecordConfirm(confirm);
+}
+
+void StopRecording(const Invocation& call) {
+    TestSequence& sequence = Recording();
+    sequence.StopRecording();
+    std::ofstream file(call.arguments[0].text);
+    file << WriteContent(Value::Of(sequence));
+    if (!file.flush()) {
+        throw std::runtime_error("could not write " + call.arguments[0].text);
+    }
+    call.output << Format("{} actions, {} confirms\n", sequence.actions.size(), sequence.confirms.size());
+}
+
+/// Plays a recorded sequence from its saved game and its seed, and fails at a confirm that fails.
+void Replay(const Invocation& call) {
+    const std::string named = call.arguments[0].text;
+    std::string text;
+    if (named.ends_with(".yaml")) {
+        std::ifstream file(named);
+        std::stringstream read;
+        read << file.rdbuf();
+        if (!file) {
+            throw std::runtime_error("could not read " + named);
+        }
+        text = read.str();
+    }
+    Ref<TestSequence> replayed;
+    std::string refused;
+    call.driver.beforeGame = [&] {
+        try {
+            // A file of its own, or a test of the collection by its name.
+            TestSequence& sequence = [&]() -> TestSequence& {
+                if (text.empty()) {
+                    return *Content().Load<TestSequenceCollection>(kCollection).GetTestSequence(named);
+                }
+                Content().Define("tests/replayed", text);
+                return Content().Load<TestSequence>("tests/replayed");
+            }();
+            const std::vector<std::string> scenes = Content().SceneNames();
+            if (sequence.sceneBuildIndex < 0 || static_cast<std::size_t>(sequence.sceneBuildIndex) >= scenes.size() ||
+                scenes[static_cast<std::size_t>(sequence.sceneBuildIndex)] != "scenes/game") {
+                throw std::runtime_error(
+                    Format("it was recorded in scene {}, not the game's", sequence.sceneBuildIndex));
+            }
+            // Written before the game loads its saves, so that it starts where the recording did.
+            sequence.ApplyTestPlayerData();
+            replayed = sequence;
+            Shared<TestRun>().replay = sequence;
+        } catch (const std::exception& error) {
+            refused = error.what();
+        }
+    };
+    call.driver.Restart();
+    call.driver.beforeGame = nullptr;
+    if (!refused.empty()) {
+        throw std::runtime_error(named + ": " + refused);
+    }
+    for (const TestSequence::Portion& portion : replayed->GetPortions()) {
+        call.driver.RunSeconds(portion.Time());
+        if (const auto* action = dynamic_cast<const Zekko::AutomatedTesting::TestAction*>(portion.testPortion.get())) {
+            call.output << action->GetDescription() << "\n";
+        }
+        portion.testPortion->Execute();
+        call.driver.RunFrames();
+    }
+    replayed->CleanUp();
+}
+
 const CommandSet kCommands{
+    {"record NAME", "Restart, and record the taps on buttons as a test sequence", Record},
+    {"confirm-pages", "Record that the pages showing now must show then", ConfirmPages},
+    {"stop-recording FILE", "Stop the recording, and write the sequence to the file", StopRecording},
+    {"replay NAME|FILE", "Restart, and play a recorded sequence from its saved game and seed", Replay},
     {"restart-as CONFIGURATION [development]", "Restart as this build configuration (QA, Release)", RestartAs},
     {"gui-tap CAPTION", "Tap the GUI's control with this caption", TapGui},
     {"expect-gui CAPTION", "Fail unless the GUI shows a control with this caption", ExpectGui},
