@@ -152,6 +152,10 @@ void Gui::Label(GuiRect rect, std::string_view text) {
     Remember(Control::Kind::Label, text, rect);
 }
 
+bool Gui::CanShow(char32_t character) {
+    return GuiFont().Has(character);
+}
+
 void Gui::Picture(GuiRect rect, const Region& region, Color color) {
     quads.push_back({ToPixels(rect), region, color});
 }

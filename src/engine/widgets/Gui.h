@@ -72,6 +72,9 @@ public:
     bool Toggle(GuiRect rect, bool value, std::string_view caption);
     void Label(GuiRect rect, std::string_view text);
     void Picture(GuiRect rect, const Region& region, Color color = kWhite);
+    void Fill(GuiRect rect, Color color) { Box(rect, color); }
+    /// Whether the GUI's font draws the character, rather than a stand-in.
+    static bool CanShow(char32_t character);
     /// Says that the pointer's press of this pass is taken: no control drawn later in the pass reacts to it.
     void UseEvent() { isEventUsed = true; }
 

@@ -58,6 +58,7 @@ void AutomatedTestManager::WhenStarted() {
         }
         recordOnStart->StartRecording();
         recording = true;
+        recordingSequence = recordOnStart;
         recordOnStart->startRecordOnPlay = false;
         recordOnStart = nullptr;
         Gui::Main().Join(*this);
@@ -124,21 +125,36 @@ void AutomatedTestManager::OnGui(Gui& gui) {
     }
 }
 
-void AutomatedTestManager::DrawBanner(Gui& gui) const {
+void AutomatedTestManager::DrawBanner(Gui& gui) {
     const float scale = gui.ScreenPixels().x / 450;
     gui.SetScale(scale);
     const Color kept = gui.textColor;
     gui.textColor = kRecordingRed;
-    // Below the corner that "QA Mode" takes.
-    gui.BeginArea({0, 22, gui.ScreenSize().x, gui.ScreenSize().y});
+    // Below the corner that "QA Mode" takes, on a band that keeps it readable over the game.
+    constexpr float kTop = 22;
+    const float width = gui.ScreenSize().x;
+    gui.Fill({0, kTop, width, Gui::kLineHeight}, Color{0, 0, 0, 0.6f});
+    gui.BeginArea({0, kTop, width, gui.ScreenSize().y});
     gui.BeginHorizontal();
     gui.Space(5);
-    gui.LayoutLabel("●", false);
+    if (Gui::CanShow(U'●')) {
+        gui.LayoutLabel("●", false);
+    } else {
+        gui.Fill({9, kTop + 5, 10, 10}, kRecordingRed);
+        gui.Space(20);
+    }
     gui.LayoutLabel("Recording Test Sequence...", false);
     gui.FlexibleSpace();
     gui.EndHorizontal();
     gui.EndArea();
     gui.textColor = kept;
+    // That the pages showing now must show when the test plays.
+    constexpr float kConfirmWidth = 110;
+    if (recordingSequence && recordingSequence->recording &&
+        gui.Button({width - kConfirmWidth, kTop, kConfirmWidth, Gui::kLineHeight}, "Confirm Pages")) {
+        PageTestConfirm confirm;
+        recordingSequence->RecordConfirm(confirm);
+    }
 }
 
 void AutomatedTestManager::DrawProgress(Gui& gui) const {

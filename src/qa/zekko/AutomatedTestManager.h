@@ -44,10 +44,12 @@ public:
     float activeTestTime = 0;
     float testStartTime = 0;
     bool recording = false;
+    /// What it records, for the banner's confirm.
+    Engine::Ref<TestSequence> recordingSequence;
 
 private:
     void WhenStarted() override;
-    void DrawBanner(Engine::Gui& gui) const;
+    void DrawBanner(Engine::Gui& gui);
     void DrawProgress(Engine::Gui& gui) const;
     Engine::Routine Forget(std::shared_ptr<GUIDrawer> drawer);
 };
