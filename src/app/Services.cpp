@@ -12,6 +12,7 @@
 #include "platform/DataFolder.h"
 #include "platform/FileRemoteConfiguration.h"
 #include "platform/GameServicesAccount.h"
+#include "platform/store/TestStore.h"
 
 namespace App {
 
@@ -21,6 +22,9 @@ void ProvideServices(const Platform::DataFolder& dataFolder, const Options& opti
     Engine::Provide<Engine::RemoteConfiguration>(
         std::make_shared<Platform::FileRemoteConfiguration>(dataFolder.PathOf("remote.json")));
     Engine::Provide<CampaignAchievements>(std::make_shared<CampaignAchievementsReceiver>());
+    Engine::Provide<StoreAchievements>(std::make_shared<StoreAchievementsReceiver>());
+    // The desktop has no store of its own: every purchase is a test, and no money moves.
+    Engine::Provide<Engine::BillingService>(std::make_shared<Platform::TestStore>(dataFolder.PathOf("store.db")));
     if (!options.server.empty()) {
         const auto http = std::make_shared<Net::CurlHttpClient>();
         Engine::Provide<Engine::HttpClient>(http);

@@ -45,6 +45,11 @@ public:
     /// The node whose handlers took the click of this frame, or none.
     Ref<Node> ClickedNode() const { return release ? release->clicked : nullptr; }
 
+    /// An overlay of the platform's own, such as a store's sheet, that holds the screen: while it lives, the back key
+    /// goes to `onBack` alone, and `WentDown(Key::Back)` is false for everyone else.
+    void ClaimBackKey(Ref<Node> owner, std::function<void()> onBack);
+    void ReleaseBackKey(const Node& owner);
+
     /// The field that takes text, if any.
     Ref<InputField> Focus() const { return focus; }
     void SetFocus(Ref<InputField> field) { focus = field; }
@@ -78,6 +83,8 @@ private:
     Vec2 pointer;
     std::optional<Press> press;
     Ref<InputField> focus;
+    Ref<Node> backKeyOwner;
+    std::function<void()> onBackClaimed;
 };
 
 }  // namespace Engine
