@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "drive/Command.h"
+#include "drive/Targets.h"
 #include "engine/base/Device.h"
 #include "engine/base/Format.h"
 #include "engine/content/ContentLibrary.h"
@@ -134,6 +135,26 @@ void ConfirmPages(const Invocation& /*call*/) {
     Recording().RecordConfirm(confirm);
 }
 
+/// Records that a field of a component must then have the value that it has now.
+void ConfirmValue(const Invocation& call) {
+    const std::string& word = call.arguments[1].text;
+    const std::size_t dot = word.find('.');
+    if (dot == std::string::npos) {
+        throw std::invalid_argument(Format("'{}' is not of the form Type.field", word));
+    }
+    Node& node = NodeAt(call.arguments[0].text);
+    const auto& components = node.Components();
+    const auto found = std::ranges::find_if(
+        components, [&](const auto& component) { return component->GetType().name == word.substr(0, dot); });
+    if (found == components.end()) {
+        throw std::invalid_argument(Format("'{}' has no {}", call.arguments[0].text, word.substr(0, dot)));
+    }
+    Zekko::AutomatedTesting::ValueTestConfirm confirm;
+    confirm.objectReference.Set(Ref<Object>(found->get()));
+    confirm.SetPath(node.Name() + "/" + word.substr(dot + 1));
+    Recording().RecordConfirm(confirm);
+}
+
 void StopRecording(const Invocation& call) {
     TestSequence& sequence = Recording();
     sequence.StopRecording();
@@ -203,6 +224,7 @@ void Replay(const Invocation& call) {
 const CommandSet kCommands{
     {"record NAME", "Restart, and record the taps on buttons as a test sequence", Record},
     {"confirm-pages", "Record that the pages showing now must show then", ConfirmPages},
+    {"confirm-value PATH Type.field", "Record that the field must then have the value that it has now", ConfirmValue},
     {"stop-recording FILE", "Stop the recording, and write the sequence to the file", StopRecording},
     {"replay NAME|FILE", "Restart, and play a recorded sequence from its saved game and seed", Replay},
     {"restart-as CONFIGURATION [development]", "Restart as this build configuration (QA, Release)", RestartAs},
