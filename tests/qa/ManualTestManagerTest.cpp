@@ -140,6 +140,7 @@ TEST_F(ManualTestManagerTest, TheConsoleTakesEveryLineNewestFirstFromAnyThread) 
 
     overlay.SetLogList("");
     std::vector<std::thread> writers;
+    writers.reserve(4);
     for (int thread = 0; thread < 4; ++thread) {
         writers.emplace_back([] {
             for (int line = 0; line < 200; ++line) {

@@ -106,7 +106,9 @@ TEST_F(SerializedTest, AStoredRecordComesBackAsItsOwnClassAndOnlyAsOneOfTheExpec
     Star star;
     star.corners = 10;
     star.points = 7;
-    Shape asRead = star;
+    // As a file gives it back: the base, with the storage.
+    const Shape& base = star;
+    Shape asRead = base;
     asRead.serializedFieldStorage.Store(Value::Of(star));
     const auto made = Core::GetInheritedType(asRead);
     EXPECT_EQ(made.object->Say(), "star of 7");

@@ -29,11 +29,13 @@ protected:
         return sequence;
     }
 
+    /// As a sequence keeps it: the base, with the storage.
     static TestConfirm PagesAt(float time) {
         PageTestConfirm confirm;
         confirm.time = time;
         confirm.Parse();
-        return confirm;
+        const TestConfirm& stored = confirm;
+        return stored;
     }
 
     Preferences& store = Shared<Preferences>();

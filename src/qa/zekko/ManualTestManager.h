@@ -74,7 +74,7 @@ public:
     static bool Compare(const Engine::Component& x, const Engine::Component& y);
     static CallParameters MakeParameters(std::string_view methodName, const Engine::Method& method);
     /// Calls the hook with the row's arguments, and logs what it gives.
-    static void Call(const ZekkoMethod& hook, const CallParameters& parameters);
+    static void Call(const ZekkoMethod& hook, const CallParameters& arguments);
     static std::string DisplayName(const ZekkoMethod& hook);
 
     // Templates of test fields. Those that take an id throw for one that no template has, except `GetTemplate` and
@@ -101,7 +101,7 @@ public:
     const std::vector<QAMethod>& QAButtonMethods() const { return qaButtonMethods; }
 
     /// The console keeps the newest this many bytes.
-    static constexpr std::size_t kLogBound = 64 * 1024;
+    static constexpr std::size_t kLogBound = std::size_t{64} * 1024;
 
     std::string newTemplateName;
     std::vector<TestField> testFields;

@@ -180,6 +180,14 @@ Ref<Object> SceneObjectTracker::GetSceneObject(const SceneTrackerAddress& addres
     return nullptr;
 }
 
+SerializedItem::SerializedItem() = default;
+SerializedItem::SerializedItem(const Box& value) {
+    Set(value);
+}
+SerializedItem::~SerializedItem() = default;
+SerializedItem::SerializedItem(const SerializedItem&) = default;
+SerializedItem& SerializedItem::operator=(const SerializedItem&) = default;
+
 void SerializedItem::Describe(TypeBuilder<SerializedItem>& type) {
     type.Field("isNull", &SerializedItem::isNull)
         .Field("serializedString", &SerializedItem::serializedString)

@@ -86,11 +86,12 @@ private:
 struct SerializedItem {
     static void Describe(Engine::TypeBuilder<SerializedItem>& type);
 
-    SerializedItem() = default;
-    explicit SerializedItem(const Engine::Box& value) { Set(value); }
-    virtual ~SerializedItem() = default;
-    SerializedItem(const SerializedItem&) = default;
-    SerializedItem& operator=(const SerializedItem&) = default;
+    // Made where the scene items that it may hold are complete.
+    SerializedItem();
+    explicit SerializedItem(const Engine::Box& value);
+    virtual ~SerializedItem();
+    SerializedItem(const SerializedItem&);
+    SerializedItem& operator=(const SerializedItem&);
 
     /// Whether objects of the scene are kept as scene references.
     virtual bool SceneSerialization() const { return false; }

@@ -267,6 +267,7 @@ void TestSequence::RecordConfirm(TestConfirm& confirm) {
 
 std::vector<TestSequence::Portion> TestSequence::GetPortions() {
     std::vector<std::shared_ptr<TestPortion>> portions;
+    portions.reserve(actions.size() + confirms.size());
     for (const TestAction& action : actions) {
         portions.push_back(std::make_shared<TestAction>(action));
     }
@@ -276,6 +277,7 @@ std::vector<TestSequence::Portion> TestSequence::GetPortions() {
     }
     std::ranges::stable_sort(portions, {}, &TestPortion::time);
     std::vector<Portion> timed;
+    timed.reserve(portions.size());
     float previous = 0;
     for (const auto& portion : portions) {
         timed.push_back({portion->time - previous, portion});

@@ -28,7 +28,7 @@ struct TestAction : TestPortion {
     static void Describe(Engine::TypeBuilder<TestAction>& type);
 
     TestAction() = default;
-    TestAction(float at, NavigationAction action) : navigationAction(std::move(action)) { time = at; }
+    TestAction(float at, const NavigationAction& action) : navigationAction(action) { time = at; }
 
     /// Does the recorded action, as what it was.
     void Execute() override;

@@ -92,7 +92,6 @@ void RestartAs(const Invocation& call) {
     call.driver.Restart();
 }
 
-using Zekko::AutomatedTesting::AutomatedTestManager;
 using Zekko::AutomatedTesting::ButtonNavigator;
 using Zekko::AutomatedTesting::PageTestConfirm;
 using Zekko::AutomatedTesting::TestRun;
