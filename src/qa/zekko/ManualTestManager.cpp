@@ -340,10 +340,14 @@ void ManualTestManager::DrawMethodList(Gui& gui) {
     }
     // A phone's screen is drawn at a size that a finger can hit: two pixels to a unit at 1080 pixels wide.
     gui.SetScale(std::max(1.0f, std::round(gui.ScreenPixels().x / kDensityWidth)));
-    const Vec2 screen = gui.ScreenSize();
+    // The part of the screen that no notch or bar covers, from its top left.
+    const Area safe = Shared<Device>().safeArea;
+    const Vec2 whole = gui.ScreenSize();
+    const Vec2 screen = safe.Size() * whole;
+    const Vec2 corner{safe.min.x * whole.x, (1 - safe.max.y) * whole.y};
     // Below the "QA Mode" toggle, which shares the corner.
-    const float top = showQA ? 20 * QAScale(gui) / gui.Scale() : 0;
-    gui.BeginArea({0, top, screen.x, screen.y - top});
+    const float top = corner.y + (showQA ? 20 * QAScale(gui) / gui.Scale() : 0);
+    gui.BeginArea({corner.x, top, screen.x, screen.y - (top - corner.y)});
     gui.BeginHorizontal();
     gui.BeginVertical(300);
     for (std::size_t i = 0; i < testableMethods.size(); ++i) {
@@ -351,7 +355,7 @@ void ManualTestManager::DrawMethodList(Gui& gui) {
     }
     gui.EndVertical();
     gui.BeginVertical();
-    if (gui.Button({screen.x - 100, top, 100, 20}, "Clear")) {
+    if (gui.Button({corner.x + screen.x - 100, top, 100, 20}, "Clear")) {
         SetLogList("f");
     }
     gui.Space(23);
