@@ -12,6 +12,7 @@
 #include "engine/widgets/Gui.h"
 #include "engine/widgets/Input.h"
 #include "qa/zekko/AutomatedTestManager.h"
+#include "support/TemporaryFolder.h"
 
 #include <fstream>
 #include <sstream>
@@ -180,6 +181,10 @@ void Replay(const Invocation& call) {
     }
     Ref<TestSequence> replayed;
     std::string refused;
+    // On a folder of its own, so that the saves of the run, or of a folder that the runner was given, stay as they are.
+    static std::optional<TemporaryFolder> replayFolder;
+    replayFolder.emplace();
+    call.driver.ChangeOptions().dataFolder = replayFolder->Path();
     call.driver.beforeGame = [&] {
         try {
             // A file of its own, or a test of the collection by its name.
