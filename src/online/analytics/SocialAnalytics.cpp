@@ -1,0 +1,119 @@
+#include "online/analytics/SocialAnalytics.h"
+
+#include <cstdlib>
+
+#include "engine/base/Shared.h"
+#include "engine/reflection/Reflect.h"
+#include "engine/storage/JsonValue.h"
+#include "online/analytics/AnalyticsServices.h"
+
+ULVARO_REGISTER(SocialAnalytics);
+
+using Engine::AnalyticsSdk;
+using Engine::JsonValue;
+
+namespace {
+
+/// The social service's own state: whether it has been started this run.
+struct SocialSdkState {
+    bool initialized = false;
+};
+
+JsonValue ToObject(const SocialAnalytics::Parameters& parameters) {
+    JsonValue::Members members;
+    members.reserve(parameters.size());
+    for (const auto& [key, value] : parameters) {
+        members.emplace_back(key, JsonValue(value));
+    }
+    return JsonValue::MakeObject(std::move(members));
+}
+
+/// The value of a JSON-text parameter, or empty where it is absent or no JSON.
+JsonValue Member(const SocialAnalytics::Parameters& parameters, std::string_view key) {
+    for (const auto& [name, text] : parameters) {
+        if (name == key) {
+            try {
+                return JsonValue::Parse(text);
+            } catch (const Engine::JsonError&) {
+                return nullptr;
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void SocialAnalytics::Describe(Engine::TypeBuilder<SocialAnalytics>& /*type*/) {}
+
+void SocialAnalytics::Activate() {
+    auto& sdk = Engine::Shared<SocialSdkState>();
+    AnalyticsServices::Call(AnalyticsSdk::Social, "isInitialized", "", JsonValue::MakeObject());
+    if (!sdk.initialized) {
+        // The stand-in's start completes at once.
+        AnalyticsServices::Call(AnalyticsSdk::Social, "initialize", "", JsonValue::MakeObject());
+        sdk.initialized = true;
+    }
+    AnalyticsServices::Call(AnalyticsSdk::Social, "activate", "", JsonValue::MakeObject());
+}
+
+void SocialAnalytics::LogEvent(std::string_view name, const Parameters& parameters) {
+    AnalyticsServices::Call(AnalyticsSdk::Social, "appEvent", name,
+                            JsonValue::MakeObject({{"valueToSum", nullptr}, {"parameters", ToObject(parameters)}}));
+}
+
+void SocialAnalytics::LogPurchase(const Parameters& parameters) {
+    const JsonValue amount = Member(parameters, "Amount");
+    const JsonValue currency = Member(parameters, "Currency");
+    const float price = amount.GetKind() == JsonValue::Kind::Int || amount.GetKind() == JsonValue::Kind::Double
+                            ? static_cast<float>(amount.AsDouble())
+                            : 0.0F;
+    AnalyticsServices::Call(AnalyticsSdk::Social, "purchase", "",
+                            JsonValue::MakeObject({{"amount", JsonValue(static_cast<double>(price))},
+                                                   {"currency", currency.IsText() ? currency : JsonValue("")},
+                                                   {"parameters", ToObject(parameters)}}));
+}
+
+void SocialAnalytics::LogVideoAdSeen(const std::string& adId) {
+    AnalyticsServices::Call(AnalyticsSdk::Social, "appEvent", VideoAdSeen,
+                            JsonValue::MakeObject({{"valueToSum", nullptr},
+                                                   {"parameters", JsonValue::MakeObject({{"id", JsonValue(adId)}})}}));
+}
+
+void SocialAnalytics::LogTutorialCompleted(const std::string& tutorialId) {
+    AnalyticsServices::Call(
+        AnalyticsSdk::Social, "appEvent", TutorialCompleted,
+        JsonValue::MakeObject(
+            {{"valueToSum", nullptr}, {"parameters", JsonValue::MakeObject({{"tutorial", JsonValue(tutorialId)}})}}));
+}
+
+void SocialAnalytics::LogInitiatedCheckout(const std::string& sku, float price, const std::string& currency) {
+    AnalyticsServices::Call(
+        AnalyticsSdk::Social, "appEvent", InitiatedCheckout,
+        JsonValue::MakeObject({{"valueToSum", nullptr},
+                               {"parameters", JsonValue::MakeObject({{"item", JsonValue(sku)},
+                                                                     {"price", JsonValue(static_cast<double>(price))},
+                                                                     {"currency", JsonValue(currency)}})}}));
+}
+
+void SocialAnalytics::LogAchievedLevelEvent(int level) {
+    AnalyticsServices::Call(
+        AnalyticsSdk::Social, "appEvent", LevelAchieved,
+        JsonValue::MakeObject({{"valueToSum", nullptr}, {"parameters", JsonValue::MakeObject({{"level", level}})}}));
+}
+
+void SocialAnalytics::SocialLogin() {
+    JsonValue permissions = JsonValue::MakeArray({"public_profile", "email", "user_friends"});
+    AnalyticsServices::Call(AnalyticsSdk::Social, "login", "",
+                            JsonValue::MakeObject({{"readPermissions", std::move(permissions)}}));
+}
+
+void SocialAnalytics::SocialLogout() {
+    AnalyticsServices::Call(AnalyticsSdk::Social, "logout", "", JsonValue::MakeObject());
+}
+
+void SocialAnalytics::SocialGameRequest() {
+    AnalyticsServices::Call(AnalyticsSdk::Social, "appRequest", "",
+                            JsonValue::MakeObject({{"message", "This game is amazing check it out"},
+                                                   {"title", "Ulvaro - the new Mancala"}}));
+}
