@@ -5,10 +5,10 @@
 #include <array>
 #include <cstdio>
 #include <ctime>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/base/Task.h"
@@ -68,7 +68,8 @@ struct AnalyticsFiles::State {
     std::string installId;
 
     std::mutex mutex;
-    std::vector<Line> pending;
+    /// A deque, so that a long queue never moves all its lines at once while the main thread waits.
+    std::deque<Line> pending;
     /// Only the worker touches the rest.
     bool failed = false;
 
@@ -77,20 +78,25 @@ struct AnalyticsFiles::State {
 };
 
 void AnalyticsFiles::State::WriteAll() {
-    std::vector<Line> lines;
+    std::deque<Line> lines;
     {
         const std::lock_guard lock(mutex);
         lines.swap(pending);
     }
     std::array<std::string, kFileNames.size()> texts;
+    double stampedTime = -1;
+    std::string stamp;
     for (const Line& line : lines) {
-        Engine::JsonValue record = Engine::JsonValue::MakeObject();
-        record.Set("t", IsoTime(line.time));
-        record.Set("call", line.call);
-        if (!line.name.empty())
-            record.Set("name", line.name);
-        record.Set("params", line.parameters);
-        texts.at(static_cast<std::size_t>(line.sdk)).append(record.Dump()).push_back('\n');
+        if (line.time != stampedTime) {
+            stampedTime = line.time;
+            stamp = IsoTime(line.time);
+        }
+        std::string& text = texts.at(static_cast<std::size_t>(line.sdk));
+        text.append(R"({"t":")").append(stamp).append(R"(","call":)").append(Engine::JsonValue(line.call).Dump());
+        if (!line.name.empty()) {
+            text.append(R"(,"name":)").append(Engine::JsonValue(line.name).Dump());
+        }
+        text.append(R"(,"params":)").append(line.parameters.Dump()).append("}\n");
     }
     for (std::size_t sdk = 0; sdk < texts.size(); ++sdk) {
         if (!texts.at(sdk).empty())
