@@ -18,8 +18,10 @@ namespace {
 
 /// The hub open, with the analytics files of a fresh folder behind it.
 struct OpenHub {
-    OpenHub() : runtime(InstalledFolder() + "/assets") {
-        Provide<AnalyticsSinks>(std::make_shared<Platform::AnalyticsFiles>(folder.Path() + "/analytics"));
+    explicit OpenHub(bool withFiles = true) : runtime(InstalledFolder() + "/assets") {
+        if (withFiles) {
+            Provide<AnalyticsSinks>(std::make_shared<Platform::AnalyticsFiles>(folder.Path() + "/analytics"));
+        }
         Analytics::MarkInitialized();
     }
     ~OpenHub() { WaitForTasks(); }
@@ -66,7 +68,7 @@ BENCHMARK(AnalyticsFanOut)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(ben
 /// A million events in a row, while the worker writes the files: the longest that one event held the main thread.
 void AnalyticsMillionEvents(benchmark::State& state) {
     for (auto _ : state) {
-        OpenHub hub;
+        OpenHub hub(state.range(0) != 0);
         double longest = 0;
         int overOne = 0;
         for (int i = 0; i < 500'000; ++i) {
@@ -86,6 +88,8 @@ void AnalyticsMillionEvents(benchmark::State& state) {
     }
     state.SetItemsProcessed(1'000'000 * state.iterations());
 }
-BENCHMARK(AnalyticsMillionEvents)->Iterations(1)->Unit(benchmark::kMillisecond);
+// With the files, and beside it the same events converted for services that no file takes: the stalls that the machine
+// itself makes.
+BENCHMARK(AnalyticsMillionEvents)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,12 +3,15 @@
 #include <sys/random.h>
 
 #include <array>
+#include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <deque>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/base/Task.h"
@@ -24,7 +27,7 @@ constexpr std::array<const char*, 5> kFileNames = {"stats.jsonl", "attribution.j
 /// UTC to the millisecond, as ISO 8601 writes it.
 std::string IsoTime(double seconds) {
     const auto whole = static_cast<std::time_t>(seconds);
-    const int millis = static_cast<int>((seconds - static_cast<double>(whole)) * 1000);
+    const int millis = static_cast<int>(std::lround((seconds - static_cast<double>(whole)) * 1000));
     std::tm parts{};
     gmtime_r(&whole, &parts);
     std::array<char, 32> text{};
@@ -57,46 +60,47 @@ std::string MakeInstallId() {
 struct AnalyticsFiles::State {
     struct Line {
         Engine::AnalyticsSdk sdk;
-        std::string call;
-        std::string name;
-        Engine::JsonValue parameters;
-        double time;
+        /// The whole line, made on the caller's thread, so that the worker only gathers and writes.
+        std::string text;
+        /// The line handed over before it.
+        Line* earlier = nullptr;
     };
 
     std::string folder;
     std::size_t rotateBytes;
     std::string installId;
+    /// The caller's last time stamp, kept while the time is the same to the millisecond.
+    double stampedTime = -1;
+    std::string stamp;
 
-    std::mutex mutex;
-    /// A deque, so that a long queue never moves all its lines at once while the main thread waits.
-    std::deque<Line> pending;
+    /// The lines handed over and not yet taken, newest first. Handing over takes no lock, so the caller never waits
+    /// for the worker, however far behind it is.
+    std::atomic<Line*> pending = nullptr;
     /// Only the worker touches the rest.
     bool failed = false;
+
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    /// Lines that no batch took are let go.
+    ~State() {
+        for (Line* line = pending.exchange(nullptr); line != nullptr;) {
+            delete std::exchange(line, line->earlier);  // NOLINT: the list owns its lines
+        }
+    }
 
     void WriteAll();
     void Append(Engine::AnalyticsSdk sdk, const std::string& text);
 };
 
 void AnalyticsFiles::State::WriteAll() {
-    std::deque<Line> lines;
-    {
-        const std::lock_guard lock(mutex);
-        lines.swap(pending);
+    std::vector<std::unique_ptr<Line>> lines;
+    for (Line* line = pending.exchange(nullptr, std::memory_order_acquire); line != nullptr; line = line->earlier) {
+        lines.emplace_back(line);
     }
     std::array<std::string, kFileNames.size()> texts;
-    double stampedTime = -1;
-    std::string stamp;
-    for (const Line& line : lines) {
-        if (line.time != stampedTime) {
-            stampedTime = line.time;
-            stamp = IsoTime(line.time);
-        }
-        std::string& text = texts.at(static_cast<std::size_t>(line.sdk));
-        text.append(R"({"t":")").append(stamp).append(R"(","call":)").append(Engine::JsonValue(line.call).Dump());
-        if (!line.name.empty()) {
-            text.append(R"(,"name":)").append(Engine::JsonValue(line.name).Dump());
-        }
-        text.append(R"(,"params":)").append(line.parameters.Dump()).append("}\n");
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        texts.at(static_cast<std::size_t>((*line)->sdk)).append((*line)->text);
     }
     for (std::size_t sdk = 0; sdk < texts.size(); ++sdk) {
         if (!texts.at(sdk).empty())
@@ -109,16 +113,41 @@ void AnalyticsFiles::State::Append(Engine::AnalyticsSdk sdk, const std::string& 
     const fs::path path = fs::path(folder) / kFileNames.at(static_cast<std::size_t>(sdk));
     std::error_code error;
     fs::create_directories(folder, error);
-    const auto size = fs::file_size(path, error);
-    if (!error && size >= rotateBytes) {
-        fs::rename(path, fs::path(path.string() + ".1"), error);
-    }
-    std::ofstream file(path, std::ios::app | std::ios::binary);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.flush();
-    if (!file && !failed) {
-        failed = true;
-        Engine::Log::Warning("The analytics files cannot be written; their lines are dropped");
+    const auto found = fs::file_size(path, error);
+    std::size_t size = error ? 0 : static_cast<std::size_t>(found);
+    // A long batch is cut at its lines, so that no file grows much past the limit.
+    for (std::size_t from = 0; from < text.size();) {
+        if (size >= rotateBytes) {
+            fs::rename(path, fs::path(path.string() + ".1"), error);
+            size = 0;
+        }
+        const std::size_t room = rotateBytes - size;
+        std::size_t to = text.size();
+        if (to - from > room) {
+            const std::size_t lastLine = text.rfind('\n', from + room - 1);
+            if (lastLine == std::string::npos || lastLine < from) {
+                // Not one whole line fits: it begins the next file, or fills an empty one alone.
+                if (size > 0) {
+                    size = rotateBytes;
+                    continue;
+                }
+                to = text.find('\n', from) + 1;
+            } else {
+                to = lastLine + 1;
+            }
+        }
+        std::ofstream file(path, std::ios::app | std::ios::binary);
+        file.write(text.data() + from, static_cast<std::streamsize>(to - from));
+        file.flush();
+        if (!file) {
+            if (!failed) {
+                failed = true;
+                Engine::Log::Warning("The analytics files cannot be written; their lines are dropped");
+            }
+            return;
+        }
+        size = to - from >= room ? rotateBytes : size + (to - from);
+        from = to;
     }
 }
 
@@ -129,18 +158,25 @@ AnalyticsFiles::AnalyticsFiles(std::string folder, std::size_t rotateBytes) : st
 
 void AnalyticsFiles::Record(Engine::AnalyticsSdk sdk, std::string_view call, std::string_view name,
                             Engine::JsonValue parameters) {
-    bool first = false;
-    {
-        const std::lock_guard lock(state->mutex);
-        first = state->pending.empty();
-        state->pending.push_back(State::Line{.sdk = sdk,
-                                             .call = std::string(call),
-                                             .name = std::string(name),
-                                             .parameters = std::move(parameters),
-                                             .time = Engine::Time::Wall()});
+    const double now = std::floor(Engine::Time::Wall() * 1000) / 1000;
+    if (now != state->stampedTime) {
+        state->stampedTime = now;
+        state->stamp = IsoTime(now);
+    }
+    std::string text;
+    text.reserve(128);
+    text.append(R"({"t":")").append(state->stamp).append(R"(","call":)").append(Engine::JsonValue(call).Dump());
+    if (!name.empty()) {
+        text.append(R"(,"name":)").append(Engine::JsonValue(name).Dump());
+    }
+    text.append(R"(,"params":)").append(parameters.Dump()).append("}\n");
+    auto* line = new State::Line{.sdk = sdk, .text = std::move(text)};  // NOLINT: the worker takes it over
+    line->earlier = state->pending.load(std::memory_order_relaxed);
+    while (!state->pending.compare_exchange_weak(line->earlier, line, std::memory_order_release,
+                                                 std::memory_order_relaxed)) {
     }
     // One batch at a time: what comes while it is written waits for the next.
-    if (first) {
+    if (line->earlier == nullptr) {
         Engine::RunTask([state = state] { state->WriteAll(); });
     }
 }

@@ -56,6 +56,20 @@ TEST_F(AnalyticsFilesTest, AFilePastItsLimitIsMovedAsideToOneCopy) {
     EXPECT_NE(LinesOf(path).back().find(R"({"n":199})"), std::string::npos);
 }
 
+TEST_F(AnalyticsFilesTest, OneLongBatchIsCutAtItsLines) {
+    Platform::AnalyticsFiles files(folder.Path() + "/analytics", 1000);
+    const std::string path = files.PathOf(AnalyticsSdk::Database);
+    for (int i = 0; i < 25; ++i) {
+        files.Record(AnalyticsSdk::Database, "event", "spend", Engine::JsonValue::MakeObject({{"n", i}}));
+    }
+    Engine::WaitForTasks();
+    EXPECT_LE(std::filesystem::file_size(path + ".1"), 1000U);
+    const auto lines = LinesOf(path);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find(R"({"n":24})"), std::string::npos);
+    EXPECT_EQ(LinesOf(path + ".1").size() + lines.size() <= 25U, true);
+}
+
 TEST_F(AnalyticsFilesTest, TheInstallIdIsKeptAcrossStarts) {
     const std::string id = Platform::AnalyticsFiles(folder.Path() + "/analytics").InstallId();
     EXPECT_EQ(id.size(), 32U);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -172,6 +173,11 @@ void AppendJsonText(std::string& out, const Analytics::Value& value) {
         value.data);
 }
 
+/// JSON has no infinite or undefined number: such a one travels as null.
+JsonValue FiniteJson(double number) {
+    return std::isfinite(number) ? JsonValue(number) : JsonValue(nullptr);
+}
+
 /// The value as it is: numbers as numbers, an enumeration by its name.
 JsonValue RawJson(const Analytics::Value& value) {
     return std::visit(
@@ -181,7 +187,7 @@ JsonValue RawJson(const Analytics::Value& value) {
                 return nullptr;
             } else if constexpr (std::is_same_v<T, float>) {
                 // The float's own shortest digits, not those of the double it widens to.
-                return JsonValue(std::strtod(ShortestText(held).c_str(), nullptr));
+                return FiniteJson(std::strtod(ShortestText(held).c_str(), nullptr));
             } else if constexpr (std::is_same_v<T, Analytics::Enumerated>) {
                 return JsonValue(held.name);
             } else if constexpr (std::is_same_v<T, Analytics::List>) {
@@ -196,6 +202,8 @@ JsonValue RawJson(const Analytics::Value& value) {
                     members.Set(key, RawJson(item));
                 }
                 return members;
+            } else if constexpr (std::is_same_v<T, double>) {
+                return FiniteJson(held);
             } else {
                 return JsonValue(held);
             }
@@ -233,7 +241,7 @@ JsonValue DatabaseParameters(const Analytics::EventParameters::Fields& fields) {
         if (const auto* single = std::get_if<float>(&field.value.data)) {
             typed("double", RawJson(*single));
         } else if (const auto* wide = std::get_if<double>(&field.value.data)) {
-            typed("double", JsonValue(*wide));
+            typed("double", FiniteJson(*wide));
         } else if (const auto* whole = std::get_if<std::int32_t>(&field.value.data)) {
             typed("long", JsonValue(std::int64_t{*whole}));
         } else if (const auto* longer = std::get_if<std::int64_t>(&field.value.data)) {
