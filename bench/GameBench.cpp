@@ -4,7 +4,9 @@
 #include <chrono>
 #include <ctime>
 
+#include "drive/Script.h"
 #include "drive/Table.h"
+#include "drive/Targets.h"
 #include "engine/Runtime.h"
 #include "engine/base/Device.h"
 #include "engine/graphics/Camera.h"
@@ -80,6 +82,21 @@ void MapWithoutPixels(benchmark::State& state) {
     MeasureFrames(state, driver, [&] { map.velocity = {0, -kScrollSpeed}; });
 }
 
+/// The shop, scrolled up and down its whole length.
+void ShopWithoutPixels(benchmark::State& state) {
+    constexpr float kScrollSpeed = 1600;
+    constexpr int kFramesEachWay = 120;
+    Drive::Driver driver;
+    driver.RunSeconds(1);
+    Drive::RunScript(driver, "tap ShopTab\nwait 1");
+    ScrollView& shop = *Drive::NodeAt("Shop/Offers").Find<ScrollView>();
+    int frame = 0;
+    MeasureFrames(state, driver, [&] {
+        const float direction = (frame++ / kFramesEachWay) % 2 == 0 ? 1.0f : -1.0f;
+        shop.velocity = {0, direction * kScrollSpeed};
+    });
+}
+
 void DrawToPixels(benchmark::State& state) {
     const Platform::OffscreenContext context({});
     Renderer renderer;
@@ -126,6 +143,11 @@ void StartToFirstFrame(benchmark::State& state) {
 BENCHMARK(MatchWithoutPixels)->Name("Step/Match")->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(MapWithoutPixels)
     ->Name("Step/Map")
+    ->Iterations(kFramesUpTheMap)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(ShopWithoutPixels)
+    ->Name("Step/Shop")
     ->Iterations(kFramesUpTheMap)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include "drive/Script.h"
 #include "drive/Table.h"
+#include "drive/Targets.h"
+#include "engine/scene/Node.h"
 
 namespace {
 
@@ -32,6 +35,41 @@ void HeapOverGames(benchmark::State& state) {
     }
 }
 
+std::size_t CountNodes(const Engine::Node& node) {
+    std::size_t count = 1;
+    for (const auto& child : node.Children()) {
+        count += CountNodes(*child);
+    }
+    return count;
+}
+
+/// The shop opened and left, a pack's sheet opened and cancelled, and the store popup opened and closed, over and over.
+/// The counters give the heap and the nodes after the first cycle, and how far they have moved after the last.
+void HeapOverShopVisits(benchmark::State& state) {
+    constexpr int kCycles = 500;
+    Drive::Driver driver;
+    driver.RunSeconds(1);
+    const auto nodes = [] { return static_cast<double>(CountNodes(Drive::NodeAt("Canvas"))); };
+    double firstHeap = 0;
+    double firstNodes = 0;
+    for ([[maybe_unused]] auto run : state) {
+        for (int cycle = 1; cycle <= kCycles; ++cycle) {
+            Drive::RunScript(driver,
+                             "tap ShopTab\nwait 0.6\ntap Jewels1/Buy\nuntil StoreSheet/Sheet/Cancel\nwait 0.4\n"
+                             "tap StoreSheet/Sheet/Cancel\nwait 0.4\ntap HomeTab\nwait 0.6");
+            if (cycle == 1) {
+                firstHeap = HeapInUse();
+                firstNodes = nodes();
+                state.counters["firstKB"] = firstHeap / kKilobyte;
+                state.counters["firstNodes"] = firstNodes;
+            }
+        }
+        state.counters["lastKB"] = (HeapInUse() - firstHeap) / kKilobyte;
+        state.counters["lastNodes"] = nodes() - firstNodes;
+    }
+}
+
 }  // namespace
 
+BENCHMARK(HeapOverShopVisits)->Name("Memory/Shop")->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(HeapOverGames)->Name("Memory/Games")->Iterations(1)->Unit(benchmark::kSecond);

@@ -15,6 +15,7 @@
 #include "platform/DesktopNotifier.h"
 #include "platform/FileRemoteConfiguration.h"
 #include "platform/GameServicesAccount.h"
+#include "platform/store/TestStore.h"
 
 namespace App {
 
@@ -27,6 +28,9 @@ void ProvideServices(const Platform::DataFolder& dataFolder, const Options& opti
     Engine::Provide<Engine::AnalyticsSinks>(std::make_shared<Platform::AnalyticsFiles>(dataFolder.PathOf("analytics")));
     AnalyticsReports::ProvideAll();
     Engine::Provide<Engine::Notifier>(std::make_shared<Platform::DesktopNotifier>(dataFolder.Path(), options.notifier));
+    Engine::Provide<StoreAchievements>(std::make_shared<StoreAchievementsReceiver>());
+    // The desktop has no store of its own: every purchase is a test, and no money moves.
+    Engine::Provide<Engine::BillingService>(std::make_shared<Platform::TestStore>(dataFolder.PathOf("store.db")));
     if (!options.server.empty()) {
         const auto http = std::make_shared<Net::CurlHttpClient>();
         Engine::Provide<Engine::HttpClient>(http);

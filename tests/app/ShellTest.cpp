@@ -41,10 +41,10 @@ TEST_F(Shell, TheTabThatIsShowingAndTheCountersAnswerATap) {
 
 TEST_F(Shell, TheTabsShareTheBarEvenly) {
     const Engine::Area bar = Drive::WorldAreaOf(NodeAt("TabBar"));
-    const float home = Drive::MiddleOf(NodeAt("HomeTab")).x;
-    const float inventory = Drive::MiddleOf(NodeAt("InventoryTab")).x;
-    EXPECT_NEAR(home - bar.min.x, bar.Size().x / 4, 0.01f);
-    EXPECT_NEAR(inventory - bar.min.x, bar.Size().x * 3 / 4, 0.01f);
+    const char* const tabs[] = {"HomeTab", "ShopTab", "InventoryTab"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(Drive::MiddleOf(NodeAt(tabs[i])).x - bar.min.x, bar.Size().x * (2 * i + 1) / 6, 0.01f) << tabs[i];
+    }
 }
 
 TEST_F(Shell, TheMusicSwitchSilencesAtOnceAndSurvivesARestart) {

@@ -54,4 +54,11 @@ void RunScript(Driver& driver, std::istream& script, std::string_view name, std:
     }
 }
 
+std::string RunScript(Driver& driver, const std::string& script, std::string_view name) {
+    std::istringstream lines(script);
+    std::ostringstream output;
+    RunScript(driver, lines, name, output);
+    return output.str();
+}
+
 }  // namespace Drive

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "economy/shop/MidgameStorePopupDisplay.h"
 #include "economy/wallet/Currency.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/localization/Combiner.h"
 #include "foundation/localization/TranslateField.h"
+#include "game/engine/modes/GameModeManager.h"
+#include "ui/framework/Page.h"
+#include "ui/shell/UIManager.h"
 
 ULVARO_REGISTER(InsufficentFundsPopup);
 
@@ -25,10 +29,14 @@ void InsufficentFundsPopup::Describe(Engine::TypeBuilder<InsufficentFundsPopup>&
         .Field("notEnoughText", &InsufficentFundsPopup::notEnoughText)
         .Field("getCurrencyText", &InsufficentFundsPopup::getCurrencyText)
         .Field("currencyImages", &InsufficentFundsPopup::currencyImages)
-        .Method("OnTapClose", &InsufficentFundsPopup::OnTapClose);
+        .Field("storePage", &InsufficentFundsPopup::storePage)
+        .Field("showingCurrency", &InsufficentFundsPopup::showingCurrency, Engine::Unsaved{})
+        .Method("OnTapClose", &InsufficentFundsPopup::OnTapClose)
+        .Method("OnTapGetCurrency", &InsufficentFundsPopup::OnTapGetCurrency);
 }
 
 void InsufficentFundsPopup::Show(Mercantile::Currency& currency) {
+    showingCurrency = &currency;
     const auto wording =
         std::ranges::find(wordings, &currency, [](const Wording& each) { return each.currency.Get(); });
     if (wording != wordings.end()) {
@@ -44,5 +52,17 @@ void InsufficentFundsPopup::Show(Mercantile::Currency& currency) {
     // A second refusal while it is up only changes what it says.
     if (!IsDisplayed()) {
         Display();
+    }
+}
+
+void InsufficentFundsPopup::OnTapGetCurrency() {
+    Close();
+    if (!GameModeManager::Instance()->IsInGame()) {
+        if (storePage) {
+            storePage->Show();
+        }
+    } else if (const auto store = UIManager::Instance()->FindPopup<MidgameStorePopupDisplay>();
+               store && showingCurrency) {
+        store->Display(*showingCurrency);
     }
 }

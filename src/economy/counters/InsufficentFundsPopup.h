@@ -11,9 +11,13 @@ class Image;
 class Label;
 }  // namespace Engine
 
+namespace Tamsel {
+class Page;
+}
+
 /// Tells the player that a payment was refused, naming the currency that is short and how more of it comes. The
-/// economic manager brings it up for every refusal, whichever screen asked to pay. The game has no rewarded ads, so
-/// it offers none.
+/// economic manager brings it up for every refusal, whichever screen asked to pay. "Get more" leads to the store: its
+/// page between games, its popup during one.
 class InsufficentFundsPopup : public PopupDisplay, public EconomicManager::InsufficientFundsNotice {
 public:
     /// Both lines written out for one currency, so that each language gives the name its own case and number.
@@ -30,6 +34,7 @@ public:
     /// Fills the texts and pictures for the currency, and displays the popup.
     void Show(Mercantile::Currency& currency) override;
     void OnTapClose() { Close(); }
+    void OnTapGetCurrency();
 
 private:
     /// Each takes the currency's plural name at its "_{@}_", for a currency without its own wording.
@@ -39,4 +44,6 @@ private:
     Engine::Ref<Engine::Label> notEnoughText;
     Engine::Ref<Engine::Label> getCurrencyText;
     std::vector<Engine::Ref<Engine::Image>> currencyImages;
+    Engine::Ref<Tamsel::Page> storePage;
+    Engine::Ref<Mercantile::Currency> showingCurrency;
 };

@@ -2,8 +2,7 @@
 
 #include "engine/reflection/Reflect.h"
 #include "foundation/core/RandomChoice.h"
-#include "profile/player/CharacterManager.h"
-#include "profile/player/PlayerProfile.h"
+#include "game/campaign/ChallengeManager.h"
 
 ULVARO_REGISTER(PrizeSet);
 
@@ -54,7 +53,8 @@ PrizeSet& PrizeSetProvider::GetPrizeSetFor(int level) const {
 }
 
 PrizeSet& PrizeSetProvider::GetPlayersPrizeSet() const {
-    return GetPrizeSetFor(CharacterManager::Player().ChallengeLevel());
+    // The campaign's own level: the profile's challenge index is never raised.
+    return GetPrizeSetFor(ChallengeManager::Instance()->CurrentChallengerLevel());
 }
 
 ULVARO_REGISTER(RankPrizeSet);

@@ -22,6 +22,7 @@ public:
     bool Has(const std::string& key) const { return entries.contains(key); }
     std::optional<std::string> Get(const std::string& key) const;
     void Set(const std::string& key, std::string value);
+    const std::map<std::string, std::string>& Entries() const { return entries; }
     void Delete(const std::string& key);
 
     /// Writes all changes or none, and costs nothing without any. A failure is logged, and tried again next time; a

@@ -74,6 +74,12 @@ void Input::TurnWheel(Vec2 point, float notches) {
 
 void Input::PressKey(Key key) {
     queue.emplace_back([this, key] {
+        if (key == Key::Back && backKeyOwner) {
+            // Called after the event so that the claim may be released inside it.
+            auto onBack = onBackClaimed;
+            onBack();
+            return;
+        }
         keysDown.push_back(key);
         if (focus) {
             focus->OnKey(key);
@@ -87,6 +93,18 @@ void Input::EnterText(std::string text) {
             focus->OnText(text);
         }
     });
+}
+
+void Input::ClaimBackKey(Ref<Node> owner, std::function<void()> onBack) {
+    backKeyOwner = std::move(owner);
+    onBackClaimed = std::move(onBack);
+}
+
+void Input::ReleaseBackKey(const Node& owner) {
+    if (backKeyOwner.Get() == &owner) {
+        backKeyOwner = {};
+        onBackClaimed = nullptr;
+    }
 }
 
 bool Input::WentDown(Key key) const {

@@ -37,6 +37,11 @@ public:
     bool WentDown(Key key) const;
     Vec2 PointerPosition() const { return pointer; }
 
+    /// An overlay of the platform's own, such as a store's sheet, that holds the screen: while it lives, the back key
+    /// goes to `onBack` alone, and `WentDown(Key::Back)` is false for everyone else.
+    void ClaimBackKey(Ref<Node> owner, std::function<void()> onBack);
+    void ReleaseBackKey(const Node& owner);
+
     /// The field that takes text, if any.
     Ref<InputField> Focus() const { return focus; }
     void SetFocus(Ref<InputField> field) { focus = field; }
@@ -61,6 +66,8 @@ private:
     Vec2 pointer;
     std::optional<Press> press;
     Ref<InputField> focus;
+    Ref<Node> backKeyOwner;
+    std::function<void()> onBackClaimed;
 };
 
 }  // namespace Engine

@@ -257,6 +257,14 @@ void Achievements::Achieve(const std::string& id) {
         manager->Achieve(id);
 }
 
+void StoreAchievementsReceiver::Grant(Achievement achievement) {
+    switch (achievement) {
+        case Achievement::CantGetEnough: return Achievements::Achieve(Achievements::CantGetEnough());
+        case Achievement::ExpensiveTastes: return Achievements::Achieve(Achievements::ExpensiveTastes());
+        case Achievement::Shopaholic: return Achievements::Achieve(Achievements::Shopaholic());
+    }
+}
+
 void CampaignAchievementsReceiver::Grant(Achievement achievement) {
     switch (achievement) {
         case Achievement::Apprentice: return Achievements::Achieve(Achievements::Apprentice());

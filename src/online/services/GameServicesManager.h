@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "economy/shop/StoreServices.h"
 #include "engine/base/Listeners.h"
 #include "foundation/configuration/Configurable.h"
 #include "foundation/core/Manager.h"
@@ -78,6 +79,12 @@ struct Achievements {
 
 /// Takes the campaign's achievements to the game services.
 class CampaignAchievementsReceiver final : public CampaignAchievements {
+public:
+    void Grant(Achievement achievement) override;
+};
+
+/// Passes the store's achievements on to the game services.
+class StoreAchievementsReceiver final : public StoreAchievements {
 public:
     void Grant(Achievement achievement) override;
 };

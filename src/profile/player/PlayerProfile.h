@@ -144,6 +144,8 @@ public:
     std::string iosDeviceNotificationToken;
     int PlayerReviewRequested = 0;
     GameReview gameReview;
+    /// The store's ids of the latest purchases that were granted, so that none is granted twice.
+    std::vector<std::string> grantedPurchases;
 
 private:
     /// Saves hold an empty record at its place.

@@ -63,7 +63,8 @@ void PlayerProfile::Describe(Engine::TypeBuilder<PlayerProfile>& type) {
         .Field("locationInformation", &PlayerProfile::locationInformation)
         .Field("iosDeviceNotificationToken", &PlayerProfile::iosDeviceNotificationToken)
         .Field("PlayerReviewRequested", &PlayerProfile::PlayerReviewRequested)
-        .Field("gameReview", &PlayerProfile::gameReview);
+        .Field("gameReview", &PlayerProfile::gameReview)
+        .Field("grantedPurchases", &PlayerProfile::grantedPurchases);
 }
 
 void PlayerProfile::OnPersistentLoadValidate() {

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include "economy/EconomyReport.h"
+#include "economy/wallet/Wallet.h"
+#include "engine/services/Billing.h"
+
+class OfferDisplay;
+class Powerup;
+
+/// Something that takes the player's currency, under the names that reports use for it.
+struct CurrencySinkAble {
+    virtual ~CurrencySinkAble() = default;
+    virtual std::string SinkType() const = 0;
+    virtual std::string SinkId() const = 0;
+};
+
+/// Hears what the store sells. Nothing is reported unless one is provided.
+struct StoreReport {
+    virtual ~StoreReport() = default;
+
+    /// A real-money purchase was asked of the store; the product is absent when the store did not know it.
+    virtual void TransactionInitiated(const OfferDisplay& offer,
+                                      const std::optional<Engine::StoreProduct>& product) = 0;
+    virtual void TransactionCompleted(const OfferDisplay& offer, const Engine::StoreProduct& product,
+                                      const Mercantile::Wallet::TransactionResult& result) = 0;
+    virtual void TransactionFailed(const Engine::StoreProduct& product, Engine::PurchaseFailureReason reason) = 0;
+    virtual void RegisterSpending(Mercantile::CurrencyAmount amount, const CurrencySinkAble& sink) = 0;
+    virtual void RegisterEarning(Mercantile::CurrencyAmount amount, const CurrencySourceAble& source) = 0;
+    virtual void RegisterLifeRefill(const Mercantile::Wallet::TransactionResult& result,
+                                    const Mercantile::Currency& currency) = 0;
+    virtual void RegisterPurchasePowerup(const Mercantile::Wallet::TransactionResult& result,
+                                         const Powerup& powerup) = 0;
+};
+
+/// Hears of the achievements that the store grants, if one is provided.
+struct StoreAchievements {
+    enum class Achievement { CantGetEnough, ExpensiveTastes, Shopaholic };
+
+    virtual ~StoreAchievements() = default;
+    virtual void Grant(Achievement achievement) = 0;
+};
+
+/// Whether the game may reach the outside world now. Where none is provided, it may.
+struct Connectivity {
+    virtual ~Connectivity() = default;
+    /// False tells the player so, as a popup of its own.
+    virtual bool ConfirmConnected() = 0;
+};
