@@ -14,13 +14,6 @@ struct CurrencySourceAble {
     virtual std::string SourceId() const = 0;
 };
 
-/// Something that the player spends currency on, under the names that reports use for it.
-struct CurrencySinkAble {
-    virtual ~CurrencySinkAble() = default;
-    virtual std::string SinkType() const = 0;
-    virtual std::string SinkId() const = 0;
-};
-
 /// Hears what the player earns. Nothing is reported unless one is provided.
 struct EconomyReport {
     virtual ~EconomyReport() = default;

@@ -118,6 +118,27 @@ TEST_F(AnalyticsTest, TheBackendGetsTheFirstCatalogueOnlyWhileLoggedIn) {
     EXPECT_EQ(backend.events.size(), 1U);
 }
 
+TEST_F(AnalyticsTest, ACompletedPurchaseReachesTheSocialServiceAsAPurchase) {
+    AnalyticsV2Events::TransactionCompletedEvent event;
+    event.amount = 4.99F;
+    event.currency = "USD";
+    event.coins_obtained = 500;
+    Analytics::LogEvent(event.eventName, event, Analytics::kV2);
+    const auto purchases = Lines("social.jsonl", "purchase", "");
+    ASSERT_EQ(purchases.size(), 1U);
+    EXPECT_EQ(purchases[0].Find("amount")->Dump(), "4.99");
+    EXPECT_EQ(purchases[0].Find("currency")->AsText(), "USD");
+    const JsonValue& parameters = *purchases[0].Find("parameters");
+    EXPECT_EQ(parameters.Find("Amount")->AsText(), "4.99");
+    EXPECT_EQ(parameters.Find("Coins_obtained")->AsText(), "500");
+    EXPECT_EQ(parameters.Find("Jewels_obtained")->AsText(), "0");
+    EXPECT_EQ(parameters.Find("Receipt_date")->AsText(), R"("")");
+    // Unset, so absent: neither the receipt nor a store id.
+    EXPECT_EQ(parameters.Find("Receipt_info"), nullptr);
+    EXPECT_EQ(parameters.Find("Store_tx_id"), nullptr);
+    EXPECT_TRUE(Lines("social.jsonl", "appEvent", "transactionCompleted").empty());
+}
+
 TEST(AnalyticsConversions, ValuesTakeTheirJsonTextForms) {
     using V = Analytics::Value;
     const std::vector<std::pair<V, std::string>> cases = {

@@ -414,6 +414,37 @@ void Analytics::RegisterSpending(const CharacterProfile& challenger) {
     LogEvent(Spend, parameters);
 }
 
+void Analytics::RegisterSpendingOn(std::string_view itemType, std::string_view item,
+                                   const Mercantile::CurrencyAmount& price) {
+    SpendEventParameters parameters;
+    parameters.itemType = std::string(itemType);
+    parameters.item = std::string(item);
+    parameters.spentAmount = AmountText(price.value);
+    parameters.spentCurrency = CurrencyName(price);
+    LogEvent(Spend, parameters);
+}
+
+void Analytics::RegisterExchange(std::string_view eventName, const std::string& item,
+                                 const Mercantile::CurrencyAmount& amount) {
+    // The currency's full content name: a stable form apart from its bare name, the same in both events.
+    const std::string currency = amount.currency ? amount.currency->ContentName() : std::string();
+    if (eventName == Spend) {
+        SpendEventParameters parameters;
+        parameters.itemType = "Exchange";
+        parameters.item = item;
+        parameters.spentAmount = AmountText(amount.value);
+        parameters.spentCurrency = currency;
+        LogEvent(Spend, parameters);
+    } else {
+        EarnEventParameters parameters;
+        parameters.providerType = "Exchange";
+        parameters.provider = item;
+        parameters.earnedAmount = AmountText(amount.value);
+        parameters.earnedCurrency = currency;
+        LogEvent(Earn, parameters);
+    }
+}
+
 void Analytics::RegisterEarning(std::string_view providerType, std::optional<std::string> providerGroup,
                                 std::optional<std::string> provider, const Mercantile::CurrencyAmount& amount) {
     EarnEventParameters parameters;

@@ -181,6 +181,12 @@ public:
     static void RegisterSpending(std::string_view itemGroup, std::string_view item,
                                  const Mercantile::CurrencyAmount& price);
     static void RegisterSpending(const CharacterProfile& challenger);
+    /// What a sink other than a ware or a challenge takes, under its own type and id.
+    static void RegisterSpendingOn(std::string_view itemType, std::string_view item,
+                                   const Mercantile::CurrencyAmount& price);
+    /// An exchange offer's "Spend" or "Earn": the item is the name of its node, and the currency is written whole.
+    static void RegisterExchange(std::string_view eventName, const std::string& item,
+                                 const Mercantile::CurrencyAmount& amount);
     static void RegisterEarning(std::string_view providerType, std::optional<std::string> providerGroup,
                                 std::optional<std::string> provider, const Mercantile::CurrencyAmount& amount);
     static void RegisterStartChallenge(const CharacterProfile& challenger);

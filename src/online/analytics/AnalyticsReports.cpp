@@ -1,8 +1,12 @@
 #include "online/analytics/AnalyticsReports.h"
 
+#include "economy/shop/OfferDisplay.h"
+#include "economy/shop/PurchaseOfferDisplay.h"
 #include "engine/base/Shared.h"
+#include "engine/scene/Node.h"
 #include "online/analytics/Analytics.h"
 #include "online/analytics/AnalyticsV2.h"
+#include "online/analytics/Attribution.h"
 
 using Tutorials = AnalyticsV2::TutorialAnalytics;
 using Progression = AnalyticsV2::ProgressionAnalytics;
@@ -41,7 +45,11 @@ void AnalyticsReports::RegisterSpending(const CharacterProfile& challenger) {
 }
 
 void AnalyticsReports::RegisterEarning(Mercantile::CurrencyAmount amount, const CurrencySourceAble& source) {
-    Analytics::RegisterEarning(source.SourceType(), std::nullopt, source.SourceId(), amount);
+    if (const auto* exchange = dynamic_cast<const ExchangeDisplay*>(&source)) {
+        Analytics::RegisterExchange(Analytics::Earn, exchange->GetNode().Name(), amount);
+    } else {
+        Analytics::RegisterEarning(source.SourceType(), std::nullopt, source.SourceId(), amount);
+    }
 }
 
 void AnalyticsReports::RegisterStartChallenge(const CharacterProfile& challenger) {
@@ -93,6 +101,43 @@ void AnalyticsReports::RegisterPowerupRecharge(const Mercantile::Wallet::Transac
     Purchases::RegisterPowerupRecharge(payment, powerup);
 }
 
+void AnalyticsReports::TransactionInitiated(const OfferDisplay& offer,
+                                            const std::optional<Engine::StoreProduct>& product) {
+    if (const auto* purchase = dynamic_cast<const PurchaseOfferDisplay*>(&offer); purchase != nullptr && product) {
+        Purchases::RegisterTransactionInitiated(*purchase, *product);
+    }
+}
+
+void AnalyticsReports::TransactionCompleted(const OfferDisplay& offer, const Engine::StoreProduct& product,
+                                            const Mercantile::Wallet::TransactionResult& result) {
+    if (const auto* purchase = dynamic_cast<const PurchaseOfferDisplay*>(&offer)) {
+        Purchases::RegisterTransactionCompleted(*purchase, product, result);
+    }
+    Attribution::RegisterPurchase();
+}
+
+void AnalyticsReports::TransactionFailed(const Engine::StoreProduct& product, Engine::PurchaseFailureReason reason) {
+    Purchases::RegisterTransactionFailed(product, reason);
+}
+
+void AnalyticsReports::RegisterSpending(Mercantile::CurrencyAmount amount, const CurrencySinkAble& sink) {
+    if (const auto* exchange = dynamic_cast<const ExchangeDisplay*>(&sink)) {
+        Analytics::RegisterExchange(Analytics::Spend, exchange->GetNode().Name(), amount);
+    } else {
+        Analytics::RegisterSpendingOn(sink.SinkType(), sink.SinkId(), amount);
+    }
+}
+
+void AnalyticsReports::RegisterLifeRefill(const Mercantile::Wallet::TransactionResult& result,
+                                          const Mercantile::Currency& currency) {
+    Purchases::RegisterLifeRefill(result, currency);
+}
+
+void AnalyticsReports::RegisterPurchasePowerup(const Mercantile::Wallet::TransactionResult& result,
+                                               const Powerup& powerup) {
+    Purchases::RegisterPurchasePowerup(result, powerup);
+}
+
 void AnalyticsReports::ReportError(std::string_view errorId, std::string_view message, std::string_view errorClass) {
     Analytics::ReportError(errorId, message, errorClass);
 }
@@ -107,4 +152,5 @@ void AnalyticsReports::ProvideAll() {
     Engine::Provide<BoxReport>(reports);
     Engine::Provide<PowerupRechargeReport>(reports);
     Engine::Provide<FailureReporter>(reports);
+    Engine::Provide<StoreReport>(reports);
 }

@@ -2,6 +2,7 @@
 
 #include "economy/EconomyReport.h"
 #include "economy/boxes/BoxReport.h"
+#include "economy/shop/StoreServices.h"
 #include "foundation/configuration/SettingsManager.h"
 #include "game/campaign/CampaignReport.h"
 #include "game/engine/diagnostics/Failure.h"
@@ -17,6 +18,7 @@ class AnalyticsReports final : public SettingsReporter,
                                public EconomyReport,
                                public BoxReport,
                                public PowerupRechargeReport,
+                               public StoreReport,
                                public FailureReporter {
 public:
     void RegisterSettings(const GameSettings& settings) override;
@@ -46,6 +48,15 @@ public:
     void RegisterBoxPurchase(const GachaBox& box, const Mercantile::Wallet::TransactionResult& result) override;
 
     void RegisterPowerupRecharge(const Mercantile::Wallet::TransactionResult& payment, const Powerup& powerup) override;
+
+    void TransactionInitiated(const OfferDisplay& offer, const std::optional<Engine::StoreProduct>& product) override;
+    void TransactionCompleted(const OfferDisplay& offer, const Engine::StoreProduct& product,
+                              const Mercantile::Wallet::TransactionResult& result) override;
+    void TransactionFailed(const Engine::StoreProduct& product, Engine::PurchaseFailureReason reason) override;
+    void RegisterSpending(Mercantile::CurrencyAmount amount, const CurrencySinkAble& sink) override;
+    void RegisterLifeRefill(const Mercantile::Wallet::TransactionResult& result,
+                            const Mercantile::Currency& currency) override;
+    void RegisterPurchasePowerup(const Mercantile::Wallet::TransactionResult& result, const Powerup& powerup) override;
 
     void ReportError(std::string_view errorId, std::string_view message, std::string_view errorClass) override;
 

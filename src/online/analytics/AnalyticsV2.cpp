@@ -6,6 +6,7 @@
 #include "economy/boxes/GachaBox.h"
 #include "economy/prizes/Prize.h"
 #include "economy/prizes/Rarity.h"
+#include "economy/shop/PurchaseOfferDisplay.h"
 #include "economy/tickets/TicketManager.h"
 #include "economy/wallet/Currency.h"
 #include "engine/base/Log.h"
@@ -113,6 +114,20 @@ void ItemPurchased(const AnalyticsV2::TransactionResult& result, std::string id,
     event.coins_spent = result.GetTransferredCurrencyAmount(Coin()).IntValue();
     event.type = std::move(type);
     AnalyticsV2::LogEvent(event.eventName, event);
+}
+
+/// The failure by its member's name.
+std::string FailureName(Engine::PurchaseFailureReason reason) {
+    using Reason = Engine::PurchaseFailureReason;
+    switch (reason) {
+        case Reason::StoreUnavailable: return "StoreUnavailable";
+        case Reason::PurchasePending: return "PurchasePending";
+        case Reason::ProductUnavailable: return "ProductUnavailable";
+        case Reason::UserCancelled: return "UserCancelled";
+        case Reason::PaymentDeclined: return "PaymentDeclined";
+        case Reason::Unknown: break;
+    }
+    return "Unknown";
 }
 
 }  // namespace
@@ -332,5 +347,58 @@ void AnalyticsV2::TutorialAnalytics::RegisterOnboardCompleted(const Onboard& onb
     Events::TutorialCompletedEvent event;
     event.id = OnboardId(onboard);
     event.step_id = static_cast<int>(onboard.Steps().size()) - 1;
+    LogEvent(event.eventName, event);
+}
+
+void AnalyticsV2::StorePurchaseAnalytics::RegisterTransactionInitiated(const PurchaseOfferDisplay& offer,
+                                                                       const Engine::StoreProduct& product) {
+    Events::TransactionInitiatedEvent event;
+    event.amount = static_cast<float>(product.localizedPrice);
+    event.coins_before = WalletAmount(Coin());
+    event.jewels_before = WalletAmount(Jewel());
+    event.currency = product.isoCurrencyCode;
+    event.id = product.transactionId;
+    event.coins_obtained = Coin() ? offer.GetTotalCurrency(Coin()).IntValue() : 0;
+    event.jewels_obtained = Jewel() ? offer.GetTotalCurrency(Jewel()).IntValue() : 0;
+    event.product_id = product.definitionId;
+    event.sku = product.definitionId;
+    event.store = product.storeId;
+    LogEvent(event.eventName, event);
+    SocialAnalytics::LogInitiatedCheckout(event.sku, event.amount, event.currency);
+}
+
+void AnalyticsV2::StorePurchaseAnalytics::RegisterTransactionCompleted(const PurchaseOfferDisplay& /*offer*/,
+                                                                       const Engine::StoreProduct& product,
+                                                                       const TransactionResult& result) {
+    const auto amountOf = [](const Mercantile::CurrencyAmount& amount) {
+        return amount.currency ? amount.IntValue() : 0;
+    };
+    Events::TransactionCompletedEvent event;
+    event.amount = static_cast<float>(product.localizedPrice);
+    event.coins_before = amountOf(result.GetPreTransactionCurrencyAmount(Coin()));
+    event.jewels_before = amountOf(result.GetPreTransactionCurrencyAmount(Jewel()));
+    event.currency = product.isoCurrencyCode;
+    event.id = product.transactionId;
+    event.coins_obtained = amountOf(result.GetPostTransactionCurrencyAmount(Coin())) - event.coins_before;
+    event.jewels_obtained = amountOf(result.GetPostTransactionCurrencyAmount(Jewel())) - event.jewels_before;
+    event.product_id = product.localizedTitle;
+    event.sku = product.definitionId;
+    event.store = product.storeId;
+    LogEvent(event.eventName, event);
+}
+
+void AnalyticsV2::StorePurchaseAnalytics::RegisterTransactionFailed(const Engine::StoreProduct& product,
+                                                                    Engine::PurchaseFailureReason reason) {
+    Events::TransactionFailedEvent event;
+    event.amount = static_cast<float>(product.localizedPrice);
+    event.coins_before = WalletAmount(Coin());
+    event.jewels_before = WalletAmount(Jewel());
+    event.currency = product.isoCurrencyCode;
+    event.id = product.transactionId;
+    event.product_id = product.definitionId;
+    event.sku = product.definitionId;
+    event.store = product.storeId;
+    event.store_tx_id = product.transactionId;
+    event.tx_error = FailureName(reason);
     LogEvent(event.eventName, event);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "economy/wallet/Wallet.h"
+#include "engine/services/Billing.h"
 #include "online/analytics/Analytics.h"
 
 class CharacterProfile;
@@ -12,6 +13,7 @@ class GachaBox;
 class Onboard;
 class OnboardStep;
 class PlayerProfile;
+class PurchaseOfferDisplay;
 class Powerup;
 class Tutorial;
 class TutorialStep;
@@ -54,6 +56,12 @@ public:
     };
 
     struct StorePurchaseAnalytics {
+        static void RegisterTransactionInitiated(const PurchaseOfferDisplay& offer,
+                                                 const Engine::StoreProduct& product);
+        static void RegisterTransactionCompleted(const PurchaseOfferDisplay& offer, const Engine::StoreProduct& product,
+                                                 const TransactionResult& result);
+        static void RegisterTransactionFailed(const Engine::StoreProduct& product,
+                                              Engine::PurchaseFailureReason reason);
         static void RegisterPowerupRecharge(const TransactionResult& result, const Powerup& powerup);
         static void RegisterPurchasePowerup(const TransactionResult& result, const Powerup& powerup);
         static void RegisterBoxPurchase(const TransactionResult& result, const GachaBox& box);

@@ -117,6 +117,75 @@ struct AnalyticsV2Events {
             return {{"coins_before", coins_before}, {"id", id}, {"coins_spent", coins_spent}, {"type", type}};
         }
     };
+    struct TransactionInitiatedEvent : Analytics::EventParameters {
+        static constexpr std::string_view eventName = "transactionInitiated";
+        float amount = 0;
+        int coins_before = 0, jewels_before = 0;
+        std::string currency, id;
+        int coins_obtained = 0, jewels_obtained = 0;
+        std::string product_id, sku, store, trigger = "Store";
+        Fields GetFields() const override {
+            return {{"amount", amount},
+                    {"coins_before", coins_before},
+                    {"jewels_before", jewels_before},
+                    {"currency", currency},
+                    {"id", id},
+                    {"coins_obtained", coins_obtained},
+                    {"jewels_obtained", jewels_obtained},
+                    {"product_id", product_id},
+                    {"sku", sku},
+                    {"store", store},
+                    {"trigger", trigger}};
+        }
+    };
+    struct TransactionCompletedEvent : Analytics::EventParameters {
+        static constexpr std::string_view eventName = "transactionCompleted";
+        float amount = 0;
+        int coins_before = 0, jewels_before = 0;
+        std::string currency, id;
+        int coins_obtained = 0, jewels_obtained = 0;
+        std::string product_id, receipt_date;
+        /// Never set: the store's receipt is proof of a payment, and stays out of every report.
+        std::optional<std::string> receipt_info;
+        std::string sku, store;
+        std::optional<std::string> store_tx_id;
+        std::string trigger = "Store";
+        Fields GetFields() const override {
+            return {{"amount", amount},
+                    {"coins_before", coins_before},
+                    {"jewels_before", jewels_before},
+                    {"currency", currency},
+                    {"id", id},
+                    {"coins_obtained", coins_obtained},
+                    {"jewels_obtained", jewels_obtained},
+                    {"product_id", product_id},
+                    {"receipt_date", receipt_date},
+                    {"receipt_info", receipt_info},
+                    {"sku", sku},
+                    {"store", store},
+                    {"store_tx_id", store_tx_id},
+                    {"trigger", trigger}};
+        }
+    };
+    struct TransactionFailedEvent : Analytics::EventParameters {
+        static constexpr std::string_view eventName = "transactionFailed";
+        float amount = 0;
+        int coins_before = 0, jewels_before = 0;
+        std::string currency, id, product_id, sku, store, store_tx_id, trigger = "Store", tx_error;
+        Fields GetFields() const override {
+            return {{"amount", amount},
+                    {"coins_before", coins_before},
+                    {"jewels_before", jewels_before},
+                    {"currency", currency},
+                    {"id", id},
+                    {"product_id", product_id},
+                    {"sku", sku},
+                    {"store", store},
+                    {"store_tx_id", store_tx_id},
+                    {"trigger", trigger},
+                    {"tx_error", Analytics::Enumerated{tx_error}}};
+        }
+    };
     struct TutorialStartedEvent : Analytics::EventParameters {
         static constexpr std::string_view eventName = "tutorialStarted";
         std::string id;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "economy/EconomyReport.h"
+#include "economy/shop/StoreServices.h"
 #include "economy/wallet/Wallet.h"
 #include "engine/scene/Component.h"
 

@@ -1,6 +1,10 @@
 #include "online/analytics/SocialAnalytics.h"
 
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "engine/base/Shared.h"
 #include "engine/reflection/Reflect.h"
@@ -42,6 +46,14 @@ JsonValue Member(const SocialAnalytics::Parameters& parameters, std::string_view
     return nullptr;
 }
 
+/// A float as its own shortest digits say it, not as the double it widens to.
+JsonValue FloatJson(float number) {
+    std::array<char, 32> text{};
+    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), number);
+    const double value = error == std::errc() ? std::strtod(std::string(text.data(), end).c_str(), nullptr) : 0.0;
+    return std::isfinite(value) ? JsonValue(value) : JsonValue(nullptr);
+}
+
 }  // namespace
 
 void SocialAnalytics::Describe(Engine::TypeBuilder<SocialAnalytics>& /*type*/) {}
@@ -69,7 +81,7 @@ void SocialAnalytics::LogPurchase(const Parameters& parameters) {
                             ? static_cast<float>(amount.AsDouble())
                             : 0.0F;
     AnalyticsServices::Call(AnalyticsSdk::Social, "purchase", "",
-                            JsonValue::MakeObject({{"amount", JsonValue(static_cast<double>(price))},
+                            JsonValue::MakeObject({{"amount", FloatJson(price)},
                                                    {"currency", currency.IsText() ? currency : JsonValue("")},
                                                    {"parameters", ToObject(parameters)}}));
 }
@@ -92,7 +104,7 @@ void SocialAnalytics::LogInitiatedCheckout(const std::string& sku, float price, 
         AnalyticsSdk::Social, "appEvent", InitiatedCheckout,
         JsonValue::MakeObject({{"valueToSum", nullptr},
                                {"parameters", JsonValue::MakeObject({{"item", JsonValue(sku)},
-                                                                     {"price", JsonValue(static_cast<double>(price))},
+                                                                     {"price", FloatJson(price)},
                                                                      {"currency", JsonValue(currency)}})}}));
 }
 
