@@ -49,7 +49,7 @@ void LogBoth(int i) {
     finished.result = "Win";
     finished.duration = 14.84F;
     finished.score = "Three";
-    Analytics::LogEvent(finished.eventName, finished, Analytics::kV2);
+    Analytics::LogEvent(AnalyticsV2Events::LevelFinishedEvent::eventName, finished, Analytics::kV2);
 }
 
 /// One event handed to every service that its mask names, on the main thread: the time of the fan-out, per event.

@@ -67,7 +67,7 @@ struct AnalyticsFiles::State {
     };
 
     std::string folder;
-    std::size_t rotateBytes;
+    std::size_t rotateBytes = kRotateBytes;
     std::string installId;
     /// The caller's last time stamp, kept while the time is the same to the millisecond.
     double stampedTime = -1;

@@ -2,6 +2,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +12,6 @@
 #include "engine/base/Task.h"
 #include "engine/base/Time.h"
 #include "engine/storage/JsonValue.h"
-
-extern char** environ;
 
 namespace Platform {
 
@@ -51,7 +50,7 @@ DesktopNotifier::Programs DesktopNotifier::DesktopPrograms() {
     return {.scheduler = "systemd-run", .canceller = "systemctl", .notifier = "/usr/bin/notify-send", .icon = "ulvaro"};
 }
 
-DesktopNotifier::DesktopNotifier(std::string dataFolder, Programs given)
+DesktopNotifier::DesktopNotifier(const std::string& dataFolder, Programs given)
     : schedulePath(dataFolder + "/notifications.json"), programs(std::move(given)) {
     const std::size_t hash = std::hash<std::string>()(dataFolder);
     unitPrefix = "ulvaro-" + std::to_string(hash % 1000000007U) + "-";

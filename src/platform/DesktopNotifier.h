@@ -25,7 +25,7 @@ public:
 
     static Programs DesktopPrograms();
 
-    DesktopNotifier(std::string dataFolder, Programs programs);
+    DesktopNotifier(const std::string& dataFolder, Programs given);
 
     void RegisterChannel(const Channel& channel) override;
     void Schedule(const Notice& notice) override;

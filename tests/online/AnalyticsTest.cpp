@@ -82,7 +82,7 @@ TEST_F(AnalyticsTest, TheSecondCatalogueKeepsNullsOnlyInTheEventServicesBody) {
     AnalyticsV2Events::LevelLoadingStartedEvent event;
     event.level = 7;
     event.challenge_pins_spent = 1;
-    Analytics::LogEvent(event.eventName, event, Analytics::kV2);
+    Analytics::LogEvent(decltype(event)::eventName, event, Analytics::kV2);
     const auto body = Lines("eventsdk.jsonl", "event", "levelLoadingStarted");
     ASSERT_EQ(body.size(), 1U);
     EXPECT_EQ(body[0].Dump(), R"({"id":null,"level":7,"challenge_pins_spent":1})");
@@ -114,7 +114,7 @@ TEST_F(AnalyticsTest, TheBackendGetsTheFirstCatalogueOnlyWhileLoggedIn) {
 
     // The second catalogue never goes to the backend.
     AnalyticsV2Events::GameRatedEvent rated;
-    Analytics::LogEvent(rated.eventName, rated, Analytics::kV2);
+    Analytics::LogEvent(decltype(rated)::eventName, rated, Analytics::kV2);
     EXPECT_EQ(backend.events.size(), 1U);
 }
 
@@ -123,7 +123,7 @@ TEST_F(AnalyticsTest, ACompletedPurchaseReachesTheSocialServiceAsAPurchase) {
     event.amount = 4.99F;
     event.currency = "USD";
     event.coins_obtained = 500;
-    Analytics::LogEvent(event.eventName, event, Analytics::kV2);
+    Analytics::LogEvent(decltype(event)::eventName, event, Analytics::kV2);
     const auto purchases = Lines("social.jsonl", "purchase", "");
     ASSERT_EQ(purchases.size(), 1U);
     EXPECT_EQ(purchases[0].Find("amount")->Dump(), "4.99");

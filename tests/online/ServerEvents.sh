@@ -23,8 +23,9 @@ wait 2
 get Auth BackendAuth.BackendId
 END
 )
+# The server's ids compare by a collation of its own, which the shell does not have: the ids are compared as plain text.
 query() {
-    sqlite3 "$database" "SELECT $1 FROM player_event WHERE player_id = '$id' $2"
+    sqlite3 "$database" "SELECT $1 FROM player_event WHERE player_id || '' = '$id' $2"
 }
 names=$(query "name || ' ' || count(*)" "GROUP BY name ORDER BY name" | tr '\n' ',')
 expected="challenge 1,challenge_completed 1,earn 1,spend 1,"

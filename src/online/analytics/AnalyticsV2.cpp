@@ -99,6 +99,12 @@ int CoinsObtained(const GameResults& results) {
     return 0;
 }
 
+/// Sends an event of the second catalogue under its own name.
+template <class Event>
+void Send(const Event& event) {
+    AnalyticsV2::LogEvent(Event::eventName, event);
+}
+
 std::string TutorialId(const Tutorial& tutorial) {
     return "Game-" + std::to_string(tutorial.OrderId()) + "_" + tutorial.GetNode().Name();
 }
@@ -113,7 +119,7 @@ void ItemPurchased(const AnalyticsV2::TransactionResult& result, std::string id,
     event.id = std::move(id);
     event.coins_spent = result.GetTransferredCurrencyAmount(Coin()).IntValue();
     event.type = std::move(type);
-    AnalyticsV2::LogEvent(event.eventName, event);
+    Send(event);
 }
 
 /// The failure by its member's name.
@@ -190,20 +196,21 @@ void AnalyticsV2::RegisterAppLaunch(PlayerProfile& profile) {
     // No duel rank is kept yet: every player starts at rank 0.
     SetPlayerRank(0);
     Engine::Log::Info("App launched");
-    AnalyticsServices::Call(AnalyticsSdk::EventSdk, "launch", event.eventName, event.GetEventSdkBody());
+    AnalyticsServices::Call(AnalyticsSdk::EventSdk, "launch", Events::AppLaunchedEvent::eventName,
+                            event.GetEventSdkBody());
 }
 
 void AnalyticsV2::RegisterScreenViewed(const Tamsel::Page& page) {
     Events::ScreenViewedEvent event;
     event.screen = page.GetNode().Name();
-    LogEvent(event.eventName, event);
+    Send(event);
 }
 
 void AnalyticsV2::RegisterGameRated(int rate, bool skipped) {
     Events::GameRatedEvent event;
     event.rate = rate;
     event.skipped = skipped;
-    LogEvent(event.eventName, event);
+    Send(event);
 }
 
 void AnalyticsV2::AdAnalytics::RegisterAdStarted(const std::string& adId, const std::string& source) {
@@ -211,7 +218,7 @@ void AnalyticsV2::AdAnalytics::RegisterAdStarted(const std::string& adId, const 
     event.coins_before = WalletAmount(Coin());
     event.source = source;
     event.id = adId;
-    LogEvent(event.eventName, event);
+    Send(event);
 }
 
 void AnalyticsV2::AdAnalytics::RegisterAdCompleted(const std::string& adId, const std::string& adSource,
@@ -221,7 +228,7 @@ void AnalyticsV2::AdAnalytics::RegisterAdCompleted(const std::string& adId, cons
     event.source = adSource;
     event.id = adId;
     event.prize_obtained = std::move(prize);
-    LogEvent(event.eventName, event);
+    Send(event);
     SocialAnalytics::LogVideoAdSeen(adId);
 }
 
@@ -243,7 +250,7 @@ void AnalyticsV2::ProgressionAnalytics::RegisterPowerupUnlocked(const std::vecto
         if (powerup && std::ranges::find(held, powerup) == held.end()) {
             Events::PowerUpUnlockedEvent event;
             event.id = powerup->powerupName;
-            LogEvent(event.eventName, event);
+            Send(event);
         }
     }
 }
@@ -252,7 +259,7 @@ void AnalyticsV2::ProgressionAnalytics::RegisterLevelLoadingStarted(const Charac
     Events::LevelLoadingStartedEvent event;
     event.level = challenger.level;
     event.challenge_pins_spent = ChallengeTicketPrice().IntValue();
-    LogEvent(event.eventName, event);
+    Send(event);
 }
 
 void AnalyticsV2::ProgressionAnalytics::RegisterLevelStarted(const Duel& duel) {
@@ -261,7 +268,7 @@ void AnalyticsV2::ProgressionAnalytics::RegisterLevelStarted(const Duel& duel) {
     event.level = ChallengerLevel(duel.opponent ? duel.opponent->profile : nullptr);
     event.powerups = LoadoutPowerups();
     event.challenge_pins_spent = ChallengeTicketPrice().IntValue();
-    LogEvent(event.eventName, event);
+    Send(event);
 }
 
 void AnalyticsV2::ProgressionAnalytics::RegisterLevelCompleted(const GameResults& results) {
@@ -279,7 +286,7 @@ void AnalyticsV2::ProgressionAnalytics::RegisterLevelCompleted(const GameResults
     event.duration = results.timeTaken;
     const int grade = results.GetPlayerGameResult(player).rank;
     event.score = kGrades.at(static_cast<std::size_t>(std::clamp(grade, 0, 5)));
-    LogEvent(event.eventName, event);
+    Send(event);
 }
 
 void AnalyticsV2::StorePurchaseAnalytics::RegisterPowerupRecharge(const TransactionResult& result,
@@ -304,7 +311,7 @@ void AnalyticsV2::StorePurchaseAnalytics::RegisterLifeRefill(const TransactionRe
 void AnalyticsV2::TutorialAnalytics::RegisterTutorialStarted(const Tutorial& tutorial) {
     Events::TutorialStartedEvent event;
     event.id = TutorialId(tutorial);
-    LogEvent(event.eventName, event);
+    Send(event);
 }
 
 void AnalyticsV2::TutorialAnalytics::RegisterTutorialStepCompleted(const TutorialStep& step) {
@@ -315,21 +322,21 @@ void AnalyticsV2::TutorialAnalytics::RegisterTutorialStepCompleted(const Tutoria
     Events::TutorialStepCompletedEvent event;
     event.id = TutorialId(*tutorial);
     event.step_id = step.GetIndex();
-    LogEvent(event.eventName, event);
+    Send(event);
 }
 
 void AnalyticsV2::TutorialAnalytics::RegisterTutorialCompleted(const Tutorial& tutorial) {
     Events::TutorialCompletedEvent event;
     event.id = TutorialId(tutorial);
     event.step_id = static_cast<int>(tutorial.Steps().size()) - 1;
-    LogEvent(event.eventName, event);
+    Send(event);
     SocialAnalytics::LogTutorialCompleted(event.id);
 }
 
 void AnalyticsV2::TutorialAnalytics::RegisterOnboardStarted(const Onboard& onboard) {
     Events::TutorialStartedEvent event;
     event.id = OnboardId(onboard);
-    LogEvent(event.eventName, event);
+    Send(event);
 }
 
 void AnalyticsV2::TutorialAnalytics::RegisterOnboardStepCompleted(const OnboardStep& step) {
@@ -340,14 +347,14 @@ void AnalyticsV2::TutorialAnalytics::RegisterOnboardStepCompleted(const OnboardS
     Events::TutorialStepCompletedEvent event;
     event.id = OnboardId(*onboard);
     event.step_id = step.GetIndex();
-    LogEvent(event.eventName, event);
+    Send(event);
 }
 
 void AnalyticsV2::TutorialAnalytics::RegisterOnboardCompleted(const Onboard& onboard) {
     Events::TutorialCompletedEvent event;
     event.id = OnboardId(onboard);
     event.step_id = static_cast<int>(onboard.Steps().size()) - 1;
-    LogEvent(event.eventName, event);
+    Send(event);
 }
 
 void AnalyticsV2::StorePurchaseAnalytics::RegisterTransactionInitiated(const PurchaseOfferDisplay& offer,
@@ -363,7 +370,7 @@ void AnalyticsV2::StorePurchaseAnalytics::RegisterTransactionInitiated(const Pur
     event.product_id = product.definitionId;
     event.sku = product.definitionId;
     event.store = product.storeId;
-    LogEvent(event.eventName, event);
+    Send(event);
     SocialAnalytics::LogInitiatedCheckout(event.sku, event.amount, event.currency);
 }
 
@@ -384,7 +391,7 @@ void AnalyticsV2::StorePurchaseAnalytics::RegisterTransactionCompleted(const Pur
     event.product_id = product.localizedTitle;
     event.sku = product.definitionId;
     event.store = product.storeId;
-    LogEvent(event.eventName, event);
+    Send(event);
 }
 
 void AnalyticsV2::StorePurchaseAnalytics::RegisterTransactionFailed(const Engine::StoreProduct& product,
@@ -400,5 +407,5 @@ void AnalyticsV2::StorePurchaseAnalytics::RegisterTransactionFailed(const Engine
     event.store = product.storeId;
     event.store_tx_id = product.transactionId;
     event.tx_error = FailureName(reason);
-    LogEvent(event.eventName, event);
+    Send(event);
 }

@@ -72,7 +72,7 @@ void StoreReviewManager::StopLevelProgression(std::function<void()> action) {
     }
 }
 
-void StoreReviewManager::RequestReview(std::function<void()> requestFinishedCallback) {
+void StoreReviewManager::RequestReview(const std::function<void()>& requestFinishedCallback) {
     RequestFinishedCallback.push_back(requestFinishedCallback);
     // No store's review flow runs here: the review counts as finished at once.
     if (requestFinishedCallback) {

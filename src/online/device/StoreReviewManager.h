@@ -24,7 +24,7 @@ public:
     void RequestPlayerReview();
     void StartLevelProgression();
     void StopLevelProgression(std::function<void()> action);
-    void RequestReview(std::function<void()> requestFinishedCallback);
+    void RequestReview(const std::function<void()>& requestFinishedCallback);
     /// The level at which the next prompt is due.
     int ReviewLevel() const;
 
