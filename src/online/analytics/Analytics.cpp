@@ -515,6 +515,12 @@ void Analytics::RegisterPageClosed(const Tamsel::Page& page) {
     AnalyticsServices::Call(AnalyticsSdk::Statistics, "timedEventEnd", page.GetNode().Name(), JsonValue::MakeObject());
 }
 
+void Analytics::LogCallback(std::string_view condition, std::string_view stackTrace, bool isErrorOrException) {
+    if (isErrorOrException) {
+        ReportError("CE00562", stackTrace, condition.substr(0, condition.find(':')));
+    }
+}
+
 void Analytics::ReportError(std::string_view errorId, std::string_view message, std::string_view errorClass) {
     AnalyticsServices::Call(
         AnalyticsSdk::Statistics, "error", errorId,

@@ -195,6 +195,12 @@ public:
     static void RegisterUnlockPowerup(const Powerup& powerup);
     static void RegisterSettings(const GameSettings& settings);
 
+    /// A purchase through the maker's mobile payment service. Nothing calls it, and it reports nothing.
+    static void RegisterVupaPurchase() {}
+    /// An error or an exception of the log, as a failure under the id CE00562; other lines are ignored. Nothing
+    /// registers it with the log.
+    static void LogCallback(std::string_view condition, std::string_view stackTrace, bool isErrorOrException);
+
     /// Timed screens, straight to the statistics service whether or not the hub is open.
     static void RegisterPageOpened(const Tamsel::Page& page);
     static void RegisterPageClosed(const Tamsel::Page& page);
