@@ -76,6 +76,11 @@ struct AnalyticsFiles::State {
     /// The lines handed over and not yet taken, newest first. Handing over takes no lock, so the caller never waits
     /// for the worker, however far behind it is.
     std::atomic<Line*> pending = nullptr;
+    /// Lines already written, given back for the caller to fill again, so that neither thread frees what the other
+    /// made: a free across threads can wait on the other's allocator.
+    std::atomic<Line*> spare = nullptr;
+    std::atomic<int> spareCount = 0;
+    static constexpr int kMostSpare = 4096;
     /// Only the worker touches the rest.
     bool failed = false;
 
@@ -84,28 +89,57 @@ struct AnalyticsFiles::State {
     State& operator=(const State&) = delete;
     /// Lines that no batch took are let go.
     ~State() {
-        for (Line* line = pending.exchange(nullptr); line != nullptr;) {
-            delete std::exchange(line, line->earlier);  // NOLINT: the list owns its lines
+        for (std::atomic<Line*>* list : {&pending, &spare}) {
+            for (Line* line = list->exchange(nullptr); line != nullptr;) {
+                delete std::exchange(line, line->earlier);  // NOLINT: the list owns its lines
+            }
         }
     }
 
+    /// A spare line, or a new one. Only the caller's thread takes them.
+    Line* TakeLine();
     void WriteAll();
     void Append(Engine::AnalyticsSdk sdk, const std::string& text);
 };
 
 void AnalyticsFiles::State::WriteAll() {
-    std::vector<std::unique_ptr<Line>> lines;
+    std::vector<Line*> lines;
     for (Line* line = pending.exchange(nullptr, std::memory_order_acquire); line != nullptr; line = line->earlier) {
-        lines.emplace_back(line);
+        lines.push_back(line);
     }
     std::array<std::string, kFileNames.size()> texts;
     for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
         texts.at(static_cast<std::size_t>((*line)->sdk)).append((*line)->text);
     }
+    for (Line* line : lines) {
+        if (spareCount.load(std::memory_order_relaxed) >= kMostSpare) {
+            delete line;  // NOLINT: past the spares, the line is let go
+            continue;
+        }
+        spareCount.fetch_add(1, std::memory_order_relaxed);
+        line->earlier = spare.load(std::memory_order_relaxed);
+        while (
+            !spare.compare_exchange_weak(line->earlier, line, std::memory_order_release, std::memory_order_relaxed)) {
+        }
+    }
     for (std::size_t sdk = 0; sdk < texts.size(); ++sdk) {
         if (!texts.at(sdk).empty())
             Append(static_cast<Engine::AnalyticsSdk>(sdk), texts.at(sdk));
     }
+}
+
+AnalyticsFiles::State::Line* AnalyticsFiles::State::TakeLine() {
+    // The worker only ever adds to the spares, so a line seen at their head stays there until taken here.
+    Line* line = spare.load(std::memory_order_acquire);
+    while (line != nullptr &&
+           !spare.compare_exchange_weak(line, line->earlier, std::memory_order_acquire, std::memory_order_acquire)) {
+    }
+    if (line == nullptr) {
+        return new Line{};  // NOLINT: the lists own their lines
+    }
+    spareCount.fetch_sub(1, std::memory_order_relaxed);
+    line->text.clear();
+    return line;
 }
 
 void AnalyticsFiles::State::Append(Engine::AnalyticsSdk sdk, const std::string& text) {
@@ -163,14 +197,14 @@ void AnalyticsFiles::Record(Engine::AnalyticsSdk sdk, std::string_view call, std
         state->stampedTime = now;
         state->stamp = IsoTime(now);
     }
-    std::string text;
-    text.reserve(128);
+    State::Line* line = state->TakeLine();
+    line->sdk = sdk;
+    std::string& text = line->text;
     text.append(R"({"t":")").append(state->stamp).append(R"(","call":)").append(Engine::JsonValue(call).Dump());
     if (!name.empty()) {
         text.append(R"(,"name":)").append(Engine::JsonValue(name).Dump());
     }
     text.append(R"(,"params":)").append(parameters.Dump()).append("}\n");
-    auto* line = new State::Line{.sdk = sdk, .text = std::move(text)};  // NOLINT: the worker takes it over
     line->earlier = state->pending.load(std::memory_order_relaxed);
     while (!state->pending.compare_exchange_weak(line->earlier, line, std::memory_order_release,
                                                  std::memory_order_relaxed)) {
