@@ -39,7 +39,7 @@ std::string Written(const Engine::JsonValue& value) {
 const CommandSet commands{
     {"events SERVICE NAME [COUNT] [FIELD...]",
      "Prints how often a service (stats, attribution, database, eventsdk, social) heard the event, or expects that "
-     "count, and that the last one holds each FIELD given as a key and its value",
+     "count, and that the last one holds each FIELD given as a key and its value, (none) for an absent key",
      [](const Invocation& call) {
          const auto events = EventsOf(call.arguments[0].text, call.arguments[1].text);
          if (call.arguments.size() == 2) {
@@ -52,6 +52,11 @@ const CommandSet commands{
          for (std::size_t i = 3; i + 1 < call.arguments.size(); i += 2) {
              const std::string& key = call.arguments[i].text;
              const Engine::JsonValue* value = events.empty() ? nullptr : events.back().Find(key);
+             // The social service's app events hold their parameters one level down.
+             if (const Engine::JsonValue* inner = events.empty() ? nullptr : events.back().Find("parameters");
+                 value == nullptr && inner != nullptr) {
+                 value = inner->Find(key);
+             }
              const std::string found = value != nullptr ? Written(*value) : "(none)";
              if (found != call.arguments[i + 1].text) {
                  throw std::runtime_error(key + " is " + found);
