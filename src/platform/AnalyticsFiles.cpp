@@ -205,12 +205,13 @@ void AnalyticsFiles::Record(Engine::AnalyticsSdk sdk, std::string_view call, std
         text.append(R"(,"name":)").append(Engine::JsonValue(name).Dump());
     }
     text.append(R"(,"params":)").append(parameters.Dump()).append("}\n");
-    line->earlier = state->pending.load(std::memory_order_relaxed);
-    while (!state->pending.compare_exchange_weak(line->earlier, line, std::memory_order_release,
-                                                 std::memory_order_relaxed)) {
-    }
+    // Once handed over, the line is the worker's: only the head seen here tells whether a batch must be asked for.
+    State::Line* head = state->pending.load(std::memory_order_relaxed);
+    do {
+        line->earlier = head;
+    } while (!state->pending.compare_exchange_weak(head, line, std::memory_order_release, std::memory_order_relaxed));
     // One batch at a time: what comes while it is written waits for the next.
-    if (line->earlier == nullptr) {
+    if (head == nullptr) {
         Engine::RunTask([state = state] { state->WriteAll(); });
     }
 }

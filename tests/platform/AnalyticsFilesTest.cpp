@@ -41,6 +41,20 @@ TEST_F(AnalyticsFilesTest, EachServiceHasItsFileOfLinesInTheOrderCalled) {
     EXPECT_EQ(social[0].find("\"name\""), std::string::npos);
 }
 
+TEST_F(AnalyticsFilesTest, LinesHandedOverWhileTheWorkerWritesArriveAllAndInOrder) {
+    Platform::AnalyticsFiles files(folder.Path() + "/analytics", std::size_t{64} << 20);
+    constexpr int kLines = 20'000;
+    for (int i = 0; i < kLines; ++i) {
+        files.Record(AnalyticsSdk::EventSdk, "event", "n", Engine::JsonValue::MakeObject({{"n", i}}));
+    }
+    Engine::WaitForTasks();
+    const auto lines = LinesOf(files.PathOf(AnalyticsSdk::EventSdk));
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kLines));
+    for (int i = 0; i < kLines; i += 997) {
+        EXPECT_NE(lines[static_cast<std::size_t>(i)].find(R"({"n":)" + std::to_string(i) + "}"), std::string::npos);
+    }
+}
+
 TEST_F(AnalyticsFilesTest, AFilePastItsLimitIsMovedAsideToOneCopy) {
     Platform::AnalyticsFiles files(folder.Path() + "/analytics", 1000);
     const std::string path = files.PathOf(AnalyticsSdk::Database);
