@@ -24,7 +24,7 @@ std::map<std::string, std::string> Contents(const std::string& folder) {
     std::map<std::string, std::string> contents;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        if (name != "lock" && !name.starts_with("ulvaro.log")) {
+        if (entry.is_regular_file() && name != "lock" && !name.starts_with("ulvaro.log")) {
             contents[name] = Read(entry.path());
         }
     }
