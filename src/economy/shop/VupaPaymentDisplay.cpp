@@ -186,12 +186,15 @@ void VupaPaymentDisplay::OnTapConfirmPayment() {
     }
     charging = true;
     Tamsel::DismissLock::Hold(*this);
-    ShowPage(processing);
     try {
         Dough::VupaCharger::Charge(*price, this);
     } catch (const std::exception& failure) {
         Engine::Log::Error(failure.what());
         PurchaseFailed();
+    }
+    // A charge that the codes cannot pay has failed already.
+    if (charging) {
+        ShowPage(processing);
     }
 }
 
