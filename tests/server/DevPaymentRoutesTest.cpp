@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <random>
 #include <string>
 
 #include "TestServer.h"
@@ -141,4 +144,51 @@ TEST(DevPayments, ReadTheirOutcomesFromTheSettings) {
                                   R"({"codes": [{"code": "A 1", "amount": 1}]})"}) {
         EXPECT_THROW(Server::ReadDevSmsOutcomes(JsonValue::Parse(bad)), Wire::Invalid) << bad;
     }
+}
+
+TEST(DevPayments, RandomBadRequestsAreAllRefusedAndChargeNothing) {
+    const TestServer server;
+    const std::string token = server.NewPlayer();
+    const char* asked = std::getenv("ULVARO_SOAK");
+    const int rounds = asked != nullptr ? std::stoi(asked) : 200;
+    std::mt19937 random(5);
+    const auto pick = [&](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
+    const std::string goodBody = Sms("U50", "Ulvaro SMSUnit:1|1").Dump();
+    const std::string junk = "{}[]\":,|0123456789abcU SMSUnit-\\";
+    const std::string tokens[] = {"", "short", std::string(43, 'A'), token + "x", "Bearer", std::string(44, '-')};
+    const std::pair<std::string, std::string> routes[] = {{"POST", "/dev/payments/sms"},
+                                                          {"POST", "/dev/payments/install"},
+                                                          {"POST", "/dev/payments/install/cancel"},
+                                                          {"GET", "/dev/payments/ledger"},
+                                                          {"PUT", "/dev/payments/sms"},
+                                                          {"POST", "/dev/payments/sms-codes"},
+                                                          {"POST", "/dev/payments/sms/../ledger"}};
+    for (int round = 0; round < rounds; ++round) {
+        const auto& [method, path] = routes[pick(std::size(routes))];
+        std::string body = goodBody;
+        // With the right token, the body is damaged until it cannot be read as a message to charge.
+        const bool withToken = pick(2) == 0 && method == "POST" && path == "/dev/payments/sms";
+        if (withToken) {
+            const std::size_t damage = 1 + pick(4);
+            for (std::size_t i = 0; i < damage; ++i)
+                body[pick(body.size())] = junk[pick(junk.size())];
+            try {
+                Wire::Payments::SmsRequest::Read(JsonValue::Parse(body));
+                continue;  // Still a good message.
+            } catch (const std::exception&) {
+            }
+        }
+        const auto answer = server.Send(method, path, body, withToken ? token : tokens[pick(std::size(tokens))]);
+        ASSERT_GE(answer.status, 400) << method << " " << path << " " << body;
+        ASSERT_LT(answer.status, 500) << method << " " << path << " " << body;
+    }
+    EXPECT_TRUE(server.Answers());
+    EXPECT_EQ(LedgerOf(server, token).entries.size(), 0U);
+    const char* folder = std::getenv("ULVARO_TEST_SERVER");
+    ASSERT_NE(folder, nullptr);
+    std::ifstream log(std::string(folder) + "/log");
+    const std::string text{std::istreambuf_iterator<char>(log), {}};
+    EXPECT_EQ(text.find(token), std::string::npos);
 }
