@@ -14,6 +14,7 @@
 #include "economy/EconomicManager.h"
 #include "economy/shop/PurchaseManager.h"
 #include "economy/shop/SmsCharging.h"
+#include "economy/shop/StoreServices.h"
 #include "economy/shop/VupaPaymentDisplay.h"
 #include "economy/wallet/Currency.h"
 #include "engine/base/Device.h"
@@ -29,6 +30,12 @@
 #include "wire/Payments.h"
 
 namespace {
+
+/// A network that is there for purchases, but not for installing the payment service's app.
+struct Unreachable : Connectivity {
+    bool ConfirmConnected() override { return true; }
+    bool IsReachable() override { return false; }
+};
 
 /// 50 and 10 pay (10 answers in capitals), 5 is refused, 3 is never answered, and 7 pays after a while.
 constexpr std::string_view kOutcomes = R"({"devPayments": {"codes": [
@@ -171,6 +178,16 @@ protected:
         RunSeconds(1);
     }
 
+    /// Neither the server's log nor the game's holds the token of a login.
+    void ExpectNoTokenInTheLogs() const {
+        EXPECT_EQ(server->Log().find(token), std::string::npos);
+        std::ifstream file(GetOptions().dataFolder + "/ulvaro.log");
+        const std::string log{std::istreambuf_iterator<char>(file), {}};
+        EXPECT_FALSE(log.empty());
+        EXPECT_EQ(log.find(token), std::string::npos);
+        EXPECT_EQ(log.find(Engine::Shared<Engine::Device>().deviceKey), std::string::npos);
+    }
+
     std::string token;
 };
 
@@ -243,7 +260,7 @@ TEST_F(SmsPayments, EachWayThatAChargeEndsAgreesWithTheLedgerAndThePurse) {
     EXPECT_TRUE(Showing("Completed"));
     EXPECT_EQ(Balance("purse"), 60);
     EXPECT_EQ(Ledger().entries.size(), before.entries.size());
-    EXPECT_EQ(server->Log().find(token), std::string::npos);
+    ExpectNoTokenInTheLogs();
 }
 
 TEST_F(SmsPayments, TheBarHeadsForItsStartThenFollowsTheProgressAndFillsOnSuccess) {
@@ -320,5 +337,18 @@ TEST_F(SmsPayments, ManyChargesOfRandomCodesEachEndOnceAsTheLedgerSays) {
         EconomicManager::GameWallet().SpendCurrency(
             {Balance("purse"), &Engine::Content().Load<Mercantile::Currency>("data/currencies/purse")}, false);
     }
-    EXPECT_EQ(server->Log().find(token), std::string::npos);
+    ExpectNoTokenInTheLogs();
+}
+
+TEST_F(SmsPayments, WithoutTheInternetTheServicesAppCannotBeInstalled) {
+    Engine::Provide<Connectivity>(std::make_shared<Unreachable>());
+    Play(R"(set Purchase PurchaseManager.isInstalled false
+            tap Jewels1/Buy
+            until SmsPopup/Popup/Panel/Pages/Installing/Stop
+            wait 1.5)");
+    EXPECT_TRUE(Showing("Disconnected"));
+    Play("tap SmsPopup/Popup/Panel/Pages/Disconnected/Ok\nwait 1");
+    EXPECT_FALSE(Popup().IsDisplayed());
+    EXPECT_TRUE(Ledger().entries.empty());
+    EXPECT_EQ(Balance("jewel"), 10);
 }
