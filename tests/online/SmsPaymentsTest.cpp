@@ -69,6 +69,7 @@ public:
                                               folder.Path() + "/settings.json",
                                               "--dev-payments"};
         std::vector<char*> argv;
+        argv.reserve(arguments.size() + 1);
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
         argv.push_back(nullptr);

@@ -233,7 +233,7 @@ Engine::Ref<PaymentServiceAwaiter> PaymentServiceAwaiter::Instance() {
     return instance;
 }
 
-void PaymentServiceAwaiter::RecievedCallback(std::string paymentdetails) {
+void PaymentServiceAwaiter::RecievedCallback(const std::string& paymentdetails) {
     Print::Log("Received " + paymentdetails);
     std::string lower = paymentdetails;
     std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

@@ -103,8 +103,8 @@ public:
     static void Describe(Engine::TypeBuilder<PaymentServiceAwaiter>& type);
     static Engine::Ref<PaymentServiceAwaiter> Instance();
 
-    void RecievedCallback(std::string paymentdetails);
-    void UnknownCallback(std::string /*details*/) {}
+    void RecievedCallback(const std::string& paymentdetails);
+    void UnknownCallback(const std::string& /*details*/) {}
 
     void AddReceiveCallbackListener(Engine::Ref<ReceiveCallbackListener> listener);
     void RemoveReceiveCallbackListener(Engine::Ref<ReceiveCallbackListener> listener);

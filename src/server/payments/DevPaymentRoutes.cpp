@@ -107,7 +107,8 @@ void DevPaymentRoutes::AddTo(Router& router) {
         router.Add("POST", root + path, [this, kind = std::string(kind)](const Request& request) {
             Admit(request);
             const std::string player = accounts.Authenticate(request);
-            Wire::Fields(ReadBody(request));
+            if (!ReadBody(request).IsObject())
+                throw Wire::Invalid("message", "not an object");
             Record(player, kind, nullptr, "");
             return Reply{};
         });
