@@ -304,6 +304,13 @@ TEST_F(SmsPayments, APurchasePutAwayBeforeItsChargeEndsThereAndALaterOneGrantsOn
     for (const auto& entry : Ledger().entries)
         kinds.push_back(entry.kind);
     EXPECT_EQ(kinds, (std::vector<std::string>{"install", "sms", "sms"}));
+    Play("tap SmsPopup/Popup/Panel/Pages/Completed/Ok\nwait 1");
+
+    // Two packs tapped in quick succession: only the later is bought.
+    Play("tap Jewels2/Buy\ntap Jewels1/Buy\nwait 0.1");
+    BuyAndConfirm("Jewels1");
+    EXPECT_TRUE(Showing("Completed"));
+    EXPECT_EQ(Balance("jewel") - jewels, 240 + 20);
 }
 
 TEST_F(SmsPayments, ManyChargesOfRandomCodesEachEndOnceAsTheLedgerSays) {

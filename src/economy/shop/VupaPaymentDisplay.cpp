@@ -210,6 +210,16 @@ void VupaPaymentDisplay::OnTapConfirmPursePayment() {
     }
 }
 
+void VupaPaymentDisplay::AbandonOpenPurchase() {
+    if (isInstalling) {
+        Dough::VupaPaymentServiceCheck::StopInstalling();
+        isInstalling = false;
+    }
+    if (purchaseOpen && !charging) {
+        PurchaseFailed(false);
+    }
+}
+
 void VupaPaymentDisplay::OnTapClose() {
     if (!charging) {
         Close();
@@ -221,14 +231,8 @@ void VupaPaymentDisplay::OnQuitGame() {
 }
 
 void VupaPaymentDisplay::OnClose() {
-    if (isInstalling) {
-        Dough::VupaPaymentServiceCheck::StopInstalling();
-        isInstalling = false;
-    }
     // Before its charge, a purchase that is put away ends there; a charge once begun ends by itself.
-    if (purchaseOpen && !charging) {
-        PurchaseFailed(false);
-    }
+    AbandonOpenPurchase();
 }
 
 void VupaPaymentDisplay::OnChargeProgressUpdated(float progress) {
@@ -321,6 +325,8 @@ void VupaPaymentMethod::OnBuy() {
         Engine::Log::Warning("A purchase by text message waits for the one under way");
         return;
     }
+    // Two packs tapped in quick succession: only the later is bought.
+    vupaPaymentDisplay->AbandonOpenPurchase();
     vupaPaymentDisplay->AddVupaPurchaseListener(this);
     vupaPaymentDisplay->MakePurchase(productId);
 }

@@ -55,6 +55,8 @@ public:
 
     /// From the confirmation of a charge until its purchase ends.
     bool IsCharging() const { return charging; }
+    /// Ends a purchase that has not been charged yet without a word, so that another can begin.
+    void AbandonOpenPurchase();
     float ShownProgress() const;
 
     void OnChargeProgressUpdated(float progress) override;
