@@ -17,6 +17,7 @@
 #include "foundation/core/Poller.h"
 #include "foundation/core/Print.h"
 #include "foundation/core/Timer.h"
+#include "foundation/localization/TranslateField.h"
 
 ULVARO_REGISTER(Dough::LocalPriceSet);
 ULVARO_REGISTER(Dough::SmsCodeSet);
@@ -86,7 +87,7 @@ void LocalPriceSet::LocalPrice::Describe(Engine::TypeBuilder<LocalPrice>& type) 
 
 void LocalPriceSet::Describe(Engine::TypeBuilder<LocalPriceSet>& type) {
     type.Base<Engine::Asset>()
-        .Field("currencyName", &LocalPriceSet::currencyName)
+        .Field("currencyName", &LocalPriceSet::currencyName, Redadaz::TranslateField{})
         .Field("localPrices", &LocalPriceSet::localPrices);
 }
 
