@@ -4,6 +4,7 @@
 #include "net/BackendClient.h"
 #include "net/CurlHttpClient.h"
 #include "net/GameServicesClient.h"
+#include "net/LoopbackPaymentPlugin.h"
 
 #include "engine/base/Shared.h"
 #include "engine/storage/Preferences.h"
@@ -35,6 +36,10 @@ void ProvideServices(const Platform::DataFolder& dataFolder, const Options& opti
         const auto http = std::make_shared<Net::CurlHttpClient>();
         Engine::Provide<Engine::HttpClient>(http);
         Engine::Provide<Engine::BackendService>(std::make_shared<Net::BackendClient>(http, options.server));
+        if (options.isDevelopmentRun) {
+            // Development runs may pay by text message, through the server's stand-in for the payment service.
+            Engine::Provide<Engine::PaymentPlugin>(std::make_shared<Net::LoopbackPaymentPlugin>(http, options.server));
+        }
         const std::string accountFile = options.gameServicesAccount.empty() ? Platform::DefaultGameServicesAccountPath()
                                                                             : options.gameServicesAccount;
         Engine::Provide<Engine::GameServices>(
