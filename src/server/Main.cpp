@@ -28,6 +28,8 @@ int main(int argc, char** argv) try {
         .add_option("--realtime-silence-ms", silenceMs,
                     "drop a room service link silent for this long; pings go at half of it")
         ->check(CLI::Range(100, 600000));
+    commandLine.add_flag("--dev-payments", options.devPayments,
+                         "serve the payment service of development runs, to callers on this machine");
     Server::AddAdminCommands(commandLine, admin);
     CLI11_PARSE(commandLine, argc, argv);
 
