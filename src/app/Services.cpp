@@ -4,14 +4,18 @@
 #include "net/BackendClient.h"
 #include "net/CurlHttpClient.h"
 #include "net/GameServicesClient.h"
+#include "net/LoopbackPaymentPlugin.h"
 #include "net/RealtimeLink.h"
 
 #include "engine/base/Shared.h"
 #include "engine/base/Version.h"
 #include "engine/storage/Preferences.h"
 #include "game/match/ForfeitGameDisplay.h"
+#include "online/analytics/AnalyticsReports.h"
 #include "online/services/GameServicesManager.h"
+#include "platform/AnalyticsFiles.h"
 #include "platform/DataFolder.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/FileRemoteConfiguration.h"
 #include "platform/GameServicesAccount.h"
 #include "platform/store/TestStore.h"
@@ -24,6 +28,9 @@ void ProvideServices(const Platform::DataFolder& dataFolder, const Options& opti
     Engine::Provide<Engine::RemoteConfiguration>(
         std::make_shared<Platform::FileRemoteConfiguration>(dataFolder.PathOf("remote.json")));
     Engine::Provide<CampaignAchievements>(std::make_shared<CampaignAchievementsReceiver>());
+    Engine::Provide<Engine::AnalyticsSinks>(std::make_shared<Platform::AnalyticsFiles>(dataFolder.PathOf("analytics")));
+    AnalyticsReports::ProvideAll();
+    Engine::Provide<Engine::Notifier>(std::make_shared<Platform::DesktopNotifier>(dataFolder.Path(), options.notifier));
     Engine::Provide<StoreAchievements>(std::make_shared<StoreAchievementsReceiver>());
     // The desktop has no store of its own: every purchase is a test, and no money moves.
     Engine::Provide<Engine::BillingService>(std::make_shared<Platform::TestStore>(dataFolder.PathOf("store.db")));
@@ -36,6 +43,10 @@ void ProvideServices(const Platform::DataFolder& dataFolder, const Options& opti
         Engine::Provide<Engine::RealtimeService>(std::make_shared<Net::RealtimeLink>(
             Net::RealtimeUrlOf(options.server), [backend] { return backend->Token(); },
             Net::RealtimeLimits{.build = std::string(Engine::Version())}));
+        if (options.isDevelopmentRun) {
+            // Development runs may pay by text message, through the server's stand-in for the payment service.
+            Engine::Provide<Engine::PaymentPlugin>(std::make_shared<Net::LoopbackPaymentPlugin>(http, options.server));
+        }
         const std::string accountFile = options.gameServicesAccount.empty() ? Platform::DefaultGameServicesAccountPath()
                                                                             : options.gameServicesAccount;
         Engine::Provide<Engine::GameServices>(

@@ -32,6 +32,8 @@ int main(int argc, char** argv) try {
         .add_option("--seed-database", options.seedDatabase,
                     "a JSON file whose top-level members replace those of the realtime database")
         ->check(CLI::ExistingFile);
+    commandLine.add_flag("--dev-payments", options.devPayments,
+                         "serve the payment service of development runs, to callers on this machine");
     Server::AddAdminCommands(commandLine, admin);
     CLI11_PARSE(commandLine, argc, argv);
 

@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "server/backend/BackendRoutes.h"
 #include "server/http/Router.h"
+#include "server/payments/DevPaymentRoutes.h"
 #include "server/realtime/DatabaseEndpoint.h"
 #include "server/realtime/RealtimeEndpoint.h"
 #include "server/services/GameServicesRoutes.h"
@@ -115,6 +116,11 @@ int Run(const ServerOptions& options) {
                                                                .maxConnections = options.realtime.maxConnections});
     if (!options.seedDatabase.empty())
         realtimeDatabase.Seed(ReadSeed(options.seedDatabase));
+    DevPaymentRoutes devPayments(*database, clock, backend.GetAccounts(), options.devSmsOutcomes);
+    if (options.devPayments) {
+        devPayments.AddTo(router);
+        Engine::Log::Info("Serving the payment service of development runs");
+    }
 
     boost::asio::io_context io(1);
     // Workers mostly wait for the store, whose commits they share.

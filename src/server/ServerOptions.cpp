@@ -42,6 +42,9 @@ void ReadConfigFile(ServerOptions& options) {
             if (realtime.Has("maxRooms"))
                 into.rooms.maxRooms = static_cast<std::size_t>(realtime.Whole("maxRooms", 1, 1'000'000));
         }
+        if (fields.Has("devPayments")) {
+            options.devSmsOutcomes = ReadDevSmsOutcomes(fields.Object("devPayments"));
+        }
         if (fields.Has("tls")) {
             const Wire::Fields tls(fields.Object("tls"), "settings.tls");
             options.certificateFile = tls.Text("certificate", path);

@@ -6,7 +6,6 @@
 //                                     checks the N it gets; then obeys "leave" on its input and says what it sees
 
 #include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include <boost/beast/http.hpp>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -292,7 +292,7 @@ public:
     bool WaitFor(const std::string& who, const std::string& prefix, std::chrono::milliseconds wait) {
         const auto until = std::chrono::steady_clock::now() + wait;
         while (true) {
-            for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
+            for (std::size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
                 const std::string line = pending.substr(0, end);
                 pending.erase(0, end + 1);
                 std::cout << "  " << who << ": " << line << std::endl;

@@ -25,13 +25,20 @@ public:
     }
 
     ~Impl() {
-        boost::asio::post(io, [this] {
-            CutAll();
-            boost::system::error_code ignored;
-            acceptor.close(ignored);
-        });
-        guard.reset();
-        thread.join();
+        try {
+            boost::asio::post(io, [this] {
+                CutAll();
+                boost::system::error_code ignored;
+                acceptor.close(ignored);
+            });
+            guard.reset();
+            thread.join();
+        } catch (...) {
+            // Nothing more can be done for a relay on its way out than to stop its thread where it stands.
+            io.stop();
+            if (thread.joinable())
+                thread.detach();
+        }
     }
 
     unsigned short Port() const { return acceptor.local_endpoint().port(); }

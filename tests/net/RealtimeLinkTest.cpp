@@ -51,15 +51,17 @@ std::string Build() {
 
 /// Writes down what a link reports.
 struct Recorder : Engine::RealtimeCallbacks {
-    void OnConnected() override { said.push_back("connected"); }
-    void OnDisconnected(const std::string&) override { said.push_back("disconnected"); }
-    void OnCreatedRoom() override { said.push_back("created"); }
-    void OnJoinedRoom() override { said.push_back("joined"); }
-    void OnJoinRandomFailed(int, const std::string&) override { said.push_back("joinFailed"); }
-    void OnLeftRoom() override { said.push_back("left"); }
-    void OnPlayerEntered(const Engine::RealtimePlayer&) override { said.push_back("entered"); }
-    void OnPlayerLeft(int) override { said.push_back("playerLeft"); }
-    void OnEvent(int code, int sender, const JsonValue& content) override { events.push_back({code, sender, content}); }
+    void OnConnected() override { said.emplace_back("connected"); }
+    void OnDisconnected(const std::string&) override { said.emplace_back("disconnected"); }
+    void OnCreatedRoom() override { said.emplace_back("created"); }
+    void OnJoinedRoom() override { said.emplace_back("joined"); }
+    void OnJoinRandomFailed(int, const std::string&) override { said.emplace_back("joinFailed"); }
+    void OnLeftRoom() override { said.emplace_back("left"); }
+    void OnPlayerEntered(const Engine::RealtimePlayer&) override { said.emplace_back("entered"); }
+    void OnPlayerLeft(int) override { said.emplace_back("playerLeft"); }
+    void OnEvent(int code, int sender, const JsonValue& content) override {
+        events.push_back(Received{code, sender, content});
+    }
 
     struct Received {
         int code;
@@ -73,7 +75,7 @@ struct Recorder : Engine::RealtimeCallbacks {
 };
 
 struct Player {
-    explicit Player(unsigned short port, std::string token = NewToken())
+    explicit Player(unsigned short port, const std::string& token = NewToken())
         : link("ws://127.0.0.1:" + std::to_string(port) + "/realtime/v1", [token] { return token; },
                {.connectTimeout = 2000ms, .silence = 1000ms, .build = Build()}) {
         link.AddCallbacks(recorder);

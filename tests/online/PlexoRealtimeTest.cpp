@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "online/plexo/Action.h"
+#include "online/plexo/Matcher.h"
 #include "online/plexo/PlexodGame.h"
 #include "online/plexo/RealtimeClient.h"
 #include "online/plexo/RoomInfoSelector.h"
@@ -104,13 +105,13 @@ Engine::RealtimePlayer PlayerOf(int actor, const std::string& userId) {
             .props = JsonValue::MakeObject({{"PlayerInfo", JsonValue::MakeObject({{"u", userId}})}})};
 }
 
-Engine::RealtimeRoom RoomOf(std::vector<Engine::RealtimePlayer> players, int localActor = 1) {
+Engine::RealtimeRoom RoomOf(const std::vector<Engine::RealtimePlayer>& players, int localActor = 1) {
     Engine::RealtimeRoom room{.name = "RoomAbcde",
                               .maxPlayers = 2,
                               .props = JsonValue::MakeObject(),
                               .players = {},
                               .localActor = localActor};
-    for (auto& player : players)
+    for (const auto& player : players)
         room.players[player.actor] = player;
     return room;
 }
@@ -371,4 +372,29 @@ TEST_F(PlexoRealtimeTest, FailsAtOnceWhenTheConnectionIsNotSent) {
     EXPECT_NE(failure.find("Failed to connect"), std::string::npos);
     while (service.services < 1)
         std::this_thread::yield();
+}
+
+TEST_F(PlexoRealtimeTest, AMatcherAbortsItsSearchAndTimesOutOnlyWhenNotStopped) {
+    RealtimeClient client(service, "ulvaro-duels", std::chrono::milliseconds(1));
+    RealtimeMatcher matcher(client);
+    service.state = Engine::RealtimeState::Joined;
+    matcher.Abort();
+    EXPECT_EQ(service.leaves, 1) << "the room of the search is left";
+
+    struct Counting final : Matcher {
+        void OnTimeout() override { ++timeouts; }
+        void OnAbort() override { ++aborts; }
+        int timeouts = 0;
+        int aborts = 0;
+    };
+    Counting counting;
+    counting.TimeoutIn(0.1F);
+    RunSeconds(0.3F);
+    counting.TimeoutIn(0.1F);
+    counting.StopTimeOut();
+    RunSeconds(0.3F);
+    counting.Abort();
+    EXPECT_EQ(counting.timeouts, 1);
+    EXPECT_EQ(counting.aborts, 1);
+    EXPECT_STREQ(Fail::TimeOut, "TIME_OUT");
 }

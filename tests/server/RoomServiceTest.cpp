@@ -313,7 +313,7 @@ TEST(RoomService, KeepsItsLimits) {
     EXPECT_EQ(CodeOf(client.Expect("error")), Wire::Realtime::Code::kAlreadyInRoom);
 
     RoomClient large(server);
-    large.SendText(std::string(70 * 1024, ' '));
+    large.SendText(std::string(std::size_t{70} * 1024, ' '));
     EXPECT_TRUE(large.ClosedWithin(2s));
 }
 
