@@ -127,7 +127,8 @@ void LuckyWheelDisplay::Open() {
     selectedWheelSlice = nullptr;
     slices.clear();
     for (const auto& slice : GetNode().FindAllBelow<LuckyWheelSlice>(Engine::Include::Inactive)) {
-        if (ActiveWithin(slice->GetNode(), GetNode())) {
+        // The popup's own page is still inactive as it opens, so activity is judged inside the wheel.
+        if (ActiveWithin(slice->GetNode(), *prizeArrangementSet)) {
             slices.push_back(slice);
         }
     }
