@@ -39,6 +39,22 @@ void AdChestOfferDisplay::WhenStarted() {
     Counter().AddCounterListener(this);
 }
 
+void AdChestOfferDisplay::WhenEnabled() {
+    // It hears every ad's news, to show when one is ready, but is paid only for the ad it asked for.
+    if (const auto ads = AdManager::Instance()) {
+        ads->AddAdListener(this);
+    }
+    UpdateDisplay();
+}
+
+void AdChestOfferDisplay::WhenDisabled() {
+    if (!waitingForAd) {
+        if (const auto ads = AdManager::Instance()) {
+            ads->RemoveAdListener(this);
+        }
+    }
+}
+
 void AdChestOfferDisplay::WhenDestroyed() {
     if (const auto ads = AdManager::Instance()) {
         ads->RemoveAdListener(this);
@@ -65,7 +81,8 @@ void AdChestOfferDisplay::UpdateDisplay() {
                          : (ads && ads->IsAdAvailable()) ? *chestAvailable
                                                          : *chestNotAvailable;
     if (!page.IsShowing() && page.VisibleGoTo() == Tamsel::Callback::Null) {
-        page.Set();
+        // The pages are still changing; the last word comes when they are done.
+        RunAfter(kRetrySeconds, [this] { UpdateDisplay(); });
     }
     boxImage->SetEnabled(true);
     UpdateCounter();
@@ -110,9 +127,6 @@ void AdChestOfferDisplay::AdEndedUnpaid() {
         return;
     }
     waitingForAd = false;
-    if (const auto ads = AdManager::Instance()) {
-        ads->RemoveAdListener(this);
-    }
     UpdateDisplay();
 }
 
@@ -122,7 +136,6 @@ void AdChestOfferDisplay::OnAdCompleted() {
     }
     waitingForAd = false;
     opening = true;
-    AdManager::Instance()->RemoveAdListener(this);
     chestAvailable->VisibleGoTo();
     RunAfter(0.5f, [this] { OpenAdChest(); });
 }

@@ -57,8 +57,11 @@ public:
 private:
     void WhenCreated() override;
     void WhenStarted() override;
-    void WhenEnabled() override { UpdateDisplay(); }
+    void WhenEnabled() override;
+    void WhenDisabled() override;
     void WhenDestroyed() override;
+
+    static constexpr float kRetrySeconds = 0.25f;
 
     void OpenAdBox();
     void ShowAd();

@@ -59,7 +59,8 @@ void SampleAds::Finished(Engine::VideoShowResult result) {
     showing = false;
     Engine::Log::Info(Engine::Format("[Ads] The sample ad ended: {}",
                                      result == Engine::VideoShowResult::Failed ? "failed" : "finished"));
-    Later([shown = placement, result](auto& heard) { heard.OnAdsDidFinish(shown, result); });
+    // Heard once the game has its focus back, as on a phone, so that what the ad pays counts from then.
+    afterFocus.push_back([shown = placement, result](auto& heard) { heard.OnAdsDidFinish(shown, result); });
     BeginLoading();
 }
 
@@ -75,7 +76,7 @@ void SampleAds::Tick(float seconds) {
             Later([shown = std::string("rewardedVideo")](auto& heard) { heard.OnAdsReady(shown); });
         }
     }
-    for (auto& event : std::exchange(due, {})) {
+    for (auto& event : std::exchange(due, std::exchange(afterFocus, {}))) {
         if (listener) {
             event(*listener);
         }

@@ -58,6 +58,8 @@ private:
     float loading = -1;
     std::string placement;
     std::vector<std::function<void(Engine::RewardedVideoListener&)>> due;
+    /// For the frame after this one.
+    std::vector<std::function<void(Engine::RewardedVideoListener&)>> afterFocus;
 };
 
 }  // namespace Platform
