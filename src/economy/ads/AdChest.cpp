@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "economy/boxes/GachaManager.h"
+#include "engine/base/Log.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
@@ -142,6 +143,7 @@ void AdChestOfferDisplay::OnAdCompleted() {
 
 void AdChestOfferDisplay::OpenAdChest() {
     const auto gacha = GachaManager::Instance();
+    Engine::Log::Info("[Ads] The ad chest opens");
     boxImage->SetEnabled(false);
     // Counted from the opening too, so that a game closed while the box opens still waits for the next chest.
     Counter().StartCounter(AdManager::Instance()->AdChestCooldownTime());
