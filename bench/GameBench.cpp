@@ -14,6 +14,7 @@
 #include "engine/graphics/Renderer.h"
 #include "engine/scene/Rect.h"
 #include "engine/scene/Scene.h"
+#include "economy/ads/LuckyWheel.h"
 #include "engine/widgets/ScrollView.h"
 #include "game/engine/board/Board.h"
 #include "game/engine/board/Player.h"
@@ -97,6 +98,21 @@ void ShopWithoutPixels(benchmark::State& state) {
     });
 }
 
+/// The lucky wheel turning, one spin after another.
+void WheelWithoutPixels(benchmark::State& state) {
+    Drive::Driver driver;
+    driver.RunSeconds(1);
+    LuckyWheelDisplay& wheel = *Drive::NodeAt("LuckyWheel").Find<LuckyWheelDisplay>();
+    wheel.Display();
+    driver.RunSeconds(1);
+    MeasureFrames(state, driver, [&] {
+        if (!wheel.IsRotating()) {
+            wheel.Open();
+            wheel.Spin();
+        }
+    });
+}
+
 void DrawToPixels(benchmark::State& state) {
     const Platform::OffscreenContext context({});
     Renderer renderer;
@@ -148,6 +164,11 @@ BENCHMARK(MapWithoutPixels)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(ShopWithoutPixels)
     ->Name("Step/Shop")
+    ->Iterations(kFramesUpTheMap)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(WheelWithoutPixels)
+    ->Name("Step/Wheel")
     ->Iterations(kFramesUpTheMap)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
