@@ -224,11 +224,11 @@ TEST_F(Ads, AFailedAdForTheFundsPopupLeavesItUnregisteredSoALaterAdPaysNoCurrenc
 
 TEST_F(Ads, ASkippedVideoCountsAsWatchedAndAFailedOneDoesNot) {
     struct Heard : Engine::Tracked, AdService::AdEventListener {
-        void OnAdInitiated(AdService&, const std::string& id) override { seen.push_back("initiated " + id); }
-        void OnAdComplete(AdService&, const std::string&) override { seen.push_back("complete"); }
-        void OnAdSkipped(AdService&, const std::string&) override { seen.push_back("skipped"); }
-        void OnAdFailed(AdService&) override { seen.push_back("failed"); }
-        void OnAdAvailable(AdService&) override { seen.push_back("available"); }
+        void OnAdInitiated(AdService&, const std::string& id) override { seen.emplace_back("initiated " + id); }
+        void OnAdComplete(AdService&, const std::string&) override { seen.emplace_back("complete"); }
+        void OnAdSkipped(AdService&, const std::string&) override { seen.emplace_back("skipped"); }
+        void OnAdFailed(AdService&) override { seen.emplace_back("failed"); }
+        void OnAdAvailable(AdService&) override { seen.emplace_back("available"); }
         std::vector<std::string> seen;
     } heard;
     VideoAdService service;

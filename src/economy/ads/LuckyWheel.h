@@ -23,7 +23,7 @@ public:
     static void Describe(Engine::TypeBuilder<LuckyWheelSlice>& type);
 
     /// Takes the displayer into the holder, and tints the glow for its prize.
-    void House(PrizeDisplayer& displayer, const std::shared_ptr<Prize>& prize);
+    void House(PrizeDisplayer& displayer, const std::shared_ptr<Prize>& housed);
     bool IsFree() const;
     void Clear() {
         prizeDisplayer = nullptr;
@@ -65,7 +65,7 @@ public:
     /// Where a slice at this world angle must stop, before the whole turns: a range about the pointer at 0.
     static std::pair<float, float> TargetRange(float worldZ, float sliceAngle);
     /// The next fixed step's turn, in degrees.
-    static float TurnStep(float rotation, float totalRotation, float maxRotation);
+    static float TurnStep(float turned, float total, float most);
 
     void OnTapSpin();
     void AddLuckyWheelListener(Engine::Ref<LuckyWheelListener> listener) { listeners.Add(listener); }

@@ -16,7 +16,7 @@ public:
     static void Describe(Engine::TypeBuilder<AdPlayer>& type);
 
     /// A failing ad ends by itself soon after it begins.
-    void Play(bool failing);
+    void Play(bool fails);
     bool IsPlaying() const { return playing; }
     void OnTapClose();
 

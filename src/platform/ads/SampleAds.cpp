@@ -35,7 +35,7 @@ void SampleAds::Later(std::function<void(Engine::RewardedVideoListener&)> event)
     due.push_back(std::move(event));
 }
 
-void SampleAds::Show(const std::string& shown) {
+void SampleAds::Show(const std::string& shownPlacement) {
     if (showing) {
         Later([](auto& heard) { heard.OnAdsDidError("An ad is showing already"); });
         return;
@@ -45,11 +45,11 @@ void SampleAds::Show(const std::string& shown) {
         return;
     }
     // In a development run the game shows an ad whether or not one has loaded; the sample has one at hand.
-    placement = shown;
+    placement = shownPlacement;
     showing = true;
     loaded = false;
     player->Play(mode == Mode::Fail);
-    Later([shown](auto& heard) { heard.OnAdsDidStart(shown); });
+    Later([shownPlacement](auto& heard) { heard.OnAdsDidStart(shownPlacement); });
 }
 
 void SampleAds::Finished(Engine::VideoShowResult result) {
@@ -60,12 +60,12 @@ void SampleAds::Finished(Engine::VideoShowResult result) {
     Engine::Log::Info(Engine::Format("[Ads] The sample ad ended: {}",
                                      result == Engine::VideoShowResult::Failed ? "failed" : "finished"));
     // Heard once the game has its focus back, as on a phone, so that what the ad pays counts from then.
-    afterFocus.push_back([shown = placement, result](auto& heard) { heard.OnAdsDidFinish(shown, result); });
+    afterFocus.emplace_back([shown = placement, result](auto& heard) { heard.OnAdsDidFinish(shown, result); });
     BeginLoading();
 }
 
-void SampleAds::AttachPlayer(AdPlayer& attached) {
-    player = &attached;
+void SampleAds::AttachPlayer(AdPlayer& adPlayer) {
+    player = &adPlayer;
 }
 
 void SampleAds::Tick(float seconds) {

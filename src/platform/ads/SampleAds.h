@@ -32,14 +32,14 @@ public:
     void Initialize(const std::string& gameId) override;
     void SetListener(Engine::Ref<Engine::RewardedVideoListener> newListener) override { listener = newListener; }
     bool IsReady(const std::string& placement) const override;
-    void Show(const std::string& placement) override;
+    void Show(const std::string& shownPlacement) override;
 
     void SetMode(Mode newMode);
     Mode GetMode() const { return mode; }
     bool IsShowing() const { return showing; }
 
     // For the overlay.
-    void AttachPlayer(AdPlayer& player);
+    void AttachPlayer(AdPlayer& adPlayer);
     /// Runs what is due; the overlay calls it every frame.
     void Tick(float seconds);
     /// The overlay's show has ended.
