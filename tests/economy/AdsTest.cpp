@@ -222,6 +222,15 @@ TEST_F(Ads, AFailedAdForTheFundsPopupLeavesItUnregisteredSoALaterAdPaysNoCurrenc
     EXPECT_TRUE(Wheel().IsDisplayed());
 }
 
+TEST_F(Ads, AnAdPaidPowerupOfferShowsOnlyWithAnAdReadyAndPaysItsStackAfterTheAd) {
+    Play("give powerups/swap 0\ngive powerups/bomb 0\nads none\ntap InventoryTab\nwait 1");
+    Play("expect-not SwapOffer\nexpect BombOffer\nads ready\ntap HomeTab\nwait 3\ntap InventoryTab\nwait 1");
+    Play("expect SwapOffer/Buy\nexpect \"Watch\"\ntap SwapOffer/Buy");
+    WatchAd();
+    Play("balance powerups/swap 2\nexpect-not SwapOffer\nexpect-not BombOffer");
+    EXPECT_THAT(report->events, ElementsAre("started PowerUp Offer", "viewed RewardedVideo"));
+}
+
 TEST_F(Ads, ASkippedVideoCountsAsWatchedAndAFailedOneDoesNot) {
     struct Heard : Engine::Tracked, AdService::AdEventListener {
         void OnAdInitiated(AdService&, const std::string& id) override { seen.emplace_back("initiated " + id); }

@@ -43,7 +43,8 @@ void PowerupOfferDisplay::UpdateDisplay() {
     if (const auto stack = GetNode().FindBelow<PowerupMultiWareDisplay>(Engine::Include::Inactive)) {
         stack->Display(powerups);
     }
-    if (const auto price = GetNode().FindBelow<PriceDisplay>(Engine::Include::Inactive)) {
+    // An offer paid by an ad has no price to show.
+    if (const auto price = GetNode().FindBelow<PriceDisplay>(Engine::Include::Inactive); price && !payWithAd) {
         price->DisplayPrice(powerupPrice);
     }
     if (const auto powerup = powerups.ware ? powerups.ware->GetContent<Powerup>() : Engine::Ref<Powerup>()) {
