@@ -49,6 +49,10 @@ void AdChestOfferDisplay::WhenEnabled() {
 }
 
 void AdChestOfferDisplay::WhenDisabled() {
+    // Left before the ad was asked for: the tap is forgotten, and the chest shows what it can do when it is back.
+    if (waitingForAd && !adAsked) {
+        waitingForAd = false;
+    }
     if (!waitingForAd) {
         if (const auto ads = AdManager::Instance()) {
             ads->RemoveAdListener(this);
@@ -116,7 +120,11 @@ void AdChestOfferDisplay::ShowAd() {
     }
     arrived.Then(*this, [this] {
         const auto ads = AdManager::Instance();
+        if (!waitingForAd || adAsked || !ads) {
+            return;
+        }
         ads->AddAdListener(this);
+        adAsked = true;
         if (!ads->ShowAd(std::string(kAdSource))) {
             AdEndedUnpaid();
         }
@@ -127,7 +135,7 @@ void AdChestOfferDisplay::AdEndedUnpaid() {
     if (!waitingForAd) {
         return;
     }
-    waitingForAd = false;
+    waitingForAd = adAsked = false;
     UpdateDisplay();
 }
 
@@ -135,7 +143,7 @@ void AdChestOfferDisplay::OnAdCompleted() {
     if (!waitingForAd) {
         return;
     }
-    waitingForAd = false;
+    waitingForAd = adAsked = false;
     opening = true;
     chestAvailable->VisibleGoTo();
     RunAfter(0.5f, [this] { OpenAdChest(); });

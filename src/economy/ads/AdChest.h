@@ -83,6 +83,8 @@ private:
     Engine::Ref<TimeManager::Counter> counter;
     /// From the tap until the ad's end.
     bool waitingForAd = false;
+    /// The ad manager was asked for the ad.
+    bool adAsked = false;
     bool opening = false;
 };
 

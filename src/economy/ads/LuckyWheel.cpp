@@ -311,6 +311,8 @@ void LuckyWheelOffer::WhenEnabled() {
 }
 
 void LuckyWheelOffer::WhenDisabled() {
+    // A tap whose ad was not yet asked for is forgotten when Home goes away.
+    pending = false;
     // An ad asked for is still heard while Home is away, so that a watched ad always opens the wheel.
     if (!requested) {
         if (const auto ads = AdManager::Instance()) {
@@ -354,12 +356,16 @@ void LuckyWheelOffer::OnTapGetPrize() {
         animatable->Play();
     }
     const auto ads = AdManager::Instance();
-    if (requested || !ads || !ads->IsAdAvailable() || IsOnCooldown()) {
+    if (pending || requested || !ads || !ads->IsAdAvailable() || IsOnCooldown()) {
         return;
     }
-    requested = true;
+    pending = true;
     RunAfter(kAdDelay, [this] {
         const auto manager = AdManager::Instance();
+        if (!std::exchange(pending, false) || requested || !manager) {
+            return;
+        }
+        requested = true;
         manager->AddAdListener(this);
         if (!manager->ShowAd(std::string(kAdSource))) {
             Forget();

@@ -195,6 +195,8 @@ private:
     Engine::Ref<Engine::Node> getButtonPanel;
     Engine::Ref<Tamsel::Animatable> animatable;
     Engine::Ref<TimeManager::Counter> counter;
-    /// From the tap until the ad that it asked for ends.
+    /// From the tap until the ad is asked for.
+    bool pending = false;
+    /// From then until the ad ends.
     bool requested = false;
 };
