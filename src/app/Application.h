@@ -5,6 +5,7 @@
 #include "engine/Runtime.h"
 #include "engine/base/Device.h"
 #include "platform/DataFolder.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/LogFile.h"
 #include "platform/PixelSize.h"
 
@@ -25,6 +26,8 @@ struct Options {
     std::string server;
     /// The game-services account's key file; empty for the person's own.
     std::string gameServicesAccount;
+    /// The desktop's programs that show notices at their time; without a scheduler the notices are only recorded.
+    Platform::DesktopNotifier::Programs notifier;
     /// Stands in for the machine's clock when set, in seconds since 1970 began.
     std::function<double()> wallClock;
 };

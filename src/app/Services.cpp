@@ -8,8 +8,11 @@
 #include "engine/base/Shared.h"
 #include "engine/storage/Preferences.h"
 #include "game/match/ForfeitGameDisplay.h"
+#include "online/analytics/AnalyticsReports.h"
 #include "online/services/GameServicesManager.h"
+#include "platform/AnalyticsFiles.h"
 #include "platform/DataFolder.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/FileRemoteConfiguration.h"
 #include "platform/GameServicesAccount.h"
 #include "platform/ads/SampleAds.h"
@@ -23,6 +26,9 @@ void ProvideServices(const Platform::DataFolder& dataFolder, const Options& opti
     Engine::Provide<Engine::RemoteConfiguration>(
         std::make_shared<Platform::FileRemoteConfiguration>(dataFolder.PathOf("remote.json")));
     Engine::Provide<CampaignAchievements>(std::make_shared<CampaignAchievementsReceiver>());
+    Engine::Provide<Engine::AnalyticsSinks>(std::make_shared<Platform::AnalyticsFiles>(dataFolder.PathOf("analytics")));
+    AnalyticsReports::ProvideAll();
+    Engine::Provide<Engine::Notifier>(std::make_shared<Platform::DesktopNotifier>(dataFolder.Path(), options.notifier));
     Engine::Provide<StoreAchievements>(std::make_shared<StoreAchievementsReceiver>());
     // The desktop has no store of its own: every purchase is a test, and no money moves.
     Engine::Provide<Engine::BillingService>(std::make_shared<Platform::TestStore>(dataFolder.PathOf("store.db")));
