@@ -7,6 +7,7 @@
 #include "drive/Script.h"
 #include "drive/Table.h"
 #include "drive/Targets.h"
+#include "economy/ads/LuckyWheel.h"
 #include "engine/Runtime.h"
 #include "engine/base/Device.h"
 #include "engine/base/Log.h"
@@ -116,6 +117,21 @@ void ShopWithoutPixels(benchmark::State& state) {
     });
 }
 
+/// The lucky wheel turning, one spin after another.
+void WheelWithoutPixels(benchmark::State& state) {
+    Drive::Driver driver;
+    driver.RunSeconds(1);
+    LuckyWheelDisplay& wheel = *Drive::NodeAt("LuckyWheel").Find<LuckyWheelDisplay>();
+    wheel.Display();
+    driver.RunSeconds(1);
+    MeasureFrames(state, driver, [&] {
+        if (!wheel.IsRotating()) {
+            wheel.Open();
+            wheel.Spin();
+        }
+    });
+}
+
 void DrawToPixels(benchmark::State& state) {
     const Platform::OffscreenContext context({});
     Renderer renderer;
@@ -172,6 +188,11 @@ BENCHMARK(MapWithoutPixels)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(ShopWithoutPixels)
     ->Name("Step/Shop")
+    ->Iterations(kFramesUpTheMap)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(WheelWithoutPixels)
+    ->Name("Step/Wheel")
     ->Iterations(kFramesUpTheMap)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);

@@ -69,7 +69,33 @@ void HeapOverShopVisits(benchmark::State& state) {
     }
 }
 
+/// A sample ad watched for the wheel, the wheel opened and put away by the back key before a spin, over and over.
+void HeapOverWheelAds(benchmark::State& state) {
+    constexpr int kCycles = 500;
+    Drive::Driver driver;
+    driver.RunSeconds(3.5f);
+    const auto nodes = [] { return static_cast<double>(CountNodes(Drive::NodeAt("Canvas"))); };
+    double firstHeap = 0;
+    double firstNodes = 0;
+    for ([[maybe_unused]] auto run : state) {
+        for (int cycle = 1; cycle <= kCycles; ++cycle) {
+            Drive::RunScript(driver,
+                             "tap WheelOffer/Get\nuntil AdPlayer/Screen/Close\ntap AdPlayer/Screen/Close\n"
+                             "until LuckyWheel/Popup/Panel/Spin\nwait 0.4\nback\nwait 2.2");
+            if (cycle == 1) {
+                firstHeap = HeapInUse();
+                firstNodes = nodes();
+                state.counters["firstKB"] = firstHeap / kKilobyte;
+                state.counters["firstNodes"] = firstNodes;
+            }
+        }
+        state.counters["lastKB"] = (HeapInUse() - firstHeap) / kKilobyte;
+        state.counters["lastNodes"] = nodes() - firstNodes;
+    }
+}
+
 }  // namespace
 
+BENCHMARK(HeapOverWheelAds)->Name("Memory/Wheel")->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(HeapOverShopVisits)->Name("Memory/Shop")->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(HeapOverGames)->Name("Memory/Games")->Iterations(1)->Unit(benchmark::kSecond);

@@ -18,6 +18,7 @@
 #include "platform/DesktopNotifier.h"
 #include "platform/FileRemoteConfiguration.h"
 #include "platform/GameServicesAccount.h"
+#include "platform/ads/SampleAds.h"
 #include "platform/store/TestStore.h"
 
 namespace App {
@@ -34,6 +35,8 @@ void ProvideServices(const Platform::DataFolder& dataFolder, const Options& opti
     Engine::Provide<StoreAchievements>(std::make_shared<StoreAchievementsReceiver>());
     // The desktop has no store of its own: every purchase is a test, and no money moves.
     Engine::Provide<Engine::BillingService>(std::make_shared<Platform::TestStore>(dataFolder.PathOf("store.db")));
+    // Nor does it have an ad network: its ads are samples of the game's own, played by an overlay.
+    Engine::Provide<Engine::RewardedVideoService>(std::make_shared<Platform::SampleAds>());
     if (!options.server.empty()) {
         const auto http = std::make_shared<Net::CurlHttpClient>();
         Engine::Provide<Engine::HttpClient>(http);
