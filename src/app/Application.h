@@ -23,6 +23,8 @@ struct Options {
     bool isDevelopmentRun = false;
     /// The address of the game's server; empty to play without one.
     std::string server;
+    /// Where photos are saved; empty for the person's own pictures folder.
+    std::string picturesFolder;
     /// The game-services account's key file; empty for the person's own.
     std::string gameServicesAccount;
     /// Stands in for the machine's clock when set, in seconds since 1970 began.

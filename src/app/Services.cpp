@@ -13,6 +13,7 @@
 #include "platform/FileRemoteConfiguration.h"
 #include "platform/GameServicesAccount.h"
 #include "platform/store/TestStore.h"
+#include "profile/customization/PictureSaver.h"
 
 namespace App {
 
@@ -23,6 +24,9 @@ void ProvideServices(const Platform::DataFolder& dataFolder, const Options& opti
         std::make_shared<Platform::FileRemoteConfiguration>(dataFolder.PathOf("remote.json")));
     Engine::Provide<CampaignAchievements>(std::make_shared<CampaignAchievementsReceiver>());
     Engine::Provide<StoreAchievements>(std::make_shared<StoreAchievementsReceiver>());
+    Engine::Provide<PhotoAchievements>(std::make_shared<PhotoAchievementsReceiver>());
+    Engine::Provide<PictureGallery>(std::make_shared<FolderGallery>(
+        options.picturesFolder.empty() ? FolderGallery::PicturesFolder() : options.picturesFolder));
     // The desktop has no store of its own: every purchase is a test, and no money moves.
     Engine::Provide<Engine::BillingService>(std::make_shared<Platform::TestStore>(dataFolder.PathOf("store.db")));
     if (!options.server.empty()) {

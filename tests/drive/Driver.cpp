@@ -51,6 +51,9 @@ Driver::Driver(App::Options given)
     if (options.dataFolder.empty()) {
         options.dataFolder = temporaryFolder.emplace().Path();
     }
+    // Nor does it fill the person's own pictures folder.
+    if (options.picturesFolder.empty())
+        options.picturesFolder = options.dataFolder + "/Pictures";
     // A scripted run never signs in with the person's own game-services account.
     if (options.gameServicesAccount.empty())
         options.gameServicesAccount = options.dataFolder + "/game-services.json";
