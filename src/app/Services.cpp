@@ -26,7 +26,8 @@ void ProvideServices(const Platform::DataFolder& dataFolder, const Options& opti
     Engine::Provide<StoreAchievements>(std::make_shared<StoreAchievementsReceiver>());
     Engine::Provide<PhotoAchievements>(std::make_shared<PhotoAchievementsReceiver>());
     Engine::Provide<PictureGallery>(std::make_shared<FolderGallery>(
-        options.picturesFolder.empty() ? FolderGallery::PicturesFolder() : options.picturesFolder));
+        options.picturesFolder.empty() ? FolderGallery::PicturesFolder()
+                                       : std::filesystem::path(options.picturesFolder)));
     // The desktop has no store of its own: every purchase is a test, and no money moves.
     Engine::Provide<Engine::BillingService>(std::make_shared<Platform::TestStore>(dataFolder.PathOf("store.db")));
     if (!options.server.empty()) {
