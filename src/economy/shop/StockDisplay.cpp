@@ -329,6 +329,8 @@ Engine::Routine StockDisplay::CreateWaresOneByOne(WareInventory::List wares) {
 
 void StockDisplay::CreateWareDisplayFor(Ware& ware) {
     const Ref<WareDisplay> tile = Engine::Instantiate(*wareDisplay, layout);
+    // Named after the ware, so that a script can find the tile.
+    tile->GetNode().SetName(ware.Name());
     tile->GetNode().SetActive(true);
     tile->DisplayWare(ware);
     tile->AddEquipListener(this);
