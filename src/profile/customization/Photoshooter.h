@@ -56,6 +56,8 @@ public:
     static void OverlayPicture(Engine::Picture& picture, const Engine::Picture& overlay);
 
     bool IsTakingPicture() const { return takingPicture; }
+    /// The worker has the picture.
+    bool IsDeveloping() const { return developing.valid(); }
     /// The address of the last saved photo; empty until one is saved.
     const std::string& LastSaved() const { return lastSaved; }
     bool Notified() const { return notified; }
