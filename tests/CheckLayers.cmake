@@ -38,12 +38,13 @@ foreach(file IN LISTS files)
     string(REGEX REPLACE "^engine/" "" engine_part "${engine_part}")
     file(STRINGS ${SOURCES}/${file} includes REGEX "^ *# *include")
     foreach(include IN LISTS includes)
-        # A name of this project: in quotes, or in angle brackets when it begins with a folder of the sources.
+        # A name of this project: in quotes, or in angle brackets when it names a file of the sources (a system header
+        # such as <net/if.h> may begin with the name of one of its folders).
         set(named "")
         if(include MATCHES "\"([^\"]+)\"")
             set(named ${CMAKE_MATCH_1})
         elseif(include MATCHES "<(([^/>]+)/[^>]+)>")
-            if(DEFINED ${CMAKE_MATCH_2}_sees)
+            if(DEFINED ${CMAKE_MATCH_2}_sees AND EXISTS ${SOURCES}/${CMAKE_MATCH_1})
                 set(named ${CMAKE_MATCH_1})
             endif()
         endif()

@@ -2,13 +2,12 @@
 
 #include <array>
 
+#include "engine/storage/Base64.h"
 #include "wire/Fields.h"
 
 namespace Wire {
 
 namespace {
-
-constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 int ValueOf(char c) {
     if (c >= 'A' && c <= 'Z')
@@ -27,21 +26,7 @@ int ValueOf(char c) {
 }  // namespace
 
 std::string EncodeBase64(std::string_view bytes) {
-    std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const std::size_t left = bytes.size() - i;
-        std::uint32_t group = static_cast<std::uint8_t>(bytes[i]) << 16;
-        if (left > 1)
-            group |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[i + 1])) << 8;
-        if (left > 2)
-            group |= static_cast<std::uint8_t>(bytes[i + 2]);
-        text += kLetters[(group >> 18) & 63];
-        text += kLetters[(group >> 12) & 63];
-        text += left > 1 ? kLetters[(group >> 6) & 63] : '=';
-        text += left > 2 ? kLetters[group & 63] : '=';
-    }
-    return text;
+    return Engine::EncodeBase64(bytes);
 }
 
 std::string DecodeBase64(std::string_view field, std::string_view text, std::size_t maxBytes) {

@@ -58,7 +58,7 @@ TEST_F(Shop, APurchaseThatTheGameNeverSavedIsGrantedAtTheNextStartAndOnlyOnce) {
 }
 
 TEST_F(Shop, APurchaseSavedButNotYetConfirmedIsConfirmedWithoutASecondGrant) {
-    CharacterManager::Player().grantedPurchases.push_back("desktop-savedbeforeconfirm");
+    CharacterManager::Player().grantedPurchases.emplace_back("desktop-savedbeforeconfirm");
     Play("wait 1");
     const int jewels = Balance(Jewel());
     LeaveUnconfirmed("desktop-savedbeforeconfirm", "jewels_pile");

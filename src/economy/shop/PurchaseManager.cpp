@@ -68,8 +68,9 @@ void BillingPaymentMethod::OnBuy() {
     const std::optional<Engine::StoreProduct> product =
         store != nullptr ? store->Product(iAPButton->ProductId()) : std::nullopt;
     iAPButton->Purchase();
-    if (auto* report = Engine::Provided<StoreReport>()) {
-        report->TransactionInitiated(*purchaseOfferDisplay, product);
+    // A product that the store does not know is reported when its purchase fails.
+    if (auto* report = Engine::Provided<StoreReport>(); report != nullptr && product) {
+        report->TransactionInitiated(*purchaseOfferDisplay, *product);
     }
 }
 

@@ -14,7 +14,7 @@ class StoreButton;
 /// How one real-money offer is paid. An offer makes its own the first time it is shown and keeps it.
 class PaymentMethod : public Engine::Tracked {
 public:
-    virtual ~PaymentMethod() = default;
+    ~PaymentMethod() override = default;
 
     /// Only the first call does anything.
     void Initialize(PurchaseOfferDisplay& offer);

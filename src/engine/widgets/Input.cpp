@@ -96,7 +96,7 @@ void Input::EnterText(std::string text) {
 }
 
 void Input::ClaimBackKey(Ref<Node> owner, std::function<void()> onBack) {
-    backKeyOwner = std::move(owner);
+    backKeyOwner = owner;
     onBackClaimed = std::move(onBack);
 }
 

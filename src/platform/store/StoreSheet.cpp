@@ -49,8 +49,8 @@ void StoreSheet::Ask(const Engine::StoreProduct& product) {
     Engine::Input::Main().ClaimBackKey(&GetNode(), [this] { OnTapCancel(); });
 }
 
-void StoreSheet::SelectCard(bool decline) {
-    declining = decline;
+void StoreSheet::SelectCard(bool decliningCard) {
+    declining = decliningCard;
     testCardMark->SetActive(!declining);
     decliningCardMark->SetActive(declining);
 }

@@ -29,7 +29,7 @@ private:
 
     void WhenCreated() override;
     void EachFrame() override;
-    void SelectCard(bool declining);
+    void SelectCard(bool decliningCard);
     void Answer(std::optional<Engine::PurchaseFailureReason> failure);
 
     /// The full-screen shade that takes every touch, and the sheet that slides over it.

@@ -34,7 +34,7 @@ public:
     void Confirm(const std::string& transactionId) override;
 
     // For the sheet.
-    void AttachSheet(StoreSheet& sheet);
+    void AttachSheet(StoreSheet& attached);
     /// The player's answer on the sheet to the purchase it shows.
     void Answer(std::optional<Engine::PurchaseFailureReason> failure);
 

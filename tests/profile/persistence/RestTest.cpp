@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include <filesystem>
 
 #include "engine/base/Shared.h"
@@ -39,7 +41,10 @@ wait 1)");
         std::filesystem::rename(file + part + ".kept", file + part);
     }
     Restart(100);
-    Play("expect \"7:53\"");
+    // The save keeps the clock in whole seconds, so the countdown may come back up to a second long, depending on when
+    // in its second the save was written.
+    const std::string shown = Play("get Tickets/Timer/Counting/Time RichText.text");
+    EXPECT_THAT(shown, testing::AnyOf("7:53\n", "7:54\n"));
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#pragma once
+
+// Stands for the interface's page, which the engine may not see.
