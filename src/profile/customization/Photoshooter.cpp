@@ -219,6 +219,9 @@ Picture Photoshooter::GetScreenshot() const {
         pictureBorders ? GetPictureCoordinates() : Engine::Area{{}, Engine::Camera::Main().ScreenSize()};
     area.min = {std::round(area.min.x), std::round(area.min.y)};
     area.max = {std::round(area.max.x), std::round(area.max.y)};
+    if (auto* camera = Engine::Provided<PhotoCamera>()) {
+        return camera->ReadScreen(area);
+    }
     if (Engine::Renderer* renderer = Engine::Renderer::Current()) {
         return renderer->ReadScreen(area);
     }
@@ -296,6 +299,7 @@ void Photoshooter::ShowPreview(Picture preview) {
     const Engine::Vec2 size{static_cast<float>(preview.width), static_cast<float>(preview.height)};
     previewSprite = Engine::Sprite::FromPicture(std::move(preview), size);
     previewer->sprite = previewSprite.get();
+    previewer->color = Engine::kWhite;
     previewer->preserveAspect = true;
 }
 

@@ -3,6 +3,16 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/graphics/Picture.h"
+#include "engine/math/Area.h"
+
+/// Reads what the frame shows, for a host whose drawing is not the run's renderer. Called at the end of a frame.
+struct PhotoCamera {
+    virtual ~PhotoCamera() = default;
+    /// The rectangle in screen pixels from the lower left.
+    virtual Engine::Picture ReadScreen(Engine::Area pixels) = 0;
+};
+
 /// Where photos go: the phone's gallery, or a folder of pictures on the desktop. It is called from a worker thread.
 struct PictureGallery {
     virtual ~PictureGallery() = default;
