@@ -174,15 +174,28 @@ TEST_F(Customize, SwatchesFollowThePartInTheirSpaceAndAnotherDisplaysTapDoesNotR
     EXPECT_EQ(CharacterManager::Player().CurrentLook().GetTraitValue("Outfit")->color,
               Swatches().Swatches()[1]->Color());
 
-    // The hats' swatches are the same pooled nodes; the outfit display hears nothing of them.
-    Play("give coin 1000");
-    Play("tap Hats\nwait 2");
-    Tile("cap").BuyWare();
-    const auto outfit = CharacterManager::Player().CurrentLook().GetTraitValue("Outfit")->color;
+    // Another display of swatches, such as the set-up's, that lent its swatches back to the pool hears nothing of
+    // their next use.
+    const Ref<ColorSelectSetDisplay> other =
+        Engine::Instantiate(Swatches(), &NodeAt("Wardrobe/Preview")).As<ColorSelectSetDisplay>();
+    other->GetNode().SetName("Other");
+    Swatches().ClearColors();
+    other->ShowColorsFor(Rig().GetAvatarComponent("Face"));
+    ASSERT_EQ(other->Swatches().size(), 7U);
+    other->ClearColors();
+    const auto skin = CharacterManager::Player().CurrentLook().GetTraitValue("Skin")->color;
+    Swatches().UpdateDisplay();
     for (const Ref<ColorDisplay>& swatch : Swatches().Swatches()) {
         swatch->OnTapColor();
     }
-    EXPECT_EQ(CharacterManager::Player().CurrentLook().GetTraitValue("Outfit")->color, outfit);
+    EXPECT_EQ(CharacterManager::Player().CurrentLook().GetTraitValue("Skin")->color, skin);
+    EXPECT_EQ(CharacterManager::Player().CurrentLook().GetTraitValue("Outfit")->color,
+              Swatches().Swatches().back()->Color());
+
+    // A definition that the part does not have offers nothing.
+    Play("set Wardrobe/Preview/Colors ColorSelectSetDisplay.traitDefinitionIndex 5");
+    Swatches().UpdateDisplay();
+    EXPECT_TRUE(Swatches().Swatches().empty());
 }
 
 TEST_F(Customize, AShelfShowsDefaultsThenTheAvatarsGenderThenNeutralThenTheRestAndNeverMixesStocks) {
