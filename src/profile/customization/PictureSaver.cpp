@@ -1,10 +1,6 @@
 #include "profile/customization/PictureSaver.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -39,19 +35,7 @@ std::string ReadUserDirs(const fs::path& file, const std::string& home) {
     return {};
 }
 
-void WriteAll(int file, const std::string& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(file, bytes.data() + written, bytes.size() - written);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throw std::system_error(errno, std::generic_category(), "Could not write the photo");
-        }
-        written += static_cast<std::size_t>(count);
-    }
-}
+constexpr int kTemporaryAttempts = 16;
 
 }  // namespace
 
@@ -76,33 +60,30 @@ std::string FolderGallery::SavePicture(const std::string& png, const std::string
     }
     fs::create_directories(folder);
     const fs::path target = folder / (title + ".png");
-    std::string temporaryName = (folder / ("." + title + ".XXXXXX")).string();
-    const int file = ::mkstemp(temporaryName.data());
-    if (file < 0) {
-        throw std::system_error(errno, std::generic_category(), "Could not make a photo in " + folder.string());
+    // A temporary name of its own, made exclusively, so that two saves never write into one file.
+    std::random_device random;
+    fs::path temporary;
+    std::FILE* file = nullptr;
+    for (int attempt = 0; attempt < kTemporaryAttempts && file == nullptr; ++attempt) {
+        temporary = folder / ("." + title + "." + std::to_string(random()) + ".part");
+        file = std::fopen(temporary.c_str(), "wbx");
     }
-    bool open = true;
-    try {
-        WriteAll(file, png);
-        if (::fsync(file) != 0) {
-            throw std::system_error(errno, std::generic_category(), "Could not write the photo");
-        }
-        ::fchmod(file, 0644);
-        open = false;
-        if (::close(file) != 0) {
-            throw std::system_error(errno, std::generic_category(), "Could not write the photo");
-        }
-        // A hard link fails where the name is taken, so an existing photo is never replaced.
-        if (::link(temporaryName.c_str(), target.c_str()) != 0) {
-            throw std::system_error(errno, std::generic_category(), "Could not name the photo " + target.string());
-        }
-        ::unlink(temporaryName.c_str());
-    } catch (...) {
-        if (open) {
-            ::close(file);
-        }
-        ::unlink(temporaryName.c_str());
-        throw;
+    if (file == nullptr) {
+        throw std::runtime_error("Could not make a photo in " + folder.string());
+    }
+    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    const bool closed = std::fclose(file) == 0;
+    std::error_code ignored;
+    if (!written || !closed) {
+        fs::remove(temporary, ignored);
+        throw std::runtime_error("Could not write the photo " + target.string());
+    }
+    // A hard link fails where the name is taken, so an existing photo is never replaced.
+    std::error_code linking;
+    fs::create_hard_link(temporary, target, linking);
+    fs::remove(temporary, ignored);
+    if (linking) {
+        throw std::runtime_error("Could not name the photo " + target.string() + ": " + linking.message());
     }
     return target.string();
 }
