@@ -252,31 +252,33 @@ void Photoshooter::OverlayPicture(Picture& picture, const Picture& overlay) {
     }
 }
 
+Photoshooter::Developed Photoshooter::Develop(Picture screenshot, const std::shared_ptr<const Picture>& overlay,
+                                              const std::string& title, const PictureSaver::Destination& destination) {
+    Developed developed;
+    try {
+        if (overlay) {
+            OverlayPicture(screenshot, *overlay);
+        }
+        developed.preview = Shrunk(screenshot);
+        developed.address = PictureSaver::SavePicture(destination, screenshot.EncodePng(), title, kPictureDescription);
+    } catch (const std::exception& error) {
+        developed.error = error.what();
+    }
+    return developed;
+}
+
 Engine::Routine Photoshooter::Capture() {
     co_await Engine::Seconds(kCaptureSeconds);
     co_await Engine::EndOfFrame();
     Picture screenshot = GetScreenshot();
     if (!overlayPixels && pictureOverlay) {
-        overlayPixels.emplace();
-        Engine::Guarded([&] { overlayPixels = pictureOverlay->ReadPixels(); });
+        auto read = std::make_shared<Picture>();
+        Engine::Guarded([&] { *read = pictureOverlay->ReadPixels(); });
+        overlayPixels = read;
     }
-    Picture overlay = overlayPixels ? *overlayPixels : Picture{};
-    const std::string title = GetPictureName();
-    const PictureSaver::Destination destination = PictureSaver::Where();
     // What the frame must not wait for: the overlay, the PNG and the disk.
-    developing = std::async(std::launch::async, [screenshot = std::move(screenshot), overlay = std::move(overlay),
-                                                 title, destination]() mutable {
-        Developed developed;
-        try {
-            OverlayPicture(screenshot, overlay);
-            developed.preview = Shrunk(screenshot);
-            developed.address =
-                PictureSaver::SavePicture(destination, screenshot.EncodePng(), title, kPictureDescription);
-        } catch (const std::exception& error) {
-            developed.error = error.what();
-        }
-        return developed;
-    });
+    developing = std::async(std::launch::async, &Photoshooter::Develop, std::move(screenshot), overlayPixels,
+                            GetPictureName(), PictureSaver::Where());
     while (developing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         co_await Engine::Seconds(0);
     }

@@ -10,6 +10,7 @@
 #include "engine/math/Area.h"
 #include "engine/scene/Component.h"
 #include "foundation/audio/Noise.h"
+#include "profile/customization/PictureSaver.h"
 
 namespace Engine {
 class Button;
@@ -69,6 +70,10 @@ private:
         std::optional<Engine::Picture> preview;
     };
 
+    /// On the worker: the overlay, the preview, the PNG and the save.
+    static Developed Develop(Engine::Picture screenshot, const std::shared_ptr<const Engine::Picture>& overlay,
+                             const std::string& title, const PictureSaver::Destination& destination);
+
     void WhenStarted() override;
     void WhenDestroyed() override;
 
@@ -104,7 +109,8 @@ private:
     Engine::Ref<Lum::ExpressionManager> expressionManager;
     bool notified = false;
 
-    std::optional<Engine::Picture> overlayPixels;
+    /// Read once, and shared with the worker.
+    std::shared_ptr<const Engine::Picture> overlayPixels;
     std::unique_ptr<Engine::Sprite> previewSprite;
     std::future<Developed> developing;
     bool takingPicture = false;
