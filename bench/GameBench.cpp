@@ -142,7 +142,8 @@ void BoothWithoutPixels(benchmark::State& state) {
 }
 
 /// What one photo costs the frames, with a real screen to read: each iteration is a whole photo, and its time is that
-/// of its slowest frame, the one that reads the screen and hands the picture to the worker. `encodeWall` is how long
+/// of its slowest frame, the one that reads the screen and hands the picture to the worker; `medianFrame` is a usual
+/// frame of the same run, drawn to pixels too. `encodeWall` is how long
 /// the worker takes on the clock, overlay, PNG and disk together, which no frame waits for.
 void PhotoOnTheMainThread(benchmark::State& state) {
     Drive::Driver driver;
@@ -152,6 +153,8 @@ void PhotoOnTheMainThread(benchmark::State& state) {
     Drive::RunScript(driver, "tap CustomizeTab\nwait 1.5\ntap PhotoButton\nwait 1");
     Photoshooter& booth = *Drive::NodeAt("Customize/Sub").Find<Photoshooter>();
     std::vector<double> developing;
+    std::vector<double> frames;
+    double slowestOfAll = 0;
     for ([[maybe_unused]] auto photo : state) {
         booth.OnTapTakePicture();
         double slowest = 0;
@@ -162,6 +165,7 @@ void PhotoOnTheMainThread(benchmark::State& state) {
             driver.RunFrames();
             renderer.DrawScreen();
             const double took = ThreadSeconds() - start;
+            frames.push_back(took);
             if (took > slowest) {
                 slowest = took;
             }
@@ -178,7 +182,13 @@ void PhotoOnTheMainThread(benchmark::State& state) {
             }
         }
         state.SetIterationTime(slowest);
+        slowestOfAll = std::max(slowestOfAll, slowest);
     }
+    // Every frame here is drawn to pixels, so the photo's own cost is what its frame takes beyond a usual one.
+    std::ranges::sort(frames);
+    const double median = frames.empty() ? 0 : frames[frames.size() / 2];
+    state.counters["medianFrame"] = median;
+    state.counters["slowestFrame"] = slowestOfAll;
     if (!developing.empty()) {
         state.counters["encodeWall"] = *std::ranges::max_element(developing);
     }

@@ -252,12 +252,17 @@ void Photoshooter::OverlayPicture(Picture& picture, const Picture& overlay) {
     }
 }
 
-Photoshooter::Developed Photoshooter::Develop(Picture screenshot, const std::shared_ptr<const Picture>& overlay,
+Photoshooter::Developed Photoshooter::Develop(Picture screenshot, const std::string& overlayFile,
                                               const std::string& title, const PictureSaver::Destination& destination) {
     Developed developed;
     try {
-        if (overlay) {
-            OverlayPicture(screenshot, *overlay);
+        if (!overlayFile.empty()) {
+            // A photo without its frame is still a photo.
+            try {
+                OverlayPicture(screenshot, Picture::ReadPng(overlayFile));
+            } catch (const std::exception& error) {
+                developed.error = error.what();
+            }
         }
         developed.preview = Shrunk(screenshot);
         developed.address = PictureSaver::SavePicture(destination, screenshot.EncodePng(), title, kPictureDescription);
@@ -271,14 +276,10 @@ Engine::Routine Photoshooter::Capture() {
     co_await Engine::Seconds(kCaptureSeconds);
     co_await Engine::EndOfFrame();
     Picture screenshot = GetScreenshot();
-    if (!overlayPixels && pictureOverlay) {
-        auto read = std::make_shared<Picture>();
-        Engine::Guarded([&] { *read = pictureOverlay->ReadPixels(); });
-        overlayPixels = read;
-    }
-    // What the frame must not wait for: the overlay, the PNG and the disk.
-    developing = std::async(std::launch::async, &Photoshooter::Develop, std::move(screenshot), overlayPixels,
-                            GetPictureName(), PictureSaver::Where());
+    // What the frame must not wait for: reading the overlay, drawing it, the PNG and the disk.
+    developing = std::async(std::launch::async, &Photoshooter::Develop, std::move(screenshot),
+                            pictureOverlay ? pictureOverlay->PixelFile() : std::string(), GetPictureName(),
+                            PictureSaver::Where());
     while (developing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         co_await Engine::Seconds(0);
     }
@@ -286,7 +287,7 @@ Engine::Routine Photoshooter::Capture() {
     if (developed.preview) {
         ShowPreview(std::move(*developed.preview));
     }
-    if (!developed.error.empty()) {
+    if (developed.address.empty() && !developed.error.empty()) {
         Engine::Log::Error("The photo was not saved: " + developed.error);
     } else if (!developed.address.empty()) {
         lastSaved = developed.address;

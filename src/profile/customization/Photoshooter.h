@@ -71,8 +71,8 @@ private:
     };
 
     /// On the worker: the overlay, the preview, the PNG and the save.
-    static Developed Develop(Engine::Picture screenshot, const std::shared_ptr<const Engine::Picture>& overlay,
-                             const std::string& title, const PictureSaver::Destination& destination);
+    static Developed Develop(Engine::Picture screenshot, const std::string& overlayFile, const std::string& title,
+                             const PictureSaver::Destination& destination);
 
     void WhenStarted() override;
     void WhenDestroyed() override;
@@ -109,8 +109,6 @@ private:
     Engine::Ref<Lum::ExpressionManager> expressionManager;
     bool notified = false;
 
-    /// Read once, and shared with the worker.
-    std::shared_ptr<const Engine::Picture> overlayPixels;
     std::unique_ptr<Engine::Sprite> previewSprite;
     std::future<Developed> developing;
     bool takingPicture = false;
