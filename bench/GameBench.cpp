@@ -12,6 +12,7 @@
 #include "economy/shop/StockDisplay.h"
 #include "engine/Runtime.h"
 #include "engine/base/Device.h"
+#include "engine/base/Log.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
@@ -70,6 +71,24 @@ void MeasureFrames(benchmark::State& state, Drive::Driver& driver, const std::fu
 
 void MatchWithoutPixels(benchmark::State& state) {
     Drive::Driver driver;
+    Table(driver).StartDuel({});
+    MeasureFrames(state, driver, [] {
+        if (Table::MayHumanMove()) {
+            const auto& pits = Table::GetBoard().GetPlayerControlledPlayer()->GetPlaySlots();
+            (*std::ranges::max_element(pits, {}, &Slot::GetNumberOfBalls))->OnTap();
+        }
+    });
+}
+
+/// The same game under the whole QA overlay: every hook of the scene in the column, a console of 10,000 lines, and the
+/// QA buttons on.
+void MatchWithOverlay(benchmark::State& state) {
+    constexpr int kConsoleLines = 10000;
+    Drive::Driver driver({.isDevelopmentRun = true, .buildConfiguration = "QA"});
+    Drive::RunScript(driver, "gui-tap \"QA Mode\"");
+    for (int line = 0; line < kConsoleLines; ++line) {
+        Log::Info("a line of the console, as long as a line of the game's log often is");
+    }
     Table(driver).StartDuel({});
     MeasureFrames(state, driver, [] {
         if (Table::MayHumanMove()) {
@@ -238,6 +257,11 @@ void StartToFirstFrame(benchmark::State& state) {
 }
 
 BENCHMARK(MatchWithoutPixels)->Name("Step/Match")->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(MatchWithOverlay)
+    ->Name("Step/MatchWithOverlay")
+    ->Iterations(kFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(MapWithoutPixels)
     ->Name("Step/Map")
     ->Iterations(kFramesUpTheMap)

@@ -4,9 +4,15 @@
 
 #include "engine/Runtime.h"
 #include "engine/base/Device.h"
+#include "engine/base/Ref.h"
 #include "platform/DataFolder.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/LogFile.h"
 #include "platform/PixelSize.h"
+
+namespace Zekko::AutomatedTesting {
+class TestSequence;
+}
 
 namespace App {
 
@@ -21,12 +27,18 @@ struct Options {
     Platform::PixelSize screenSize;
     std::string language = "English";
     bool isDevelopmentRun = false;
+    /// The build configuration to put in force before the game starts; empty for the one that the content chooses.
+    std::string buildConfiguration;
+    /// Records the taps as the test sequence of this name, on a copy of the data folder, and writes it on quitting.
+    std::string record;
     /// The address of the game's server; empty to play without one.
     std::string server;
     /// Where photos are saved; empty for the person's own pictures folder.
     std::string picturesFolder;
     /// The game-services account's key file; empty for the person's own.
     std::string gameServicesAccount;
+    /// The desktop's programs that show notices at their time; without a scheduler the notices are only recorded.
+    Platform::DesktopNotifier::Programs notifier;
     /// Stands in for the machine's clock when set, in seconds since 1970 began.
     std::function<double()> wallClock;
 };
@@ -46,6 +58,12 @@ public:
     Engine::Runtime& GetRuntime() { return runtime; }
 
 private:
+    void StartRecording();
+    void WriteRecording();
+
+    std::string recordedName;
+    Engine::Ref<Zekko::AutomatedTesting::TestSequence> recorded;
+    std::string assetFolder;
     Platform::DataFolder dataFolder;
     Platform::LogFile logFile;
     Engine::Runtime runtime;

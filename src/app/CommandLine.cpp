@@ -41,6 +41,14 @@ void AddSharedOptions(CLI::App& commandLine, Options& options) {
         ->check(CLI::Validator(CLI::ExistingDirectory).description(""))
         ->type_name("FOLDER");
     commandLine.add_flag("--development", options.isDevelopmentRun, "Make this a development run");
+    commandLine
+        .add_option("--build-configuration", options.buildConfiguration,
+                    "Play as this build configuration, such as QA, which shows the QA buttons")
+        ->type_name("NAME");
+    commandLine
+        .add_option("--record", options.record,
+                    "Record the taps on buttons as this test sequence, on a copy of the saves, until the game quits")
+        ->type_name("NAME");
     commandLine.add_option("--server", options.server, "The game's server, such as http://127.0.0.1:47300")
         ->type_name("URL")
         ->check(CLI::Validator(

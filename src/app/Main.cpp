@@ -74,8 +74,10 @@ int CheckContent(const std::string& assetFolder) {
 }  // namespace
 
 int main(int argc, char** argv) try {
-    App::Options options{
-        .seed = std::random_device()(), .language = Platform::DeviceLanguage(), .server = App::kDefaultServer};
+    App::Options options{.seed = std::random_device()(),
+                         .language = Platform::DeviceLanguage(),
+                         .server = App::kDefaultServer,
+                         .notifier = Platform::DesktopNotifier::DesktopPrograms()};
     CLI::App commandLine("Ulvaro, a mancala journey along a sunlit coast.", "ulvaro");
     App::AddSharedOptions(commandLine, options);
     bool checksContent = false;

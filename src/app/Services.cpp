@@ -4,12 +4,16 @@
 #include "net/BackendClient.h"
 #include "net/CurlHttpClient.h"
 #include "net/GameServicesClient.h"
+#include "net/LoopbackPaymentPlugin.h"
 
 #include "engine/base/Shared.h"
 #include "engine/storage/Preferences.h"
 #include "game/match/ForfeitGameDisplay.h"
+#include "online/analytics/AnalyticsReports.h"
 #include "online/services/GameServicesManager.h"
+#include "platform/AnalyticsFiles.h"
 #include "platform/DataFolder.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/FileRemoteConfiguration.h"
 #include "platform/GameServicesAccount.h"
 #include "platform/store/TestStore.h"
@@ -23,6 +27,9 @@ void ProvideServices(const Platform::DataFolder& dataFolder, const Options& opti
     Engine::Provide<Engine::RemoteConfiguration>(
         std::make_shared<Platform::FileRemoteConfiguration>(dataFolder.PathOf("remote.json")));
     Engine::Provide<CampaignAchievements>(std::make_shared<CampaignAchievementsReceiver>());
+    Engine::Provide<Engine::AnalyticsSinks>(std::make_shared<Platform::AnalyticsFiles>(dataFolder.PathOf("analytics")));
+    AnalyticsReports::ProvideAll();
+    Engine::Provide<Engine::Notifier>(std::make_shared<Platform::DesktopNotifier>(dataFolder.Path(), options.notifier));
     Engine::Provide<StoreAchievements>(std::make_shared<StoreAchievementsReceiver>());
     Engine::Provide<PhotoAchievements>(std::make_shared<PhotoAchievementsReceiver>());
     Engine::Provide<PictureGallery>(std::make_shared<FolderGallery>(
@@ -34,6 +41,10 @@ void ProvideServices(const Platform::DataFolder& dataFolder, const Options& opti
         const auto http = std::make_shared<Net::CurlHttpClient>();
         Engine::Provide<Engine::HttpClient>(http);
         Engine::Provide<Engine::BackendService>(std::make_shared<Net::BackendClient>(http, options.server));
+        if (options.isDevelopmentRun) {
+            // Development runs may pay by text message, through the server's stand-in for the payment service.
+            Engine::Provide<Engine::PaymentPlugin>(std::make_shared<Net::LoopbackPaymentPlugin>(http, options.server));
+        }
         const std::string accountFile = options.gameServicesAccount.empty() ? Platform::DefaultGameServicesAccountPath()
                                                                             : options.gameServicesAccount;
         Engine::Provide<Engine::GameServices>(

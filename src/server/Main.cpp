@@ -23,6 +23,8 @@ int main(int argc, char** argv) try {
         ->check(CLI::NonNegativeNumber);
     commandLine.add_option("--fixed-time", options.fixedTime, "answer this Unix time in ms as the server's time")
         ->check(CLI::NonNegativeNumber);
+    commandLine.add_flag("--dev-payments", options.devPayments,
+                         "serve the payment service of development runs, to callers on this machine");
     Server::AddAdminCommands(commandLine, admin);
     CLI11_PARSE(commandLine, argc, argv);
 

@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "server/backend/BackendRoutes.h"
 #include "server/http/Router.h"
+#include "server/payments/DevPaymentRoutes.h"
 #include "server/services/GameServicesRoutes.h"
 #include "server/store/Database.h"
 
@@ -92,6 +93,11 @@ int Run(const ServerOptions& options) {
     backend.AddTo(router);
     GameServicesRoutes gameServices(*database, clock);
     gameServices.AddTo(router);
+    DevPaymentRoutes devPayments(*database, clock, backend.GetAccounts(), options.devSmsOutcomes);
+    if (options.devPayments) {
+        devPayments.AddTo(router);
+        Engine::Log::Info("Serving the payment service of development runs");
+    }
 
     boost::asio::io_context io(1);
     // Workers mostly wait for the store, whose commits they share.

@@ -26,6 +26,9 @@ void ReadConfigFile(ServerOptions& options) {
         if (fields.Has("maxConnections")) {
             options.limits.maxConnections = static_cast<int>(fields.Whole("maxConnections", 1, 100000));
         }
+        if (fields.Has("devPayments")) {
+            options.devSmsOutcomes = ReadDevSmsOutcomes(fields.Object("devPayments"));
+        }
         if (fields.Has("tls")) {
             const Wire::Fields tls(fields.Object("tls"), "settings.tls");
             options.certificateFile = tls.Text("certificate", path);

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "server/http/HttpServer.h"
+#include "server/payments/DevPaymentRoutes.h"
 
 namespace Server {
 
@@ -22,6 +24,10 @@ struct ServerOptions {
     int idleExitSeconds = 0;
     /// Fixes the time that the server's time function answers, for tests.
     std::optional<std::int64_t> fixedTime;
+
+    /// Serves the payment service of development runs, answering as `devSmsOutcomes` say.
+    bool devPayments = false;
+    std::vector<DevSmsOutcome> devSmsOutcomes = DefaultDevSmsOutcomes();
 
     Limits limits;
     std::string certificateFile;

@@ -84,6 +84,9 @@ void Driver::Start() {
     if (!isNewcomer) {
         Engine::Content().Define("screens/onboarding", "name: Onboarding");
     }
+    if (beforeGame) {
+        beforeGame();
+    }
     RunUntil([] { return static_cast<bool>(FindInScene<Initializer>()); }, "the game scene");
 }
 

@@ -24,6 +24,10 @@ public:
     ~Driver();
 
     const App::Options& GetOptions() const { return options; }
+    /// What the next restart starts with.
+    App::Options& ChangeOptions() { return options; }
+    /// Runs in each start, once the run is set up and before the game scene loads.
+    std::function<void()> beforeGame;
 
     void RunFrames(int count = 1);
     /// Paces each frame to the real clock, for runs against a server whose answers take real time.

@@ -6,6 +6,7 @@
 
 #include "wire/Backend.h"
 #include "wire/GameServices.h"
+#include "wire/Payments.h"
 
 namespace Backend = Wire::Backend;
 namespace GameServices = Wire::GameServices;
@@ -50,5 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Try<GameServices::SavedGameCommitReply>(value);
     Try<GameServices::SignInRequest>(value);
     Try<GameServices::SavedGameCommit>(value);
+    Try<Wire::Payments::SmsCodeList>(value);
+    Try<Wire::Payments::SmsRequest>(value);
+    Try<Wire::Payments::SmsReply>(value);
+    Try<Wire::Payments::Ledger>(value);
     return 0;
 }

@@ -1,4 +1,4 @@
-// Random requests to every backend route, with and without a valid token: each must be answered with a 2xx or a 4xx in
+// Random requests to every route, with and without a valid token: each must be answered with a 2xx or a 4xx in
 // JSON, and never crash the server or reach into the store wrongly.
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include "server/Clock.h"
 #include "server/backend/BackendRoutes.h"
 #include "server/http/Router.h"
+#include "server/payments/DevPaymentRoutes.h"
 #include "server/services/GameServicesRoutes.h"
 #include "server/store/Database.h"
 
@@ -23,6 +24,9 @@ struct Fixture {
         routes->AddTo(router);
         gameServices = std::make_unique<Server::GameServicesRoutes>(*database, clock);
         gameServices->AddTo(router);
+        devPayments = std::make_unique<Server::DevPaymentRoutes>(*database, clock, routes->GetAccounts(),
+                                                                 Server::DefaultDevSmsOutcomes());
+        devPayments->AddTo(router);
         const Server::Reply login = router.Handle({.method = "POST",
                                                    .path = "/backend/v1/login",
                                                    .body = R"({"deviceId":"fuzzing-device-key-0001"})",
@@ -41,6 +45,7 @@ struct Fixture {
     std::unique_ptr<Server::Database> database;
     std::unique_ptr<Server::BackendRoutes> routes;
     std::unique_ptr<Server::GameServicesRoutes> gameServices;
+    std::unique_ptr<Server::DevPaymentRoutes> devPayments;
     Server::Router router;
     std::string token;
     std::string gameServicesToken;
@@ -67,7 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {"POST", "/game-services/v1/sign-in"},       {"POST", "/game-services/v1/server-auth-code"},
         {"POST", "/game-services/v1/achievements/"}, {"GET", "/game-services/v1/saved-games/"},
         {"PUT", "/game-services/v1/saved-games/"},   {"GET", "/covers/"}};
-    const std::size_t index = (choice & 0x3F) % (std::size(kRoutes) + std::size(kGameServices));
+    // Then the payment routes of development runs, which take the backend's token.
+    static const GameServicesRoute kDevPayments[] = {{"GET", "/dev/payments/sms-codes"},
+                                                     {"POST", "/dev/payments/sms"},
+                                                     {"POST", "/dev/payments/install"},
+                                                     {"POST", "/dev/payments/install/cancel"},
+                                                     {"GET", "/dev/payments/ledger"}};
+    const std::size_t index =
+        (choice & 0x3F) % (std::size(kRoutes) + std::size(kGameServices) + std::size(kDevPayments));
     const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
     Server::Request request{.method = "POST",
                             .path = "",
@@ -77,6 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             .fromLoopback = (choice & 0x40) != 0};
     if (index < std::size(kRoutes)) {
         request.path = std::string("/backend/v1/") + kRoutes[index];
+        request.authorization = (choice & 0x80) ? "Bearer " + fixture.token : "";
+    } else if (index >= std::size(kRoutes) + std::size(kGameServices)) {
+        const GameServicesRoute& route = kDevPayments[index - std::size(kRoutes) - std::size(kGameServices)];
+        request.method = route.method;
+        request.path = route.path;
         request.authorization = (choice & 0x80) ? "Bearer " + fixture.token : "";
     } else {
         const GameServicesRoute& route = kGameServices[index - std::size(kRoutes)];

@@ -93,7 +93,8 @@ protected:
                                           {"Play", true},
                                           {"Open", true},
                                           {"Victory/Next", false},
-                                          {"Loss/Home", false}}) {
+                                          {"Loss/Home", false},
+                                          {"ReviewPopup/Popup/Panel/Close", false}}) {
             std::ranges::copy(Drive::FindShown(target), std::back_inserter(choices));
         }
         const auto& nodes = Engine::FindInScene<ChallengerMapDisplay>(Engine::Include::Inactive)->Nodes();

@@ -191,3 +191,17 @@ TEST(ServerProcesses, TwoServersOnOneStoreServeOnePlayer) {
     setenv("ULVARO_TEST_SERVER", fixture.c_str(), 1);
     std::filesystem::remove_all(folder);
 }
+
+TEST(ServerStart, HasNoPaymentRoutesWithoutBeingAskedForThem) {
+    const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
+    const std::filesystem::path folder = fixture / ("plain-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder / "data");
+    {
+        const OwnServer plain(fixture, folder);
+        const TestServer server;
+        EXPECT_EQ(server.Send("GET", "/dev/payments/sms-codes").status, 404);
+        EXPECT_EQ(server.Post("/dev/payments/sms", std::string("{}"), server.NewPlayer()).status, 404);
+    }
+    setenv("ULVARO_TEST_SERVER", fixture.c_str(), 1);
+    std::filesystem::remove_all(folder);
+}

@@ -4,7 +4,9 @@
 
 #include "economy/EconomicManager.h"
 #include "economy/shop/PurchaseOfferDisplay.h"
+#include "economy/shop/SmsCharging.h"
 #include "economy/shop/StoreServices.h"
+#include "economy/shop/VupaPaymentDisplay.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/base/Shared.h"
@@ -91,12 +93,30 @@ void BillingPaymentMethod::OnPurchaseFailed(const Engine::StoreProduct& product,
 void PurchaseManager::Describe(Engine::TypeBuilder<PurchaseManager>& type) {
     type.Base<ManagerBase>()
         .Field("purseCurrency", &PurchaseManager::purseCurrency)
+        .Field("smsCodeSet", &PurchaseManager::smsCodeSet)
+        .Field("vupaPaymentPrices", &PurchaseManager::vupaPaymentPrices)
         .Field("serviceAvailable", &PurchaseManager::serviceAvailable)
         .Field("isInstalled", &PurchaseManager::isInstalled);
 }
 
 std::unique_ptr<PaymentMethod> PurchaseManager::MakeNewPaymentMethod() const {
+    if (Dough::VupaPaymentServicePluginWrapper::IsAvailable()) {
+        return std::make_unique<VupaPaymentMethod>();
+    }
     return std::make_unique<BillingPaymentMethod>();
+}
+
+void PurchaseManager::WhenCreated() {
+    CopyTestSettings();
+}
+
+void PurchaseManager::EachFrame() {
+    CopyTestSettings();
+}
+
+void PurchaseManager::CopyTestSettings() const {
+    Dough::VupaPaymentServicePluginWrapper::TestIsInstalled() = isInstalled;
+    Dough::VupaPaymentServicePluginWrapper::TestServiceIsAvailable() = serviceAvailable;
 }
 
 void PurchaseManager::ReimbursePurse(float amount) const {
@@ -144,6 +164,7 @@ bool PurchaseManager::GrantPurchase(PurchaseOfferDisplay& offer, const Engine::S
 }
 
 void PurchaseManager::WhenStarted() {
+    Dough::VupaCharger::SetSMSCodeSet(smsCodeSet);
     auto* store = Engine::Provided<Engine::BillingService>();
     if (store == nullptr) {
         return;

@@ -11,6 +11,11 @@
 class PurchaseOfferDisplay;
 class StoreButton;
 
+namespace Dough {
+class SmsCodeSet;
+class LocalPriceSet;
+}  // namespace Dough
+
 /// How one real-money offer is paid. An offer makes its own the first time it is shown and keeps it.
 class PaymentMethod : public Engine::Tracked {
 public:
@@ -69,12 +74,20 @@ public:
     bool GrantPurchase(PurchaseOfferDisplay& offer, const Engine::StoreProduct& product) const;
 
     Engine::Ref<Mercantile::Currency> purseCurrency;
-    /// Settings for test runs of the maker's payment service.
+    /// The price codes of payments by text message.
+    Engine::Ref<Dough::SmsCodeSet> smsCodeSet;
+    /// What each product costs when it is paid by text message.
+    Engine::Ref<Dough::LocalPriceSet> vupaPaymentPrices;
+    /// Settings for development runs of the maker's payment service.
     bool serviceAvailable = false;
     bool isInstalled = false;
 
 private:
+    void WhenCreated() override;
+    void EachFrame() override;
     void WhenStarted() override;
+    /// Hands the test settings to the payment plugin.
+    void CopyTestSettings() const;
     /// Grants what the store completed in an earlier run and the game did not save.
     void DeliverUnconfirmed() const;
 };

@@ -47,4 +47,6 @@ struct Connectivity {
     virtual ~Connectivity() = default;
     /// False tells the player so, as a popup of its own.
     virtual bool ConfirmConnected() = 0;
+    /// Whether the internet answers now; tells the player nothing.
+    virtual bool IsReachable() { return true; }
 };

@@ -21,6 +21,8 @@ struct Device {
     /// Where saves and logs are kept; empty when nothing is to be kept.
     std::string dataFolder;
     bool isDevelopmentRun = false;
+    /// Keeps the list of the saved records' keys, as a development run does, for a test that records where it starts.
+    bool listsSavedKeys = false;
     /// This installation's secret key, by which the backend knows it. Never logged.
     std::string deviceKey;
     /// Set by the game; the host paces its frames to it.

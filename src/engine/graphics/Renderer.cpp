@@ -8,12 +8,20 @@
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/scene/Scene.h"
+#include "engine/widgets/Gui.h"
 
 namespace Engine {
 namespace {
 
 using Stencil = DrawList::Stencil;
 using Vertex = DrawList::Vertex;
+
+/// The GUI goes over everything, on the screen and in its pictures.
+void DrawGui(Painter& painter) {
+    if (const Gui* gui = Provided<Gui>()) {
+        gui->Draw(painter);
+    }
+}
 
 /// What shows beside the game in a window of another shape.
 constexpr Color kBackdrop{0.09f, 0.06f, 0.17f, 1};
@@ -353,7 +361,7 @@ void Renderer::CopyScreenTarget() {
 
 Renderer::Frame Renderer::DrawScreen() {
     const Vec2 size = Camera::Main().ScreenSize();
-    const DrawList& list = drawer.Draw(Shared<Scene>().Root(), Camera::Main().WorldArea());
+    const DrawList& list = drawer.Draw(Shared<Scene>().Root(), Camera::Main().WorldArea(), DrawGui);
     Frame frame = Frame::Changed;
     if (size == shownSize && Shared<Atlas>().uploads.empty()) {
         switch (ChangeBetween(shown, list, steadyShown, steadyNow)) {
@@ -396,10 +404,10 @@ Picture Renderer::Capture(const Node& root, Area view, int width, int height) {
 
 Picture Renderer::ReadScreen(Area pixels) {
     return DrawOffScreen(Shared<Scene>().Root(), Camera::Main().WorldArea(), WorldOfPixels(pixels),
-                         RoundToInt(pixels.Size().x), RoundToInt(pixels.Size().y));
+                         RoundToInt(pixels.Size().x), RoundToInt(pixels.Size().y), true);
 }
 
-Picture Renderer::DrawOffScreen(const Node& root, Area view, Area shown, int width, int height) {
+Picture Renderer::DrawOffScreen(const Node& root, Area view, Area shown, int width, int height, bool withGui) {
     if (width <= 0 || height <= 0) {
         return {};
     }
@@ -414,7 +422,7 @@ Picture Renderer::DrawOffScreen(const Node& root, Area view, Area shown, int wid
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil);
 
-    Draw(root, view, shown, width, height);
+    Draw(drawer.Draw(root, view, withGui ? DrawGui : std::function<void(Painter&)>{}), shown, width, height);
     Picture picture(width, height);
     for (int y = 0; y < height; ++y) {
         glReadPixels(0, y, width, 1, GL_RGBA, GL_UNSIGNED_BYTE, picture.At(0, height - 1 - y));

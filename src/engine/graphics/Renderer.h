@@ -51,7 +51,8 @@ private:
     void Draw(const Node& root, Area view, Area shown, int width, int height);
     /// Within these areas of pixels only, when there are some.
     void Draw(const DrawList& list, Area shown, int width, int height, std::span<const Area> areas = {});
-    Picture DrawOffScreen(const Node& root, Area view, Area shown, int width, int height);
+    /// `withGui` puts the GUI over the scene, as the screen shows it.
+    Picture DrawOffScreen(const Node& root, Area view, Area shown, int width, int height, bool withGui = false);
     void UploadAtlas();
     /// False when nothing of the batch is to be drawn.
     bool Apply(const DrawList::State& state, Area shown, Vec2 pixels, const Area* within = nullptr);

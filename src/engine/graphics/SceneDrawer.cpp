@@ -18,13 +18,16 @@ Area Intersection(Area a, Area b) {
 
 }  // namespace
 
-const DrawList& SceneDrawer::Draw(const Node& root, Area view) {
+const DrawList& SceneDrawer::Draw(const Node& root, Area view, const std::function<void(Painter&)>& over) {
     found.clear();
     sorted.clear();
     spriteMasks.clear();
     stamped.clear();
     Painter painter(list, view);
     DrawNode(painter, root, root.LocalToWorld(), 1);
+    if (over) {
+        over(painter);
+    }
     return list;
 }
 

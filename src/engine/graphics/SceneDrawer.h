@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/graphics/Drawable.h"
 #include "engine/graphics/Painter.h"
 
@@ -8,8 +10,9 @@ namespace Engine {
 /// Walks the active nodes and has their drawables fill a draw list, in the right order and under the right masks.
 class SceneDrawer {
 public:
-    /// Everything at and below `root` that shows in `view`. The list is valid until the next call.
-    const DrawList& Draw(const Node& root, Area view);
+    /// Everything at and below `root` that shows in `view`, and then what `over` paints on top. The list is valid until
+    /// the next call.
+    const DrawList& Draw(const Node& root, Area view, const std::function<void(Painter&)>& over = {});
 
 private:
     /// A drawable inside a sorting group, waiting for its turn.

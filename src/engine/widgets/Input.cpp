@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/graphics/Camera.h"
+#include "engine/widgets/Gui.h"
 #include "engine/widgets/HitTest.h"
 #include "engine/widgets/InputField.h"
 
@@ -68,6 +69,9 @@ void Input::CancelPointer() {
 
 void Input::TurnWheel(Vec2 point, float notches) {
     queue.emplace_back([point, notches] {
+        if (Gui* gui = Provided<Gui>(); gui != nullptr && gui->TakesWheel(point, notches)) {
+            return;
+        }
         Tell(NearestWith<WheelHandler>(HitAt(Camera::Main().ScreenToWorld(point))), &WheelHandler::OnWheel, notches);
     });
 }
@@ -81,7 +85,11 @@ void Input::PressKey(Key key) {
             return;
         }
         keysDown.push_back(key);
-        if (focus) {
+        if (Gui* gui = Provided<Gui>(); gui != nullptr && gui->HasTextFocus()) {
+            if (key == Key::Backspace) {
+                gui->Backspace();
+            }
+        } else if (focus) {
             focus->OnKey(key);
         }
     });
@@ -89,7 +97,9 @@ void Input::PressKey(Key key) {
 
 void Input::EnterText(std::string text) {
     queue.emplace_back([this, text = std::move(text)] {
-        if (focus) {
+        if (Gui* gui = Provided<Gui>(); gui != nullptr && gui->HasTextFocus()) {
+            gui->EnterText(text);
+        } else if (focus) {
             focus->OnText(text);
         }
     });
@@ -116,12 +126,18 @@ void Input::Run(Phase phase) {
         return;
     }
     keysDown.clear();
+    release.reset();
     for (const auto& event : std::exchange(queue, {})) {
         Guarded(event);
     }
 }
 
 void Input::Down() {
+    if (Gui* gui = Provided<Gui>(); gui != nullptr && gui->TakesPress(pointer)) {
+        focus = nullptr;
+        isGuiPress = true;
+        return;
+    }
     const Vec3 position = Camera::Main().ScreenToWorld(pointer);
     const Ref<Node> hit = HitAt(position);
     focus = nullptr;
@@ -149,16 +165,25 @@ void Input::Move(Vec2 point) {
 }
 
 void Input::Up(bool mayClick) {
+    if (std::exchange(isGuiPress, false)) {
+        if (Gui* gui = Provided<Gui>(); gui != nullptr && mayClick) {
+            gui->Release(pointer);
+        }
+        release = Release{.onGui = true};
+        return;
+    }
     if (!press) {
         return;
     }
     const Press ended = *std::exchange(press, std::nullopt);
     const bool wasDragged = ended.hasMoved && ended.dragged;
+    release = Release{.wasDrag = ended.hasMoved};
     // The up comes first, since a button that shrinks while it is pressed may have left the pointer.
     Tell(ended.pressed, &PressHandler::OnPointerUp, ended.event);
     if (wasDragged) {
         Tell(ended.dragged, &DragHandler::OnDragEnd, ended.event);
     } else if (mayClick && NearestWith<PressHandler>(HitAt(ended.event.position)) == ended.pressed) {
+        release->clicked = ended.pressed;
         Tell(ended.pressed, &PressHandler::OnPointerClick, ended.event);
     }
 }

@@ -36,6 +36,14 @@ public:
     /// True throughout the frame that the key's press was handed to.
     bool WentDown(Key key) const;
     Vec2 PointerPosition() const { return pointer; }
+    /// True throughout the frame in which a press of the pointer ended.
+    bool WasReleased() const { return release.has_value(); }
+    /// Whether the press that ended this frame moved far enough to be a drag; false when none ended.
+    bool WasDragReleased() const { return release && release->wasDrag; }
+    /// Whether the press that ended this frame was one that the GUI held.
+    bool WasGuiReleased() const { return release && release->onGui; }
+    /// The node whose handlers took the click of this frame, or none.
+    Ref<Node> ClickedNode() const { return release ? release->clicked : nullptr; }
 
     /// An overlay of the platform's own, such as a store's sheet, that holds the screen: while it lives, the back key
     /// goes to `onBack` alone, and `WentDown(Key::Back)` is false for everyone else.
@@ -61,7 +69,16 @@ private:
     void Move(Vec2 point);
     void Up(bool mayClick);
 
+    struct Release {
+        bool wasDrag = false;
+        bool onGui = false;
+        Ref<Node> clicked;
+    };
+
     std::vector<std::function<void()>> queue;
+    /// The GUI holds the press.
+    bool isGuiPress = false;
+    std::optional<Release> release;
     std::vector<Key> keysDown;
     Vec2 pointer;
     std::optional<Press> press;

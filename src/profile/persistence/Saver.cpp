@@ -58,7 +58,7 @@ void SerializedSaver::RecordPersistent(Engine::Asset& persistent) {
     settledCache[persistent.InstanceId()] = Engine::Json::WriteSettled(Engine::Value::Of(persistent));
     if (const auto key = KeyOf(persistent)) {
         Store().Set(*key, Items().Encode(cached));
-        if (Engine::Shared<Engine::Device>().isDevelopmentRun) {
+        if (const auto& device = Engine::Shared<Engine::Device>(); device.isDevelopmentRun || device.listsSavedKeys) {
             ListKey(*key);
         }
     }

@@ -129,6 +129,18 @@ CREATE TABLE IF NOT EXISTS saved_game_cover (
     account_id TEXT COLLATE "C" NOT NULL REFERENCES gs_account (id),
     png TEXT NOT NULL
 );
+CREATE TABLE IF NOT EXISTS dev_payment (
+    player_id TEXT COLLATE "C" NOT NULL REFERENCES player (id),
+    sequence BIGINT NOT NULL,
+    kind TEXT NOT NULL,
+    code TEXT NOT NULL,
+    amount BIGINT NOT NULL,
+    message TEXT NOT NULL,
+    reply TEXT,
+    charged BIGINT NOT NULL,
+    at BIGINT NOT NULL,
+    PRIMARY KEY (player_id, sequence)
+);
 )sql";
 }
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "economy/wallet/Currency.h"
+#include "engine/scene/Component.h"
+
+/// Names the currencies that the second catalogue counts as coins and jewels.
+class TransactionAnalyticsManager : public Engine::Component {
+public:
+    static void Describe(Engine::TypeBuilder<TransactionAnalyticsManager>& type);
+
+    static inline Engine::Ref<TransactionAnalyticsManager> Instance;
+
+    Engine::Ref<Mercantile::Currency> coin;
+    Engine::Ref<Mercantile::Currency> jewel;
+    /// No event reads it.
+    Engine::Ref<Mercantile::Currency> pins;
+
+private:
+    void WhenCreated() override { Instance = this; }
+};
