@@ -345,8 +345,14 @@ void ManualTestManager::DrawMethodList(Gui& gui) {
     const Vec2 whole = gui.ScreenSize();
     const Vec2 screen = safe.Size() * whole;
     const Vec2 corner{safe.min.x * whole.x, (1 - safe.max.y) * whole.y};
-    // Below the "QA Mode" toggle, which shares the corner.
-    const float top = corner.y + (showQA ? 20 * QAScale(gui) / gui.Scale() : 0);
+    // Beside the "QA Mode" toggle, which shares the corner, and below it once opened.
+    const float qaRow = showQA ? 20 * QAScale(gui) / gui.Scale() : 0;
+    showHooks =
+        gui.Toggle({corner.x + (showQA ? 110 * QAScale(gui) / gui.Scale() : 0), corner.y, 70, 20}, showHooks, "Hooks");
+    if (!showHooks) {
+        return;
+    }
+    const float top = corner.y + std::max(qaRow, 20.0f);
     gui.BeginArea({corner.x, top, screen.x, screen.y - (top - corner.y)});
     gui.BeginHorizontal();
     gui.BeginVertical(300);

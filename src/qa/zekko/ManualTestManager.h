@@ -109,6 +109,8 @@ public:
     bool showOnBuild = false;
     bool showQA = false;
     bool enableQAOptions = false;
+    /// The hook column and the log console cover half the screen, so they wait until the tester opens them.
+    bool showHooks = false;
     Engine::Vec2 scrollPosition;
 
 private:
