@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <optional>
+#include <thread>
 
 #include "drive/Script.h"
 #include "drive/Table.h"
 #include "drive/Targets.h"
+#include "economy/ads/LuckyWheel.h"
+#include "economy/shop/StockDisplay.h"
 #include "engine/Runtime.h"
 #include "engine/base/Device.h"
 #include "engine/base/Log.h"
@@ -20,6 +24,8 @@
 #include "game/engine/board/Player.h"
 #include "game/engine/board/Slot.h"
 #include "platform/OffscreenContext.h"
+#include "profile/customization/CustomizeDisplay.h"
+#include "profile/customization/Photoshooter.h"
 
 namespace {
 
@@ -116,6 +122,113 @@ void ShopWithoutPixels(benchmark::State& state) {
     });
 }
 
+/// The lucky wheel turning, one spin after another.
+void WheelWithoutPixels(benchmark::State& state) {
+    Drive::Driver driver;
+    driver.RunSeconds(1);
+    LuckyWheelDisplay& wheel = *Drive::NodeAt("LuckyWheel").Find<LuckyWheelDisplay>();
+    wheel.Display();
+    driver.RunSeconds(1);
+    MeasureFrames(state, driver, [&] {
+        if (!wheel.IsRotating()) {
+            wheel.Open();
+            wheel.Spin();
+        }
+    });
+}
+
+/// The wardrobe: a part tried on and off every second, and another tab every eight.
+void CustomizeWithoutPixels(benchmark::State& state) {
+    constexpr int kFramesEachTry = 50;
+    constexpr int kFramesEachTab = 400;
+    const std::vector<std::string> tabs{"Hats", "Hair", "Outfits", "Faces", "Beards", "Extras"};
+    Drive::Driver driver;
+    driver.RunSeconds(1);
+    Drive::RunScript(driver, "tap CustomizeTab\nwait 1.5");
+    int frame = 0;
+    MeasureFrames(state, driver, [&] {
+        ++frame;
+        if (frame % kFramesEachTab == 0) {
+            Drive::NodeAt("Types/" + tabs[static_cast<std::size_t>(frame / kFramesEachTab) % tabs.size()])
+                .Find<CustomizationTypeDisplay>()
+                ->OnTapShowCustomizationType();
+        } else if (frame % kFramesEachTry == 0) {
+            const auto tiles = Drive::NodeAt("Wardrobe/Shelf/Viewport/Content").FindAllBelow<WareDisplay>();
+            if (!tiles.empty()) {
+                tiles[static_cast<std::size_t>(frame / kFramesEachTry) % tiles.size()]->OnTapPreview();
+            }
+        }
+    });
+}
+
+/// The photo booth, with a photo every five seconds.
+void BoothWithoutPixels(benchmark::State& state) {
+    constexpr int kFramesEachPhoto = 250;
+    Drive::Driver driver;
+    driver.RunSeconds(1);
+    Drive::RunScript(driver, "tap CustomizeTab\nwait 1.5\ntap PhotoButton\nwait 1");
+    Photoshooter& booth = *Drive::NodeAt("Customize/Sub").Find<Photoshooter>();
+    int frame = 0;
+    MeasureFrames(state, driver, [&] {
+        if (++frame % kFramesEachPhoto == 0) {
+            booth.OnTapTakePicture();
+        }
+    });
+}
+
+/// What one photo costs the frames, with a real screen to read: each iteration is a whole photo, and its time is that
+/// of its slowest frame, the one that reads the screen and hands the picture to the worker; `medianFrame` is a usual
+/// frame of the same run, drawn to pixels too. `encodeWall` is how long
+/// the worker takes on the clock, overlay, PNG and disk together, which no frame waits for.
+void PhotoOnTheMainThread(benchmark::State& state) {
+    Drive::Driver driver;
+    const Platform::OffscreenContext context({});
+    Renderer renderer;
+    driver.RunSeconds(1);
+    Drive::RunScript(driver, "tap CustomizeTab\nwait 1.5\ntap PhotoButton\nwait 1");
+    Photoshooter& booth = *Drive::NodeAt("Customize/Sub").Find<Photoshooter>();
+    std::vector<double> developing;
+    std::vector<double> frames;
+    double slowestOfAll = 0;
+    for ([[maybe_unused]] auto photo : state) {
+        booth.OnTapTakePicture();
+        double slowest = 0;
+        std::optional<std::chrono::steady_clock::time_point> handedOver;
+        bool developed = false;
+        while (booth.IsTakingPicture()) {
+            const double start = ThreadSeconds();
+            driver.RunFrames();
+            renderer.DrawScreen();
+            const double took = ThreadSeconds() - start;
+            frames.push_back(took);
+            if (took > slowest) {
+                slowest = took;
+            }
+            if (!handedOver && booth.IsDeveloping()) {
+                handedOver = std::chrono::steady_clock::now();
+            }
+            if (handedOver && !booth.IsDeveloping() && !developed) {
+                developed = true;
+                developing.push_back(
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - *handedOver).count());
+            }
+            if (booth.IsDeveloping()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        state.SetIterationTime(slowest);
+        slowestOfAll = std::max(slowestOfAll, slowest);
+    }
+    // Every frame here is drawn to pixels, so the photo's own cost is what its frame takes beyond a usual one.
+    std::ranges::sort(frames);
+    const double median = frames.empty() ? 0 : frames[frames.size() / 2];
+    state.counters["medianFrame"] = median;
+    state.counters["slowestFrame"] = slowestOfAll;
+    if (!developing.empty()) {
+        state.counters["encodeWall"] = *std::ranges::max_element(developing);
+    }
+}
+
 void DrawToPixels(benchmark::State& state) {
     const Platform::OffscreenContext context({});
     Renderer renderer;
@@ -175,6 +288,26 @@ BENCHMARK(ShopWithoutPixels)
     ->Iterations(kFramesUpTheMap)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(WheelWithoutPixels)
+    ->Name("Step/Wheel")
+    ->Iterations(kFramesUpTheMap)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(CustomizeWithoutPixels)
+    ->Name("Step/Customize")
+    ->Iterations(kFramesUpTheMap)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BoothWithoutPixels)
+    ->Name("Step/Booth")
+    ->Iterations(kFramesUpTheMap)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(PhotoOnTheMainThread)
+    ->Name("Photo/MainThread")
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(MatchToPixels)->Name("Frame/Match")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BareFill)->Name("Frame/BareFill")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(StartToGameScene)->Name("Start")->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include "drive/Script.h"
 #include "drive/Table.h"
 #include "drive/Targets.h"
+#include "economy/shop/StockDisplay.h"
 #include "engine/scene/Node.h"
 
 namespace {
@@ -69,7 +70,67 @@ void HeapOverShopVisits(benchmark::State& state) {
     }
 }
 
+/// A sample ad watched for the wheel, the wheel opened and put away by the back key before a spin, over and over.
+void HeapOverWheelAds(benchmark::State& state) {
+    constexpr int kCycles = 500;
+    Drive::Driver driver;
+    driver.RunSeconds(3.5f);
+    const auto nodes = [] { return static_cast<double>(CountNodes(Drive::NodeAt("Canvas"))); };
+    double firstHeap = 0;
+    double firstNodes = 0;
+    for ([[maybe_unused]] auto run : state) {
+        for (int cycle = 1; cycle <= kCycles; ++cycle) {
+            Drive::RunScript(driver,
+                             "tap WheelOffer/Get\nuntil AdPlayer/Screen/Close\ntap AdPlayer/Screen/Close\n"
+                             "until LuckyWheel/Popup/Panel/Spin\nwait 0.4\nback\nwait 2.2");
+            if (cycle == 1) {
+                firstHeap = HeapInUse();
+                firstNodes = nodes();
+                state.counters["firstKB"] = firstHeap / kKilobyte;
+                state.counters["firstNodes"] = firstNodes;
+            }
+        }
+        state.counters["lastKB"] = (HeapInUse() - firstHeap) / kKilobyte;
+        state.counters["lastNodes"] = nodes() - firstNodes;
+    }
+}
+
+/// A hat tried on and off, an outfit tried on, and the wardrobe left and opened again, over and over.
+void HeapOverTryOns(benchmark::State& state) {
+    constexpr int kCycles = 500;
+    Drive::Driver driver;
+    driver.RunSeconds(1);
+    const auto nodes = [] { return static_cast<double>(CountNodes(Drive::NodeAt("Canvas"))); };
+    const auto tile = [](const std::string& name) -> WareDisplay& {
+        return *Drive::NodeAt("Wardrobe/Shelf/Viewport/Content/" + name).Find<WareDisplay>();
+    };
+    double firstHeap = 0;
+    double firstNodes = 0;
+    for ([[maybe_unused]] auto run : state) {
+        for (int cycle = 1; cycle <= kCycles; ++cycle) {
+            Drive::RunScript(driver, "tap CustomizeTab\nwait 0.8");
+            tile("cap").OnTapPreview();
+            Drive::RunScript(driver, "wait 0.1");
+            tile("cap").OnTapPreview();
+            tile("crown").OnTapPreview();
+            Drive::RunScript(driver, "tap Types/Outfits\nwait 0.5");
+            tile("sailor").OnTapPreview();
+            Drive::RunScript(driver, "wait 0.1\ntap Types/Hats\nwait 0.5\ntap HomeTab\nwait 0.6");
+            if (cycle == 1) {
+                firstHeap = HeapInUse();
+                firstNodes = nodes();
+                state.counters["firstKB"] = firstHeap / kKilobyte;
+                state.counters["firstNodes"] = firstNodes;
+            }
+        }
+        state.counters["lastKB"] = (HeapInUse() - firstHeap) / kKilobyte;
+        state.counters["lastNodes"] = nodes() - firstNodes;
+    }
+}
+
 }  // namespace
 
+BENCHMARK(HeapOverWheelAds)->Name("Memory/Wheel")->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(HeapOverTryOns)->Name("Memory/TryOn")->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(HeapOverShopVisits)->Name("Memory/Shop")->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(HeapOverGames)->Name("Memory/Games")->Iterations(1)->Unit(benchmark::kSecond);

@@ -33,6 +33,8 @@ struct Options {
     std::string record;
     /// The address of the game's server; empty to play without one.
     std::string server;
+    /// Where photos are saved; empty for the person's own pictures folder.
+    std::string picturesFolder;
     /// The game-services account's key file; empty for the person's own.
     std::string gameServicesAccount;
     /// The desktop's programs that show notices at their time; without a scheduler the notices are only recorded.

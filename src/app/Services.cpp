@@ -18,7 +18,9 @@
 #include "platform/DesktopNotifier.h"
 #include "platform/FileRemoteConfiguration.h"
 #include "platform/GameServicesAccount.h"
+#include "platform/ads/SampleAds.h"
 #include "platform/store/TestStore.h"
+#include "profile/customization/PictureSaver.h"
 
 namespace App {
 
@@ -32,8 +34,14 @@ void ProvideServices(const Platform::DataFolder& dataFolder, const Options& opti
     AnalyticsReports::ProvideAll();
     Engine::Provide<Engine::Notifier>(std::make_shared<Platform::DesktopNotifier>(dataFolder.Path(), options.notifier));
     Engine::Provide<StoreAchievements>(std::make_shared<StoreAchievementsReceiver>());
+    Engine::Provide<PhotoAchievements>(std::make_shared<PhotoAchievementsReceiver>());
+    Engine::Provide<PictureGallery>(std::make_shared<FolderGallery>(
+        options.picturesFolder.empty() ? FolderGallery::PicturesFolder()
+                                       : std::filesystem::path(options.picturesFolder)));
     // The desktop has no store of its own: every purchase is a test, and no money moves.
     Engine::Provide<Engine::BillingService>(std::make_shared<Platform::TestStore>(dataFolder.PathOf("store.db")));
+    // Nor does it have an ad network: its ads are samples of the game's own, played by an overlay.
+    Engine::Provide<Engine::RewardedVideoService>(std::make_shared<Platform::SampleAds>());
     if (!options.server.empty()) {
         const auto http = std::make_shared<Net::CurlHttpClient>();
         Engine::Provide<Engine::HttpClient>(http);

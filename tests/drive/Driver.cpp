@@ -14,6 +14,7 @@
 #include "engine/widgets/Input.h"
 #include "foundation/core/Initializer.h"
 #include "platform/OffscreenContext.h"
+#include "profile/customization/PictureSaver.h"
 
 namespace Drive {
 
@@ -51,6 +52,9 @@ Driver::Driver(App::Options given)
     if (options.dataFolder.empty()) {
         options.dataFolder = temporaryFolder.emplace().Path();
     }
+    // Nor does it fill the person's own pictures folder.
+    if (options.picturesFolder.empty())
+        options.picturesFolder = options.dataFolder + "/Pictures";
     // A scripted run never signs in with the person's own game-services account.
     if (options.gameServicesAccount.empty())
         options.gameServicesAccount = options.dataFolder + "/game-services.json";
@@ -60,8 +64,23 @@ Driver::Driver(App::Options given)
 
 Driver::~Driver() = default;
 
+namespace {
+
+/// The driver's own off-screen drawing, for the photo booth.
+class DriverCamera final : public PhotoCamera {
+public:
+    explicit DriverCamera(Driver& driver) : driver(driver) {}
+    Picture ReadScreen(Area pixels) override { return driver.Screenshot(pixels); }
+
+private:
+    Driver& driver;
+};
+
+}  // namespace
+
 void Driver::Start() {
     application.emplace(options).Start();
+    Engine::Provide<PhotoCamera>(std::make_shared<DriverCamera>(*this));
     if (!isNewcomer) {
         Engine::Content().Define("screens/onboarding", "name: Onboarding");
     }
@@ -161,10 +180,14 @@ void Driver::PressBack() {
 }
 
 Picture Driver::Screenshot() {
+    return Screenshot({{}, Camera::Main().ScreenSize()});
+}
+
+Picture Driver::Screenshot(Area pixels) {
     if (!graphics) {
         graphics = std::make_unique<Graphics>(options.screenSize);
     }
-    return graphics->renderer.ReadScreen({{}, Camera::Main().ScreenSize()});
+    return graphics->renderer.ReadScreen(pixels);
 }
 
 }  // namespace Drive

@@ -53,6 +53,8 @@ public:
     void Stop();
 
     Engine::Picture Screenshot();
+    /// A rectangle of it, in screen pixels from the lower left.
+    Engine::Picture Screenshot(Engine::Area pixels);
 
 private:
     struct Graphics;

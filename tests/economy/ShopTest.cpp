@@ -82,7 +82,7 @@ TEST_F(Shop, TheRefillSellsTheMissingTicketsAtAFixedPriceEach) {
     EconomicManager::GameWallet().AddCurrency(tickets.TicketCurrency().OfAmount(-3));
     EconomicManager::GameWallet().AddCurrency(40, &Jewel());
     const int jewels = Balance(Jewel());
-    Play("tap ShopTab\nwait 1\ndrag Jewels3/Picture 0 1100\nwait 1.5\nexpect \"+3\"\nexpect Refill/Buy");
+    Play("tap ShopTab\nwait 1\ndrag Shop/Offers 0 650\nwait 1.5\nexpect \"+3\"\nexpect Refill/Buy");
     EXPECT_EQ(At<ExchangeDisplay>("Refill").Price().value, 3 * static_cast<double>(3.21f));
     EXPECT_EQ(At<ExchangeDisplay>("Refill").Price().ToString(), "10");
 

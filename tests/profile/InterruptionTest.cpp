@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "drive/Table.h"
+#include "economy/shop/StockDisplay.h"
 #include "engine/base/Format.h"
 #include "engine/base/Shared.h"
 #include "engine/storage/Preferences.h"
@@ -92,6 +93,11 @@ TEST_F(Interruptions, AChestIsEitherShutOrPaidInFull) {
 TEST_F(Interruptions, StarsAreSpentOnlyWithTheirBoxPaidInFull) {
     Play("level 12\nstars 20\nuntil \"Open\"\nwait 0.5");
     ExpectAllOrNothing([this] { Play("tap \"Open\""); });
+}
+
+TEST_F(Interruptions, APartOfTheAvatarIsPaidForAndOwnedTogether) {
+    Play("give coin 1000\ntap CustomizeTab\nwait 2");
+    ExpectAllOrNothing([] { At<WareDisplay>("Shelf/Viewport/Content/cap").OnTapBuy(); });
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ public:
     static void Describe(Engine::TypeBuilder<PrizeDisplayer>& type);
 
     void SetPrizeToDisplay(std::shared_ptr<Prize> prize) { prizeToDisplay = std::move(prize); }
+    const std::shared_ptr<Prize>& PrizeToDisplay() const { return prizeToDisplay; }
     /// These replace what is shown, and give the new display.
     PrizeDisplay& DisplayPrize();
     PrizeDisplay& DisplayPrizeFor(std::shared_ptr<Prize> prize);

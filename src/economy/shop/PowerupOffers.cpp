@@ -43,7 +43,8 @@ void PowerupOfferDisplay::UpdateDisplay() {
     if (const auto stack = GetNode().FindBelow<PowerupMultiWareDisplay>(Engine::Include::Inactive)) {
         stack->Display(powerups);
     }
-    if (const auto price = GetNode().FindBelow<PriceDisplay>(Engine::Include::Inactive)) {
+    // An offer paid by an ad has no price to show.
+    if (const auto price = GetNode().FindBelow<PriceDisplay>(Engine::Include::Inactive); price && !payWithAd) {
         price->DisplayPrice(powerupPrice);
     }
     if (const auto powerup = powerups.ware ? powerups.ware->GetContent<Powerup>() : Engine::Ref<Powerup>()) {
@@ -53,12 +54,21 @@ void PowerupOfferDisplay::UpdateDisplay() {
 
 bool PowerupOfferDisplay::IsAvailable() const {
     const bool unlocked = CharacterManager::Player().MultiWareInventory().HasMultiWare(powerups);
-    // Ads come to the game with its ad service; until then an offer paid by an ad has nothing to show.
-    return unlocked && !payWithAd;
+    const auto ads = AdManager::Instance();
+    return unlocked && (!payWithAd || (ads && ads->IsAdAvailable()));
 }
 
 void PowerupOfferDisplay::OnTapBuy() {
     if (payWithAd) {
+        const auto ads = AdManager::Instance();
+        if (requested || !ads) {
+            return;
+        }
+        requested = true;
+        ads->AddAdListener(this);
+        if (!ads->ShowAd(std::string(kAdSource))) {
+            Forget();
+        }
         return;
     }
     const auto result = EconomicManager::GameWallet().SpendCurrency(powerupPrice, true);
@@ -71,6 +81,22 @@ void PowerupOfferDisplay::OnTapBuy() {
             report->RegisterPurchasePowerup(result, *powerup);
         }
     }
+}
+
+void PowerupOfferDisplay::Forget() {
+    requested = false;
+    if (const auto ads = AdManager::Instance()) {
+        ads->RemoveAdListener(this);
+    }
+}
+
+void PowerupOfferDisplay::OnAdCompleted() {
+    // Pays for the ad that this offer asked for, and for no other.
+    if (!std::exchange(requested, false)) {
+        return;
+    }
+    AdManager::Instance()->RemoveAdListener(this);
+    AddPowerupsToInventory();
 }
 
 void PowerupOfferDisplay::AddPowerupsToInventory() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "economy/ads/AdManager.h"
 #include "economy/wallet/CurrencyAmount.h"
 #include "economy/wallet/Ware.h"
 #include "engine/scene/Component.h"
@@ -26,7 +27,7 @@ private:
 
 /// Sells a stack of one powerup to a player who has none left, for currency or, where `payWithAd` says so, for
 /// watching an ad.
-class PowerupOfferDisplay : public Engine::Component {
+class PowerupOfferDisplay : public Engine::Component, public AdManager::AdListener {
 public:
     static void Describe(Engine::TypeBuilder<PowerupOfferDisplay>& type);
 
@@ -36,7 +37,19 @@ public:
     void OnTapBuy();
     void AddPowerupsToInventory();
 
+    static constexpr std::string_view kAdSource = "PowerUp Offer";
+
+    void OnAdCompleted() override;
+    void OnAdAvailable() override {}
+    void OnAdSkipped() override { Forget(); }
+    void OnAdFailed() override { Forget(); }
+
 private:
+    void WhenDestroyed() override { Forget(); }
+    void Forget();
+
+    /// From the tap until the ad that it asked for ends.
+    bool requested = false;
     Mercantile::MultiWare powerups;
     bool payWithAd = false;
     Mercantile::CurrencyAmount powerupPrice;

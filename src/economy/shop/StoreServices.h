@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "economy/EconomyReport.h"
 #include "economy/wallet/Wallet.h"
@@ -49,4 +50,24 @@ struct Connectivity {
     virtual bool ConfirmConnected() = 0;
     /// Whether the internet answers now; tells the player nothing.
     virtual bool IsReachable() { return true; }
+};
+
+/// Hears what rewarded ads do. Nothing is reported unless one is provided.
+struct AdReport {
+    /// One thing that the box opened after an ad gave.
+    struct PrizeEntry {
+        /// "Currency", "Powerup", "Ware" or "MultiWare".
+        std::string type;
+        std::string item;
+        int quantity = 0;
+    };
+
+    virtual ~AdReport() = default;
+    /// An ad began; `source` names the offer that asked for it.
+    virtual void AdStarted(const std::string& adId, const std::string& source) = 0;
+    /// An ad was watched to its end, before any offer pays for it.
+    virtual void AdViewed(const std::string& serviceName, bool completed) = 0;
+    /// The first box opened after an ad, with what it gave.
+    virtual void AdCompleted(const std::string& adId, const std::string& source,
+                             const std::vector<PrizeEntry>& entries) = 0;
 };

@@ -65,7 +65,11 @@ std::unique_ptr<Sprite> Sprite::FromPicture(Picture picture, Vec2 size) {
 }
 
 Picture Sprite::ReadPixels() const {
-    return Picture::ReadPng(BakedFile(ContentName()));
+    return Picture::ReadPng(PixelFile());
+}
+
+std::string Sprite::PixelFile() const {
+    return BakedFile(ContentName());
 }
 
 const Region& Sprite::GetRegion() const {

@@ -28,6 +28,8 @@ public:
 
     /// With straight alpha. Throws when the baked file is missing or damaged.
     Picture ReadPixels() const;
+    /// The baked file that `ReadPixels` reads, for a reader on another thread.
+    std::string PixelFile() const;
     /// A picture that cannot be read is reported once and drawn white.
     const Region& GetRegion() const;
     /// Starts reading the pixels on another thread, for a sprite that may soon be drawn, so that `GetRegion` finds

@@ -265,6 +265,12 @@ void StoreAchievementsReceiver::Grant(Achievement achievement) {
     }
 }
 
+void PhotoAchievementsReceiver::Grant(Achievement achievement) {
+    switch (achievement) {
+        case Achievement::Paparazzi: return Achievements::Achieve(Achievements::Paparazzi());
+    }
+}
+
 void CampaignAchievementsReceiver::Grant(Achievement achievement) {
     switch (achievement) {
         case Achievement::Apprentice: return Achievements::Achieve(Achievements::Apprentice());

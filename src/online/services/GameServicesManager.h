@@ -8,6 +8,7 @@
 #include "foundation/core/Manager.h"
 #include "game/campaign/CampaignReport.h"
 #include "online/services/MultiplayerCredentials.h"
+#include "profile/customization/PictureSaver.h"
 
 /// Signs the player in to the platform's game services, at start when the player chose so before or from the settings
 /// screen, and remembers that choice in the settings. It reports achievements, and offers the game-services identity
@@ -79,6 +80,12 @@ struct Achievements {
 
 /// Takes the campaign's achievements to the game services.
 class CampaignAchievementsReceiver final : public CampaignAchievements {
+public:
+    void Grant(Achievement achievement) override;
+};
+
+/// Passes the photo booth's achievement on to the game services.
+class PhotoAchievementsReceiver final : public PhotoAchievements {
 public:
     void Grant(Achievement achievement) override;
 };

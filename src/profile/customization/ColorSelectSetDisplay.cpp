@@ -1,0 +1,114 @@
+#include "profile/customization/ColorSelectSetDisplay.h"
+
+#include "engine/base/Log.h"
+#include "engine/graphics/Image.h"
+#include "engine/reflection/Reflect.h"
+#include "foundation/core/Pooler.h"
+#include "profile/lum/AvatarComponent.h"
+#include "profile/player/CharacterManager.h"
+#include "profile/player/PlayerProfile.h"
+
+ULVARO_REGISTER(ColorDisplay);
+ULVARO_REGISTER(ColorSelectSetDisplay);
+
+using Engine::Ref;
+
+void ColorDisplay::Describe(Engine::TypeBuilder<ColorDisplay>& type) {
+    type.Field("color", &ColorDisplay::color)
+        .Field("colorPreview", &ColorDisplay::colorPreview)
+        .Method("OnTapColor", &ColorDisplay::OnTapColor);
+}
+
+void ColorDisplay::SetColor(Engine::Color newColor) {
+    color = newColor;
+    UpdateDisplay();
+}
+
+void ColorDisplay::UpdateDisplay() {
+    if (colorPreview) {
+        colorPreview->color = color;
+    }
+}
+
+void ColorDisplay::TriggerColorChangedListeners(Engine::Color tapped) const {
+    listeners.Trigger(&ColorChangedListener::OnColorChanged, tapped);
+}
+
+void ColorSelectSetDisplay::Describe(Engine::TypeBuilder<ColorSelectSetDisplay>& type) {
+    type.Field("layout", &ColorSelectSetDisplay::layout)
+        .Field("colorDisplayTemplate", &ColorSelectSetDisplay::colorDisplayTemplate)
+        .Field("overrideColorSet", &ColorSelectSetDisplay::overrideColorSet)
+        .Field("traitDefinitionIndex", &ColorSelectSetDisplay::traitDefinitionIndex);
+}
+
+void ColorSelectSetDisplay::ShowColorsFor(Ref<Lum::AvatarComponent> part) {
+    avatarComponent = part;
+    traitDefiner = part ? part->GetNode().FindBelow<Lum::TraitDefiner>(Engine::Include::Inactive) : nullptr;
+    UpdateDisplay();
+}
+
+Lum::TraitDefinition* ColorSelectSetDisplay::TraitDefinition() const {
+    if (!traitDefiner || traitDefiner->traitDefinitions.empty()) {
+        return nullptr;
+    }
+    if (traitDefinitionIndex < 0 ||
+        static_cast<std::size_t>(traitDefinitionIndex) >= traitDefiner->traitDefinitions.size()) {
+        if (!reportedIndex) {
+            reportedIndex = true;
+            Engine::Log::Warning("Trait definition " + std::to_string(traitDefinitionIndex) + " is not defined on " +
+                                 traitDefiner->Name());
+        }
+        return nullptr;
+    }
+    return &traitDefiner->traitDefinitions[static_cast<std::size_t>(traitDefinitionIndex)];
+}
+
+std::vector<Engine::Color> ColorSelectSetDisplay::GetColors() const {
+    if (overrideColorSet) {
+        return overrideColorSet->colors;
+    }
+    if (const Lum::TraitDefinition* definition = TraitDefinition(); definition && definition->colorSet) {
+        return definition->colorSet->colors;
+    }
+    return {};
+}
+
+void ColorSelectSetDisplay::UpdateDisplay() {
+    ClearColors();
+    if (TraitDefinition() == nullptr) {
+        return;
+    }
+    for (const Engine::Color color : GetColors()) {
+        CreateColorDisplay(color);
+    }
+}
+
+void ColorSelectSetDisplay::CreateColorDisplay(Engine::Color color) {
+    const Ref<ColorDisplay> swatch = Zezideda::Pooler::Instantiate(*colorDisplayTemplate, layout);
+    swatch->SetColor(color);
+    swatch->AddColorChangedListener(this);
+    colorDisplays.push_back(swatch);
+    swatch->GetNode().SetActive(true);
+}
+
+void ColorSelectSetDisplay::ClearColors() {
+    for (const Ref<ColorDisplay>& swatch : colorDisplays) {
+        if (swatch) {
+            // A pooled swatch is lent to others later, which must not colour this display's part.
+            swatch->RemoveColorChangedListener(this);
+            Zezideda::Pooler::Destroy(&swatch->GetNode());
+        }
+    }
+    colorDisplays.clear();
+}
+
+void ColorSelectSetDisplay::OnColorChanged(Engine::Color color) {
+    Lum::TraitDefinition* definition = TraitDefinition();
+    if (definition == nullptr) {
+        return;
+    }
+    definition->color = color;
+    traitDefiner->UpdateColorTraits();
+    CharacterManager::Player().CurrentLook().SetTraitValue(definition->Copy());
+    TriggerColorChangedListeners();
+}

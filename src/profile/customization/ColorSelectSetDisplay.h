@@ -1,0 +1,83 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/base/Listeners.h"
+#include "engine/scene/Component.h"
+#include "profile/lum/TraitDefiner.h"
+
+namespace Engine {
+class Image;
+}
+
+namespace Lum {
+class AvatarComponent;
+}
+
+/// One colour swatch.
+class ColorDisplay : public Engine::Component {
+public:
+    class ColorChangedListener {
+    public:
+        virtual ~ColorChangedListener() = default;
+        virtual void OnColorChanged(Engine::Color color) = 0;
+    };
+
+    static void Describe(Engine::TypeBuilder<ColorDisplay>& type);
+
+    void OnTapColor() { TriggerColorChangedListeners(color); }
+    void SetColor(Engine::Color newColor);
+    void UpdateDisplay();
+    Engine::Color Color() const { return color; }
+
+    void AddColorChangedListener(Engine::Ref<ColorChangedListener> listener) { listeners.Add(listener); }
+    void RemoveColorChangedListener(Engine::Ref<ColorChangedListener> listener) { listeners.Remove(listener); }
+    void TriggerColorChangedListeners(Engine::Color tapped) const;
+
+private:
+    Engine::Listeners<ColorChangedListener> listeners;
+    Engine::Color color;
+    Engine::Ref<Engine::Image> colorPreview;
+};
+
+/// A row of swatches for one trait of an avatar part. A tap colours the rig and stores the colour in the look.
+class ColorSelectSetDisplay : public Engine::Component, public ColorDisplay::ColorChangedListener {
+public:
+    class ColorChangedListener {
+    public:
+        virtual ~ColorChangedListener() = default;
+        virtual void OnColorChanged() = 0;
+    };
+
+    static void Describe(Engine::TypeBuilder<ColorSelectSetDisplay>& type);
+
+    /// None clears the swatches.
+    void ShowColorsFor(Engine::Ref<Lum::AvatarComponent> part);
+    void UpdateDisplay();
+    std::vector<Engine::Color> GetColors() const;
+    void ClearColors();
+    void OnColorChanged(Engine::Color color) override;
+    /// None without a definer, or when the index is outside its definitions.
+    Lum::TraitDefinition* TraitDefinition() const;
+
+    Engine::Ref<Lum::AvatarComponent> AvatarComponent() const { return avatarComponent; }
+    const std::vector<Engine::Ref<ColorDisplay>>& Swatches() const { return colorDisplays; }
+
+    void AddColorChangedListener(Engine::Ref<ColorChangedListener> listener) { listeners.Add(listener); }
+    void RemoveColorChangedListener(Engine::Ref<ColorChangedListener> listener) { listeners.Remove(listener); }
+    void TriggerColorChangedListeners() const { listeners.Trigger(&ColorChangedListener::OnColorChanged); }
+
+private:
+    void CreateColorDisplay(Engine::Color color);
+
+    Engine::Listeners<ColorChangedListener> listeners;
+    Engine::Ref<Engine::Node> layout;
+    Engine::Ref<ColorDisplay> colorDisplayTemplate;
+    Engine::Ref<Lum::ColorSet> overrideColorSet;
+    Engine::Ref<Lum::AvatarComponent> avatarComponent;
+    Engine::Ref<Lum::TraitDefiner> traitDefiner;
+    int traitDefinitionIndex = 0;
+    std::vector<Engine::Ref<ColorDisplay>> colorDisplays;
+    mutable bool reportedIndex = false;
+};

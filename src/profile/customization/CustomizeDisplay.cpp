@@ -1,0 +1,71 @@
+#include "profile/customization/CustomizeDisplay.h"
+
+#include "economy/shop/StockDisplay.h"
+#include "economy/shop/WarePreviewDisplay.h"
+#include "engine/reflection/Reflect.h"
+#include "ui/framework/Page.h"
+
+ULVARO_REGISTER(CustomizeDisplay);
+ULVARO_REGISTER(CustomizationTypeDisplay);
+
+using Engine::Ref;
+
+void CustomizeDisplay::Describe(Engine::TypeBuilder<CustomizeDisplay>& type) {
+    type.Field("stockDisplay", &CustomizeDisplay::stockDisplay);
+}
+
+void CustomizeDisplay::WhenCreated() {
+    GetStockDisplay();
+}
+
+StockDisplay& CustomizeDisplay::GetStockDisplay() {
+    if (!stockDisplay) {
+        stockDisplay = GetNode().FindBelow<StockDisplay>(Engine::Include::Inactive);
+    }
+    return *stockDisplay;
+}
+
+Ref<WarePreviewDisplay> CustomizeDisplay::GetWarePreviewDisplayOf(const Mercantile::Ware& ware) const {
+    for (const Ref<WarePreviewDisplay>& preview :
+         GetNode().FindAllBelow<WarePreviewDisplay>(Engine::Include::Inactive)) {
+        if (preview->CanShowWare(ware)) {
+            return preview;
+        }
+    }
+    return nullptr;
+}
+
+void CustomizeDisplay::PreviewWare(Mercantile::Ware& ware) {
+    if (const Ref<WarePreviewDisplay> preview = GetWarePreviewDisplayOf(ware)) {
+        preview->ShowWare(ware);
+    }
+}
+
+void CustomizeDisplay::ChangeCustomizationTypes() {
+    for (const Ref<WarePreviewDisplay>& preview :
+         GetNode().FindAllBelow<WarePreviewDisplay>(Engine::Include::Inactive)) {
+        preview->ChangeCustomizationType();
+    }
+}
+
+void CustomizationTypeDisplay::Describe(Engine::TypeBuilder<CustomizationTypeDisplay>& type) {
+    type.Field("subCustomizations", &CustomizationTypeDisplay::subCustomizations)
+        .Field("stock", &CustomizationTypeDisplay::stock)
+        .Method("OnTapShowCustomizationType", &CustomizationTypeDisplay::OnTapShowCustomizationType);
+}
+
+void CustomizationTypeDisplay::WhenCreated() {
+    customizeDisplay = GetNode().FindAbove<CustomizeDisplay>(Engine::Include::Inactive);
+}
+
+void CustomizationTypeDisplay::OnTapShowCustomizationType() {
+    if (subCustomizations) {
+        subCustomizations->Show();
+    }
+    if (stock && customizeDisplay) {
+        customizeDisplay->GetStockDisplay().ShowStock(stock);
+    }
+    if (customizeDisplay) {
+        customizeDisplay->ChangeCustomizationTypes();
+    }
+}

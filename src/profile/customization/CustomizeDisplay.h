@@ -1,0 +1,45 @@
+#pragma once
+
+#include "economy/wallet/Stock.h"
+#include "engine/scene/Component.h"
+
+namespace Tamsel {
+class Page;
+}
+class StockDisplay;
+class WarePreviewDisplay;
+
+/// The root of the customization screen: the shelf, and the displays that try a ware on before it is bought.
+class CustomizeDisplay : public Engine::Component {
+public:
+    static void Describe(Engine::TypeBuilder<CustomizeDisplay>& type);
+
+    /// Found again when it is missing.
+    StockDisplay& GetStockDisplay();
+    /// Shows the ware on the first preview display that can.
+    void PreviewWare(Mercantile::Ware& ware);
+    /// The first preview display, in child order, that can show the ware.
+    Engine::Ref<WarePreviewDisplay> GetWarePreviewDisplayOf(const Mercantile::Ware& ware) const;
+    void ChangeCustomizationTypes();
+
+private:
+    void WhenCreated() override;
+
+    Engine::Ref<StockDisplay> stockDisplay;
+};
+
+/// A tab of the customization screen: puts its stock on the shelf, and shows its own sub-tabs.
+class CustomizationTypeDisplay : public Engine::Component {
+public:
+    static void Describe(Engine::TypeBuilder<CustomizationTypeDisplay>& type);
+
+    void OnTapShowCustomizationType();
+    Engine::Ref<Mercantile::Stock> Stock() const { return stock; }
+
+private:
+    void WhenCreated() override;
+
+    Engine::Ref<Tamsel::Page> subCustomizations;
+    Engine::Ref<Mercantile::Stock> stock;
+    Engine::Ref<CustomizeDisplay> customizeDisplay;
+};

@@ -1,0 +1,286 @@
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "economy/EconomicManager.h"
+#include "economy/shop/StockDisplay.h"
+#include "economy/shop/StoreServices.h"
+#include "economy/wallet/Currency.h"
+#include "engine/base/Shared.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/widgets/Button.h"
+#include "profile/avatars/AvatarManager.h"
+#include "profile/avatars/PlayerAvatar.h"
+#include "profile/avatars/PlayerAvatarSet.h"
+#include "profile/customization/AvatarPreviewDisplay.h"
+#include "profile/customization/ColorSelectSetDisplay.h"
+#include "profile/customization/Photoshooter.h"
+#include "profile/lum/AvatarComponent.h"
+#include "profile/lum/AvatarControl.h"
+#include "profile/player/CharacterManager.h"
+#include "profile/player/PlayerProfile.h"
+#include "support/GameTest.h"
+
+namespace fs = std::filesystem;
+using Engine::Ref;
+using Mercantile::Ware;
+
+namespace {
+
+/// Remembers the store's achievements in place of the game services.
+struct CountingAchievements : StoreAchievements {
+    void Grant(Achievement achievement) override { granted.push_back(achievement); }
+    std::vector<Achievement> granted;
+};
+
+class Customize : public GameTest {
+protected:
+    void SetUp() override { Open(); }
+
+    void Open() { Play("tap CustomizeTab\nwait 1.5"); }
+
+    static Ware& WareNamed(const std::string& name) {
+        return Engine::Content().Load<Ware>("data/avatars/wares/" + name);
+    }
+    static StockDisplay& Shelf() { return At<StockDisplay>("Wardrobe/Shelf/Viewport/Content"); }
+    static AvatarPreviewDisplay& Preview() { return At<AvatarPreviewDisplay>("Wardrobe/Preview"); }
+    static ColorSelectSetDisplay& Swatches() { return At<ColorSelectSetDisplay>("Wardrobe/Preview/Colors"); }
+    static Lum::AvatarControl& Rig() { return *AvatarManager::Instance()->Stage().PlayerSlot().GetAvatarControl(); }
+    static std::string Worn(std::string_view space) {
+        const Ref<Lum::AvatarComponent> part = Rig().GetAvatarComponent(space);
+        return part ? part->GetNode().Name() : "";
+    }
+    static int Coins() {
+        return EconomicManager::GameWallet()[&Engine::Content().Load<Mercantile::Currency>("data/currencies/coin")]
+            .IntValue();
+    }
+    static WareDisplay& Tile(const std::string& wareName) {
+        for (const Ref<WareDisplay>& tile : Shelf().Tiles()) {
+            if (tile && tile->GetWare()->Name() == wareName) {
+                return *tile;
+            }
+        }
+        throw std::runtime_error("no tile for " + wareName);
+    }
+    static std::vector<std::string> TileNames() {
+        std::vector<std::string> names;
+        for (const Ref<WareDisplay>& tile : Shelf().GetNode().FindAllBelow<WareDisplay>()) {
+            names.push_back(tile->GetWare()->Name());
+        }
+        return names;
+    }
+    /// The photo is developed on another thread, at the pace of the real clock rather than the game's.
+    void AwaitPhoto() {
+        Play("wait 1.5");
+        const auto& booth = At<Photoshooter>("Customize/Sub");
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (booth.IsTakingPicture() && std::chrono::steady_clock::now() < end) {
+            RunFrames();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        Play("wait 1");
+    }
+
+    fs::path Pictures() const { return fs::path(GetOptions().dataFolder) / "Pictures"; }
+    std::vector<std::string> Photos() const {
+        std::vector<std::string> names;
+        if (fs::exists(Pictures())) {
+            for (const auto& entry : fs::directory_iterator(Pictures())) {
+                names.push_back(entry.path().filename().string());
+            }
+        }
+        std::ranges::sort(names);
+        return names;
+    }
+};
+
+TEST_F(Customize, ATriedOnPartShowsAtOnceAndComesOffWithASecondTapAnotherSpaceOrLeaving) {
+    const std::string hair = Worn("Hair");
+    Tile("cap").OnTapPreview();
+    EXPECT_NE(Worn("Hat"), "");
+    Tile("cap").OnTapPreview();
+    EXPECT_EQ(Worn("Hat"), "");
+
+    // A hat, then an outfit, then the hat again: the second tap on the hat tries it on once more.
+    Tile("cap").OnTapPreview();
+    Play("tap Outfits\nwait 2");
+    Tile("sailor").OnTapPreview();
+    EXPECT_EQ(Preview().Previewing().size(), 1U);
+    EXPECT_EQ(Worn("Hat"), "");
+    Play("tap Hats\nwait 2");
+    Tile("cap").OnTapPreview();
+    EXPECT_NE(Worn("Hat"), "");
+
+    Play("tap HomeTab\nwait 1\ntap CustomizeTab\nwait 1.5");
+    EXPECT_EQ(Worn("Hat"), "");
+    EXPECT_EQ(Worn("Hair"), hair);
+    EXPECT_FALSE(CharacterManager::Player().inventory.HasWare(&WareNamed("hats/cap")));
+}
+
+TEST_F(Customize, AHatBoughtWithCoinsIsPaidOnceWornAndKeptWithItsColourAcrossARestart) {
+    Play("give coin 1000");
+    const int coins = Coins();
+    Tile("cap").OnTapPreview();
+    EXPECT_TRUE(Tile("cap").BuyWare());
+    EXPECT_EQ(Coins(), coins - 500);
+    EXPECT_TRUE(CharacterManager::Player().IsWareEquipped(WareNamed("hats/cap")));
+    EXPECT_NE(Worn("Hat"), "");
+    Play("wait 0.5");
+    EXPECT_EQ(Coins(), coins - 500);
+
+    // The swatches offer the cloth colours for the hat, and a tap stores the colour under the hat's trait.
+    ASSERT_EQ(Swatches().Swatches().size(), 10U);
+    const Ref<ColorDisplay> swatch = Swatches().Swatches()[4];
+    swatch->OnTapColor();
+    const Engine::Color chosen = swatch->Color();
+    const auto stored = CharacterManager::Player().CurrentLook().GetTraitValue("Hat");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->color, swatch->Color());
+
+    Play("restart\nwait 1");
+    EXPECT_EQ(Coins(), coins - 500);
+    EXPECT_TRUE(CharacterManager::Player().IsWareEquipped(WareNamed("hats/cap")));
+    EXPECT_EQ(CharacterManager::Player().CurrentLook().GetTraitValue("Hat")->color, chosen);
+    Open();
+    EXPECT_NE(Worn("Hat"), "");
+    EXPECT_FALSE(NodeAt("Wardrobe/Shelf/Viewport/Content/cap/Buy").IsActiveInScene());
+}
+
+TEST_F(Customize, APartThatThePlayerCannotPayForOpensTheFundsPopupAndChangesNothing) {
+    const int coins = Coins();
+    ASSERT_LT(coins, 500);
+    EXPECT_FALSE(Tile("crown").BuyWare());
+    Play("wait 1\nexpect FundsPopup/Popup/Panel");
+    EXPECT_EQ(Coins(), coins);
+    EXPECT_FALSE(CharacterManager::Player().inventory.HasWare(&WareNamed("hats/crown")));
+}
+
+TEST_F(Customize, SwatchesFollowThePartInTheirSpaceAndAnotherDisplaysTapDoesNotReachThem) {
+    Play("tap Outfits\nwait 2");
+    // The worn hoodie is a default: its outfit colours are on offer.
+    EXPECT_EQ(Swatches().Swatches().size(), 10U);
+    Tile("sailor").OnTapPreview();
+    const Ref<Lum::AvatarComponent> tried = Swatches().AvatarComponent();
+    ASSERT_TRUE(tried);
+    // Ending the try-on puts the swatches on the outfit that the rig wears again, not on the destroyed one.
+    Tile("sailor").OnTapPreview();
+    Play("wait 0.1");
+    ASSERT_TRUE(Swatches().AvatarComponent());
+    EXPECT_EQ(Swatches().AvatarComponent(), Rig().GetAvatarComponent("Body"));
+    Swatches().Swatches()[1]->OnTapColor();
+    EXPECT_EQ(CharacterManager::Player().CurrentLook().GetTraitValue("Outfit")->color,
+              Swatches().Swatches()[1]->Color());
+
+    // Another display of swatches, such as the set-up's, that lent its swatches back to the pool hears nothing of
+    // their next use.
+    const Ref<ColorSelectSetDisplay> other =
+        Engine::Instantiate(Swatches(), &NodeAt("Wardrobe/Preview")).As<ColorSelectSetDisplay>();
+    other->GetNode().SetName("Other");
+    Swatches().ClearColors();
+    other->ShowColorsFor(Rig().GetAvatarComponent("Face"));
+    ASSERT_EQ(other->Swatches().size(), 7U);
+    other->ClearColors();
+    const auto skin = CharacterManager::Player().CurrentLook().GetTraitValue("Skin")->color;
+    Swatches().UpdateDisplay();
+    for (const Ref<ColorDisplay>& swatch : Swatches().Swatches()) {
+        swatch->OnTapColor();
+    }
+    EXPECT_EQ(CharacterManager::Player().CurrentLook().GetTraitValue("Skin")->color, skin);
+    EXPECT_EQ(CharacterManager::Player().CurrentLook().GetTraitValue("Outfit")->color,
+              Swatches().Swatches().back()->Color());
+
+    // A definition that the part does not have offers nothing.
+    Play("set Wardrobe/Preview/Colors ColorSelectSetDisplay.traitDefinitionIndex 5");
+    Swatches().UpdateDisplay();
+    EXPECT_TRUE(Swatches().Swatches().empty());
+}
+
+TEST_F(Customize, AShelfShowsDefaultsThenTheAvatarsGenderThenNeutralThenTheRestAndNeverMixesStocks) {
+    Play("tap Hair\nwait 3");
+    const std::vector<std::string> names = TileNames();
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "curls");
+    const auto& hairStock = Engine::Content().Load<Mercantile::Stock>("data/avatars/stocks/hair");
+    EXPECT_EQ(names.size(), hairStock.inventory.wares.size());
+
+    // Quick tab changes leave exactly the last stock's tiles.
+    Play("tap Hats\ntap Beards\ntap Faces\ntap Hats\nwait 3");
+    const auto& hats = Engine::Content().Load<Mercantile::Stock>("data/avatars/stocks/hats");
+    EXPECT_EQ(TileNames().size(), hats.inventory.wares.size());
+    for (const std::string& name : TileNames()) {
+        EXPECT_TRUE(hats.inventory.HasWare(&WareNamed("hats/" + name))) << name;
+    }
+}
+
+TEST_F(Customize, ExpensiveTastesComeAbove100000AndAShopaholicFromThe51stPurchase) {
+    auto& achievements = Engine::Provide<StoreAchievements>(std::make_shared<CountingAchievements>());
+    Play("give coin 500000");
+    PlayerProfile& player = CharacterManager::Player();
+    player.itemsBought = 48;
+    Ware& captain = WareNamed("hats/captain");
+    Ware& straw = WareNamed("hats/straw");
+    Ware& wrap = WareNamed("hats/wrap");
+    captain.price.value = 100'000;
+    straw.price.value = 100'001;
+    Tile("captain").BuyWare();
+    EXPECT_TRUE(achievements.granted.empty());
+    Tile("straw").BuyWare();
+    EXPECT_THAT(achievements.granted, testing::ElementsAre(StoreAchievements::Achievement::ExpensiveTastes));
+    achievements.granted.clear();
+    Tile("wrap").BuyWare();
+    EXPECT_THAT(achievements.granted, testing::ElementsAre(StoreAchievements::Achievement::Shopaholic));
+    EXPECT_EQ(player.itemsBought, 51);
+    captain.price.value = straw.price.value = wrap.price.value = 500;
+}
+
+TEST_F(Customize, APhotoIsSavedUnderANewNumberedNameAndSavedShowsOnlyForAPictureOnDisk) {
+    Play("tap PhotoButton\nwait 1\ntap Shutter");
+    AwaitPhoto();
+    const std::vector<std::string> first = Photos();
+    ASSERT_EQ(first.size(), 1U);
+    const int number = std::stoi(first[0].substr(std::string("UlvaroPhoto").size()));
+    EXPECT_GE(number, 10001);
+    EXPECT_LE(number, 50000);
+    EXPECT_EQ(first[0], "UlvaroPhoto" + std::to_string(number) + ".png");
+    auto& booth = At<Photoshooter>("Customize/Sub");
+    EXPECT_TRUE(booth.Notified());
+    EXPECT_FALSE(booth.IsTakingPicture());
+    EXPECT_TRUE(NodeAt("Booth/Controls/Shutter").Find<Engine::Button>()->IsEnabled());
+    std::ifstream png(Pictures() / first[0], std::ios::binary);
+    char signature[8] = {};
+    png.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+
+    // The next name is taken already: that file stays as it was, and nothing claims a save.
+    const std::string next = "UlvaroPhoto" + std::to_string(number + 1) + ".png";
+    std::ofstream(Pictures() / next) << "mine";
+    Play("tap Shutter");
+    AwaitPhoto();
+    EXPECT_EQ(Photos().size(), 2U);
+    std::ifstream kept(Pictures() / next);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "mine");
+    EXPECT_EQ(booth.LastSaved(), (Pictures() / first[0]).string());
+
+    Play("tap Shutter");
+    AwaitPhoto();
+    EXPECT_THAT(Photos(), testing::Contains("UlvaroPhoto" + std::to_string(number + 2) + ".png"));
+    EXPECT_EQ(CharacterManager::Player().photoCounter, 3);
+    for (const std::string& name : Photos()) {
+        EXPECT_FALSE(name.starts_with(".")) << "a temporary file is left: " << name;
+    }
+}
+
+TEST_F(Customize, ATapOnTheShutterWhileThePageIsStillChangingLeavesTheButtonsUsable) {
+    Play("tap PhotoButton");
+    auto& booth = At<Photoshooter>("Customize/Sub");
+    booth.OnTapTakePicture();
+    Play("wait 4");
+    EXPECT_FALSE(booth.IsTakingPicture());
+    EXPECT_TRUE(NodeAt("Booth/Controls/Shutter").Find<Engine::Button>()->IsEnabled());
+    EXPECT_TRUE(NodeAt("CustomizeTab").Find<Engine::Button>()->IsEnabled());
+}
+
+}  // namespace
