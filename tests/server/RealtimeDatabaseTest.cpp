@@ -372,7 +372,8 @@ public:
 
 TEST(RealtimeDatabase, ReadsBackFromTheStoreWhatItsWritesLeft) {
     const std::unique_ptr<Server::Database> store = OpenTestDatabase();
-    store->Transact([](Server::Sql& sql) { sql.Execute("DELETE FROM realtime_node", {}); });
+    // The store may be the fixture server's: this test keeps to a path of its own.
+    const std::string base = Scratch();
     Server::Clock clock;
     clock.Fix(kFixedTime);
     StoreKeeper keeper(*store);
@@ -381,26 +382,33 @@ TEST(RealtimeDatabase, ReadsBackFromTheStoreWhatItsWritesLeft) {
     const auto id = service.Open(outlet, "player");
     const auto send = [&](const JsonValue& message) { service.Receive(id, message.Dump()); };
     send(JsonValue::MakeObject({{"op", "signInAnonymously"}, {"deviceKey", NewDeviceId()}}));
+    // Even where the store keeps a change at once, the listeners hear of it before the writer's answer.
+    send(JsonValue::MakeObject({{"op", "listen"}, {"lid", 1}, {"path", base + "/rooms"}}));
+    send(JsonValue::MakeObject({{"op", "set"}, {"path", base + "/rooms/r0"}, {"value", 1}}));
+    ASSERT_EQ(outlet.frames.size(), 5U);
+    EXPECT_EQ(outlet.frames[3], R"({"ev":"value","lid":1,"value":{"r0":1}})");
+    EXPECT_EQ(outlet.frames[4], R"({"ev":"ok"})");
+    send(JsonValue::MakeObject({{"op", "remove"}, {"path", base + "/rooms/r0"}}));
     const std::vector<std::pair<std::string, JsonValue>> writes = {
-        {"lobby/rooms/r1", JsonValue::MakeObject({{"name", "r1"}, {"max", 2}, {"open", true}})},
-        {"lobby/rooms/r1/max", "leaf"},
-        {"lobby/rooms/r1/max/deeper", 3},
-        {"lobby/rooms/r2", JsonValue::MakeObject({{"tC", JsonValue::MakeObject({{".sv", "timestamp"}})}})},
-        {"lobby/rooms/r1/open", JsonValue()},
-        {"lobby/roomInfo", JsonValue::MakeObject({{"r1", 1.5}, {"r10", "x"}, {"r1-", false}})},
-        {"lobby/roomInfo/r1", JsonValue()},
-        {"lobby/nothing/here", JsonValue()},
+        {base + "/rooms/r1", JsonValue::MakeObject({{"name", "r1"}, {"max", 2}, {"open", true}})},
+        {base + "/rooms/r1/max", "leaf"},
+        {base + "/rooms/r1/max/deeper", 3},
+        {base + "/rooms/r2", JsonValue::MakeObject({{"tC", JsonValue::MakeObject({{".sv", "timestamp"}})}})},
+        {base + "/rooms/r1/open", JsonValue()},
+        {base + "/roomInfo", JsonValue::MakeObject({{"r1", 1.5}, {"r10", "x"}, {"r1-", false}})},
+        {base + "/roomInfo/r1", JsonValue()},
+        {base + "/nothing/here", JsonValue()},
     };
     for (const auto& [path, value] : writes)
         send(JsonValue::MakeObject({{"op", "set"}, {"path", path}, {"value", value}}));
     for (const std::string& frame : outlet.frames)
         EXPECT_EQ(frame.find("error"), std::string::npos) << frame;
-    const std::string expected = service.ValueAt({"lobby"}).Dump();
+    const std::string expected = service.ValueAt(Wire::Database::ReadPath(base)).Dump();
     EXPECT_EQ(expected, R"({"roomInfo":{"r1-":false,"r10":"x"},"rooms":{"r1":{"max":{"deeper":3},"name":"r1"},)"
                         R"("r2":{"tC":86400000}}})");
 
     Server::DatabaseService restarted(clock, keeper);
     store->Read([&](Server::Sql& sql) { Server::DatabaseService::LoadFrom(sql, restarted); });
-    EXPECT_EQ(restarted.ValueAt({"lobby"}).Dump(), expected);
+    EXPECT_EQ(restarted.ValueAt(Wire::Database::ReadPath(base)).Dump(), expected);
     service.Closed(id);
 }
