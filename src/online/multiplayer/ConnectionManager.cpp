@@ -59,14 +59,17 @@ Engine::Routine ConnectionManager::PollReachability() {
 
 Engine::Routine ConnectionManager::CheckAvailability() {
     for (;;) {
-        std::unique_ptr<Engine::Ping> probe;
-        if (auto* network = PlatformNetwork())
-            probe = network->StartPing(pingIp);
+        // Without a platform network there is nothing to ping, and nothing is reached either.
+        if (PlatformNetwork() == nullptr) {
+            co_await Engine::UnscaledSeconds(pingInterval);
+            continue;
+        }
+        const std::unique_ptr<Engine::Ping> probe = PlatformNetwork()->StartPing(pingIp);
         co_await Engine::UnscaledSeconds(pingInterval);
-        bool answered = probe && probe->IsDone();
+        bool answered = probe->IsDone();
         if (!answered) {
             co_await Engine::UnscaledSeconds(disconnectPingDurationThreshold);
-            answered = probe && probe->IsDone();
+            answered = probe->IsDone();
         }
         if (answered)
             ping = probe->Time();
