@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
+#include "engine/reflection/Reflect.h"
 #include "foundation/core/Timer.h"
 
 namespace {
@@ -17,6 +18,10 @@ Core::Net::Promise<> NotSent(std::string message) {
 }
 
 }  // namespace
+
+void PlexodGame::Describe(Engine::TypeBuilder<PlexodGame>& type) {
+    type.Base<Expirable>();
+}
 
 PlexodGame::PlexodGame() = default;
 

@@ -12,12 +12,15 @@
 #include "engine/services/Realtime.h"
 #include "foundation/core/Promise.h"
 #include "online/plexo/Action.h"
+#include "online/plexo/Expirable.h"
 
 /// The session of one online game between the players of a room: sends action records, runs named sync barriers with
 /// their late and expired timers, and tells its listeners of actions, syncs and players. Every listener is told on the
-/// main thread, in the order things arrived, through one queue.
-class PlexodGame : public Engine::Tracked {
+/// main thread, in the order things arrived, through one queue. It is a record with an expiry, but never travels.
+class PlexodGame : public Expirable, public Engine::Tracked {
 public:
+    static void Describe(Engine::TypeBuilder<PlexodGame>& type);
+
     /// A listener is an `Engine::Tracked` object too, which is held weakly.
     class ActionPerformedListener {
     public:
@@ -77,6 +80,7 @@ public:
     std::string Id;
 
 protected:
+    Engine::Value View() override { return Engine::Value::Of(*this); }
     virtual Core::Net::Promise<> SendActionRelay(const Action& action) = 0;
     /// Starts the late and expiry timers of a barrier; on the main thread.
     void SyncTrackTimeout(const std::string& syncId);
