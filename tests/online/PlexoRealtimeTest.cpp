@@ -5,8 +5,8 @@
 #include "engine/base/Log.h"
 #include "online/plexo/Action.h"
 #include "online/plexo/Matcher.h"
-#include "online/plexo/PlexodGame.h"
 #include "online/plexo/RealtimeClient.h"
+#include "online/plexo/RealtimePlexodGame.h"
 #include "online/plexo/RoomInfoSelector.h"
 #include "support/EngineTest.h"
 
@@ -149,7 +149,7 @@ protected:
         game->BuildFromRoom(RoomOf({PlayerOf(1, "LOCAL"), PlayerOf(2, "PEER")}));
         game->AddActionPerformedListener(&heard);
         game->AddSyncListener(&heard);
-        game->AddPlayerListener(&heard);
+        game->AddPlayerAddedListener(&heard);
         return game;
     }
 
@@ -247,7 +247,7 @@ TEST_F(PlexoRealtimeTest, HandsActionsToTheMainThreadFromTheStampedSenderOnly) {
     service.Tell([&](auto& receiver) { receiver.OnEvent(10, 2, JsonValue("nonsense")); });
     service.Tell([&](auto& receiver) { receiver.OnEvent(10, 2, Envelope(11, "PEER")); });
     EXPECT_TRUE(heard.actions.empty()) << "told before the main thread's step";
-    RunFrames(2);
+    RunSeconds(0.3F);
     ASSERT_EQ(heard.actions.size(), 2u);
     EXPECT_EQ(heard.actions[0].move, 7);
     EXPECT_EQ(heard.actions[0].provider, "PEER");
@@ -269,7 +269,7 @@ TEST_F(PlexoRealtimeTest, CompletesABarrierOnceInEitherOrderAndDropsUnknownIds) 
     game->Sync("TimeTurn");
     service.Tell([](auto& receiver) { receiver.OnEvent(11, 2, JsonValue("TimeTurn")); });
     service.Tell([](auto& receiver) { receiver.OnEvent(11, 2, JsonValue("Populate")); });
-    RunFrames(2);
+    RunSeconds(0.3F);
     EXPECT_EQ(heard.syncs, (std::vector<std::string>{"TimeTurn"}));
     game->Sync("Populate");
     service.Tell([](auto& receiver) { receiver.OnEvent(11, 2, JsonValue("TimeTurn#12")); });
@@ -277,7 +277,7 @@ TEST_F(PlexoRealtimeTest, CompletesABarrierOnceInEitherOrderAndDropsUnknownIds) 
     // Ids that the game does not use would each keep a barrier for ever.
     for (const JsonValue& id : {JsonValue("Anything"), JsonValue("TimeTurn#"), JsonValue("TimeTurn#1x"), JsonValue(3)})
         service.Tell([&](auto& receiver) { receiver.OnEvent(11, 2, id); });
-    RunFrames(2);
+    RunSeconds(0.3F);
     EXPECT_EQ(heard.syncs, (std::vector<std::string>{"TimeTurn", "Populate", "TimeTurn#12"}));
     EXPECT_EQ(service.raised.back(), (std::pair<int, JsonValue>{11, JsonValue("TimeTurn#12")}));
 }
@@ -285,20 +285,20 @@ TEST_F(PlexoRealtimeTest, CompletesABarrierOnceInEitherOrderAndDropsUnknownIds) 
 TEST_F(PlexoRealtimeTest, KeepsThePlayerTableAsPlayersComeAndGo) {
     auto game = std::make_unique<RealtimePlexodGame>(service);
     game->BuildFromRoom(RoomOf({PlayerOf(1, "LOCAL")}));
-    game->AddPlayerListener(&heard);
+    game->AddPlayerAddedListener(&heard);
     game->AddSyncListener(&heard);
     game->Sync("Populate");
-    RunFrames(2);
+    RunSeconds(0.3F);
     EXPECT_EQ(heard.syncs, (std::vector<std::string>{"Populate"})) << "alone, a barrier completes at once";
     service.Tell([](auto& receiver) { receiver.OnPlayerEntered(PlayerOf(2, "PEER")); });
     Engine::RealtimePlayer bare{.actor = 3, .userId = "BARE", .props = JsonValue::MakeObject()};
     service.Tell([&](auto& receiver) { receiver.OnPlayerEntered(bare); });
-    RunFrames(2);
+    RunSeconds(0.3F);
     EXPECT_EQ(heard.added, (std::vector<std::string>{"PEER"}));
     EXPECT_EQ(game->PlayerInfo("PEER").Find("Index")->AsInt(), 2);
     EXPECT_EQ(game->GetSyncReceivers("LOCAL"), (std::vector<std::string>{"PEER"}));
     service.Tell([](auto& receiver) { receiver.OnPlayerLeft(2); });
-    RunFrames(2);
+    RunSeconds(0.3F);
     EXPECT_EQ(heard.removed, (std::vector<std::string>{"PEER"}));
     game->Leave();
     EXPECT_EQ(service.leaves, 1);
@@ -334,7 +334,7 @@ TEST_F(PlexoRealtimeTest, SearchesWithTheRoomInfoAsColumnsAndCompletesOnceOnJoin
     service.Tell([](auto& receiver) { receiver.OnCreatedRoom(); });
     service.Tell([](auto& receiver) { receiver.OnJoinedRoom(); });
     service.Tell([](auto& receiver) { receiver.OnJoinedRoom(); });
-    RunFrames(2);
+    RunSeconds(0.3F);
     EXPECT_EQ(found, 1);
 }
 
@@ -350,7 +350,7 @@ TEST_F(PlexoRealtimeTest, LeavesTheRoomOfASearchGivenUpAndStopsItsLoopWhenGone) 
         service.room = RoomOf({PlayerOf(1, "LOCAL")});
         service.state = Engine::RealtimeState::Joined;
         service.Tell([](auto& receiver) { receiver.OnJoinedRoom(); });
-        RunFrames(2);
+        RunSeconds(0.3F);
         EXPECT_EQ(found, 0);
         EXPECT_EQ(service.leaves, 1);
         while (service.services < 3)
