@@ -115,6 +115,14 @@ struct AppId {
     std::string value;
 };
 
+/// Drops what is left in the queue when the run ends, so that a new run begins clean.
+struct EndOfRun {
+    EndOfRun() = default;
+    EndOfRun(const EndOfRun&) = delete;
+    EndOfRun& operator=(const EndOfRun&) = delete;
+    ~EndOfRun() { queue.Clear(); }
+};
+
 }  // namespace
 
 ULVARO_REGISTER(PlexoManager);
@@ -134,6 +142,7 @@ Engine::Ref<PlexoManager> PlexoManager::Instance() {
 void PlexoManager::CheckInstance() {
     if (instance)
         return;
+    Engine::Shared<EndOfRun>();
     Engine::Node& node = Engine::Node::Create("Plexo Manager");
     Engine::Scene::KeepAcrossLoads(node);
     node.Add<PlexoManager>();
