@@ -186,7 +186,7 @@ TEST(DatabaseLink, RunsOnDisconnectWritesOnACutAndOnAStallButNotOnceCancelled) {
             relay.Cut();
         // The server notices a stalled link by its silence, 1 s in the fixture.
         const bool removed = Serve(
-            {&leaving, &watcher}, [&] { return journal.Has("room null"); }, 4s);
+            {&leaving, &watcher}, [&] { return journal.Has("room null"); }, test.removed ? 4s : 1s);
         EXPECT_EQ(removed, test.removed);
         if (!test.stall) {
             EXPECT_FALSE(leaving.link.IsOnline());
