@@ -13,9 +13,11 @@
 #include "engine/storage/Preferences.h"
 #include "game/match/ForfeitGameDisplay.h"
 #include "online/analytics/AnalyticsReports.h"
+#include "online/multiplayer/ConnectionManager.h"
 #include "online/services/GameServicesManager.h"
 #include "platform/AnalyticsFiles.h"
 #include "platform/DataFolder.h"
+#include "platform/DesktopNetwork.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/DeviceKey.h"
 #include "platform/FileRemoteConfiguration.h"
@@ -45,6 +47,9 @@ void ProvideServices(const Platform::DataFolder& dataFolder, const Options& opti
     // Nor does it have an ad network: its ads are samples of the game's own, played by an overlay.
     Engine::Provide<Engine::RewardedVideoService>(std::make_shared<Platform::SampleAds>());
     if (!options.server.empty()) {
+        // What reaches the server decides whether the game is online; a purchase asks the same.
+        Engine::Provide<Engine::Network>(std::make_shared<Platform::DesktopNetwork>(options.server));
+        Engine::Provide<Connectivity>(std::make_shared<ConnectivityReceiver>());
         const auto http = std::make_shared<Net::CurlHttpClient>();
         Engine::Provide<Engine::HttpClient>(http);
         const auto backend = std::make_shared<Net::BackendClient>(http, options.server);
