@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "net/BackendClient.h"
 #include "net/CurlHttpClient.h"
+#include "net/DatabaseLink.h"
 #include "net/GameServicesClient.h"
 #include "net/LoopbackPaymentPlugin.h"
 #include "net/RealtimeLink.h"
@@ -19,6 +20,7 @@
 #include "platform/DesktopBrowser.h"
 #include "platform/DesktopNetwork.h"
 #include "platform/DesktopNotifier.h"
+#include "platform/DeviceKey.h"
 #include "platform/FileRemoteConfiguration.h"
 #include "platform/GameServicesAccount.h"
 #include "platform/ads/SampleAds.h"
@@ -58,6 +60,11 @@ void ProvideServices(const Platform::DataFolder& dataFolder, const Options& opti
         Engine::Provide<Engine::RealtimeService>(std::make_shared<Net::RealtimeLink>(
             Net::RealtimeUrlOf(options.server), [backend] { return backend->Token(); },
             Net::RealtimeLimits{.build = std::string(Engine::Version())}));
+        // So does the realtime database; its anonymous account has a key of its own.
+        const std::string databaseKey = Platform::ReadOrMakeDeviceKey(dataFolder.PathOf("database.key"));
+        Engine::Provide<Engine::DatabaseService>(std::make_shared<Net::DatabaseLink>(
+            Net::DatabaseUrlOf(options.server), [backend] { return backend->Token(); },
+            [databaseKey] { return databaseKey; }));
         if (options.isDevelopmentRun) {
             // Development runs may pay by text message, through the server's stand-in for the payment service.
             Engine::Provide<Engine::PaymentPlugin>(std::make_shared<Net::LoopbackPaymentPlugin>(http, options.server));
