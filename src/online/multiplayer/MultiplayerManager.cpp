@@ -10,7 +10,9 @@
 #include "foundation/core/Timer.h"
 #include "online/backend/BackendManager.h"
 #include "online/multiplayer/DuelPlayer.h"
+#include "online/multiplayer/MatchmakingManager.h"
 #include "online/multiplayer/MultiplayerIdentity.h"
+#include "online/multiplayer/RemoteDuel.h"
 #include "online/plexo/Plexor.h"
 
 ULVARO_REGISTER(MultiplayerManager);
@@ -31,7 +33,10 @@ void MultiplayerManager::Describe(Engine::TypeBuilder<MultiplayerManager>& type)
         .Property("status", &MultiplayerManager::Status, nullptr, Engine::Transient{})
         .Method("Connect", &MultiplayerManager::Connect)
         .Method("SetMultiplayerStatus", &MultiplayerManager::SetMultiplayerStatus)
-        .Method("OnServerConnectFailed", &MultiplayerManager::OnServerConnectFailed);
+        .Method("OnServerConnectFailed", &MultiplayerManager::OnServerConnectFailed)
+        .Method("FindMatch", &MultiplayerManager::FindMatch)
+        .Method("CancelFind", &MultiplayerManager::CancelFind)
+        .Method("LeaveMatch", &MultiplayerManager::LeaveMatch);
 }
 
 MultiplayerManager::MultiplayerManager() = default;
@@ -41,6 +46,8 @@ void MultiplayerManager::Initialize() {
     Manager<MultiplayerManager>::Initialize();
     identity = std::make_shared<MultiplayerIdentity>();
     ticketManager = GetNode().FindBelow<TicketManager>();
+    remoteDuelControl = GetNode().FindBelow<RemoteDuelControl>(Engine::Include::Inactive);
+    matchmakingManager = GetNode().FindBelow<MatchmakingManager>(Engine::Include::Inactive);
     // The only records that a peer may name.
     ActionTypes::Register<RemoteMoveAction>();
     ActionTypes::Register<RemotePowerupAction>();
@@ -165,4 +172,21 @@ void MultiplayerManager::OnIdentityConfirmed() {
         Plexor::Register(match);
     }
     SetStatus(MultiplayerStatus::Connected);
+}
+
+void MultiplayerManager::FindMatch() {
+    if (matchmakingManager)
+        matchmakingManager->FindMatchClient();
+}
+
+void MultiplayerManager::CancelFind() {
+    if (matchmakingManager)
+        matchmakingManager->CancelFind();
+}
+
+void MultiplayerManager::LeaveMatch() {
+    if (remoteDuelControl)
+        remoteDuelControl->OnTerminateRemoteDuel();
+    if (remoteDuel)
+        remoteDuel->Leave();
 }

@@ -10,6 +10,9 @@
 #include "online/backend/BackendClientVersionChecker.h"
 #include "online/multiplayer/ConnectionManager.h"
 
+class MatchmakingManager;
+class RemoteDuel;
+class RemoteDuelControl;
 class TicketManager;
 
 /// The online session: whether the game is online, told by a small status machine that every online screen shows. At
@@ -51,6 +54,11 @@ public:
     void OnServerConnectFailed(const std::string& message);
     void OnIdentityConfirmed();
 
+    /// A search for an opponent, and its end: given up, or after the game.
+    void FindMatch();
+    void CancelFind();
+    void LeaveMatch();
+
     void AddMultiplayerStateListener(Engine::Ref<MultiplayerStateListener> listener) {
         MultiplayerStateListeners.Add(listener);
     }
@@ -75,6 +83,10 @@ public:
     int multiplayerIntroductionLevel = 0;
     GameTag tags = GameTag::None;
     Engine::Ref<TicketManager> ticketManager;
+    Engine::Ref<RemoteDuelControl> remoteDuelControl;
+    Engine::Ref<MatchmakingManager> matchmakingManager;
+    /// The duel of the current or the last search.
+    std::shared_ptr<RemoteDuel> remoteDuel;
 
 private:
     void WhenStarted() override;

@@ -207,6 +207,12 @@ public:
         if (plexodGame)
             plexodGame->Leave();
     }
+    /// Forgets the session without leaving it, so that the game goes on as one without a session: for a search that
+    /// was given up for a game on this device. The session holds its listeners weakly, so nothing of it arrives here.
+    void DetachSession() {
+        plexodGame.reset();
+        rerouter.reset();
+    }
     /// Empties the general sync listeners, the player listeners and the typed action listeners.
     void Purge() {
         syncListeners.Clear();

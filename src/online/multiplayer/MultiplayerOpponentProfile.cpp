@@ -1,0 +1,58 @@
+#include "online/multiplayer/MultiplayerOpponentProfile.h"
+
+#include <stdexcept>
+
+#include "economy/wallet/Ware.h"
+#include "engine/base/Log.h"
+#include "engine/math/Color.h"
+#include "engine/reflection/Reflect.h"
+#include "game/engine/board/Ball.h"
+#include "game/powerups/Powerup.h"
+#include "online/multiplayer/DuelPlayer.h"
+#include "profile/avatars/PlayerAvatar.h"
+#include "profile/persistence/SceneObjectEncoder.h"
+
+ULVARO_REGISTER(MultiplayerOpponentProfile);
+
+void MultiplayerOpponentProfile::Describe(Engine::TypeBuilder<MultiplayerOpponentProfile>& type) {
+    type.Field("avatarView", &MultiplayerOpponentProfile::avatarView);
+}
+
+void MultiplayerOpponentProfile::BuildFrom(const DuelPlayer& duelPlayer) {
+    LookId = duelPlayer.Id;
+    username = duelPlayer.username;
+    // A new look, without the colours of the last opponent; assigned, it stays the object that the stage knows.
+    Look fresh;
+    for (const auto& ware : SceneObjectEncoder::Deconvert<Mercantile::Ware>(duelPlayer.lookWares)) {
+        if (ware)
+            fresh.Inventory().AddWare(ware);
+    }
+    balls.clear();
+    for (const auto& ware : SceneObjectEncoder::Deconvert<Mercantile::Ware>(duelPlayer.balls)) {
+        if (const auto ball = ware ? ware->GetContent<Ball>() : nullptr)
+            balls.push_back(ball);
+    }
+    powerups.clear();
+    for (const auto& powerup : SceneObjectEncoder::Deconvert<Powerup>(duelPlayer.powerups)) {
+        if (powerup)
+            powerups.push_back(powerup);
+    }
+    if (const auto backdrop = SceneObjectEncoder::Get<Backdrop>(duelPlayer.backdrop))
+        avatarView.backdrop = backdrop;
+    loadout = Loadout();
+    loadout.powerups = powerups;
+    loadout.balls = balls;
+    for (const auto& [name, value] : duelPlayer.traits) {
+        Engine::Color color{1, 1, 1, 1};
+        try {
+            color = Engine::Color::FromHex("#" + value);
+        } catch (const std::invalid_argument&) {
+            Engine::Log::Error("Failed to parse color " + name + " " + value);
+        }
+        Lum::TraitValue trait;
+        trait.name = name;
+        trait.color = color;
+        fresh.SetTraitValue(trait);
+    }
+    look = fresh;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/match/hud/RoundDisplays.h"
+#include "profile/avatars/AvatarView.h"
+#include "profile/avatars/Look.h"
+#include "profile/player/Loadout.h"
+#include "profile/player/Profile.h"
+
+class DuelPlayer;
+
+/// The online opponent as the game can show and play against it: a look, stones, powerups, a backdrop and colours,
+/// refilled from each opponent's duel record.
+class MultiplayerOpponentProfile : public Profile, public Loadout::LoadoutProvider, public NamedChallenger {
+public:
+    static void Describe(Engine::TypeBuilder<MultiplayerOpponentProfile>& type);
+
+    void BuildFrom(const DuelPlayer& duelPlayer);
+
+    Look& CurrentLook() override { return look; }
+    std::vector<Engine::Ref<Ball>> GetBalls() const override { return balls; }
+    std::vector<Engine::Ref<Powerup>> GetPowerups() const override { return powerups; }
+    AvatarView GetAvatarView() const override { return avatarView; }
+    Loadout& GetLoadout() override { return loadout; }
+    /// The name as the record gives it, shown as text.
+    std::string ChallengerName() const override { return username; }
+
+    Look look;
+    std::vector<Engine::Ref<Ball>> balls;
+    std::vector<Engine::Ref<Powerup>> powerups;
+    AvatarView avatarView;
+    Loadout loadout;
+    std::string username;
+};

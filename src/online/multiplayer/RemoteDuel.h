@@ -1,0 +1,127 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Listeners.h"
+#include "engine/scene/Component.h"
+#include "game/engine/modes/GameModeManager.h"
+#include "online/multiplayer/DuelPlayer.h"
+#include "online/plexo/RemoteGame.h"
+
+class Controller;
+class Duel;
+class MultiplayerOpponentProfile;
+class RemoteDuelControl;
+
+/// The online duel's session as the game sees it: the room's players as duel records, and the opponent among them. A
+/// bot game has one too, without a session.
+class RemoteDuel final : public RemoteGame<MatchDuelPlayer> {
+public:
+    /// While the session's players still hold the opponent.
+    bool IsOpponentPresent() const;
+    /// The first player whose realtime id is not the signed-in one.
+    void SetOpponent();
+    /// The players told apart by the realtime id that each declares for itself.
+    static bool IsLocal(const DuelPlayer& player);
+
+    void OnGameConnecting() override {}
+    void OnFindGameTimeOut() override;
+    void OnPlayerDisconnected(const Player& player) override;
+    void OnGameInitialized() override;
+
+    Engine::Ref<RemoteDuelControl> control;
+    Player Opponent;
+};
+
+/// One aspect of the two boards that the control keeps in step.
+class RemoteDuelSubControl : public Engine::Tracked {
+public:
+    virtual void OnGameStart() {}
+    virtual void OnGameEnd(const GameResults& /*gameResults*/) {}
+    virtual void OnInitializeRemoteDuel() {}
+    virtual void OnTerminateRemoteDuel() {}
+
+    Engine::Ref<RemoteDuelControl> control;
+
+protected:
+    bool IsSingular() const;
+    void Sync(const std::string& syncId);
+    void SendAction(ActionInfo& actionInfo);
+    template <class A>
+    void JustSendAction() {
+        A action;
+        SendAction(action);
+    }
+};
+
+/// Turns the session's events into the steps of an online duel: it readies the opponent when a room is found,
+/// launches the duel, chooses who moves first, and tells its sub-controls of each game.
+class RemoteDuelControl : public Engine::Component, public GameModeManager::GameModeListener {
+public:
+    struct GameConnectListener {
+        virtual ~GameConnectListener() = default;
+        virtual void OnGameConnected(const std::shared_ptr<MatchDuelPlayer>& opponent) = 0;
+        virtual void OnGameConnectFailed() = 0;
+    };
+    struct RemoteDuelInitializedListener {
+        virtual ~RemoteDuelInitializedListener() = default;
+        virtual void OnRemoteDuelInitialized() = 0;
+        virtual void OnRemoteDuelTerminated() = 0;
+    };
+
+    /// The sync that both sides ask for a rematch.
+    static constexpr std::string_view kRematchSync = "Rematch";
+
+    static void Describe(Engine::TypeBuilder<RemoteDuelControl>& type);
+
+    void AddGameConnectListener(Engine::Ref<GameConnectListener> listener) { GameConnectListeners.Add(listener); }
+    void RemoveGameConnectListener(Engine::Ref<GameConnectListener> listener) { GameConnectListeners.Remove(listener); }
+    void AddRemoteDuelInitializedListener(Engine::Ref<RemoteDuelInitializedListener> listener) {
+        RemoteDuelInitializedListeners.Add(listener);
+    }
+    void RemoveRemoteDuelInitializedListener(Engine::Ref<RemoteDuelInitializedListener> listener) {
+        RemoteDuelInitializedListeners.Remove(listener);
+    }
+
+    void ConnectToRemoteDuel(RemoteDuel& value);
+    void PrepareMatch();
+    void MatchFindTimeOut();
+    /// Launches the duel against the prepared opponent.
+    void BeginGame();
+    void OnTerminateRemoteDuel();
+    /// The local player asks for a rematch; it starts once both sides asked, or, in a bot game, once the bot answers.
+    void RequestRematch();
+    /// Starts the next game on the same session, with the other player to move first.
+    void Rematch();
+
+    template <class T>
+    T* GetSubControl() const {
+        for (const auto& sub : subControls) {
+            if (auto* found = dynamic_cast<T*>(sub.get()))
+                return found;
+        }
+        return nullptr;
+    }
+    Engine::Ref<Controller> GetController(const DuelPlayer& duelPlayer) const;
+    RemoteDuel* CurrentRemoteDuel() const { return remoteDuel.Get(); }
+    Engine::Ref<MultiplayerOpponentProfile> OpponentProfile() const { return opponentProfile; }
+    Engine::Ref<Duel> CurrentDuel() const { return duel; }
+
+    Engine::Listeners<GameConnectListener> GameConnectListeners;
+    Engine::Listeners<RemoteDuelInitializedListener> RemoteDuelInitializedListeners;
+    int maxRematchesAllowed = 0;
+    /// False in a bot game: the sub-controls sit it out, and the computer plays the opponent.
+    bool notifySubcontrolsOnGame = true;
+
+private:
+    void WhenStarted() override;
+    void OnGameModeStart(GameMode& gameMode) override;
+    void OnGameModeEnd(GameMode& gameMode, const GameResults& gameResults) override;
+
+    Engine::Ref<MultiplayerOpponentProfile> opponentProfile;
+    Engine::Ref<RemoteDuel> remoteDuel;
+    Engine::Ref<Duel> duel;
+    std::vector<std::unique_ptr<RemoteDuelSubControl>> subControls;
+};
