@@ -10,7 +10,8 @@ namespace {
 
 constexpr const char* kLanguageNotes =
     "\nOne command a line; # begins a comment. PATH is the end of a node's path. TARGET is that, or a visible text in\n"
-    "double quotes. The data folder is a fresh temporary one unless it is given.";
+    "double quotes, where a leading * stands for any beginning. The data folder is a fresh temporary one unless it is\n"
+    "given.";
 
 }  // namespace
 

@@ -73,7 +73,11 @@ std::vector<Ref<Node>> FindShown(const Word& target) {
     if (target.isQuoted) {
         for (const Ref<Label>& label : FindAllInScene<Label>()) {
             const bool isDrawn = label->IsEnabled() && label->color.a * label->Tint().a >= kFaintest;
-            if (isDrawn && WithoutColorTags(label->GetText()) == target.text) {
+            const std::string text = WithoutColorTags(label->GetText());
+            // A leading * stands for any beginning, as in "*[Bot]".
+            const bool matches =
+                target.text.starts_with('*') ? text.ends_with(target.text.substr(1)) : text == target.text;
+            if (isDrawn && matches) {
                 found.emplace_back(label->GetNode());
             }
         }

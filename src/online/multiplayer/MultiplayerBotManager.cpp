@@ -20,8 +20,7 @@ constexpr int kBotIdLength = 5;
 
 void MultiplayerBotManager::Describe(Engine::TypeBuilder<MultiplayerBotManager>& type) {
     type.Field("profileGenerator", &MultiplayerBotManager::profileGenerator)
-        .Field("matchmakingTimeout", &MultiplayerBotManager::matchmakingTimeout, Engine::AboveZero{})
-        .Method("MatchWithBot", &MultiplayerBotManager::MatchWithBot);
+        .Field("matchmakingTimeout", &MultiplayerBotManager::matchmakingTimeout, Engine::AboveZero{});
 }
 
 bool MultiplayerBotManager::IsBot(const DuelPlayer& duelPlayer) {

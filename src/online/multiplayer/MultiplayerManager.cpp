@@ -6,6 +6,7 @@
 #include "engine/base/Tracked.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/services/Realtime.h"
 #include "foundation/core/Timer.h"
 #include "online/backend/BackendManager.h"
@@ -46,6 +47,9 @@ void MultiplayerManager::Initialize() {
     Manager<MultiplayerManager>::Initialize();
     identity = std::make_shared<MultiplayerIdentity>();
     ticketManager = GetNode().FindBelow<TicketManager>();
+    // Online duels spend the campaign's tickets where the session has none of its own.
+    if (!ticketManager)
+        ticketManager = Engine::FindInScene<TicketManager>(Engine::Include::Inactive);
     remoteDuelControl = GetNode().FindBelow<RemoteDuelControl>(Engine::Include::Inactive);
     matchmakingManager = GetNode().FindBelow<MatchmakingManager>(Engine::Include::Inactive);
     // The only records that a peer may name.

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <vector>
+
+#include "game/match/results/GameOverDisplay.h"
+
+namespace Engine {
+class Label;
+class Node;
+}  // namespace Engine
+
+/// Ends an online duel, against a person or a bot: it names the winner, plays the victory or the defeat, and offers a
+/// rematch and the way back to the online menu.
+class MultiplayerGameOverDisplay : public GameOverDisplay {
+public:
+    static void Describe(Engine::TypeBuilder<MultiplayerGameOverDisplay>& type);
+
+    GameTag Tag() const override { return GameTag::Multiplayer; }
+    void ShowResults(const GameResults& results) override;
+
+    /// Asks once; further taps wait for the answer.
+    void OnTapRematch();
+    void OnTapLeave();
+    bool IsRematchRequested() const { return rematchRequested; }
+
+private:
+    void OnGameModeStart(GameMode& mode) override;
+    void DecideVictory();
+    void Victory();
+    void Loss();
+    void ShowVictorName(const std::string& name) const;
+    void ShowRematchWaiting(bool waiting) const;
+
+    Engine::Ref<Tamsel::Page> online;
+    std::vector<Engine::Ref<Engine::Label>> victorNameTexts;
+    /// Shown in the rematch buttons' place while a rematch is asked for.
+    std::vector<Engine::Ref<Engine::Node>> rematchLoaders;
+    bool rematchRequested = false;
+};
