@@ -10,6 +10,7 @@
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
 #include "foundation/core/RandomChoice.h"
+#include "foundation/core/Timer.h"
 #include "game/campaign/ChallengeManager.h"
 #include "online/multiplayer/ConnectionManager.h"
 #include "online/multiplayer/DuelPlayer.h"
@@ -115,10 +116,13 @@ void OnlineMenuDisplay::OnGameConnected(const std::shared_ptr<MatchDuelPlayer>& 
     if (matchFoundAnimation)
         Tamsel::Animatable::On(matchFound->GetNode()).Play(matchFoundAnimation);
     const float wait = matchFoundAnimation ? matchFoundAnimation->Length() : 0;
-    RunAfter(wait, Engine::TiedTo(*this, [] {
-                 if (const auto control = MultiplayerManager::Instance()->remoteDuelControl)
-                     control->BeginGame();
-             }));
+    // A timer, not a routine: the duel begins even when the menu is not on screen.
+    Core::Timer::Run(Engine::TiedTo(*this,
+                                    [] {
+                                        if (const auto control = MultiplayerManager::Instance()->remoteDuelControl)
+                                            control->BeginGame();
+                                    }),
+                     wait);
 }
 
 void OnlineMenuDisplay::OnGameConnectFailed() {

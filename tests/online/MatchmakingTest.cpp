@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Shared.h"
+#include "engine/reflection/TypeOf.h"
+#include "engine/services/Backend.h"
+#include "engine/services/Network.h"
+#include "game/engine/modes/Duel.h"
+#include "game/engine/modes/GameModeManager.h"
+#include "online/multiplayer/DuelPlayer.h"
+#include "online/multiplayer/MatchmakingManager.h"
+#include "online/multiplayer/MultiplayerBotManager.h"
+#include "online/multiplayer/MultiplayerGameOverDisplay.h"
+#include "online/multiplayer/MultiplayerIdentity.h"
+#include "online/multiplayer/MultiplayerManager.h"
+#include "online/multiplayer/ProfileGenerator.h"
+#include "online/multiplayer/RemoteDuel.h"
+#include "online/plexo/Optimize.h"
+#include "online/plexo/PlexodGame.h"
+#include "online/plexo/RoomInfoSelector.h"
+#include "support/GameTest.h"
+
+namespace {
+
+using Engine::JsonValue;
+
+class FakeBackend final : public Engine::BackendService {
+public:
+    void LoginWithDevice(const std::string&, bool, Done<Engine::BackendLogin> done) override {
+        done({.value = Engine::BackendLogin{.playerId = "0123456789ABCDEF", .token = "secret"}});
+    }
+    void LoginWithCustomId(const std::string&, bool, Done<Engine::BackendLogin>) override {}
+    void GetTitleData(const std::vector<std::string>&, Done<std::map<std::string, std::string>> done) override {
+        done({.value = std::map<std::string, std::string>{{"minVersionAndroid", "0.0.1"}}});
+    }
+    void UpdateUserData(const std::map<std::string, std::optional<std::string>>&,
+                        Done<Engine::BackendNothing> done) override {
+        done({.value = Engine::BackendNothing{}});
+    }
+    void GetUserData(const std::string&, const std::vector<std::string>&,
+                     Done<std::map<std::string, std::string>>) override {}
+    void GetServerTime(Done<std::int64_t>) override {}
+    void WritePlayerEvent(const std::string&, const std::string&, Done<Engine::BackendNothing>) override {}
+};
+
+class LocalNetwork final : public Engine::Network {
+public:
+    class Answered final : public Engine::Ping {
+    public:
+        bool IsDone() override { return true; }
+        int Time() const override { return 1; }
+    };
+    int CurrentReachability() override { return ThroughLocalArea; }
+    std::unique_ptr<Engine::Ping> StartPing(const std::string&) override { return std::make_unique<Answered>(); }
+};
+
+/// The room that a search makes when none matches: the local player waits in it alone, and every sync asked of it
+/// completes without ever failing, as the room service's do.
+class WaitingRoom final : public PlexodGame {
+public:
+    WaitingRoom() {
+        limit = 2;
+        players["LOCAL"] = JsonValue::MakeObject({{"Index", 0}});
+    }
+    JsonValue GetLiveGameInfo(const std::string&) override { return {}; }
+    Core::Net::Promise<JsonValue> GetGameInfo(const std::string&) override {
+        return Core::Net::Promise<JsonValue>::Instant(JsonValue());
+    }
+    Core::Net::Promise<> UpdateGameInfo(const std::string&, const JsonValue&) override {
+        return Core::Net::Promise<>::Instant();
+    }
+    void StopLiveGameInfo(const std::string&) override {}
+    Core::Net::Promise<> Sync(const std::string& id) override {
+        syncs.push_back(id);
+        return Core::Net::Promise<>::Instant();
+    }
+    Core::Net::Promise<> Leave() override {
+        ++leaves;
+        return Core::Net::Promise<>::Instant();
+    }
+    void Terminate() override {}
+    std::string LocalId() const override { return "LOCAL"; }
+
+    std::vector<std::string> syncs;
+    int leaves = 0;
+
+protected:
+    Core::Net::Promise<> SendActionRelay(const Action&) override { return Core::Net::Promise<>::Instant(); }
+};
+
+/// Counts the starts of online duels.
+struct StartCounter final : Engine::Tracked, GameModeManager::GameModeListener {
+    void OnGameModeStart(GameMode&) override { ++starts; }
+    void OnGameModeEnd(GameMode&, const GameResults&) override {}
+    int starts = 0;
+};
+
+class Matchmaking : public GameTest {
+protected:
+    void SetUp() override {
+        beforeGame = [] {
+            Engine::Provide<Engine::BackendService>(std::make_shared<FakeBackend>());
+            Engine::Provide<Engine::Network>(std::make_shared<LocalNetwork>());
+        };
+        // The searches start from the online menu, which shows the versus screen and then begins the duel.
+        Play("level 5\ntap OnlineTab");
+        RunSeconds(1);
+        ASSERT_EQ(Session().Status(), MultiplayerManager::MultiplayerStatus::Connected);
+        GameModeManager::Instance()->AddGameModeListener<Duel>(&counter, GameTag::Multiplayer);
+    }
+
+    static MultiplayerManager& Session() { return *MultiplayerManager::Instance(); }
+    static MultiplayerBotManager& Bots() { return At<MultiplayerBotManager>("Multiplayer/Matchmaking"); }
+    static MultiplayerGameOverDisplay& Screen() { return At<MultiplayerGameOverDisplay>("OnlineResults"); }
+
+    /// A search that made a room and waits in it, until the bot steps in and its duel has begun.
+    void MeetTheBot() {
+        Session().FindMatch();
+        Session().remoteDuel->InitializeGame(room);
+        RunSeconds(14.5f);
+        ASSERT_EQ(counter.starts, 0) << "a bot before its wait was over";
+        RunSeconds(4);
+        ASSERT_EQ(counter.starts, 1);
+    }
+
+    void PlayToTheEnd() {
+        Play("autoplay");
+        RunSeconds(3);
+        ASSERT_FALSE(GameModeManager::Instance()->IsInGame());
+    }
+
+    std::shared_ptr<WaitingRoom> room = std::make_shared<WaitingRoom>();
+    StartCounter counter;
+};
+
+}  // namespace
+
+TEST(RankWindows, WidenInThreeStepsAndStopAtNothing) {
+    struct Case {
+        std::int64_t rank;
+        std::string filter;
+    };
+    // Highest first in the narrowest window, then lowest first; the realtime filter has the three in order.
+    const std::vector<Case> cases = {
+        {3, "C0 BETWEEN 0 AND 8;C0 BETWEEN 0 AND 13;C0 BETWEEN 0 AND 23"},
+        {100, "C0 BETWEEN 95 AND 105;C0 BETWEEN 90 AND 110;C0 BETWEEN 80 AND 120"},
+    };
+    for (const Case& each : cases) {
+        DuelInfo info;
+        info.rank = each.rank;
+        const auto selector = MatchmakingManager::RankSelector(info, 5, 10, 20);
+        const Engine::Type& room = Engine::TypeOf<DuelInfo>();
+        EXPECT_EQ(FilterOfChain(*selector, room, {{OptimizerBase::Lookup(room, "rank"), "C0"}}), each.filter)
+            << each.rank;
+        EXPECT_EQ(selector->GetQueryDatae().at(0).order, RoomInfoSelector::QueryData::Order::Descending);
+        ASSERT_TRUE(selector->Failsafe());
+        EXPECT_EQ(selector->FailsafeInterval(), 0);
+        EXPECT_EQ(selector->Failsafe()->GetQueryDatae().at(0).order, RoomInfoSelector::QueryData::Order::Ascending);
+        EXPECT_EQ(selector->Failsafe()->Failsafe()->GetQueryDatae().at(0).order,
+                  RoomInfoSelector::QueryData::Order::Ascending);
+    }
+}
+
+TEST_F(Matchmaking, TheSearchFlagTellsEachChangeOnceAndTimesTheLastSearch) {
+    MatchmakingManager& matchmaking = *Session().matchmakingManager;
+    struct Ear final : Engine::Tracked, MatchmakingManager::FindingMatchUpdatedListener {
+        void OnFindingMatchUpdated(bool value) override { heard.push_back(value); }
+        std::vector<bool> heard;
+    } ear;
+    matchmaking.AddFindingMatchUpdatedListener(&ear);
+    matchmaking.SetIsFindingMatch(true);
+    RunSeconds(2);
+    matchmaking.SetIsFindingMatch(true);
+    RunSeconds(1);
+    matchmaking.SetIsFindingMatch(false);
+    matchmaking.SetIsFindingMatch(false);
+    EXPECT_EQ(ear.heard, (std::vector<bool>{true, false}));
+    // Timed from the second start, and the end without a search times again.
+    EXPECT_NEAR(matchmaking.LastMatchmakingWaitTime(), 1, 0.05);
+}
+
+TEST_F(Matchmaking, ABotStandsInAfterItsWaitWithAMarkedNameAndARankNearTheOwn) {
+    dynamic_cast<MultiplayerIdentity&>(*Session().GetIdentity()).UpdateRank(1000);
+    RunFrames(2);
+    MeetTheBot();
+    const RemoteDuel& duel = *Session().remoteDuel;
+    ASSERT_TRUE(duel.Opponent);
+    const MatchDuelPlayer& bot = *duel.Opponent;
+    EXPECT_TRUE(bot.Id.starts_with("BOT_ID")) << bot.Id;
+    EXPECT_EQ(bot.Id.size(), 11U);
+    EXPECT_TRUE(bot.username.ends_with("[Bot]")) << bot.username;
+    EXPECT_GT(bot.username.size(), 5U);
+    EXPECT_GE(bot.rank, 900);
+    EXPECT_LE(bot.rank, 1100);
+    EXPECT_GE(bot.maxRank, bot.rank);
+    EXPECT_LE(bot.maxRank, bot.rank * 12 / 10 + 1);
+    EXPECT_FALSE(Session().remoteDuelControl->notifySubcontrolsOnGame);
+    EXPECT_FALSE(Session().matchmakingManager->IsFindingMatch());
+    // The room that the search made is no part of the bot game.
+    EXPECT_EQ(duel.Session(), nullptr);
+}
+
+TEST_F(Matchmaking, ACancelledSearchLeavesItsRoomAndNoBotComes) {
+    Session().FindMatch();
+    Session().remoteDuel->InitializeGame(room);
+    RunSeconds(5);
+    Session().CancelFind();
+    RunSeconds(20);
+    EXPECT_EQ(counter.starts, 0);
+    EXPECT_EQ(room->leaves, 1);
+    EXPECT_FALSE(Session().matchmakingManager->IsFindingMatch());
+}
+
+TEST_F(Matchmaking, TheBotsRematchStartsOnceTwoSecondsAfterTheFirstTapWithoutAskingTheRoom) {
+    MeetTheBot();
+    PlayToTheEnd();
+    const std::string firstMover = Session().remoteDuel->Singular()->Id;
+    for (int tap = 0; tap < 2; ++tap) {
+        Screen().OnTapRematch();
+        RunSeconds(0.45f);
+    }
+    EXPECT_TRUE(Bots().IsRematchPending());
+    RunSeconds(0.9f);
+    EXPECT_EQ(counter.starts, 1) << "the bot answered before its time";
+    // A new game within 3 s of the first tap.
+    RunSeconds(1.2f);
+    EXPECT_EQ(counter.starts, 2);
+    RunSeconds(5);
+    EXPECT_EQ(counter.starts, 2) << "a tap that came while the bot answered started a game of its own";
+    EXPECT_TRUE(room->syncs.empty());
+    // Each rematch hands the first move to the other side, once.
+    EXPECT_NE(Session().remoteDuel->Singular()->Id, firstMover);
+    // The next game can be rematched in its turn.
+    PlayToTheEnd();
+    Screen().OnTapRematch();
+    RunSeconds(3);
+    EXPECT_EQ(counter.starts, 3);
+}
+
+TEST_F(Matchmaking, LeavingOrANewSearchDropsARematchThatTheBotHasNotStartedYet) {
+    MeetTheBot();
+    PlayToTheEnd();
+    Screen().OnTapRematch();
+    ASSERT_TRUE(Bots().IsRematchPending());
+    Screen().OnTapLeave();
+    EXPECT_FALSE(Bots().IsRematchPending());
+    RunSeconds(5);
+    EXPECT_EQ(counter.starts, 1);
+
+    // A rematch asked for in code, then a new search before the bot answers.
+    Session().remoteDuelControl->RequestRematch();
+    ASSERT_TRUE(Bots().IsRematchPending());
+    Session().FindMatch();
+    EXPECT_FALSE(Bots().IsRematchPending());
+    RunSeconds(3);
+    EXPECT_EQ(counter.starts, 1);
+    Session().CancelFind();
+}
+
+TEST_F(Matchmaking, BotNamesAreTrimmedAndMarkedAndAnEmptyLineGivesTheMarkAlone) {
+    ProfileGenerator generator;
+    for (const auto& [list, name] :
+         std::vector<std::pair<std::string, std::string>>{{"  Sam \t", "Sam[Bot]"}, {"\n", "[Bot]"}, {"", "[Bot]"}}) {
+        generator.usernames = list;
+        EXPECT_EQ(generator.GenerateName(), name) << list;
+    }
+}
