@@ -349,4 +349,40 @@ TEST_F(Customize, TheStonesTabOrbitsTheShownStoneAndRowsTheWornOnesWithTheShownO
     EXPECT_THAT(worn(), testing::ElementsAre("pearl"));
 }
 
+TEST_F(Customize, ATileShowsItsPartInTheColoursOfTheLookAndFollowsAChangedColour) {
+    const auto layers = [](const std::string& wareName) {
+        std::vector<std::pair<std::string, Engine::Color>> shown;
+        for (const Ref<Engine::Node>& layer : NodeAt(wareName + "/Picture").Children()) {
+            if (layer->IsActive()) {
+                const Ref<Engine::Image> image = layer->Find<Engine::Image>();
+                shown.emplace_back(image->sprite->Name(), image->color);
+            }
+        }
+        return shown;
+    };
+    const auto outfit = [] { return CharacterManager::Player().CurrentLook().GetTraitValue("Outfit")->color; };
+
+    // A hat is one picture, in its own colour while the look has none for hats.
+    const auto& cap = NodeAt("cap/Picture").Find<Engine::Image>();
+    EXPECT_EQ(cap->color, Engine::Color::FromHex("#F2566A"));
+    EXPECT_TRUE(layers("cap").empty());
+
+    // An outfit is drawn as on the rig: the neck in the skin's colour, the cloth in the outfit's, the trim as it is.
+    Play("tap Outfits\nwait 2");
+    EXPECT_EQ(NodeAt("sailor/Picture").Find<Engine::Image>()->color.a, 0);
+    const auto sailor = layers("sailor");
+    ASSERT_EQ(sailor.size(), 3U);
+    EXPECT_EQ(sailor[0].first, "neck");
+    EXPECT_EQ(sailor[0].second, CharacterManager::Player().CurrentLook().GetTraitValue("Skin")->color);
+    EXPECT_EQ(sailor[1].first, "body_sailor");
+    EXPECT_EQ(sailor[1].second, outfit());
+    EXPECT_EQ(sailor[2].first, "body_sailor_trim");
+    EXPECT_EQ(sailor[2].second, Engine::kWhite);
+
+    Swatches().Swatches()[2]->OnTapColor();
+    ASSERT_NE(layers("sailor")[1].second, sailor[1].second);
+    EXPECT_EQ(layers("sailor")[1].second, outfit());
+    EXPECT_EQ(layers("sailor").size(), 3U);
+}
+
 }  // namespace

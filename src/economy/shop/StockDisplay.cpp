@@ -16,6 +16,7 @@
 #include "foundation/core/Numbers.h"
 #include "profile/avatars/AvatarComponentPurchasable.h"
 #include "profile/customization/CustomizeDisplay.h"
+#include "profile/customization/PartPicture.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 #include "ui/framework/ButtonAnimatable.h"
@@ -112,6 +113,7 @@ void WareDisplay::UpdateDisplay() {
     }
     if (image) {
         image->sprite = ware->image;
+        PartPicture::Show(*ware, *image);
     }
     discoverable.UpdateDiscovery();
     if (CharacterManager::Player().inventory.HasWare(ware)) {
