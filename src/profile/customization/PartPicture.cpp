@@ -134,4 +134,17 @@ void Show(const Mercantile::Ware& ware, Engine::Image& picture) {
     }
 }
 
+void ReadAhead(const Mercantile::Ware& ware) {
+    const Ref<Lum::AvatarComponent> part = ware.GetContent<Lum::AvatarComponent>();
+    if (!part) {
+        return;
+    }
+    for (const Ref<Engine::SpriteRenderer>& renderer :
+         part->GetNode().FindAllBelow<Engine::SpriteRenderer>(Engine::Include::Inactive)) {
+        if (renderer->sprite) {
+            renderer->sprite->ReadAhead();
+        }
+    }
+}
+
 }  // namespace PartPicture

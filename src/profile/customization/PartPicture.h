@@ -14,4 +14,8 @@ namespace PartPicture {
 /// Layers are copies of the inactive child `Layer` of the picture's node; without one, the picture is only tinted.
 void Show(const Mercantile::Ware& ware, Engine::Image& picture);
 
+/// Starts reading every picture that the part puts on a rig, on the worker, so that trying it on does not wait for
+/// them.
+void ReadAhead(const Mercantile::Ware& ware);
+
 }  // namespace PartPicture
