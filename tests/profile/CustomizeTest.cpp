@@ -276,6 +276,24 @@ TEST_F(Customize, APhotoIsSavedUnderANewNumberedNameAndSavedShowsOnlyForAPicture
     }
 }
 
+TEST_F(Customize, ForAPhotoTheBarsMoveAwayAndTheAvatarComesCloserAndAllReturn) {
+    Play("tap PhotoButton\nwait 1");
+    const auto place = [](const char* path) { return NodeAt(path).LocalPosition(); };
+    const Engine::Vec3 bar = place("Menu/TabBar");
+    const Engine::Vec3 counters = place("Menu/TopBar");
+    const Engine::Vec3 avatar = place("Floor/Slots");
+    Play("tap Shutter\nwait 0.9");
+    EXPECT_LT(place("Menu/TabBar").y, bar.y - 150);
+    EXPECT_GT(place("Menu/TopBar").y, counters.y + 150);
+    EXPECT_GT(NodeAt("Floor/Slots").LocalScale().x, 1.05F);
+    EXPECT_NE(place("Floor/Slots").y, avatar.y);
+    AwaitPhoto();
+    EXPECT_FLOAT_EQ(place("Menu/TabBar").y, bar.y);
+    EXPECT_FLOAT_EQ(place("Menu/TopBar").y, counters.y);
+    EXPECT_FLOAT_EQ(place("Floor/Slots").y, avatar.y);
+    EXPECT_FLOAT_EQ(NodeAt("Floor/Slots").LocalScale().x, 1);
+}
+
 TEST_F(Customize, ATapOnTheShutterWhileThePageIsStillChangingLeavesTheButtonsUsable) {
     Play("tap PhotoButton");
     auto& booth = At<Photoshooter>("Customize/Sub");
