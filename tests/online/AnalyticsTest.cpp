@@ -162,6 +162,7 @@ TEST_F(AnalyticsTest, WatchedFailedAndSkippedAdsEachLogTheirEventsOnce) {
     Play("tap ShopTab\nwait 1\ndrag Shop/Offers 0 1400\nwait 1.5\ntap AdChest/Open\nuntil AdPlayer/Screen");
     Play("wait 5.5\ntap AdPlayer/Screen/Close\nwait 0.5\nuntil \"Tap to continue\"\ntap \"Tap to continue\"\nwait 3");
     expectCounts(1, 1, 1, "watched");
+    ASSERT_FALSE(HasFailure());
     const JsonValue started = Lines("eventsdk.jsonl", "event", "adStarted").back();
     EXPECT_EQ(started.Find("source")->AsText(), "Ad Chest");
     EXPECT_EQ(Lines("stats.jsonl", "event", "Ad Views").back().Dump(),
@@ -186,6 +187,7 @@ TEST_F(AnalyticsTest, WatchedFailedAndSkippedAdsEachLogTheirEventsOnce) {
     Play(
         "ads fail\ntap HomeTab\nwait 1\ntap WheelOffer/Get\nuntil AdPlayer/Screen\nwait 2\nexpect-not AdPlayer/Screen");
     expectCounts(2, 1, 1, "failed");
+    ASSERT_FALSE(HasFailure());
     EXPECT_EQ(Lines("eventsdk.jsonl", "event", "adStarted").back().Find("source")->AsText(), "Lucky Wheel");
 
     // Skipped: counted as watched, and the next box that opens tells what it gave.
@@ -193,8 +195,10 @@ TEST_F(AnalyticsTest, WatchedFailedAndSkippedAdsEachLogTheirEventsOnce) {
     sampleAds()->Finished(Engine::VideoShowResult::Skipped);
     Play("wait 5.5\ntap AdPlayer/Screen/Close\nwait 1");
     expectCounts(3, 2, 1, "skipped");
+    ASSERT_FALSE(HasFailure());
     Play("back\nwait 1\nbox wood\nuntil \"Tap to continue\"\ntap \"Tap to continue\"\nwait 3");
     expectCounts(3, 2, 2, "the box after the skipped ad");
+    ASSERT_FALSE(HasFailure());
     EXPECT_EQ(Lines("eventsdk.jsonl", "event", "adCompleted").back().Find("source")->AsText(), "Lucky Wheel");
 }
 
