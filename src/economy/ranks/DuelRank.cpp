@@ -8,13 +8,14 @@
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
 #include "foundation/core/Extrema.h"
+#include "foundation/localization/TranslateField.h"
 
 ULVARO_REGISTER(DuelRank);
 
 const DuelSubRank DuelSubRank::Null{};
 
 void SubRank::Describe(Engine::TypeBuilder<SubRank>& type) {
-    type.Field("subRankName", &SubRank::subRankName)
+    type.Field("subRankName", &SubRank::subRankName, Redadaz::TranslateField{})
         .Field("baseValue", &SubRank::baseValue)
         .Field("displayMaterial", &SubRank::displayMaterial)
         .Field("contextColor", &SubRank::contextColor)
@@ -23,7 +24,7 @@ void SubRank::Describe(Engine::TypeBuilder<SubRank>& type) {
 }
 
 void DuelRank::Describe(Engine::TypeBuilder<DuelRank>& type) {
-    type.Field("rankName", &DuelRank::rankName)
+    type.Field("rankName", &DuelRank::rankName, Redadaz::TranslateField{})
         .Field("subRanks", &DuelRank::subRanks)
         .Field("rankUpPrizes", &DuelRank::rankUpPrizes)
         .Field("perMatchPrizes", &DuelRank::perMatchPrizes)

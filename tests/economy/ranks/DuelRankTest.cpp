@@ -1,7 +1,7 @@
+#include "drive/FakeIdentity.h"
 #include "economy/EconomicManager.h"
 #include "economy/ranks/DuelRankList.h"
 #include "economy/ranks/DuelRankManager.h"
-#include "economy/ranks/FakeIdentity.h"
 #include "economy/wallet/Currency.h"
 #include "game/engine/modes/GameModeManager.h"
 #include "profile/player/CharacterManager.h"
