@@ -20,6 +20,8 @@ struct ServerSide {
     std::string username = "Sailor";
     std::vector<int> uploads;
     std::vector<std::function<void()>> answers;
+    /// The names asked about, with their answers still to give.
+    std::vector<std::pair<std::string, std::function<void(const std::string&, bool)>>> nameChecks;
 
     /// The answers of the uploads so far, as the main loop would deliver them.
     void Deliver() {
@@ -55,8 +57,9 @@ public:
         server->answers.push_back(std::move(whenStored));
     }
     void UpdateUsername(const std::string& username) override { server->username = username; }
-    void CheckUsername(const std::string& /*username*/,
-                       std::function<void(const std::string&, bool)> /*answer*/) override {}
+    void CheckUsername(const std::string& username, std::function<void(const std::string&, bool)> answer) override {
+        server->nameChecks.emplace_back(username, std::move(answer));
+    }
     void AddIdentityUpdatedListener(const Engine::Tracked& /*owner*/, std::function<void()> /*listener*/) override {}
 
 private:
