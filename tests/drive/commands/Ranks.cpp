@@ -1,10 +1,12 @@
-// The player's online identity, as a script sets it up for the rank screens.
+// The player's online identity, as a script sets it up for the rank and name screens.
 
 #include <ostream>
 
 #include "drive/Command.h"
 #include "drive/FakeIdentity.h"
+#include "drive/Targets.h"
 #include "economy/ranks/DuelRankManager.h"
+#include "engine/widgets/InputField.h"
 
 namespace Drive {
 namespace {
@@ -23,6 +25,14 @@ const CommandSet kCommands{
          const auto manager = DuelRankManager::Find();
          const DuelSubRank shown = manager->GetDuelSubRank();
          call.output << manager->Rank() << ' ' << shown.duelRank->rankName << ' ' << shown.subRank->subRankName << '\n';
+     }},
+    {"enter PATH TEXT", "Replace the text of the input field at PATH, as typing it would",
+     [](const Invocation& call) {
+         const auto field = NodeAt(call.arguments.at(0).text).Find<Engine::InputField>();
+         if (!field) {
+             throw std::invalid_argument(call.arguments[0].text + " has no input field");
+         }
+         field->SetText(call.arguments.at(1).text);
      }},
 };
 
