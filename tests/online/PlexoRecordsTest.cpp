@@ -64,7 +64,7 @@ TEST_F(PlexoRecords, SetExpiryTimeAddsTheLifetimeToTheStoredCreationTime) {
     auto& database = Engine::Provide<Expirable::Database>(std::make_shared<FakeDatabase>());
     database.values["lobby/rooms/R1/tC"] = JsonValue(std::int64_t{1'000'000});
     bool done = false;
-    Expirable::SetExpiryTime("lobby/rooms/R1", 300 * 1000).Then([&] { done = true; });
+    Expirable::SetExpiryTime("lobby/rooms/R1", std::int64_t{300} * 1000).Then([&] { done = true; });
     RunSeconds(0.2F);
     EXPECT_TRUE(done);
     EXPECT_EQ(database.values.at("lobby/rooms/R1/tE").AsInt(), 1'300'000);
