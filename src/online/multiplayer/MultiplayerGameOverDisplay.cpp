@@ -1,11 +1,15 @@
 #include "online/multiplayer/MultiplayerGameOverDisplay.h"
 
 #include "economy/prizes/PrizeDisplayManager.h"
+#include "economy/ranks/DuelRankManager.h"
+#include "economy/ranks/DuelRankPrizeManager.h"
+#include "economy/ranks/RankChangeDisplay.h"
 #include "economy/stars/RankDisplay.h"
 #include "engine/base/Log.h"
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "foundation/audio/NoiseSet.h"
 #include "game/engine/board/TableTop.h"
 #include "game/match/hud/VictoryTextDisplay.h"
@@ -19,6 +23,7 @@
 #include "profile/avatars/PlayerAvatarSet.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
+#include "ui/framework/Animatable.h"
 #include "ui/framework/Book.h"
 #include "ui/framework/Page.h"
 
@@ -26,6 +31,7 @@ namespace {
 
 constexpr float kResultsDelay = 0.5f;
 constexpr std::string_view kVictorExpression = "Victor";
+constexpr float kRankUpPrizeWait = 1;
 
 }  // namespace
 
@@ -34,10 +40,24 @@ ULVARO_REGISTER(MultiplayerGameOverDisplay);
 void MultiplayerGameOverDisplay::Describe(Engine::TypeBuilder<MultiplayerGameOverDisplay>& type) {
     type.Base<GameOverDisplay>()
         .Field("online", &MultiplayerGameOverDisplay::online)
+        .Field("rankReward", &MultiplayerGameOverDisplay::rankReward)
+        .Field("rankConsequence", &MultiplayerGameOverDisplay::rankConsequence)
+        .Field("gameVictory", &MultiplayerGameOverDisplay::gameVictory)
+        .Field("gameLoss", &MultiplayerGameOverDisplay::gameLoss)
+        .Field("rankUpPrizeShow", &MultiplayerGameOverDisplay::rankUpPrizeShow)
         .Field("victorNameTexts", &MultiplayerGameOverDisplay::victorNameTexts)
         .Field("rematchLoaders", &MultiplayerGameOverDisplay::rematchLoaders)
         .Method("OnTapRematch", &MultiplayerGameOverDisplay::OnTapRematch)
         .Method("OnTapLeave", &MultiplayerGameOverDisplay::OnTapLeave);
+}
+
+void MultiplayerGameOverDisplay::WhenLoaded() {
+    GameOverDisplay::WhenLoaded();
+    constexpr auto kHiddenToo = Engine::Include::Inactive;
+    if (gameVictory)
+        prizeDisplayManager = gameVictory->GetNode().FindBelow<PrizeDisplayManager>(kHiddenToo);
+    if (rankReward)
+        rankUpPrizeDisplayManager = rankReward->GetNode().FindBelow<PrizeDisplayManager>(kHiddenToo);
 }
 
 void MultiplayerGameOverDisplay::OnGameModeStart(GameMode& mode) {
@@ -82,7 +102,7 @@ void MultiplayerGameOverDisplay::Victory() {
                 .Then(Sequence(), [this] {
                     victoryNoise.Play();
                     victoryTextDisplay->ShowVictory(gameResults.winner.rank);
-                    TriggerDeclarationCompleteListeners(true);
+                    ShowRankChange(true).Then(Sequence(), [this] { TriggerDeclarationCompleteListeners(true); });
                 });
         });
     });
@@ -102,7 +122,9 @@ void MultiplayerGameOverDisplay::Loss() {
         book->GoToPageAndWait(*loss).Then(Sequence(), [this] {
             AvatarManager::Instance()->Stage().OpponentSlot().PlayExpression(kVictorExpression);
             defeatDisplay->DisplayDefeat(gameResults.gameId, MultiplayerManager::Instance()->ticketManager)
-                .Then(Sequence(), [this] { TriggerDeclarationCompleteListeners(false); });
+                .Then(Sequence(), [this] {
+                    ShowRankChange(false).Then(Sequence(), [this] { TriggerDeclarationCompleteListeners(false); });
+                });
         });
     });
 }
@@ -134,4 +156,58 @@ void MultiplayerGameOverDisplay::OnTapLeave() {
         if (online)
             online->Show(true);
     });
+}
+
+Tamsel::Callback MultiplayerGameOverDisplay::ShowRankChange(bool win) {
+    const auto& page = win ? rankReward : rankConsequence;
+    if (!gameMode || !gameMode->HasGameTag(GameTag::Ranked) || !page || !DuelRankManager::Find() ||
+        !page->GetNode().FindBelow<RankChangeDisplay>(Engine::Include::Inactive))
+        return Tamsel::Callback::Instant;
+    Tamsel::Callback done;
+    ShowRankChangePage(*page).Then(Sequence(), [this, win, done] {
+        if (!win) {
+            if (gameLoss)
+                gameLoss->GoTo();
+            done.Call();
+            return;
+        }
+        ShowRankUpPrizes().Then(Sequence(), [this, done] {
+            if (gameVictory)
+                gameVictory->GoTo();
+            done.Call();
+        });
+    });
+    return done;
+}
+
+Tamsel::Callback MultiplayerGameOverDisplay::ShowRankChangePage(Tamsel::Page& page) {
+    const auto ranks = DuelRankManager::Find();
+    const auto display = page.GetNode().FindBelow<RankChangeDisplay>(Engine::Include::Inactive);
+    display->Display(ranks->heldRank);
+    Tamsel::Callback done;
+    book->GoToPageAndWait(page).Then(Sequence(), [this, display, ranks, done] {
+        display->ChangeRank(ranks->heldRank, ranks->rankChange).Then(Sequence(), [done] { done.Call(); });
+    });
+    return done;
+}
+
+Tamsel::Callback MultiplayerGameOverDisplay::ShowRankUpPrizes() {
+    const auto prizes = Engine::FindInScene<DuelRankPrizeManager>(Engine::Include::Inactive);
+    const Prize::List rankUp = prizes ? prizes->GetClaimedPrizes(gameResults.gameId) : Prize::List{};
+    if (rankUp.empty())
+        return Tamsel::Callback::Instant;
+    Tamsel::Callback done;
+    const auto show = [this, rankUp, done] {
+        if (prizeDisplayManager)
+            prizeDisplayManager->MixAndDisplayPrizes({rankUp});
+        if (rankUpPrizeDisplayManager)
+            rankUpPrizeDisplayManager->DisplayPrizes(rankUp);
+        RunAfter(kRankUpPrizeWait, Engine::TiedTo(Sequence(), [done] { done.Call(); }));
+    };
+    if (rankUpPrizeShow) {
+        rankUpPrizeShow->Play().Then(Sequence(), show);
+    } else {
+        show();
+    }
+    return done;
 }

@@ -8,6 +8,9 @@ namespace Engine {
 class Label;
 class Node;
 }  // namespace Engine
+namespace Tamsel {
+class Animatable;
+}  // namespace Tamsel
 
 /// Ends an online duel, against a person or a bot: it names the winner, plays the victory or the defeat, and offers a
 /// rematch and the way back to the online menu.
@@ -24,14 +27,26 @@ public:
     bool IsRematchRequested() const { return rematchRequested; }
 
 private:
+    void WhenLoaded() override;
     void OnGameModeStart(GameMode& mode) override;
     void DecideVictory();
     void Victory();
     void Loss();
     void ShowVictorName(const std::string& name) const;
+    /// In a ranked game, the held rank moves by the game's change on its page; otherwise at once.
+    Tamsel::Callback ShowRankChange(bool win);
+    Tamsel::Callback ShowRankChangePage(Tamsel::Page& page);
+    Tamsel::Callback ShowRankUpPrizes();
     void ShowRematchWaiting(bool waiting) const;
 
     Engine::Ref<Tamsel::Page> online;
+    Engine::Ref<Tamsel::Page> rankReward;
+    Engine::Ref<Tamsel::Page> rankConsequence;
+    Engine::Ref<Tamsel::Page> gameVictory;
+    Engine::Ref<Tamsel::Page> gameLoss;
+    /// Optional: plays before the rank-up prizes show.
+    Engine::Ref<Tamsel::Animatable> rankUpPrizeShow;
+    Engine::Ref<PrizeDisplayManager> rankUpPrizeDisplayManager;
     std::vector<Engine::Ref<Engine::Label>> victorNameTexts;
     /// Shown in the rematch buttons' place while a rematch is asked for.
     std::vector<Engine::Ref<Engine::Node>> rematchLoaders;

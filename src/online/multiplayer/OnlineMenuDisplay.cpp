@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "economy/ranks/DuelRankDisplays.h"
 #include "economy/tickets/TicketManager.h"
 #include "engine/animation/Clip.h"
 #include "engine/base/Log.h"
@@ -55,6 +56,11 @@ std::string DuelPlayerDisplay::ClipName(const std::string& name) {
 void DuelPlayerDisplay::SetPlayer(const DuelPlayer& duelPlayer) {
     if (usernameText)
         usernameText->SetText(ClipName(duelPlayer.username));
+    if (!rankDisplay)
+        rankDisplay = GetNode().FindBelow<DuelRankDisplay>(Engine::Include::Inactive);
+    // A peer's record may say anything; the card shows no rank below nothing.
+    if (rankDisplay)
+        rankDisplay->Display(std::max(duelPlayer.Rank(), 0));
 }
 
 void OnlineMenuDisplay::Describe(Engine::TypeBuilder<OnlineMenuDisplay>& type) {

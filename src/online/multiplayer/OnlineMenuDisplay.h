@@ -23,6 +23,7 @@ class AnimatedDisplayer;
 class Page;
 }  // namespace Tamsel
 class DuelPlayer;
+class DuelRankDisplay;
 class TransientCounterDisplay;
 
 /// A player's card on the versus screen: the name, shown as typed, and the duel rank.
@@ -39,6 +40,8 @@ public:
 
 private:
     Engine::Ref<Engine::Label> usernameText;
+    /// Found among the children on first use.
+    Engine::Ref<DuelRankDisplay> rankDisplay;
 };
 
 /// The online menu: it starts a search, shows it running, cancels it, reports a failed one, and shows the versus
