@@ -72,6 +72,9 @@ void RankChangeDisplay::HideLabels() const {
 }
 
 void RankChangeDisplay::Display(int rank) {
+    // A screen may set the rank before the page that holds this display was ever shown.
+    if (!duelRankDisplay)
+        duelRankDisplay = GetNode().FindBelow<DuelRankDisplay>(Engine::Include::Inactive);
     duelRankDisplay->Display(rank);
     rankText->SetText(Core::Comma(rank));
     rankApproacher.Set(static_cast<float>(rank));
