@@ -1,5 +1,7 @@
 // The stored form of the player's record, and the check that follows its load.
 
+#include <algorithm>
+
 #include "economy/wallet/Currency.h"
 #include "engine/reflection/Reflect.h"
 #include "game/engine/board/Ball.h"
@@ -9,7 +11,7 @@
 namespace {
 
 constexpr std::size_t kFirstPowerupSlots = 3;
-constexpr int kOnboardVersion = 1;
+constexpr int kOnboardVersion = 2;
 
 }  // namespace
 
@@ -61,6 +63,7 @@ void PlayerProfile::Describe(Engine::TypeBuilder<PlayerProfile>& type) {
         .Field("learnedGameRules", &PlayerProfile::learnedGameRules)
         .Field("completedOnboards", &PlayerProfile::completedOnboards)
         .Field("onboardVersion", &PlayerProfile::onboardVersion)
+        .Field("completedApartOnboards", &PlayerProfile::completedApartOnboards)
         .Field("tutoredPowerups", &PlayerProfile::tutoredPowerups)
         .Field("shardsUnlocked", &PlayerProfile::shardsUnlocked)
         .Field("reservedTickets", &PlayerProfile::reservedTickets)
@@ -120,6 +123,14 @@ void PlayerProfile::Upgrade() {
     if (onboardVersion == 0) {
         // The first numbering of the onboardings began one later.
         completedOnboards += completedOnboards > 0 ? 1 : 0;
+        onboardVersion = 1;
+    }
+    if (onboardVersion == 1) {
+        // The avatar set-up was the last of the chain: a player past it has done it.
+        if (completedOnboards >= kAvatarSetupOnboard &&
+            std::ranges::find(completedApartOnboards, kAvatarSetupOnboard) == completedApartOnboards.end()) {
+            completedApartOnboards.push_back(kAvatarSetupOnboard);
+        }
         onboardVersion = kOnboardVersion;
     }
     if (PlayerReviewRequested > 0) {
