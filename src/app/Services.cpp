@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "net/BackendClient.h"
 #include "net/CurlHttpClient.h"
+#include "net/DatabaseLink.h"
 #include "net/GameServicesClient.h"
 #include "net/LoopbackPaymentPlugin.h"
 #include "net/RealtimeLink.h"
@@ -12,10 +13,14 @@
 #include "engine/storage/Preferences.h"
 #include "game/match/ForfeitGameDisplay.h"
 #include "online/analytics/AnalyticsReports.h"
+#include "online/multiplayer/ConnectionManager.h"
 #include "online/services/GameServicesManager.h"
 #include "platform/AnalyticsFiles.h"
 #include "platform/DataFolder.h"
+#include "platform/DesktopBrowser.h"
+#include "platform/DesktopNetwork.h"
 #include "platform/DesktopNotifier.h"
+#include "platform/DeviceKey.h"
 #include "platform/FileRemoteConfiguration.h"
 #include "platform/GameServicesAccount.h"
 #include "platform/ads/SampleAds.h"
@@ -33,6 +38,7 @@ void ProvideServices(const Platform::DataFolder& dataFolder, const Options& opti
     Engine::Provide<Engine::AnalyticsSinks>(std::make_shared<Platform::AnalyticsFiles>(dataFolder.PathOf("analytics")));
     AnalyticsReports::ProvideAll();
     Engine::Provide<Engine::Notifier>(std::make_shared<Platform::DesktopNotifier>(dataFolder.Path(), options.notifier));
+    Engine::Provide<Engine::Browser>(std::make_shared<Platform::DesktopBrowser>());
     Engine::Provide<StoreAchievements>(std::make_shared<StoreAchievementsReceiver>());
     Engine::Provide<PhotoAchievements>(std::make_shared<PhotoAchievementsReceiver>());
     Engine::Provide<PictureGallery>(std::make_shared<FolderGallery>(
@@ -43,14 +49,23 @@ void ProvideServices(const Platform::DataFolder& dataFolder, const Options& opti
     // Nor does it have an ad network: its ads are samples of the game's own, played by an overlay.
     Engine::Provide<Engine::RewardedVideoService>(std::make_shared<Platform::SampleAds>());
     if (!options.server.empty()) {
+        // What reaches the server decides whether the game is online; a purchase asks the same.
+        Engine::Provide<Engine::Network>(std::make_shared<Platform::DesktopNetwork>(options.server));
+        Engine::Provide<Connectivity>(std::make_shared<ConnectivityReceiver>());
         const auto http = std::make_shared<Net::CurlHttpClient>();
         Engine::Provide<Engine::HttpClient>(http);
         const auto backend = std::make_shared<Net::BackendClient>(http, options.server);
+        Engine::Provide<Engine::ProfanityService>(std::make_shared<Net::ProfanityClient>(http, options.server));
         Engine::Provide<Engine::BackendService>(backend);
         // The room service logs in with the backend's token.
         Engine::Provide<Engine::RealtimeService>(std::make_shared<Net::RealtimeLink>(
             Net::RealtimeUrlOf(options.server), [backend] { return backend->Token(); },
             Net::RealtimeLimits{.build = std::string(Engine::Version())}));
+        // So does the realtime database; its anonymous account has a key of its own.
+        const std::string databaseKey = Platform::ReadOrMakeDeviceKey(dataFolder.PathOf("database.key"));
+        Engine::Provide<Engine::DatabaseService>(std::make_shared<Net::DatabaseLink>(
+            Net::DatabaseUrlOf(options.server), [backend] { return backend->Token(); },
+            [databaseKey] { return databaseKey; }));
         if (options.isDevelopmentRun) {
             // Development runs may pay by text message, through the server's stand-in for the payment service.
             Engine::Provide<Engine::PaymentPlugin>(std::make_shared<Net::LoopbackPaymentPlugin>(http, options.server));

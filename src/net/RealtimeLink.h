@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "engine/services/Realtime.h"
+#include "net/Arrivals.h"
+#include "net/WebSocketLink.h"
+#include "wire/Realtime.h"
 
 namespace Net {
 
@@ -55,20 +58,20 @@ public:
     std::optional<Engine::RealtimeRoom> CurrentRoom() const override;
 
     /// What came from the network thread, for `Service`.
-    struct Arrival;
-    class Worker;
+    using Queue = Arrivals<Wire::Realtime::Answer>;
 
 private:
     /// Sends a request when the link is in one of the states, moving it to `next`.
     bool Request(const Engine::JsonValue& message, std::initializer_list<Engine::RealtimeState> allowed,
                  std::optional<Engine::RealtimeState> next);
     void SetState(Engine::RealtimeState next);
-    void Deliver(const Arrival& arrival);
+    void Deliver(const Queue::Arrival& arrival);
 
     std::string url;
     std::function<std::string()> token;
     RealtimeLimits limits;
-    std::shared_ptr<Worker> worker;
+    std::unique_ptr<Queue> arrivals;
+    std::unique_ptr<WebSocketWorker> worker;
 
     /// Held while the callbacks are told, so that a receiver removed from another thread is never told afterwards.
     std::recursive_mutex delivering;

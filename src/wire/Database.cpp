@@ -8,14 +8,8 @@ namespace {
 
 constexpr TextRule kPathText{.minLength = 0, .maxLength = kMaxDepth * (kMaxSegmentBytes + 1)};
 constexpr TextRule kOp{.minLength = 1, .maxLength = 32, .letters = TextRule::Letters::Key};
+constexpr TextRule kUid{.minLength = 1, .maxLength = 64, .letters = TextRule::Letters::Token};
 constexpr TextRule kAction{.minLength = 1, .maxLength = 8, .letters = TextRule::Letters::LowerKey};
-constexpr std::int64_t kMaxRequestId = (std::int64_t{1} << 53) - 1;
-
-std::optional<std::int64_t> ReadId(const Fields& fields) {
-    if (!fields.Has("id"))
-        return std::nullopt;
-    return fields.Whole("id", 0, kMaxRequestId);
-}
 
 std::optional<Query> ReadQuery(const Fields& fields) {
     if (!fields.Has("query"))
@@ -165,7 +159,7 @@ JsonValue Query::Write() const {
 Request Request::Read(const JsonValue& message) {
     const Fields fields(message);
     const std::string op = fields.Text("op", kOp);
-    Request request{.body = Unlisten{}, .id = ReadId(fields)};
+    Request request{.body = Unlisten{}, .id = fields.RequestId()};
     const auto path = [&] { return ReadPath(fields.Text("path", kPathText)); };
     if (op == "signInAnonymously") {
         request.body = SignInAnonymously{.deviceKey = fields.Text("deviceKey", kDeviceKey)};
@@ -243,6 +237,45 @@ JsonValue Request::Write() const {
         },
         body);
     return out;
+}
+
+Answer Answer::Read(const JsonValue& message) {
+    const Fields fields(message);
+    const std::string ev = fields.Text("ev", kOp);
+    Answer answer{.body = Ok{}, .id = fields.RequestId()};
+    if (ev == "signedIn") {
+        answer.body = SignedIn{.uid = fields.Text("uid", kUid)};
+    } else if (ev == "ok") {
+        answer.body = Ok{};
+    } else if (ev == "value") {
+        Value value;
+        if (fields.Has("lid"))
+            value.lid = fields.Whole("lid", 0, kMaxListenerId);
+        if (!value.lid && !answer.id)
+            throw Invalid("lid", "absent, and so is the id");
+        if (fields.Has("children")) {
+            const JsonValue& children = fields.Any("children");
+            if (!children.IsArray())
+                throw Invalid("children", "not a list of pairs");
+            value.children.emplace();
+            for (const JsonValue& pair : children.AsArray()) {
+                if (!pair.IsArray() || pair.AsArray().size() != 2 || !pair.AsArray()[0].IsText())
+                    throw Invalid("children", "not a list of pairs");
+                CheckSegment("children", pair.AsArray()[0].AsText());
+                value.children->emplace_back(pair.AsArray()[0].AsText(), pair.AsArray()[1]);
+            }
+        } else {
+            value.value = fields.Any("value");
+        }
+        answer.body = std::move(value);
+    } else if (ev == "error") {
+        answer.body = Error{.op = fields.Text("op", {.maxLength = 32}),
+                            .code = fields.Code(),
+                            .message = fields.Text("message", {.maxLength = 256})};
+    } else {
+        throw Invalid("ev", "not a message of the database");
+    }
+    return answer;
 }
 
 }  // namespace Wire::Database

@@ -108,6 +108,38 @@ struct Request {
     std::string_view Op() const;
 };
 
+// Messages of the server.
+
+struct SignedIn {
+    std::string uid;
+};
+/// A write, removal, listen, unlisten or on-disconnect request done.
+struct Ok {};
+/// A read's answer when it carries the request's id, or a listener's value when it carries its `lid`.
+struct Value {
+    std::optional<std::int64_t> lid;
+    /// Without a query, the value at the path, null where there is none.
+    Engine::JsonValue value;
+    /// With a query, its children as [key, value] in the query's order.
+    std::optional<std::vector<std::pair<std::string, Engine::JsonValue>>> children;
+};
+struct Error {
+    std::string op;
+    int code = 0;
+    std::string message;
+};
+
+using AnswerBody = std::variant<SignedIn, Ok, Value, Error>;
+
+struct Answer {
+    AnswerBody body;
+    std::optional<std::int64_t> id;
+
+    /// Throws `Invalid` for a message that does not read, names no known kind or carries a child key that may not be
+    /// a segment.
+    static Answer Read(const Engine::JsonValue& message);
+};
+
 /// Throws `Invalid` for a written value with a key that may not be a segment, or that nests below `kMaxDepth` from
 /// `depth`.
 void CheckValue(const Engine::JsonValue& value, std::size_t depth);

@@ -94,6 +94,16 @@ std::int64_t Fields::Whole(std::string_view name, std::int64_t min, std::int64_t
     return member.AsInt();
 }
 
+std::optional<std::int64_t> Fields::RequestId() const {
+    if (!Has("id"))
+        return std::nullopt;
+    return Whole("id", 0, kMaxRequestId);
+}
+
+int Fields::Code() const {
+    return static_cast<int>(Whole("code", 0, INT32_MAX));
+}
+
 std::vector<std::string> Fields::Texts(std::string_view name, std::size_t maxCount, const TextRule& rule) const {
     const Engine::JsonValue& member = Member(name);
     if (!member.IsArray())

@@ -26,6 +26,9 @@ private:
     std::string field;
 };
 
+/// The largest request id: a whole number that a double still holds exactly.
+inline constexpr std::int64_t kMaxRequestId = (std::int64_t{1} << 53) - 1;
+
 /// What a text may hold.
 struct TextRule {
     enum class Letters {
@@ -63,6 +66,10 @@ public:
     std::optional<std::string> OptionalText(std::string_view name, const TextRule& rule) const;
     bool Flag(std::string_view name, bool absent) const;
     std::int64_t Whole(std::string_view name, std::int64_t min, std::int64_t max) const;
+    /// The "id" that a request may carry and its answer repeats.
+    std::optional<std::int64_t> RequestId() const;
+    /// The "code" of a failed request.
+    int Code() const;
     /// An array of texts, each under `rule`.
     std::vector<std::string> Texts(std::string_view name, std::size_t maxCount, const TextRule& rule) const;
     /// A member that must be an object.

@@ -13,12 +13,6 @@ struct Overloaded : Ts... {
 template <class... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
 
-std::optional<std::int64_t> ReadId(const Fields& fields) {
-    if (!fields.Has("id"))
-        return std::nullopt;
-    return fields.Whole("id", 0, kMaxRequestId);
-}
-
 JsonValue Texts(const std::vector<std::string>& texts) {
     return JsonValue::MakeArray(JsonValue::Items(texts.begin(), texts.end()));
 }
@@ -87,10 +81,6 @@ JsonValue WriteRoom(const Room& room) {
         {{"name", room.name}, {"maxPlayers", room.maxPlayers}, {"props", room.props}, {"players", std::move(players)}});
 }
 
-int ReadCode(const Fields& fields) {
-    return static_cast<int>(fields.Whole("code", 0, INT32_MAX));
-}
-
 }  // namespace
 
 Properties ReadProperties(const JsonValue& value, std::string_view field) {
@@ -107,7 +97,7 @@ Properties ReadProperties(const JsonValue& value, std::string_view field) {
 Request Request::Read(const JsonValue& message) {
     const Fields fields(message);
     const std::string op = fields.Text("op", {.minLength = 1, .maxLength = 32, .letters = TextRule::Letters::Key});
-    Request request{.body = Leave{}, .id = ReadId(fields)};
+    Request request{.body = Leave{}, .id = fields.RequestId()};
     if (op == "connect") {
         request.body = Connect{.appId = fields.Text("appId", kAppId),
                                .appVersion = fields.Text("appVersion", kVersion),
@@ -195,7 +185,7 @@ JsonValue Request::Write() const {
 Answer Answer::Read(const JsonValue& message) {
     const Fields fields(message);
     const std::string ev = fields.Text("ev", {.minLength = 1, .maxLength = 32, .letters = TextRule::Letters::Key});
-    Answer answer{.body = LeftRoom{}, .id = ReadId(fields)};
+    Answer answer{.body = LeftRoom{}, .id = fields.RequestId()};
     if (ev == "connected") {
         answer.body = Connected{.userId = fields.Text("userId", kUserId)};
     } else if (ev == "disconnected") {
@@ -206,9 +196,9 @@ Answer Answer::Read(const JsonValue& message) {
         answer.body = JoinedRoom{.room = ReadRoom(fields.Object("room")),
                                  .actor = static_cast<int>(fields.Whole("actor", 1, INT32_MAX))};
     } else if (ev == "joinRandomFailed") {
-        answer.body = JoinRandomFailed{.code = ReadCode(fields), .message = fields.Text("message", kReason)};
+        answer.body = JoinRandomFailed{.code = fields.Code(), .message = fields.Text("message", kReason)};
     } else if (ev == "createRoomFailed") {
-        answer.body = CreateRoomFailed{.code = ReadCode(fields), .message = fields.Text("message", kReason)};
+        answer.body = CreateRoomFailed{.code = fields.Code(), .message = fields.Text("message", kReason)};
     } else if (ev == "event") {
         answer.body = Event{.code = static_cast<int>(fields.Whole("code", 0, kMaxEventCode)),
                             .sender = static_cast<int>(fields.Whole("sender", 1, INT32_MAX)),
@@ -225,7 +215,7 @@ Answer Answer::Read(const JsonValue& message) {
                                          .props = ReadProperties(fields.Any("props"), "message.props")};
     } else if (ev == "error") {
         answer.body = Error{.op = fields.Text("op", {.maxLength = 32}),
-                            .code = ReadCode(fields),
+                            .code = fields.Code(),
                             .message = fields.Text("message", kReason)};
     } else {
         throw Invalid("message.ev", "not a message of the room service");

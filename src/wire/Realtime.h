@@ -22,7 +22,6 @@ inline constexpr std::size_t kMaxProperties = 32;
 inline constexpr std::size_t kMaxFilterBytes = 1024;
 inline constexpr int kMaxPlayers = 8;
 inline constexpr int kMaxEventCode = 199;
-inline constexpr std::int64_t kMaxRequestId = (std::int64_t{1} << 53) - 1;
 inline constexpr TextRule kAppId{.minLength = 1, .maxLength = 64, .letters = TextRule::Letters::Token};
 inline constexpr TextRule kVersion{.minLength = 1, .maxLength = 32};
 inline constexpr TextRule kRegion{.minLength = 1, .maxLength = 16, .letters = TextRule::Letters::LowerKey};

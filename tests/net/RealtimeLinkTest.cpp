@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-
+#include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
 #include <random>
 #include <thread>
 
 #include "FaultRelay.h"
+#include "ServerLogin.h"
 #include "net/RealtimeLink.h"
 
 using Engine::JsonValue;
@@ -18,31 +14,6 @@ using Engine::RealtimeState;
 using namespace std::chrono_literals;
 
 namespace {
-
-unsigned short ServerPort() {
-    std::ifstream file(std::string(std::getenv("ULVARO_TEST_SERVER")) + "/port");
-    int port = 0;
-    file >> port;
-    return static_cast<unsigned short>(port);
-}
-
-/// A fresh player's token, from the fixture's server.
-std::string NewToken() {
-    namespace http = boost::beast::http;
-    static std::mt19937_64 random(std::random_device{}());
-    boost::asio::io_context io;
-    boost::beast::tcp_stream stream(io);
-    stream.connect(boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), ServerPort()));
-    http::request<http::string_body> request(http::verb::post, "/backend/v1/login", 11);
-    request.set(http::field::host, "127.0.0.1");
-    request.body() = JsonValue::MakeObject({{"deviceId", "realtime-link-" + std::to_string(random())}}).Dump();
-    request.prepare_payload();
-    http::write(stream, request);
-    boost::beast::flat_buffer buffer;
-    http::response<http::string_body> response;
-    http::read(stream, buffer, response);
-    return JsonValue::Parse(response.body()).Find("token")->AsText();
-}
 
 std::string Build() {
     static const std::string build = "link-test-" + std::to_string(std::random_device{}());

@@ -13,6 +13,7 @@
 #include "profile/player/Loadout.h"
 #include "profile/player/PlayerRecords.h"
 #include "profile/player/Profile.h"
+#include "profile/player/RankedGame.h"
 #include "profile/time/TimeManager.h"
 
 /// The one record of the local player, reached as `CharacterManager::Player()`. It is saved whenever it changes, and
@@ -151,6 +152,8 @@ public:
     GameReview gameReview;
     /// The store's ids of the latest purchases that were granted, so that none is granted twice.
     std::vector<std::string> grantedPurchases;
+    /// The latest online games that moved the duel rank, so that none moves it twice.
+    std::vector<RankedGame> rankedGames;
 
 private:
     /// Saves hold an empty record at its place.

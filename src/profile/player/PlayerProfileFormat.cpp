@@ -17,6 +17,16 @@ constexpr int kOnboardVersion = 2;
 
 ULVARO_REGISTER(PlayerProfile);
 
+void RankedGame::Describe(Engine::TypeBuilder<RankedGame>& type) {
+    type.Field("gameId", &RankedGame::gameId)
+        .Field("heldRank", &RankedGame::heldRank)
+        .Field("rankChange", &RankedGame::rankChange)
+        .Field("newRank", &RankedGame::newRank)
+        .Field("won", &RankedGame::won)
+        .Field("redeemed", &RankedGame::redeemed)
+        .Field("paid", &RankedGame::paid);
+}
+
 void PlayerProfile::Describe(Engine::TypeBuilder<PlayerProfile>& type) {
     type.Field("playerId", &PlayerProfile::playerId)
         .Field("unlockedPowerups", &PlayerProfile::unlockedPowerups)
@@ -67,7 +77,8 @@ void PlayerProfile::Describe(Engine::TypeBuilder<PlayerProfile>& type) {
         .Field("iosDeviceNotificationToken", &PlayerProfile::iosDeviceNotificationToken)
         .Field("PlayerReviewRequested", &PlayerProfile::PlayerReviewRequested)
         .Field("gameReview", &PlayerProfile::gameReview)
-        .Field("grantedPurchases", &PlayerProfile::grantedPurchases);
+        .Field("grantedPurchases", &PlayerProfile::grantedPurchases)
+        .Field("rankedGames", &PlayerProfile::rankedGames);
 }
 
 void PlayerProfile::OnPersistentLoadValidate() {
