@@ -5,6 +5,7 @@
 #include "engine/base/Shared.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/services/Network.h"
+#include "online/plexo/PlexoManager.h"
 
 ULVARO_REGISTER(ConnectionManager);
 
@@ -36,7 +37,9 @@ Engine::Network* PlatformNetwork() {
 }  // namespace
 
 void ConnectionManager::WhenCreated() {
-    // The multiplayer package takes the realtime service's id from here once it is in the scene.
+    // Before the package connects, which the session starts.
+    if (realtimeAppId.valueConfigurationItem)
+        PlexoManager::SetRealtimeAppId(realtimeAppId.GetValue<std::string>());
 }
 
 void ConnectionManager::WhenStarted() {

@@ -71,6 +71,8 @@ CREATE TABLE IF NOT EXISTS user_data (
     PRIMARY KEY (player_id, key)
 );
 CREATE TABLE IF NOT EXISTS title_data (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+-- A new store lets every build of the game play online until an operator raises the least version.
+INSERT INTO title_data (key, value) VALUES ('minVersionAndroid', '0.1.0') ON CONFLICT (key) DO NOTHING;
 CREATE TABLE IF NOT EXISTS player_event (
     player_id TEXT COLLATE "C" NOT NULL REFERENCES player (id),
     name TEXT NOT NULL,
@@ -142,6 +144,8 @@ CREATE TABLE IF NOT EXISTS dev_payment (
     PRIMARY KEY (player_id, sequence)
 );
 CREATE TABLE IF NOT EXISTS realtime_node (path TEXT COLLATE "C" PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS username (player_id TEXT COLLATE "C" PRIMARY KEY, folded TEXT COLLATE "C" NOT NULL);
+CREATE INDEX IF NOT EXISTS username_folded ON username (folded);
 )sql";
 }
 
