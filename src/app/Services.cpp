@@ -17,6 +17,7 @@
 #include "online/services/GameServicesManager.h"
 #include "platform/AnalyticsFiles.h"
 #include "platform/DataFolder.h"
+#include "platform/DesktopBrowser.h"
 #include "platform/DesktopNetwork.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/DeviceKey.h"
@@ -37,6 +38,7 @@ void ProvideServices(const Platform::DataFolder& dataFolder, const Options& opti
     Engine::Provide<Engine::AnalyticsSinks>(std::make_shared<Platform::AnalyticsFiles>(dataFolder.PathOf("analytics")));
     AnalyticsReports::ProvideAll();
     Engine::Provide<Engine::Notifier>(std::make_shared<Platform::DesktopNotifier>(dataFolder.Path(), options.notifier));
+    Engine::Provide<Engine::Browser>(std::make_shared<Platform::DesktopBrowser>());
     Engine::Provide<StoreAchievements>(std::make_shared<StoreAchievementsReceiver>());
     Engine::Provide<PhotoAchievements>(std::make_shared<PhotoAchievementsReceiver>());
     Engine::Provide<PictureGallery>(std::make_shared<FolderGallery>(

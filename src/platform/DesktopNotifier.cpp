@@ -1,9 +1,5 @@
 #include "platform/DesktopNotifier.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -12,27 +8,11 @@
 #include "engine/base/Task.h"
 #include "engine/base/Time.h"
 #include "engine/storage/JsonValue.h"
+#include "platform/Programs.h"
 
 namespace Platform {
 
 namespace {
-
-/// Starts the program with these arguments and waits for it, on the worker. A program that cannot start is skipped.
-void Spawn(std::vector<std::string> arguments) {
-    Engine::RunTask([arguments = std::move(arguments)] {
-        std::vector<char*> argv;
-        argv.reserve(arguments.size() + 1);
-        for (const std::string& argument : arguments) {
-            argv.push_back(const_cast<char*>(argument.c_str()));  // NOLINT: posix_spawn takes what it does not change
-        }
-        argv.push_back(nullptr);
-        pid_t child = 0;
-        if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(child, &status, 0);
-        }
-    });
-}
 
 /// Letters, digits and dashes only, as a unit's name may hold.
 std::string UnitWord(std::string_view text) {
@@ -70,16 +50,16 @@ void DesktopNotifier::Schedule(const Notice& notice) {
     }
     const double seconds = std::max(1.0, std::ceil(notice.fireTime - Engine::Time::Wall()));
     const std::string unit = unitPrefix + UnitWord(notice.channelId) + "-" + std::to_string(scheduled.size());
-    Spawn({programs.scheduler, "--user", "--unit=" + unit,
-           "--on-active=" + std::to_string(static_cast<long long>(seconds)), "--timer-property=AccuracySec=1s",
-           programs.notifier, "--app-name=Ulvaro", "--icon=" + programs.icon, notice.title, notice.text});
+    RunProgram({programs.scheduler, "--user", "--unit=" + unit,
+                "--on-active=" + std::to_string(static_cast<long long>(seconds)), "--timer-property=AccuracySec=1s",
+                programs.notifier, "--app-name=Ulvaro", "--icon=" + programs.icon, notice.title, notice.text});
 }
 
 void DesktopNotifier::CancelAll() {
     scheduled.clear();
     WriteSchedule();
     if (!programs.canceller.empty() && !programs.scheduler.empty()) {
-        Spawn({programs.canceller, "--user", "stop", unitPrefix + "*.timer", unitPrefix + "*.service"});
+        RunProgram({programs.canceller, "--user", "stop", unitPrefix + "*.timer", unitPrefix + "*.service"});
     }
 }
 

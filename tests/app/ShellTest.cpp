@@ -41,9 +41,9 @@ TEST_F(Shell, TheTabThatIsShowingAndTheCountersAnswerATap) {
 
 TEST_F(Shell, TheTabsShareTheBarEvenly) {
     const Engine::Area bar = Drive::WorldAreaOf(NodeAt("TabBar"));
-    const char* const tabs[] = {"HomeTab", "ShopTab", "InventoryTab", "CustomizeTab"};
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_NEAR(Drive::MiddleOf(NodeAt(tabs[i])).x - bar.min.x, bar.Size().x * (2 * i + 1) / 8, 0.01f) << tabs[i];
+    const char* const tabs[] = {"HomeTab", "ShopTab", "InventoryTab", "CustomizeTab", "OnlineTab"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(Drive::MiddleOf(NodeAt(tabs[i])).x - bar.min.x, bar.Size().x * (2 * i + 1) / 10, 0.01f) << tabs[i];
     }
 }
 

@@ -2,8 +2,9 @@
 //
 // online-duel-tests                   runs every case against the server that ULVARO_TEST_SERVER names, and fails
 //                                     with the case and the line where the two disagree
-// online-duel-tests peer PORT N NAME  one game: logs in, meets the other in a room through PORT, sends N actions and
-//                                     checks the N it gets; then obeys "leave" on its input and says what it sees
+// online-duel-tests peer PORT N NAME  one game: logs in, meets the other in a room through PORT by the package's front
+//                                     and a game of its own, sends N actions and checks the N it gets; then obeys
+//                                     "leave" on its input and says what it sees
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -31,8 +32,9 @@
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "net/RealtimeLink.h"
-#include "online/plexo/PlexodGame.h"
-#include "online/plexo/RealtimeClient.h"
+#include "online/plexo/PlexoManager.h"
+#include "online/plexo/Plexor.h"
+#include "online/plexo/RemoteGame.h"
 
 using Engine::JsonValue;
 using namespace std::chrono_literals;
@@ -65,6 +67,15 @@ struct MoveAction final : ActionRecord<MoveAction> {
     std::int64_t moveIndex = 0;
 };
 
+/// The record each player publishes in the room.
+struct DuelPlayer final : PlayerInfo {
+    static void Describe(Engine::TypeBuilder<DuelPlayer>& type) {
+        type.Base<PlayerInfo>().Field("username", &DuelPlayer::username);
+    }
+    Engine::Value View() override { return Engine::Value::Of(*this); }
+    std::string username;
+};
+
 /// A fresh player's token. A server busy with other tests may ask to be tried again.
 std::string Login(const std::string& name) {
     namespace http = boost::beast::http;
@@ -94,17 +105,94 @@ void Say(const std::string& line) {
     std::cout << line << std::endl;
 }
 
-class Peer final : public Engine::Tracked,
-                   public PlexodGame::ActionPerformedListener,
-                   public PlexodGame::SyncListener,
-                   public PlexodGame::PlayerListener {
+/// One side of a game of numbered moves: once both are in the room and past "Populate", each sends `count` moves in
+/// order, and checks that the other's arrive in order, from the other player, and never its own.
+class CountingGame final : public RemoteGame<DuelPlayer> {
+public:
+    CountingGame(int count, std::string name) : count(count), name(std::move(name)) {}
+
+    void OnGameInitialized() override {
+        for (const Player& player : Players()) {
+            if (player->username != name)
+                other = player;
+        }
+        if (!other) {
+            Fail("no other player in the room");
+            return;
+        }
+        Say("started, singular " + Singular()->username);
+        Sync("Populate");
+    }
+
+    void OnPlayerDisconnected(const Player& player) override {
+        if (player == other)
+            Say("peer-left");
+    }
+
+    void Pump() {
+        if (!sending || sent >= count)
+            return;
+        // Within the server's fifty a second.
+        const auto due =
+            static_cast<int>(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() * 40) +
+            1;
+        while (sent < std::min(due, count)) {
+            MoveAction move;
+            move.moveIndex = sent++;
+            SendAction(move);
+        }
+        CheckExchanged();
+    }
+
+    void Fail(const std::string& why) {
+        failed = true;
+        Say("fault: " + why);
+    }
+
+    bool failed = false;
+
+protected:
+    void DeclareHandlers() override {
+        Say("joined");
+        OnAction<MoveAction>([this](const MoveAction& move, const Player& provider) {
+            if (move.moveIndex != received || !provider || provider != other) {
+                Fail("move " + std::to_string(received) + " came as " + std::to_string(move.moveIndex) + " from " +
+                     (provider ? provider->username : std::string("nobody")));
+                return;
+            }
+            ++received;
+            CheckExchanged();
+        });
+        OnSync("Populate", [this] {
+            Say("synced");
+            sending = true;
+            started = std::chrono::steady_clock::now();
+        });
+    }
+
+private:
+    void CheckExchanged() {
+        if (!reported && sent == count && received == count) {
+            reported = true;
+            Say("exchanged " + std::to_string(count));
+        }
+    }
+
+    int count;
+    std::string name;
+    Player other;
+    bool sending = false;
+    int sent = 0;
+    int received = 0;
+    bool reported = false;
+    std::chrono::steady_clock::time_point started;
+};
+
+/// One game process: its own runtime, the package over a real link, and a counting game.
+class Peer {
 public:
     Peer(unsigned short port, int count, std::string name, std::string build)
-        : count(count),
-          name(std::move(name)),
-          link("ws://127.0.0.1:" + std::to_string(port) + "/realtime/v1", [token = Login(this->name)] { return token; },
-               {.connectTimeout = 3000ms, .silence = 1000ms, .build = std::move(build)}),
-          client(link, "ulvaro-duels", 5ms) {}
+        : port(port), name(std::move(name)), build(std::move(build)), game(count, this->name) {}
 
     int Run() {
         ActionTypes::Register<MoveAction>();
@@ -112,91 +200,32 @@ public:
             std::cerr << name << " " << Engine::Log::NameOf(level) << ": " << line << std::endl;
         });
         Engine::Runtime runtime(Engine::InstalledFolder() + "/assets");
-        client.SetPlayerInfo(JsonValue::MakeObject({{"u", name}}));
-        client.StartClient().Then([this] { Search(); }).Catch([this](const std::string& why) { Fail(why); });
+        Engine::Provide<Engine::RealtimeService>(std::make_shared<Net::RealtimeLink>(
+            "ws://127.0.0.1:" + std::to_string(port) + "/realtime/v1", [token = Login(name)] { return token; },
+            Net::RealtimeLimits{.connectTimeout = 3000ms, .silence = 1000ms, .build = build}));
+        PlexoManager::SetRealtimeAppId("ulvaro-duels");
+        Plexor::Initialize().Then([this] { Search(); }).Catch([this](const std::string& why) { game.Fail(why); });
         const auto until = std::chrono::steady_clock::now() + 120s;
         while (!done && std::chrono::steady_clock::now() < until) {
             runtime.Step(Engine::Time::kFixedStep);
-            SendSome();
+            game.Pump();
             ReadCommand();
             std::this_thread::sleep_for(2ms);
         }
-        if (game)
-            game->Leave();
-        return failed ? EXIT_FAILURE : EXIT_SUCCESS;
-    }
-
-    void OnActionPerformed(const std::string&, const std::shared_ptr<ActionInfo>& info,
-                           const std::string& provider) override {
-        const auto* move = dynamic_cast<const MoveAction*>(info.get());
-        if (!move || move->moveIndex != received || provider != other) {
-            Fail("action " + std::to_string(received) + " came as " +
-                 (move ? std::to_string(move->moveIndex) : std::string("another record")) + " from " + provider);
-            return;
-        }
-        ++received;
-        CheckExchanged();
-    }
-
-    void OnSync(const std::string& id) override {
-        if (id == "Populate") {
-            Say("synced");
-            sending = true;
-            started = std::chrono::steady_clock::now();
-        }
-    }
-
-    void OnPlayerAdded(const std::string& playerId) override {
-        other = playerId;
-        game->Sync("Populate");
-    }
-
-    void OnPlayerRemoved(const std::string& playerId) override {
-        if (playerId == other)
-            Say("peer-left");
+        game.Leave();
+        return game.failed ? EXIT_FAILURE : EXIT_SUCCESS;
     }
 
 private:
     void Search() {
+        DuelPlayer me;
+        me.username = name;
+        Plexor::Register(me);
         DuelRank rank;
         rank.rank = 100;
         auto selector = RoomInfoSelector::NumericInfo("rank");
         selector->Between(50, 150);
-        client.FindGame(*selector, rank, 2).Then([this](const Engine::RealtimeRoom& room) {
-            game = std::make_unique<RealtimePlexodGame>(link);
-            game->BuildFromRoom(room);
-            game->AddActionPerformedListener(this);
-            game->AddSyncListener(this);
-            game->AddPlayerListener(this);
-            Say("joined as " + std::to_string(room.localActor));
-            const auto others = game->GetSyncReceivers(game->LocalId());
-            if (!others.empty()) {
-                other = others.front();
-                game->Sync("Populate");
-            }
-        });
-    }
-
-    /// Within the server's fifty a second.
-    void SendSome() {
-        if (!sending || sent >= count)
-            return;
-        const auto due =
-            static_cast<int>(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() * 40) +
-            1;
-        while (sent < std::min(due, count)) {
-            MoveAction move;
-            move.moveIndex = sent++;
-            game->SendAction(move);
-        }
-        CheckExchanged();
-    }
-
-    void CheckExchanged() {
-        if (!reported && sent == count && received == count) {
-            reported = true;
-            Say("exchanged " + std::to_string(count));
-        }
+        Plexor::FindGame(*selector, rank, 2, 0, game);
     }
 
     void ReadCommand() {
@@ -206,31 +235,17 @@ private:
         std::string line;
         if (!std::getline(std::cin, line) || line == "quit") {
             done = true;
-        } else if (line == "leave" && game) {
-            game->Leave();
-            game.reset();
+        } else if (line == "leave") {
+            game.Leave();
             Say("left");
         }
     }
 
-    void Fail(const std::string& why) {
-        failed = true;
-        Say("fault: " + why);
-    }
-
-    int count;
+    unsigned short port;
     std::string name;
-    Net::RealtimeLink link;
-    RealtimeClient client;
-    std::unique_ptr<RealtimePlexodGame> game;
-    std::string other;
-    bool sending = false;
-    int sent = 0;
-    int received = 0;
-    bool reported = false;
-    bool failed = false;
+    std::string build;
+    CountingGame game;
     bool done = false;
-    std::chrono::steady_clock::time_point started;
 };
 
 // The harness's side.

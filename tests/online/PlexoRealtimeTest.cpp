@@ -3,10 +3,13 @@
 #include <atomic>
 
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "online/plexo/Action.h"
 #include "online/plexo/Matcher.h"
-#include "online/plexo/PlexodGame.h"
+#include "online/plexo/Plexor.h"
 #include "online/plexo/RealtimeClient.h"
+#include "online/plexo/RealtimePlexodGame.h"
+#include "online/plexo/RemoteGame.h"
 #include "online/plexo/RoomInfoSelector.h"
 #include "support/EngineTest.h"
 
@@ -46,7 +49,8 @@ public:
     void RemoveCallbacks(Engine::RealtimeCallbacks& callbacks) override { std::erase(receivers, &callbacks); }
     void SetStateListener(std::function<void(Engine::RealtimeState, Engine::RealtimeState)>) override {}
     bool Connect(const Engine::RealtimeConnectSettings& settings) override {
-        connected = settings;
+        if (++connects == 1)
+            connected = settings;
         return acceptConnect;
     }
     void Disconnect() override { ++disconnects; }
@@ -88,11 +92,12 @@ public:
     };
     std::vector<Engine::RealtimeCallbacks*> receivers;
     std::optional<Engine::RealtimeConnectSettings> connected;
+    std::atomic<int> connects = 0;
     bool acceptConnect = true;
     int disconnects = 0;
     std::atomic<int> services = 0;
     int leaves = 0;
-    Engine::RealtimeState state = Engine::RealtimeState::Connected;
+    std::atomic<Engine::RealtimeState> state = Engine::RealtimeState::Connected;
     JsonValue localProps = JsonValue::MakeObject();
     std::vector<Search> searches;
     std::vector<std::pair<int, JsonValue>> raised;
@@ -125,6 +130,8 @@ struct Heard final : Engine::Tracked,
         actions.push_back({type, std::static_pointer_cast<MoveAction>(info)->moveIndex, provider});
     }
     void OnSync(const std::string& id) override { syncs.push_back(id); }
+    void OnSyncLate(const std::string& id) override { late.emplace_back(id, Engine::Time::Now()); }
+    void OnSyncExpired(const std::string& id) override { expired.emplace_back(id, Engine::Time::Now()); }
     void OnPlayerAdded(const std::string& id) override { added.push_back(id); }
     void OnPlayerRemoved(const std::string& id) override { removed.push_back(id); }
 
@@ -135,6 +142,8 @@ struct Heard final : Engine::Tracked,
     };
     std::vector<Heard_> actions;
     std::vector<std::string> syncs;
+    std::vector<std::pair<std::string, double>> late;
+    std::vector<std::pair<std::string, double>> expired;
     std::vector<std::string> added;
     std::vector<std::string> removed;
 };
@@ -149,7 +158,7 @@ protected:
         game->BuildFromRoom(RoomOf({PlayerOf(1, "LOCAL"), PlayerOf(2, "PEER")}));
         game->AddActionPerformedListener(&heard);
         game->AddSyncListener(&heard);
-        game->AddPlayerListener(&heard);
+        game->AddPlayerAddedListener(&heard);
         return game;
     }
 
@@ -247,7 +256,7 @@ TEST_F(PlexoRealtimeTest, HandsActionsToTheMainThreadFromTheStampedSenderOnly) {
     service.Tell([&](auto& receiver) { receiver.OnEvent(10, 2, JsonValue("nonsense")); });
     service.Tell([&](auto& receiver) { receiver.OnEvent(10, 2, Envelope(11, "PEER")); });
     EXPECT_TRUE(heard.actions.empty()) << "told before the main thread's step";
-    RunFrames(2);
+    RunSeconds(0.3F);
     ASSERT_EQ(heard.actions.size(), 2u);
     EXPECT_EQ(heard.actions[0].move, 7);
     EXPECT_EQ(heard.actions[0].provider, "PEER");
@@ -269,7 +278,7 @@ TEST_F(PlexoRealtimeTest, CompletesABarrierOnceInEitherOrderAndDropsUnknownIds) 
     game->Sync("TimeTurn");
     service.Tell([](auto& receiver) { receiver.OnEvent(11, 2, JsonValue("TimeTurn")); });
     service.Tell([](auto& receiver) { receiver.OnEvent(11, 2, JsonValue("Populate")); });
-    RunFrames(2);
+    RunSeconds(0.3F);
     EXPECT_EQ(heard.syncs, (std::vector<std::string>{"TimeTurn"}));
     game->Sync("Populate");
     service.Tell([](auto& receiver) { receiver.OnEvent(11, 2, JsonValue("TimeTurn#12")); });
@@ -277,7 +286,7 @@ TEST_F(PlexoRealtimeTest, CompletesABarrierOnceInEitherOrderAndDropsUnknownIds) 
     // Ids that the game does not use would each keep a barrier for ever.
     for (const JsonValue& id : {JsonValue("Anything"), JsonValue("TimeTurn#"), JsonValue("TimeTurn#1x"), JsonValue(3)})
         service.Tell([&](auto& receiver) { receiver.OnEvent(11, 2, id); });
-    RunFrames(2);
+    RunSeconds(0.3F);
     EXPECT_EQ(heard.syncs, (std::vector<std::string>{"TimeTurn", "Populate", "TimeTurn#12"}));
     EXPECT_EQ(service.raised.back(), (std::pair<int, JsonValue>{11, JsonValue("TimeTurn#12")}));
 }
@@ -285,20 +294,20 @@ TEST_F(PlexoRealtimeTest, CompletesABarrierOnceInEitherOrderAndDropsUnknownIds) 
 TEST_F(PlexoRealtimeTest, KeepsThePlayerTableAsPlayersComeAndGo) {
     auto game = std::make_unique<RealtimePlexodGame>(service);
     game->BuildFromRoom(RoomOf({PlayerOf(1, "LOCAL")}));
-    game->AddPlayerListener(&heard);
+    game->AddPlayerAddedListener(&heard);
     game->AddSyncListener(&heard);
     game->Sync("Populate");
-    RunFrames(2);
+    RunSeconds(0.3F);
     EXPECT_EQ(heard.syncs, (std::vector<std::string>{"Populate"})) << "alone, a barrier completes at once";
     service.Tell([](auto& receiver) { receiver.OnPlayerEntered(PlayerOf(2, "PEER")); });
     Engine::RealtimePlayer bare{.actor = 3, .userId = "BARE", .props = JsonValue::MakeObject()};
     service.Tell([&](auto& receiver) { receiver.OnPlayerEntered(bare); });
-    RunFrames(2);
+    RunSeconds(0.3F);
     EXPECT_EQ(heard.added, (std::vector<std::string>{"PEER"}));
     EXPECT_EQ(game->PlayerInfo("PEER").Find("Index")->AsInt(), 2);
     EXPECT_EQ(game->GetSyncReceivers("LOCAL"), (std::vector<std::string>{"PEER"}));
     service.Tell([](auto& receiver) { receiver.OnPlayerLeft(2); });
-    RunFrames(2);
+    RunSeconds(0.3F);
     EXPECT_EQ(heard.removed, (std::vector<std::string>{"PEER"}));
     game->Leave();
     EXPECT_EQ(service.leaves, 1);
@@ -334,7 +343,7 @@ TEST_F(PlexoRealtimeTest, SearchesWithTheRoomInfoAsColumnsAndCompletesOnceOnJoin
     service.Tell([](auto& receiver) { receiver.OnCreatedRoom(); });
     service.Tell([](auto& receiver) { receiver.OnJoinedRoom(); });
     service.Tell([](auto& receiver) { receiver.OnJoinedRoom(); });
-    RunFrames(2);
+    RunSeconds(0.3F);
     EXPECT_EQ(found, 1);
 }
 
@@ -350,7 +359,7 @@ TEST_F(PlexoRealtimeTest, LeavesTheRoomOfASearchGivenUpAndStopsItsLoopWhenGone) 
         service.room = RoomOf({PlayerOf(1, "LOCAL")});
         service.state = Engine::RealtimeState::Joined;
         service.Tell([](auto& receiver) { receiver.OnJoinedRoom(); });
-        RunFrames(2);
+        RunSeconds(0.3F);
         EXPECT_EQ(found, 0);
         EXPECT_EQ(service.leaves, 1);
         while (service.services < 3)
@@ -397,4 +406,174 @@ TEST_F(PlexoRealtimeTest, AMatcherAbortsItsSearchAndTimesOutOnlyWhenNotStopped) 
     EXPECT_EQ(counting.timeouts, 1);
     EXPECT_EQ(counting.aborts, 1);
     EXPECT_STREQ(Fail::TimeOut, "TIME_OUT");
+}
+
+TEST_F(PlexoRealtimeTest, ABarrierIsLateAfterASecondAndExpiredAfterTenAndStillCompletes) {
+    const auto game = Game();
+    const double start = Engine::Time::Now();
+    game->Sync("Populate");
+    RunSeconds(3);
+    ASSERT_EQ(heard.late.size(), 1u);
+    EXPECT_NEAR(heard.late[0].second - start, 1, 0.1);
+    service.Tell([](auto& receiver) { receiver.OnEvent(11, 2, JsonValue("Populate")); });
+    RunSeconds(10);
+    EXPECT_EQ(heard.syncs, (std::vector<std::string>{"Populate"}));
+    EXPECT_TRUE(heard.expired.empty()) << "the expiry of a completed barrier still fired";
+
+    game->Sync("Rematch");
+    const double rematch = Engine::Time::Now();
+    RunSeconds(11);
+    ASSERT_EQ(heard.expired.size(), 1u);
+    EXPECT_EQ(heard.expired[0].first, "Rematch");
+    EXPECT_NEAR(heard.expired[0].second - rematch, 10, 0.1);
+    EXPECT_EQ(heard.late.size(), 2u);
+    EXPECT_EQ(heard.syncs.size(), 1u);
+}
+
+TEST_F(PlexoRealtimeTest, HandsActionsSyncsAndPlayersToTheMainThreadInTheOrderTheyCame) {
+    const auto game = Game();
+    struct Order final : Engine::Tracked, PlexodGame::ActionPerformedListener, PlexodGame::SyncListener {
+        void OnActionPerformed(const std::string&, const std::shared_ptr<ActionInfo>& info,
+                               const std::string&) override {
+            seen.push_back("move " + std::to_string(std::static_pointer_cast<MoveAction>(info)->moveIndex));
+        }
+        void OnSync(const std::string& id) override { seen.push_back("sync " + id); }
+        std::vector<std::string> seen;
+    } order;
+    game->AddActionPerformedListener(&order);
+    game->AddSyncListener(&order);
+    game->Sync("TimeTurn#1");
+    // The peer's move, then its arrival at the barrier, then another move, all within one service call.
+    service.Tell([&](auto& receiver) {
+        receiver.OnEvent(10, 2, Envelope(1, "PEER"));
+        receiver.OnEvent(11, 2, JsonValue("TimeTurn#1"));
+        receiver.OnEvent(10, 2, Envelope(2, "PEER"));
+    });
+    RunSeconds(0.5F);
+    EXPECT_EQ(order.seen, (std::vector<std::string>{"move 1", "sync TimeTurn#1", "move 2"}));
+}
+
+namespace {
+
+struct Seat final : PlayerInfo {
+    static void Describe(Engine::TypeBuilder<Seat>& type) { type.Base<PlayerInfo>().Field("u", &Seat::u); }
+    Engine::Value View() override { return Engine::Value::Of(*this); }
+    std::string u;
+};
+
+class SeatedGame final : public RemoteGame<Seat> {
+public:
+    void OnGameInitialized() override { ++started; }
+    int started = 0;
+    std::vector<std::int64_t> moves;
+
+protected:
+    void DeclareHandlers() override {
+        OnAction<MoveAction>([this](const MoveAction& move, const Player&) { moves.push_back(move.moveIndex); });
+    }
+};
+
+/// The package's front over a room service that the run provides.
+class RealtimePlexorTest : public EngineTest {
+protected:
+    RealtimePlexorTest() {
+        ActionTypes::Register<MoveAction>();
+        PlexoManager::SetRealtimeAppId("ulvaro-duels");
+    }
+
+    void Connect() {
+        Plexor::Initialize();
+        service.Tell([](auto& receiver) { receiver.OnConnected(); });
+        Seat self;
+        self.u = "me";
+        Plexor::Register(self);
+        rank.rank = 100;
+        selector->Between(50, 150);
+    }
+
+    FakeRealtime& service = Engine::Provide<Engine::RealtimeService>(std::make_shared<FakeRealtime>());
+    DuelRank rank;
+    std::shared_ptr<NumericRoomInfoSelector> selector = RoomInfoSelector::NumericInfo("rank");
+    SeatedGame game;
+};
+
+}  // namespace
+
+TEST_F(RealtimePlexorTest, AFoundRoomGivesTheGameItsSessionAndTheLocalUidIsTheServices) {
+    Connect();
+    EXPECT_EQ(service.connected->appId, "ulvaro-duels");
+    EXPECT_EQ(Plexor::Auth().UID(), "LOCAL");
+    Plexor::FindGame(*selector, rank, 2, 0, game);
+    ASSERT_EQ(service.searches.size(), 1u);
+    EXPECT_EQ(service.localProps.Find("PlayerInfo")->Find("u")->AsText(), "me");
+
+    service.room = RoomOf({PlayerOf(1, "PEER"), PlayerOf(2, "LOCAL")}, 2);
+    service.state = Engine::RealtimeState::Joined;
+    service.Tell([](auto& receiver) { receiver.OnJoinedRoom(); });
+    RunSeconds(0.3F);
+    ASSERT_TRUE(game.Session());
+    EXPECT_EQ(game.started, 1);
+    EXPECT_EQ(game.Singular()->Id, "PEER");
+    EXPECT_FALSE(game.IsSingular());
+    MoveAction move;
+    move.moveIndex = 5;
+    const JsonValue envelope = Action::CreateNewAction(move, 2, "PEER").Serialize();
+    service.Tell([&](auto& receiver) { receiver.OnEvent(10, 1, envelope); });
+    RunSeconds(0.3F);
+    EXPECT_EQ(game.moves, (std::vector<std::int64_t>{5}));
+
+    // A second start ends the first client: it leaves its room and disconnects.
+    Plexor::Initialize();
+    EXPECT_EQ(service.disconnects, 1);
+    EXPECT_GE(service.leaves, 1);
+}
+
+TEST_F(RealtimePlexorTest, ARoomForAnotherNumberOfPlayersOrForASearchGivenUpIsLeft) {
+    Connect();
+    Plexor::FindGame(*selector, rank, 2, 0, game);
+    Engine::RealtimeRoom big = RoomOf({PlayerOf(1, "LOCAL")});
+    big.maxPlayers = 100;
+    service.room = big;
+    service.state = Engine::RealtimeState::Joined;
+    service.Tell([](auto& receiver) { receiver.OnJoinedRoom(); });
+    RunSeconds(0.3F);
+    EXPECT_FALSE(game.Session());
+    EXPECT_EQ(service.leaves, 1);
+
+    // Given up before its answer: the answer's room is left, and the next search waits until it is.
+    service.state = Engine::RealtimeState::Joining;
+    Plexor::FindGame(*selector, rank, 2, 0, game);
+    Plexor::AbortFind();
+    Plexor::FindGame(*selector, rank, 2, 0, game);
+    EXPECT_EQ(service.searches.size(), 2u) << "sent while the room of the search given up was still to come";
+    service.room = RoomOf({PlayerOf(1, "LOCAL")});
+    service.state = Engine::RealtimeState::Joined;
+    service.Tell([](auto& receiver) { receiver.OnJoinedRoom(); });
+    EXPECT_EQ(service.leaves, 2);
+    EXPECT_EQ(service.searches.size(), 3u);
+    RunSeconds(0.3F);
+    EXPECT_FALSE(game.Session());
+    service.room = RoomOf({PlayerOf(1, "LOCAL"), PlayerOf(2, "PEER")});
+    service.Tell([](auto& receiver) { receiver.OnJoinedRoom(); });
+    RunSeconds(0.3F);
+    EXPECT_TRUE(game.Session());
+}
+
+TEST_F(RealtimePlexorTest, ADroppedLinkIsConnectedAgainOnlyOutsideARoom) {
+    RealtimeClient client(service, "ulvaro-duels", std::chrono::milliseconds(1));
+    client.StartClient();
+    service.Tell([](auto& receiver) { receiver.OnConnected(); });
+    DuelRank info;
+    client.FindGame(*RoomInfoSelector::NumericInfo("rank"), info, 2);
+    service.room = RoomOf({PlayerOf(1, "LOCAL")});
+    service.Tell([](auto& receiver) { receiver.OnJoinedRoom(); });
+    service.state = Engine::RealtimeState::Disconnected;
+    std::this_thread::sleep_for(RealtimeClient::kFirstRetry + std::chrono::milliseconds(300));
+    EXPECT_EQ(service.connects, 1) << "connected again while in a room";
+
+    client.SessionLeft();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (service.connects < 2 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(service.connects, 2);
 }

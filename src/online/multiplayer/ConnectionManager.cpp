@@ -5,6 +5,7 @@
 #include "engine/base/Shared.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/services/Network.h"
+#include "online/plexo/PlexoManager.h"
 
 ULVARO_REGISTER(ConnectionManager);
 
@@ -36,7 +37,9 @@ Engine::Network* PlatformNetwork() {
 }  // namespace
 
 void ConnectionManager::WhenCreated() {
-    // The multiplayer package takes the realtime service's id from here once it is in the scene.
+    // Before the package connects, which the session starts.
+    if (realtimeAppId.valueConfigurationItem)
+        PlexoManager::SetRealtimeAppId(realtimeAppId.GetValue<std::string>());
 }
 
 void ConnectionManager::WhenStarted() {
@@ -59,14 +62,17 @@ Engine::Routine ConnectionManager::PollReachability() {
 
 Engine::Routine ConnectionManager::CheckAvailability() {
     for (;;) {
-        std::unique_ptr<Engine::Ping> probe;
-        if (auto* network = PlatformNetwork())
-            probe = network->StartPing(pingIp);
+        // Without a platform network there is nothing to ping, and nothing is reached either.
+        if (PlatformNetwork() == nullptr) {
+            co_await Engine::UnscaledSeconds(pingInterval);
+            continue;
+        }
+        const std::unique_ptr<Engine::Ping> probe = PlatformNetwork()->StartPing(pingIp);
         co_await Engine::UnscaledSeconds(pingInterval);
-        bool answered = probe && probe->IsDone();
+        bool answered = probe->IsDone();
         if (!answered) {
             co_await Engine::UnscaledSeconds(disconnectPingDurationThreshold);
-            answered = probe && probe->IsDone();
+            answered = probe->IsDone();
         }
         if (answered)
             ping = probe->Time();

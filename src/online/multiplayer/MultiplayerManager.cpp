@@ -2,11 +2,16 @@
 
 #include "economy/tickets/TicketManager.h"
 #include "engine/base/Log.h"
+#include "engine/base/Shared.h"
 #include "engine/base/Tracked.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
+#include "engine/services/Realtime.h"
 #include "foundation/core/Timer.h"
 #include "online/backend/BackendManager.h"
+#include "online/multiplayer/DuelPlayer.h"
+#include "online/multiplayer/MultiplayerIdentity.h"
+#include "online/plexo/Plexor.h"
 
 ULVARO_REGISTER(MultiplayerManager);
 
@@ -34,7 +39,16 @@ MultiplayerManager::~MultiplayerManager() = default;
 
 void MultiplayerManager::Initialize() {
     Manager<MultiplayerManager>::Initialize();
+    identity = std::make_shared<MultiplayerIdentity>();
     ticketManager = GetNode().FindBelow<TicketManager>();
+    // The only records that a peer may name.
+    ActionTypes::Register<RemoteMoveAction>();
+    ActionTypes::Register<RemotePowerupAction>();
+    ActionTypes::Register<RemoteDrawPowerupAction>();
+    ActionTypes::Register<SlotPopulateAction>();
+    ActionTypes::Register<RemoteForfeitAction>();
+    ActionTypes::Register<RemoteGameOverRankAction>();
+    ActionTypes::Register<RemoteRematchRequestAction>();
 }
 
 void MultiplayerManager::WhenStarted() {
@@ -47,6 +61,9 @@ void MultiplayerManager::WhenStarted() {
             backend->Auth->AddLoginListener(this);
     }
     Connect();
+    // The package connects to the room service on its own, whatever the session's state.
+    if (Engine::Provided<Engine::RealtimeService>() != nullptr)
+        Plexor::Initialize();
 }
 
 void MultiplayerManager::WhenDestroyed() {
@@ -143,5 +160,9 @@ void MultiplayerManager::OnNotUpdatedClientConfirmed() {
 
 void MultiplayerManager::OnIdentityConfirmed() {
     Engine::Log::Info("Identity confirmed as " + (identity ? identity->Username() : std::string()));
+    if (auto* own = dynamic_cast<MultiplayerIdentity*>(identity.get())) {
+        MatchDuelPlayer match = own->GetMatchIdentity();
+        Plexor::Register(match);
+    }
     SetStatus(MultiplayerStatus::Connected);
 }

@@ -66,7 +66,7 @@ public:
     void OnUpdatedClientConfirmed() override;
     void OnNotUpdatedClientConfirmed() override;
 
-    /// The identity that the session confirms; the session makes its own unless one is set before it starts.
+    /// The identity that the session confirms, made in the first pass; a test may set another.
     void SetIdentity(std::shared_ptr<Identity> value) { identity = std::move(value); }
     Identity* GetIdentity() const { return identity.get(); }
 

@@ -10,6 +10,14 @@ void ActionInfo::Describe(Engine::TypeBuilder<ActionInfo>& type) {
     type.Base<SelfSerializer>();
 }
 
+void ActionInfo::AssertInDefaultAssembly() {
+    const std::string type = GetSerializedType();
+    if (!ActionTypes::Has(type))
+        throw std::logic_error("The record type " + type +
+                               " is not registered as an action record; action record types must be registered with "
+                               "ActionTypes before they are sent");
+}
+
 namespace {
 
 struct Registry {

@@ -13,6 +13,10 @@
 class ActionInfo : public SelfSerializer {
 public:
     static void Describe(Engine::TypeBuilder<ActionInfo>& type);
+
+    /// Throws where the record's type is not one of the action records that peers may name, since no peer could read
+    /// it.
+    void AssertInDefaultAssembly();
 };
 
 /// The base of one action record type, as `Record<T>` is of other records.

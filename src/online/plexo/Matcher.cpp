@@ -1,6 +1,5 @@
 #include "online/plexo/Matcher.h"
 
-#include "foundation/core/Timer.h"
 #include "online/plexo/RealtimeClient.h"
 
 Matcher::~Matcher() {
@@ -9,11 +8,12 @@ Matcher::~Matcher() {
 
 void Matcher::TimeoutIn(float seconds) {
     StopTimeOut();
-    timeoutId = Core::Timer::SavedRun([this] { OnTimeout(); }, seconds);
+    timeoutId = PlexoManager::SavedRun([this] { OnTimeout(); }, seconds);
 }
 
 void Matcher::StopTimeOut() {
-    Core::Timer::Abort(timeoutId);
+    if (!timeoutId.empty())
+        PlexoManager::Abort(timeoutId);
     timeoutId.clear();
 }
 

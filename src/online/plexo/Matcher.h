@@ -2,17 +2,9 @@
 
 #include <string>
 
-class RealtimeClient;
+#include "online/plexo/PlexoManager.h"
 
-/// The condition names with which the package fails its promises.
-struct Fail {
-    static constexpr const char* RoomNotFound = "ROOM_NOT_FOUND";
-    static constexpr const char* PlayerNotFound = "PLAYER_NOT_FOUND";
-    static constexpr const char* TimeOut = "TIME_OUT";
-    static constexpr const char* NoConnection = "NO_CONNECTION";
-    static constexpr const char* JoinRoomAborted = "JOIN_ROOM_ABORTED";
-    static constexpr const char* InvalidResponseType = "INVALID_RESPONSE_TYPE";
-};
+class RealtimeClient;
 
 /// Ends a running game search, at once or after a time-out.
 class Matcher {
@@ -34,7 +26,8 @@ private:
     std::string timeoutId;
 };
 
-/// Ends a search of the realtime service: a room that the search is in, or that still answers it, is left.
+/// Ends a search of the realtime service: a room that the search is in, or that still answers it, is left. It never
+/// times a search out.
 class RealtimeMatcher final : public Matcher {
 public:
     explicit RealtimeMatcher(RealtimeClient& realtimeClient) : realtimeClient(realtimeClient) {}

@@ -1,22 +1,25 @@
 #include "online/plexo/PlexodGame.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/MainThread.h"
-#include "foundation/core/Timer.h"
+#include "engine/reflection/Reflect.h"
+#include "online/plexo/PlexoManager.h"
 
 namespace {
 
-constexpr std::size_t kMaxSyncIdBytes = 32;
-
-Core::Net::Promise<> Sent() {
-    return Core::Net::Promise<>::Instant();
+/// The manager's settings, or their defaults where there is none.
+float WarningSeconds() {
+    return static_cast<float>(PlexoManager::Instance()->syncWarningTimeout);
 }
 
-Core::Net::Promise<> NotSent(std::string message) {
-    return Core::Net::Handler::InstantException<Core::Net::Promise<>>(std::move(message));
+float ExpirySeconds() {
+    return static_cast<float>(PlexoManager::Instance()->syncExpiryTimeout);
 }
 
 }  // namespace
+
+void PlexodGame::Describe(Engine::TypeBuilder<PlexodGame>& type) {
+    type.Base<Expirable>();
+}
 
 PlexodGame::PlexodGame() = default;
 
@@ -25,10 +28,17 @@ PlexodGame::~PlexodGame() {
 }
 
 void PlexodGame::OnMain(std::function<void(PlexodGame&)> work) {
-    Engine::MainThread::Post([alive = alive, this, work = std::move(work)] {
+    PlexoManager::SavedRun([alive = alive, this, work = std::move(work)] {
         if (*alive)
             work(*this);
     });
+}
+
+Core::Net::Promise<> PlexodGame::SendAction(ActionInfo& actionInfo, bool includeSelf) {
+    actionInfo.AssertInDefaultAssembly();
+    Action action = Action::CreateNewAction(actionInfo, static_cast<int>(PlayerIds().size()), LocalId());
+    action.SetReceivers(includeSelf ? PlayerIds() : GetSyncReceivers(LocalId()));
+    return SendActionRelay(action);
 }
 
 std::int64_t PlexodGame::Limit() const {
@@ -45,6 +55,11 @@ std::vector<std::string> PlexodGame::PlayerIds() const {
     return ids;
 }
 
+std::map<std::string, Engine::JsonValue> PlexodGame::Players() const {
+    const std::scoped_lock guard(lock);
+    return players;
+}
+
 std::vector<std::string> PlexodGame::GetSyncReceivers(const std::string& senderId) const {
     std::vector<std::string> ids = PlayerIds();
     std::erase(ids, senderId);
@@ -58,226 +73,139 @@ Engine::JsonValue PlexodGame::PlayerInfo(const std::string& playerId) const {
 }
 
 void PlexodGame::SyncTrackTimeout(const std::string& syncId) {
-    OnMain([syncId](PlexodGame& game) {
-        Core::Timer::Abort(game.warningIds[syncId]);
-        Core::Timer::Abort(game.expiryIds[syncId]);
-        const auto alive = game.alive;
-        PlexodGame* self = &game;
-        game.warningIds[syncId] = Core::Timer::Run(
-            [alive, self, syncId] {
-                if (!*alive)
-                    return;
-                for (const auto& listener : self->syncListeners.Copy())
-                    listener->OnSyncLate(syncId);
-            },
-            kSyncWarningTimeout);
-        game.expiryIds[syncId] = Core::Timer::Run(
-            [alive, self, syncId] {
-                if (!*alive)
-                    return;
-                for (const auto& listener : self->syncListeners.Copy())
-                    listener->OnSyncExpired(syncId);
-            },
-            kSyncExpiryTimeout);
-    });
+    const auto alive = this->alive;
+    const std::string warning = PlexoManager::SavedRun(
+        [alive, this, syncId] {
+            if (*alive)
+                SyncWarning(syncId);
+        },
+        WarningSeconds());
+    const std::string expiry = PlexoManager::SavedRun(
+        [alive, this, syncId] {
+            if (*alive)
+                SyncTimeout(syncId);
+        },
+        ExpirySeconds());
+    WarningIds[syncId] = warning;
+    ExpiryIds[syncId] = expiry;
+    Engine::Log::Info("Timeouts initiated for " + syncId + ", warning: " + warning + ", expiry: " + expiry);
+}
+
+void PlexodGame::SyncWarning(const std::string& syncId) {
+    Engine::Log::Info("Sync late for " + syncId);
+    WarningIds.erase(syncId);
+    OnMain([syncId](PlexodGame& game) { game.TriggerSyncLateListeners(syncId); });
+}
+
+void PlexodGame::SyncTimeout(const std::string& syncId) {
+    ExpiryIds.erase(syncId);
+    OnMain([syncId](PlexodGame& game) { game.TriggerSyncExpiredListeners(syncId); });
 }
 
 void PlexodGame::SyncComplete(const std::string& syncId) {
     OnMain([syncId](PlexodGame& game) {
-        Core::Timer::Abort(game.warningIds[syncId]);
-        Core::Timer::Abort(game.expiryIds[syncId]);
-        game.warningIds.erase(syncId);
-        game.expiryIds.erase(syncId);
-        for (const auto& listener : game.syncListeners.Copy())
-            listener->OnSync(syncId);
+        game.TerminateSyncWarning(syncId);
+        game.TerminateSyncTimeout(syncId);
+        game.TriggerSyncListeners(syncId);
     });
 }
 
-void PlexodGame::TriggerActionPerformed(std::string actionType, std::shared_ptr<ActionInfo> actionInfo,
-                                        std::string providerId) {
-    OnMain([actionType = std::move(actionType), actionInfo = std::move(actionInfo),
-            providerId = std::move(providerId)](PlexodGame& game) {
-        for (const auto& listener : game.actionListeners.Copy())
-            listener->OnActionPerformed(actionType, actionInfo, providerId);
-    });
-}
-
-void PlexodGame::TriggerPlayerAdded(std::string playerId) {
-    OnMain([playerId = std::move(playerId)](PlexodGame& game) {
-        for (const auto& listener : game.playerListeners.Copy())
-            listener->OnPlayerAdded(playerId);
-    });
-}
-
-void PlexodGame::TriggerPlayerRemoved(std::string playerId) {
-    OnMain([playerId = std::move(playerId)](PlexodGame& game) {
-        for (const auto& listener : game.playerListeners.Copy())
-            listener->OnPlayerRemoved(playerId);
-    });
-}
-
-RealtimePlexodGame::RealtimePlexodGame(Engine::RealtimeService& service) : service(&service) {
-    service.AddCallbacks(*this);
-    registered = true;
-}
-
-RealtimePlexodGame::~RealtimePlexodGame() {
-    if (registered)
-        service->RemoveCallbacks(*this);
-}
-
-bool RealtimePlexodGame::IsKnownSyncId(const std::string& id) {
-    if (id == "Populate" || id == "PopulateComplete" || id == "Rematch" || id == "TimeTurn")
-        return true;
-    // The per-turn barrier: "TimeTurn#" and the turn's number.
-    if (!id.starts_with("TimeTurn#") || id.size() == 9 || id.size() > 16)
-        return false;
-    return std::ranges::all_of(id.substr(9), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-void RealtimePlexodGame::BuildFromRoom(const Engine::RealtimeRoom& room) {
-    {
-        const std::scoped_lock guard(lock);
-        limit = room.maxPlayers;
-        localId = room.players.contains(room.localActor) ? room.players.at(room.localActor).userId : "";
-        if (localId.empty())
-            localId = service->UserId();
-        for (const auto& [actor, player] : room.players)
-            AddPlayer(player);
-    }
-}
-
-void RealtimePlexodGame::AddPlayer(const Engine::RealtimePlayer& player) {
-    const Engine::JsonValue* info = player.props.Find("PlayerInfo");
-    if (!info || !info->IsObject()) {
-        Engine::Log::Warning("A player of the room published no PlayerInfo, and is not added");
+void PlexodGame::TerminateSyncWarning(const std::string& syncId) {
+    Engine::Log::Info("Got command to terminate " + syncId + " warning");
+    const auto found = WarningIds.find(syncId);
+    if (found == WarningIds.end()) {
+        Engine::Log::Info("Warning ids don't contain " + syncId);
         return;
     }
-    if (player.userId.empty() || players.contains(player.userId))
+    PlexoManager::Abort(found->second);
+    WarningIds.erase(found);
+    Engine::Log::Info("Aborted and removed " + syncId);
+}
+
+void PlexodGame::TerminateSyncTimeout(const std::string& syncId) {
+    const auto found = ExpiryIds.find(syncId);
+    if (found == ExpiryIds.end())
         return;
-    Engine::JsonValue entry = *info;
-    entry.Set("Index", player.actor);
-    players[player.userId] = std::move(entry);
-    actors[player.actor] = player.userId;
+    PlexoManager::Abort(found->second);
+    ExpiryIds.erase(found);
 }
 
-std::string RealtimePlexodGame::LocalId() const {
-    const std::scoped_lock guard(lock);
-    return localId;
-}
-
-std::string RealtimePlexodGame::UserOf(int actor) const {
-    const auto found = actors.find(actor);
-    return found == actors.end() ? "" : found->second;
-}
-
-Core::Net::Promise<> RealtimePlexodGame::SendActionRelay(const Action& action) {
-    if (!ActionTypes::Has(action.actionInfoType))
-        return NotSent("");
-    return service->RaiseEvent(CUSTOM_EVENT_CODE, action.Serialize()) ? Sent() : NotSent("");
-}
-
-bool RealtimePlexodGame::Arrive(const std::string& id, const std::string& playerId) {
-    auto entry = waitingSyncs.find(id);
-    if (entry == waitingSyncs.end()) {
-        std::set<std::string> others;
-        for (const auto& [other, info] : players) {
-            if (other != playerId)
-                others.insert(other);
-        }
-        if (others.empty())
-            return true;
-        waitingSyncs[id] = std::move(others);
-        return false;
-    }
-    entry->second.erase(playerId);
-    if (!entry->second.empty())
-        return false;
-    waitingSyncs.erase(entry);
-    return true;
-}
-
-Core::Net::Promise<> RealtimePlexodGame::Sync(const std::string& id) {
-    bool complete = false;
-    {
-        const std::scoped_lock guard(lock);
-        complete = Arrive(id, localId);
-    }
-    SyncTrackTimeout(id);
-    const bool sent = service->RaiseEvent(SYNC_CODE, id);
-    if (complete)
-        SyncComplete(id);
-    return sent ? Sent() : NotSent("Failed to send sync");
-}
-
-Core::Net::Promise<> RealtimePlexodGame::Leave() {
-    const bool sent = service->LeaveRoom();
-    if (registered) {
-        service->RemoveCallbacks(*this);
-        registered = false;
-    }
-    return sent ? Sent() : NotSent("Failed to leave");
-}
-
-void RealtimePlexodGame::OnEvent(int code, int sender, const Engine::JsonValue& content) {
-    std::string senderId;
-    {
-        const std::scoped_lock guard(lock);
-        senderId = UserOf(sender);
-    }
-    if (senderId.empty()) {
-        Engine::Log::Warning("Dropped an event from no player of the game");
+void PlexodGame::AddTyped(const std::string& type, Engine::Ref<TypedActionListener> listener) {
+    if (typedActionListeners.ContainsKey(type) && std::ranges::count(typedActionListeners[type], listener) > 0)
         return;
-    }
-    if (code == CUSTOM_EVENT_CODE) {
-        try {
-            const Action action = Action::Parse(content);
-            if (action.provider != senderId)
-                throw std::invalid_argument("The action names another player as its sender");
-            std::shared_ptr<ActionInfo> record = ActionTypes::Create(action.actionInfoType, action.actionInfo);
-            TriggerActionPerformed(action.actionInfoType, std::move(record), senderId);
-        } catch (const std::exception& refused) {
-            Engine::Log::Warning(std::string("Dropped an action: ") + refused.what());
-        }
-        return;
-    }
-    if (code == SYNC_CODE) {
-        if (!content.IsText() || content.AsText().size() > kMaxSyncIdBytes || !IsKnownSyncId(content.AsText())) {
-            Engine::Log::Warning("Dropped a sync of an id the game does not use");
-            return;
-        }
-        bool complete = false;
-        {
-            const std::scoped_lock guard(lock);
-            complete = Arrive(content.AsText(), senderId);
-        }
-        if (complete)
-            SyncComplete(content.AsText());
-    }
+    typedActionListeners.AddTo(type, listener);
 }
 
-void RealtimePlexodGame::OnPlayerEntered(const Engine::RealtimePlayer& player) {
-    Engine::Log::Info("Player " + player.userId + " entered room");
-    bool added = false;
-    {
-        const std::scoped_lock guard(lock);
-        const std::size_t before = players.size();
-        AddPlayer(player);
-        added = players.size() > before;
-    }
-    if (added)
-        TriggerPlayerAdded(player.userId);
+void PlexodGame::RemoveTyped(const std::string& type, Engine::Ref<TypedActionListener> listener) {
+    if (typedActionListeners.ContainsKey(type))
+        typedActionListeners.RemoveFrom(type, listener);
 }
 
-void RealtimePlexodGame::OnPlayerLeft(int actor) {
-    std::string userId;
-    {
-        const std::scoped_lock guard(lock);
-        userId = UserOf(actor);
-        if (userId.empty())
-            return;
-        players.erase(userId);
-        actors.erase(actor);
+void PlexodGame::TriggerActionPerformedListeners(const std::string& type, const std::shared_ptr<ActionInfo>& actionInfo,
+                                                 const std::string& provider) {
+    if (typedActionListeners.ContainsKey(type)) {
+        for (const auto& listener : std::vector(typedActionListeners[type])) {
+            if (TypedActionListener* typed = listener.Get())
+                typed->Performed(actionInfo, provider);
+        }
     }
-    TriggerPlayerRemoved(userId);
+    for (const auto& listener : actionListeners.Copy())
+        listener->OnActionPerformed(type, actionInfo, provider);
+}
+
+void PlexodGame::TriggerActionSyncedListeners(const std::string& type, const std::shared_ptr<ActionInfo>& actionInfo,
+                                              const std::string& provider) {
+    if (typedActionListeners.ContainsKey(type)) {
+        for (const auto& listener : std::vector(typedActionListeners[type])) {
+            if (TypedActionListener* typed = listener.Get())
+                typed->Synced(actionInfo, provider);
+        }
+    }
+    for (const auto& listener : actionListeners.Copy())
+        listener->OnActionSynced(type, actionInfo, provider);
+}
+
+void PlexodGame::TriggerSyncListeners(const std::string& syncId) {
+    for (const auto& listener : syncListeners.Copy())
+        listener->OnSync(syncId);
+}
+
+void PlexodGame::TriggerSyncLateListeners(const std::string& syncId) {
+    for (const auto& listener : syncListeners.Copy())
+        listener->OnSyncLate(syncId);
+}
+
+void PlexodGame::TriggerSyncExpiredListeners(const std::string& syncId) {
+    for (const auto& listener : syncListeners.Copy())
+        listener->OnSyncExpired(syncId);
+}
+
+void PlexodGame::TriggerPlayerAddedListeners(const std::string& playerId) {
+    for (const auto& listener : playerListeners.Copy())
+        listener->OnPlayerAdded(playerId);
+}
+
+void PlexodGame::TriggerPlayerRemovedListeners(const std::string& playerId) {
+    for (const auto& listener : playerListeners.Copy())
+        listener->OnPlayerRemoved(playerId);
+}
+
+void PlexodGame::TriggerGameInfoUpdatedListeners(const std::string& name, const Engine::JsonValue& data) {
+    for (const auto& listener : gameInfoListeners.Copy())
+        listener->OnGameInfoUpdated(name, data);
+}
+
+void PlexodGame::TriggerReconnectingListeners() {
+    for (const auto& listener : reconnectListeners.Copy())
+        listener->OnReconnecting();
+}
+
+void PlexodGame::TriggerReconnectedListeners() {
+    for (const auto& listener : reconnectListeners.Copy())
+        listener->OnReconnected();
+}
+
+void PlexodGame::TriggerReconnectingFailedListeners() {
+    for (const auto& listener : reconnectListeners.Copy())
+        listener->OnReconnectingFailed();
 }

@@ -3,27 +3,57 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/base/Listeners.h"
 #include "engine/base/Tracked.h"
-#include "engine/services/Realtime.h"
+#include "foundation/core/MultiDictionary.h"
 #include "foundation/core/Promise.h"
 #include "online/plexo/Action.h"
+#include "online/plexo/Expirable.h"
 
-/// The session of one online game between the players of a room: sends action records, runs named sync barriers with
-/// their late and expired timers, and tells its listeners of actions, syncs and players. Every listener is told on the
-/// main thread, in the order things arrived, through one queue.
-class PlexodGame : public Engine::Tracked {
+/// The session of one online game between the players of a room: knows the game's id, its limit and the players
+/// present, sends action records to the others, runs named sync barriers with their late and expired timers, and tells
+/// its listeners of actions, syncs and players. Every listener is told on the main thread, through the one queue of
+/// `PlexoManager::SavedRun`, so they hear things in the order they arrived. It is a record with an expiry, but never
+/// travels.
+///
+/// Listeners are `Engine::Tracked` objects too, held weakly, and are changed on the main thread only.
+class PlexodGame : public Expirable, public Engine::Tracked {
 public:
-    /// A listener is an `Engine::Tracked` object too, which is held weakly.
     class ActionPerformedListener {
     public:
         virtual ~ActionPerformedListener() = default;
         virtual void OnActionPerformed(const std::string& actionType, const std::shared_ptr<ActionInfo>& actionInfo,
                                        const std::string& providerId) = 0;
+        virtual void OnActionSynced(const std::string& /*actionType*/,
+                                    const std::shared_ptr<ActionInfo>& /*actionInfo*/,
+                                    const std::string& /*providerId*/) {}
+    };
+    /// What the typed listeners of every record type share.
+    class TypedActionListener {
+    public:
+        virtual ~TypedActionListener() = default;
+        virtual void Performed(const std::shared_ptr<ActionInfo>& actionInfo, const std::string& providerId) = 0;
+        virtual void Synced(const std::shared_ptr<ActionInfo>& actionInfo, const std::string& providerId) = 0;
+    };
+    /// Hears the actions of one record type only.
+    template <class A>
+    class ActionPerformedListenerOf : public TypedActionListener {
+    public:
+        virtual void OnActionPerformed(const A& actionInfo, const std::string& providerId) = 0;
+        virtual void OnActionSynced(const A& /*actionInfo*/, const std::string& /*providerId*/) {}
+
+    private:
+        void Performed(const std::shared_ptr<ActionInfo>& actionInfo, const std::string& providerId) final {
+            if (const auto* record = dynamic_cast<const A*>(actionInfo.get()))
+                OnActionPerformed(*record, providerId);
+        }
+        void Synced(const std::shared_ptr<ActionInfo>& actionInfo, const std::string& providerId) final {
+            if (const auto* record = dynamic_cast<const A*>(actionInfo.get()))
+                OnActionSynced(*record, providerId);
+        }
     };
     class SyncListener {
     public:
@@ -38,54 +68,112 @@ public:
         virtual void OnPlayerAdded(const std::string& playerId) = 0;
         virtual void OnPlayerRemoved(const std::string& playerId) = 0;
     };
+    class GameInfoUpdatedListener {
+    public:
+        virtual ~GameInfoUpdatedListener() = default;
+        virtual void OnGameInfoUpdated(const std::string& gameInfoName, const Engine::JsonValue& gameInfoData) = 0;
+    };
+    class ReconnectListener {
+    public:
+        virtual ~ReconnectListener() = default;
+        virtual void OnReconnecting() = 0;
+        virtual void OnReconnected() = 0;
+        virtual void OnReconnectingFailed() = 0;
+    };
 
-    /// Seconds after which an unfinished barrier is late, and after which it has expired.
-    static constexpr float kSyncWarningTimeout = 1;
-    static constexpr float kSyncExpiryTimeout = 10;
+    static void Describe(Engine::TypeBuilder<PlexodGame>& type);
 
     PlexodGame();
     ~PlexodGame() override;
+    PlexodGame(const PlexodGame&) = delete;
+    PlexodGame& operator=(const PlexodGame&) = delete;
 
-    /// Wraps the record in an envelope from the local player to the others, and sends it.
-    template <class T>
-    Core::Net::Promise<> SendAction(T& actionInfo) {
-        Action action = Action::CreateNewAction(actionInfo, static_cast<int>(PlayerIds().size()), LocalId());
-        action.SetReceivers(GetSyncReceivers(LocalId()));
-        return SendActionRelay(action);
-    }
+    /// A new game for `limit` players under a new game id, in a room of its own; and joining the game of an id. Both
+    /// go to the realtime binding.
+    static Core::Net::Promise<std::shared_ptr<PlexodGame>> BeginGame(std::int64_t limit);
+    static Core::Net::Promise<std::shared_ptr<PlexodGame>> ConnectToGame(const std::string& gameId);
+
+    /// Wraps the record in an envelope from the local player to the others, or to everyone with `includeSelf`, and
+    /// sends it. Throws for a record type that is no registered action.
+    Core::Net::Promise<> SendAction(ActionInfo& actionInfo, bool includeSelf = false);
+
+    /// The named game info as it is now, or null.
+    virtual Engine::JsonValue GetLiveGameInfo(const std::string& gameInfoName) = 0;
+    virtual Core::Net::Promise<Engine::JsonValue> GetGameInfo(const std::string& gameInfoName) = 0;
+    virtual Core::Net::Promise<> UpdateGameInfo(const std::string& gameInfoName, const Engine::JsonValue& gameInfo) = 0;
+    virtual void StopLiveGameInfo(const std::string& gameInfoName) = 0;
+    /// Marks the local player as arrived at barrier `id`; the barrier completes once every player present has.
     virtual Core::Net::Promise<> Sync(const std::string& id) = 0;
     virtual Core::Net::Promise<> Leave() = 0;
+    virtual void Terminate() = 0;
 
     void AddActionPerformedListener(Engine::Ref<ActionPerformedListener> listener) { actionListeners.Add(listener); }
     void RemoveActionPerformedListener(Engine::Ref<ActionPerformedListener> listener) {
         actionListeners.Remove(listener);
     }
+    /// Under the type name of `A`; once only.
+    template <class A>
+    void AddActionPerformedListener(Engine::Ref<ActionPerformedListenerOf<A>> listener) {
+        AddTyped(Engine::TypeOf<A>().name, Engine::Ref<TypedActionListener>(listener));
+    }
+    template <class A>
+    void RemoveActionPerformedListener(Engine::Ref<ActionPerformedListenerOf<A>> listener) {
+        RemoveTyped(Engine::TypeOf<A>().name, Engine::Ref<TypedActionListener>(listener));
+    }
     void AddSyncListener(Engine::Ref<SyncListener> listener) { syncListeners.Add(listener); }
     void RemoveSyncListener(Engine::Ref<SyncListener> listener) { syncListeners.Remove(listener); }
-    void AddPlayerListener(Engine::Ref<PlayerListener> listener) { playerListeners.Add(listener); }
-    void RemovePlayerListener(Engine::Ref<PlayerListener> listener) { playerListeners.Remove(listener); }
+    void AddPlayerAddedListener(Engine::Ref<PlayerListener> listener) { playerListeners.Add(listener); }
+    void RemovePlayerAddedListener(Engine::Ref<PlayerListener> listener) { playerListeners.Remove(listener); }
+    void AddGameInfoUpdatedListener(Engine::Ref<GameInfoUpdatedListener> listener) { gameInfoListeners.Add(listener); }
+    void RemoveGameInfoUpdatedListener(Engine::Ref<GameInfoUpdatedListener> listener) {
+        gameInfoListeners.Remove(listener);
+    }
+    void AddReconnectListener(Engine::Ref<ReconnectListener> listener) { reconnectListeners.Add(listener); }
+    void RemoveReconnectListener(Engine::Ref<ReconnectListener> listener) { reconnectListeners.Remove(listener); }
+
+    /// Each calls its listeners at once, in the order they were added, over a copy of the list; main thread only.
+    void TriggerActionPerformedListeners(const std::string& type, const std::shared_ptr<ActionInfo>& actionInfo,
+                                         const std::string& provider);
+    void TriggerActionSyncedListeners(const std::string& type, const std::shared_ptr<ActionInfo>& actionInfo,
+                                      const std::string& provider);
+    void TriggerSyncListeners(const std::string& syncId);
+    void TriggerSyncLateListeners(const std::string& syncId);
+    void TriggerSyncExpiredListeners(const std::string& syncId);
+    void TriggerPlayerAddedListeners(const std::string& playerId);
+    void TriggerPlayerRemovedListeners(const std::string& playerId);
+    void TriggerGameInfoUpdatedListeners(const std::string& name, const Engine::JsonValue& data);
+    void TriggerReconnectingListeners();
+    void TriggerReconnectedListeners();
+    void TriggerReconnectingFailedListeners();
 
     std::int64_t Limit() const;
     /// The ids of the players present.
     std::vector<std::string> PlayerIds() const;
+    /// Every player present: id to published record, with "Index" added.
+    std::map<std::string, Engine::JsonValue> Players() const;
     /// Every player but `senderId`.
     std::vector<std::string> GetSyncReceivers(const std::string& senderId) const;
     /// A player's published record with "Index" added, or null.
     Engine::JsonValue PlayerInfo(const std::string& playerId) const;
     virtual std::string LocalId() const = 0;
 
+    /// The players in the room when the session was built.
+    int PlayerCount = 0;
     std::string Id;
+    /// Per barrier, the pending late and expiry runs; main thread only.
+    std::map<std::string, std::string> WarningIds;
+    std::map<std::string, std::string> ExpiryIds;
 
 protected:
+    Engine::Value View() override { return Engine::Value::Of(*this); }
+    /// Carries the serialized envelope to every other player.
     virtual Core::Net::Promise<> SendActionRelay(const Action& action) = 0;
-    /// Starts the late and expiry timers of a barrier; on the main thread.
+    /// Starts the late and expiry timers of a barrier that this device has arrived at; main thread only.
     void SyncTrackTimeout(const std::string& syncId);
     /// Ends a barrier, from any thread: the timers stop and the listeners hear of it on the main thread.
     void SyncComplete(const std::string& syncId);
-    /// Hands an action to the listeners on the main thread.
-    void TriggerActionPerformed(std::string actionType, std::shared_ptr<ActionInfo> actionInfo, std::string providerId);
-    void TriggerPlayerAdded(std::string playerId);
-    void TriggerPlayerRemoved(std::string playerId);
+    /// Runs `work` on the main thread in the order handed, while this session still exists; from any thread.
+    void OnMain(std::function<void(PlexodGame&)> work);
 
     /// Guards the player table and the waiting barriers, which the service's thread changes too.
     mutable std::mutex lock;
@@ -93,55 +181,18 @@ protected:
     std::map<std::string, Engine::JsonValue> players;
 
 private:
-    /// Runs `work` on the main thread while this session still exists.
-    void OnMain(std::function<void(PlexodGame&)> work);
+    void SyncWarning(const std::string& syncId);
+    void SyncTimeout(const std::string& syncId);
+    void TerminateSyncWarning(const std::string& syncId);
+    void TerminateSyncTimeout(const std::string& syncId);
+    void AddTyped(const std::string& type, Engine::Ref<TypedActionListener> listener);
+    void RemoveTyped(const std::string& type, Engine::Ref<TypedActionListener> listener);
 
+    Core::MultiDictionary<std::string, Engine::Ref<TypedActionListener>> typedActionListeners;
     Engine::Listeners<ActionPerformedListener> actionListeners;
     Engine::Listeners<SyncListener> syncListeners;
     Engine::Listeners<PlayerListener> playerListeners;
-    std::map<std::string, std::string> warningIds;
-    std::map<std::string, std::string> expiryIds;
+    Engine::Listeners<GameInfoUpdatedListener> gameInfoListeners;
+    Engine::Listeners<ReconnectListener> reconnectListeners;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-};
-
-/// A synced game over one room of the realtime service: actions go as event 10, sync ids as event 11. The sender of
-/// an event is the player whom the service's stamp names, never what the event says of itself; an action whose
-/// envelope names another sender, names a record type that is no action, or does not read is dropped and logged, and
-/// so is a sync id that the game does not use.
-class RealtimePlexodGame final : public PlexodGame, public Engine::RealtimeCallbacks {
-public:
-    static constexpr int CUSTOM_EVENT_CODE = 10;
-    static constexpr int SYNC_CODE = 11;
-
-    /// Registers for the service's callbacks until `Leave`.
-    explicit RealtimePlexodGame(Engine::RealtimeService& service);
-    ~RealtimePlexodGame() override;
-
-    /// The sync ids that a peer may send; a per-turn id may follow "TimeTurn" after a '#'.
-    static bool IsKnownSyncId(const std::string& id);
-
-    void BuildFromRoom(const Engine::RealtimeRoom& room);
-    Core::Net::Promise<> Sync(const std::string& id) override;
-    Core::Net::Promise<> Leave() override;
-    std::string LocalId() const override;
-
-    void OnEvent(int code, int sender, const Engine::JsonValue& content) override;
-    void OnPlayerEntered(const Engine::RealtimePlayer& player) override;
-    void OnPlayerLeft(int actor) override;
-
-protected:
-    Core::Net::Promise<> SendActionRelay(const Action& action) override;
-
-private:
-    /// Under the lock.
-    void AddPlayer(const Engine::RealtimePlayer& player);
-    std::string UserOf(int actor) const;
-    /// Takes `playerId` off the barrier, creating it with `others` first; gives whether the barrier is now complete.
-    bool Arrive(const std::string& id, const std::string& playerId);
-
-    Engine::RealtimeService* service;
-    std::string localId;
-    std::map<int, std::string> actors;
-    std::map<std::string, std::set<std::string>> waitingSyncs;
-    bool registered = false;
 };

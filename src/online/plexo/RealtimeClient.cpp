@@ -3,6 +3,7 @@
 #include <random>
 
 #include "engine/base/Log.h"
+#include "online/plexo/PlexoAuth.h"
 
 namespace {
 
@@ -43,6 +44,12 @@ Core::Net::Promise<> RealtimeClient::StartClient() {
     service->SetStateListener(
         [this](Engine::RealtimeState previous, Engine::RealtimeState next) { OnStateChange(previous, next); });
     const bool sent = service->Connect({.appId = appId, .appVersion = kAppVersion, .region = kRegion});
+    {
+        const std::scoped_lock lock(mutex);
+        wantConnection = true;
+        retryWait = kFirstRetry;
+        nextAttempt = std::chrono::steady_clock::now() + retryWait;
+    }
     if (!loop.joinable())
         loop = std::jthread([this](const std::stop_token& stop) { Loop(stop); });
     if (!sent)
@@ -56,11 +63,35 @@ void RealtimeClient::Loop(const std::stop_token& stop) {
     while (!stop.stop_requested()) {
         try {
             service->Service();
+            const std::scoped_lock lock(mutex);
+            Reconnect();
         } catch (const std::exception& failure) {
             Engine::Log::Error(std::string("The realtime loop caught: ") + failure.what());
         }
         std::this_thread::sleep_for(interval);
     }
+}
+
+void RealtimeClient::Reconnect() {
+    if (!wantConnection || inRoom || service->State() != Engine::RealtimeState::Disconnected)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextAttempt)
+        return;
+    retryWait = std::min<std::chrono::steady_clock::duration>(retryWait * 2, kLongestRetry);
+    nextAttempt = now + retryWait;
+    Engine::Log::Info("Connecting to the room service again");
+    service->Connect({.appId = appId, .appVersion = kAppVersion, .region = kRegion});
+}
+
+void RealtimeClient::SetAuth(std::shared_ptr<PlexoAuth> newAuth) {
+    const std::scoped_lock lock(mutex);
+    auth = std::move(newAuth);
+}
+
+void RealtimeClient::SessionLeft() {
+    const std::scoped_lock lock(mutex);
+    inRoom = false;
 }
 
 void RealtimeClient::OnStateChange(Engine::RealtimeState previous, Engine::RealtimeState next) {
@@ -128,12 +159,15 @@ RealtimeClient::RoomPromise RealtimeClient::FindGame(const RoomInfoSelector& sel
     Engine::Log::Info("Filter: " + filter);
     PublishPlayerInfo();
     RoomPromise promise;
-    {
-        const std::scoped_lock lock(mutex);
-        findGamePromise = promise;
-        findAborted = false;
+    const std::scoped_lock lock(mutex);
+    findGamePromise = promise;
+    if (abortedAnswers > 0) {
+        // The room of the search given up is left first, and the service takes one room to a link.
+        deferredSearch = Search{filter, std::move(options)};
+    } else {
+        deferredSearch.reset();
+        service->JoinRandomOrCreate(kLobby, filter, options);
     }
-    service->JoinRandomOrCreate(kLobby, filter, options);
     return promise;
 }
 
@@ -180,8 +214,13 @@ void RealtimeClient::AbortFind() {
     const std::scoped_lock lock(mutex);
     if (findGamePromise) {
         findGamePromise.reset();
-        findAborted = true;
+        if (deferredSearch) {
+            deferredSearch.reset();
+        } else {
+            ++abortedAnswers;
+        }
     }
+    inRoom = false;
     if (service->State() == Engine::RealtimeState::Joined)
         service->LeaveRoom();
 }
@@ -189,6 +228,13 @@ void RealtimeClient::AbortFind() {
 void RealtimeClient::OnConnected() {
     const std::scoped_lock lock(mutex);
     uid = service->UserId();
+    retryWait = kFirstRetry;
+    nextAttempt = std::chrono::steady_clock::now() + retryWait;
+    // A new link has no room, and nothing that was asked on the old one will be answered.
+    abortedAnswers = 0;
+    inRoom = false;
+    if (auth)
+        auth->SetUid(uid);
     if (connectedPromise) {
         connectedPromise->Call();
         connectedPromise.reset();
@@ -198,6 +244,7 @@ void RealtimeClient::OnConnected() {
 void RealtimeClient::OnCreatedRoom() {
     const std::scoped_lock lock(mutex);
     if (createRoomPromise) {
+        inRoom = true;
         if (const auto room = service->CurrentRoom())
             createRoomPromise->Call(*room);
         createRoomPromise.reset();
@@ -220,26 +267,38 @@ void RealtimeClient::OnJoinedRoom() {
     if (!room)
         return;
     if (joinRoomPromise) {
+        inRoom = true;
         joinRoomPromise->Call(*room);
         joinRoomPromise.reset();
-    } else if (findGamePromise) {
-        findGamePromise->Call(*room);
-        findGamePromise.reset();
-    } else if (findAborted) {
+    } else if (abortedAnswers > 0) {
         // The answer to a search that was given up: the room is left at once, and nothing starts in it.
-        findAborted = false;
+        --abortedAnswers;
         Engine::Log::Info("Left the room of a search that was given up");
         service->LeaveRoom();
+        SendDeferredSearch();
+    } else if (findGamePromise) {
+        inRoom = true;
+        findGamePromise->Call(*room);
+        findGamePromise.reset();
+    }
+}
+
+void RealtimeClient::SendDeferredSearch() {
+    if (abortedAnswers == 0 && deferredSearch) {
+        service->JoinRandomOrCreate(kLobby, deferredSearch->filter, deferredSearch->options);
+        deferredSearch.reset();
     }
 }
 
 void RealtimeClient::FailJoin(const std::string& log, const std::string& message) {
     const std::scoped_lock lock(mutex);
     Engine::Log::Info(log + message);
-    findAborted = false;
     if (joinRoomPromise) {
         joinRoomPromise->CallException(message);
         joinRoomPromise.reset();
+    } else if (abortedAnswers > 0) {
+        --abortedAnswers;
+        SendDeferredSearch();
     } else if (findGamePromise) {
         findGamePromise->CallException(message);
         findGamePromise.reset();
@@ -256,4 +315,6 @@ void RealtimeClient::OnJoinRandomFailed(int, const std::string& message) {
 
 void RealtimeClient::OnLeftRoom() {
     Engine::Log::Info("Left room");
+    const std::scoped_lock lock(mutex);
+    inRoom = false;
 }

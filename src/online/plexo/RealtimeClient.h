@@ -12,13 +12,17 @@
 #include "online/plexo/RoomInfoSelector.h"
 #include "online/plexo/SelfSerializer.h"
 
+class PlexoAuth;
+
 /// The package's one connection to the realtime room service: connects with the game's application id, keeps the
 /// service running on a loop thread of its own, searches the lobby "duelGames" with a filter made from a selector
 /// chain and makes a room where none matches, publishes the local player's info as "PlayerInfo", and turns the
 /// service's answers about rooms into promises, whose callbacks run on the main thread.
 ///
 /// The loop thread stops and is joined when the client goes, after it has left its room and disconnected, so that a
-/// second client never runs beside a forgotten one.
+/// second client never runs beside a forgotten one. A link that drops while the client is in no room is connected
+/// again, after 1 s and then twice as long each time up to 30 s; inside a room it is not, since the room's order could
+/// not be kept across two links. Once the game leaves that room, the client connects again.
 class RealtimeClient final : public Engine::RealtimeCallbacks {
 public:
     using RoomPromise = Core::Net::Promise<Engine::RealtimeRoom>;
@@ -43,8 +47,13 @@ public:
     RoomPromise FindGame(const RoomInfoSelector& selector, SelfSerializer& roomInfo, int limit);
     RoomPromise CreateRoom(const std::string& id, int limit);
     RoomPromise JoinRoom(const std::string& id);
-    /// Forgets the pending search; a room that still answers it is left at once.
+    /// Forgets the pending search; a room that still answers it is left at once, and a search made meanwhile goes out
+    /// once that room is left.
     void AbortFind();
+    /// Told by a synced game that has left its room, or given it up after the link dropped.
+    void SessionLeft();
+    /// Where the user id goes once the service gives one.
+    void SetAuth(std::shared_ptr<PlexoAuth> auth);
 
     /// The record that the local player publishes under "PlayerInfo".
     void SetPlayerInfo(Engine::JsonValue info);
@@ -65,11 +74,23 @@ public:
     void OnJoinRandomFailed(int code, const std::string& message) override;
     void OnLeftRoom() override;
 
+    /// The first wait before connecting again, and the longest.
+    static constexpr std::chrono::seconds kFirstRetry{1};
+    static constexpr std::chrono::seconds kLongestRetry{30};
+
 private:
+    struct Search {
+        std::string filter;
+        Engine::RealtimeRoomOptions options;
+    };
+
     void Loop(const std::stop_token& stop);
     void OnStateChange(Engine::RealtimeState previous, Engine::RealtimeState next);
     void FailJoin(const std::string& log, const std::string& message);
     void PublishPlayerInfo();
+    /// Under the mutex.
+    void Reconnect();
+    void SendDeferredSearch();
 
     Engine::RealtimeService* service;
     std::string appId;
@@ -79,7 +100,14 @@ private:
     std::optional<RoomPromise> createRoomPromise;
     std::optional<RoomPromise> joinRoomPromise;
     std::optional<RoomPromise> findGamePromise;
-    bool findAborted = false;
+    /// Answers still to come to searches that were given up; each is dropped, and a room it gives is left.
+    int abortedAnswers = 0;
+    std::optional<Search> deferredSearch;
+    bool inRoom = false;
+    bool wantConnection = false;
+    std::chrono::steady_clock::duration retryWait = kFirstRetry;
+    std::chrono::steady_clock::time_point nextAttempt;
+    std::shared_ptr<PlexoAuth> auth;
     std::string uid;
     Engine::JsonValue playerInfo = Engine::JsonValue::MakeObject();
     std::map<std::string, std::string> sqlColumnLookup;

@@ -5,10 +5,14 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "online/plexo/Expirable.h"
+
 namespace {
 
 using Engine::JsonValue;
 using Engine::Kind;
+
+constexpr std::string_view kTimeCreated = "timeCreated";
 
 /// What a nested record's address is, as the record base, where its type is one.
 SelfSerializer* AsRecord(Engine::Value value) {
@@ -178,7 +182,14 @@ JsonValue SelfSerializer::Serialize(Helpers helpers) {
         const std::string key = OptimizerBase::Lookup(self.GetType(), field->name);
         const auto helper = std::ranges::find_if(
             helpers, [&](SerializationHelper* each) { return each->ShouldHelpSerialize(*field, value); });
-        serialized.Set(key, helper != helpers.end() ? (*helper)->Serialize(*field, value) : ToJson(value));
+        if (helper != helpers.end()) {
+            serialized.Set(key, (*helper)->Serialize(*field, value));
+        } else if (field->name == kTimeCreated && !AsRecord(value)) {
+            // The database stamps a record with its own clock when it stores it, whatever the record holds.
+            serialized.Set(key, Expirable::ServerTimestamp());
+        } else {
+            serialized.Set(key, ToJson(value));
+        }
     }
     return serialized;
 }

@@ -30,6 +30,7 @@ public:
     template <class T>
     static std::vector<std::string> Convert(const std::vector<Engine::Ref<T>>& objects) {
         std::vector<std::string> texts;
+        texts.reserve(objects.size());
         for (const Engine::Ref<T>& object : objects) {
             texts.push_back(GetId(object));
         }
@@ -39,6 +40,7 @@ public:
     template <class T>
     static std::vector<Engine::Ref<T>> Deconvert(const std::vector<std::string>& texts) {
         std::vector<Engine::Ref<T>> objects;
+        objects.reserve(texts.size());
         for (const std::string& text : texts) {
             objects.push_back(Get<T>(text));
         }

@@ -71,6 +71,8 @@ CREATE TABLE IF NOT EXISTS user_data (
     PRIMARY KEY (player_id, key)
 );
 CREATE TABLE IF NOT EXISTS title_data (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+-- A new store lets every build of the game play online until an operator raises the least version.
+INSERT INTO title_data (key, value) VALUES ('minVersionAndroid', '0.1.0') ON CONFLICT (key) DO NOTHING;
 CREATE TABLE IF NOT EXISTS player_event (
     player_id TEXT COLLATE "C" NOT NULL REFERENCES player (id),
     name TEXT NOT NULL,

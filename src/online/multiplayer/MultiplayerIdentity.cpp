@@ -1,0 +1,140 @@
+#include "online/multiplayer/MultiplayerIdentity.h"
+
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/base/Shared.h"
+#include "engine/services/GameServices.h"
+#include "online/backend/BackendManager.h"
+#include "online/backend/BackendPlayer.h"
+#include "online/plexo/Plexor.h"
+#include "profile/player/CharacterManager.h"
+#include "profile/player/PlayerProfile.h"
+
+namespace {
+
+BackendPlayer* Backend() {
+    const auto manager = BackendManager::Instance();
+    return manager ? manager->Player.get() : nullptr;
+}
+
+std::string BackendId() {
+    const auto manager = BackendManager::Instance();
+    return manager && manager->Auth ? manager->Auth->BackendId : std::string();
+}
+
+}  // namespace
+
+void MultiplayerIdentity::SynchronizeIdentity() {
+    const auto migration = LegacyDatabaseMigrationManager::Instance();
+    if (migration && migration->IsAbleToMigrate()) {
+        migration->HandleMigration(this);
+        return;
+    }
+    if (BackendPlayer* backend = Backend(); backend && backend->IsSelfPresent<DuelPlayer>()) {
+        AdoptIdentity(backend->GetSelf<DuelPlayer>());
+        return;
+    }
+    BuildIdentity();
+}
+
+void MultiplayerIdentity::OnLegacyUserDataMigration() {
+    const auto migration = LegacyDatabaseMigrationManager::Instance();
+    if (migration) {
+        if (const std::optional<DuelPlayer> migrated = migration->MigratedUserDataAs<DuelPlayer>()) {
+            AdoptIdentity(*migrated);
+            return;
+        }
+    }
+    BuildIdentity();
+}
+
+void MultiplayerIdentity::AdoptIdentity(const DuelPlayer& duelPlayer) {
+    self = std::make_shared<DuelPlayer>(duelPlayer);
+    username = duelPlayer.username;
+    rank = duelPlayer.Rank();
+    UpdateIdentity();
+}
+
+void MultiplayerIdentity::BuildIdentity() {
+    self = std::make_shared<DuelPlayer>();
+    auto* services = Engine::Provided<Engine::GameServices>();
+    username = services != nullptr && services->IsAuthenticated() && !services->UserName().empty()
+                   ? services->UserName()
+                   : GenerateUsername();
+    rank = 0;
+    UpdateIdentity();
+}
+
+std::string MultiplayerIdentity::GenerateUsername() {
+    return Engine::Format("Player#{}", Engine::Random::Integer(10000, 99999));
+}
+
+void MultiplayerIdentity::UpdateIdentity() {
+    if (!self)
+        return;
+    self->GenerateFromProfile(username, rank);
+    self->SetPlayerId(BackendId());
+    BackendPlayer* backend = Backend();
+    if (backend == nullptr)
+        return;
+    backend->UpdateUser(*self).Then(Engine::TiedTo(*this, [this] { IdentityUpdated(); }));
+}
+
+void MultiplayerIdentity::IdentityUpdated() {
+    if (CharacterManager::Instance())
+        CharacterManager::Player().lastSessionBackendPlayerId = self->Id;
+    Engine::Log::Info("Identity updated");
+    confirmed = true;
+    if (const auto session = MultiplayerManager::Instance())
+        session->OnIdentityConfirmed();
+    IdentityUpdatedListeners.Trigger(&IdentityUpdatedListener::OnIdentityUpdated);
+}
+
+void MultiplayerIdentity::UpdateUsername(const std::string& newUsername) {
+    BackendPlayer* backend = Backend();
+    if (backend == nullptr)
+        return;
+    backend->UpdateUser<DuelPlayer>("username", newUsername, false).Then(Engine::TiedTo(*this, [this, newUsername] {
+        username = newUsername;
+        if (self)
+            self->username = newUsername;
+        IdentityUpdatedListeners.Trigger(&IdentityUpdatedListener::OnIdentityUpdated);
+        UsernameUpdatedListeners.Trigger(&UsernameUpdatedListener::OnUsernameUpdated);
+        if (CharacterManager::Instance())
+            CharacterManager::Player().changedPlayerUsername = true;
+    }));
+}
+
+void MultiplayerIdentity::UpdateRank(int newRank) {
+    BackendPlayer* backend = Backend();
+    if (backend == nullptr)
+        return;
+    backend->UpdateUser<DuelPlayer>("rank", Engine::Format("{}", newRank), false)
+        .Then(Engine::TiedTo(*this, [this, newRank] {
+            rank = newRank;
+            if (self)
+                self->SetRank(newRank);
+            IdentityUpdatedListeners.Trigger(&IdentityUpdatedListener::OnIdentityUpdated);
+            RankUpdatedListeners.Trigger(&RankUpdatedListener::OnRankUpdated);
+        }));
+}
+
+MatchDuelPlayer MultiplayerIdentity::GetMatchIdentity() const {
+    MatchDuelPlayer match;
+    if (self)
+        match.Parse(self->Serialize());
+    match.peerId = Plexor::Auth().UID();
+    match.playerFileId = BackendId();
+    return match;
+}
+
+void MultiplayerIdentity::TriggerUsernameAvailableListeners(const std::string& name, bool available) {
+    for (const auto& listener : UsernameAvailableListeners.Copy()) {
+        if (available) {
+            listener->OnUsernameAvailable(name);
+        } else {
+            listener->OnUsernameTaken(name);
+        }
+    }
+}

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "online/multiplayer/DuelPlayer.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+class DuelRecords : public EngineTest {};
+
+}  // namespace
+
+TEST_F(DuelRecords, AMatchPlayerTravelsUnderItsShortKeysAndReadsBack) {
+    MatchDuelPlayer player;
+    player.username = "Player#48213";
+    player.rank = 120;
+    player.maxRank = 150;
+    player.lookWares = {"3", "7"};
+    player.balls = {"12"};
+    player.powerups = {"40", "41"};
+    player.backdrop = "9";
+    player.traits = {{"Skin", "C08040FF"}};
+    player.playerFileId = "0123456789ABCDEF";
+    player.peerId = "peer-1";
+    player.SetPlayerId("stays home");
+
+    const Engine::JsonValue serialized = player.Serialize();
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : serialized.AsObject())
+        keys.push_back(key);
+    std::ranges::sort(keys);
+    EXPECT_EQ(keys, (std::vector<std::string>{"bp", "bs", "lW", "mR", "p", "pFI", "pI", "r", "t", "u"}));
+
+    const auto back = SelfSerializer::CreateFrom<MatchDuelPlayer>(&serialized);
+    EXPECT_EQ(back.username, player.username);
+    EXPECT_EQ(back.maxRank, 150);
+    EXPECT_EQ(back.powerups, player.powerups);
+    EXPECT_EQ(back.traits, player.traits);
+    EXPECT_EQ(back.playerFileId, player.playerFileId);
+    EXPECT_EQ(back.peerId, "peer-1");
+    EXPECT_TRUE(back.Id.empty());
+}
+
+TEST_F(DuelRecords, ARankNeverLowersTheHighestAndAColourIsEightHexDigits) {
+    DuelPlayer player;
+    player.maxRank = 150;
+    player.SetRank(120);
+    EXPECT_EQ(player.rank, 120);
+    EXPECT_EQ(player.maxRank, 150);
+    player.SetRank(200);
+    EXPECT_EQ(player.maxRank, 200);
+    EXPECT_EQ(DuelPlayer::ColorText(Engine::Color{1, 0.5f, 0, 1}), "FF8000FF");
+    EXPECT_EQ(DuelPlayer::ColorText(Engine::Color{2, -1, 0, 0}), "FF000000");
+}
+
+TEST_F(DuelRecords, OpeningStonesReachEachPlayersRowFromTheOtherSide) {
+    SlotPopulateAction sent = SlotPopulateAction::CreateFrom({{{1, 2, 3, 4, 5, 6}, 0}, {{6, 5, 4, 3, 2, 1}, 2}});
+    EXPECT_EQ(sent.player1Slots, (std::vector<std::int64_t>{6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(sent.player2Slots, (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6}));
+
+    const Engine::JsonValue wire = sent.Serialize();
+    SlotPopulateAction received;
+    received.Parse(wire);
+    const auto rows = received.ToBoardDesign();
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows[0].slots, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(rows[0].store, 2);
+    EXPECT_EQ(rows[1].slots, (std::vector<int>{6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(rows[1].store, 0);
+}
+
+TEST_F(DuelRecords, ADrawOfNoPowerupsIsAnEmptyArray) {
+    RemoteDrawPowerupAction none = RemoteDrawPowerupAction::CreateFrom({});
+    const Engine::JsonValue serialized = none.Serialize();
+    ASSERT_NE(serialized.Find("p"), nullptr);
+    EXPECT_TRUE(serialized.Find("p")->AsArray().empty());
+    EXPECT_TRUE(none.GetPowerups().empty());
+}

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/base/Shared.h"
+#include "engine/services/Backend.h"
+#include "engine/services/Network.h"
+#include "online/multiplayer/MultiplayerIdentity.h"
+#include "online/multiplayer/MultiplayerManager.h"
+#include "profile/player/CharacterManager.h"
+#include "profile/player/PlayerProfile.h"
+#include "support/GameTest.h"
+
+namespace {
+
+using UserData = std::map<std::string, std::string>;
+using Written = std::map<std::string, std::optional<std::string>>;
+
+/// Logs in at once with the user data it holds, lets every build play, and keeps what is written unless told to refuse.
+class FakeBackend final : public Engine::BackendService {
+public:
+    explicit FakeBackend(UserData userData) : userData(std::move(userData)) {}
+
+    void LoginWithDevice(const std::string&, bool, Done<Engine::BackendLogin> done) override {
+        done({.value = Engine::BackendLogin{.playerId = "0123456789ABCDEF", .token = "secret", .userData = userData}});
+    }
+    void LoginWithCustomId(const std::string&, bool, Done<Engine::BackendLogin>) override {}
+    void GetTitleData(const std::vector<std::string>&, Done<std::map<std::string, std::string>> done) override {
+        done({.value = std::map<std::string, std::string>{{"minVersionAndroid", "0.0.1"}}});
+    }
+    void UpdateUserData(const Written& data, Done<Engine::BackendNothing> done) override {
+        if (refuse) {
+            done({.value = std::nullopt, .failure = "refused", .code = 1000});
+            return;
+        }
+        written.push_back(data);
+        done({.value = Engine::BackendNothing{}});
+    }
+    void GetUserData(const std::string&, const std::vector<std::string>&,
+                     Done<std::map<std::string, std::string>>) override {}
+    void GetServerTime(Done<std::int64_t>) override {}
+    void WritePlayerEvent(const std::string&, const std::string&, Done<Engine::BackendNothing>) override {}
+
+    UserData userData;
+    bool refuse = false;
+    std::vector<Written> written;
+};
+
+class LocalNetwork final : public Engine::Network {
+public:
+    class Answered final : public Engine::Ping {
+    public:
+        bool IsDone() override { return true; }
+        int Time() const override { return 1; }
+    };
+    int CurrentReachability() override { return ThroughLocalArea; }
+    std::unique_ptr<Engine::Ping> StartPing(const std::string&) override { return std::make_unique<Answered>(); }
+};
+
+const UserData kStored = {{"dp_u", "Stone Sage"}, {"dp_r", "120"}, {"dp_mR", "150"},  {"dp_lW", "[]"},
+                          {"dp_bs", "[]"},        {"dp_p", "[]"},  {"dp_bp", "null"}, {"dp_t", "{}"}};
+
+class OnlineIdentity : public GameTest {
+protected:
+    void StartWith(const UserData& userData) {
+        beforeGame = [this, userData] {
+            backend = &Engine::Provide<Engine::BackendService>(std::make_shared<FakeBackend>(userData));
+            Engine::Provide<Engine::Network>(std::make_shared<LocalNetwork>());
+        };
+        Restart();
+        RunSeconds(1);
+    }
+
+    static MultiplayerManager& Session() { return *MultiplayerManager::Instance(); }
+    static MultiplayerIdentity& Identity() { return dynamic_cast<MultiplayerIdentity&>(*Session().GetIdentity()); }
+
+    FakeBackend* backend = nullptr;
+};
+
+}  // namespace
+
+TEST_F(OnlineIdentity, AFirstStartMakesANameAndUploadsTheWholeRecordBeforeConnecting) {
+    StartWith({});
+    EXPECT_EQ(Session().Status(), MultiplayerManager::MultiplayerStatus::Connected);
+    ASSERT_EQ(backend->written.size(), 1U);
+    const Written& record = backend->written[0];
+    EXPECT_EQ(record.size(), 8U);
+    const std::string name = *record.at("dp_u");
+    ASSERT_TRUE(name.starts_with("Player#")) << name;
+    const int number = std::stoi(name.substr(7));
+    EXPECT_GE(number, 10000);
+    EXPECT_LE(number, 99998);
+    EXPECT_EQ(record.at("dp_r"), "0");
+    EXPECT_EQ(Identity().Self()->username, name);
+    EXPECT_TRUE(Identity().Confirmed());
+    EXPECT_EQ(CharacterManager::Player().lastSessionBackendPlayerId, "0123456789ABCDEF");
+    // The room's record carries the backend id, and no player id of its own.
+    const MatchDuelPlayer match = Identity().GetMatchIdentity();
+    EXPECT_EQ(match.playerFileId, "0123456789ABCDEF");
+    EXPECT_EQ(match.username, name);
+    EXPECT_TRUE(match.Id.empty());
+}
+
+TEST_F(OnlineIdentity, AStoredRecordIsAdoptedOnlyWhenItIsWhole) {
+    StartWith(kStored);
+    EXPECT_EQ(Identity().Self()->username, "Stone Sage");
+    EXPECT_EQ(Identity().Self()->rank, 120);
+    EXPECT_EQ(Identity().Self()->maxRank, 150);
+    EXPECT_EQ(backend->written.at(0).at("dp_u"), "Stone Sage");
+
+    UserData partial = kStored;
+    partial.erase("dp_t");
+    StartWith(partial);
+    EXPECT_TRUE(Identity().Self()->username.starts_with("Player#"));
+    EXPECT_EQ(Identity().Self()->rank, 0);
+}
+
+TEST_F(OnlineIdentity, ARankOrANameIsWrittenAloneAndAppliedOnlyOnceTheBackendTookIt) {
+    StartWith(kStored);
+    Identity().UpdateRank(120);
+    RunFrames(2);
+    EXPECT_EQ(Identity().Self()->maxRank, 150);
+    Identity().UpdateRank(200);
+    RunFrames(2);
+    EXPECT_EQ(Identity().Self()->maxRank, 200);
+    EXPECT_EQ(backend->written.back(), (Written{{"dp_r", "200"}}));
+
+    backend->refuse = true;
+    Identity().UpdateUsername("Tide Caller");
+    RunFrames(2);
+    EXPECT_EQ(Identity().Username(), "Stone Sage");
+    EXPECT_FALSE(CharacterManager::Player().changedPlayerUsername);
+    backend->refuse = false;
+    Identity().UpdateUsername("Tide Caller");
+    RunFrames(2);
+    EXPECT_EQ(Identity().Self()->username, "Tide Caller");
+    EXPECT_TRUE(CharacterManager::Player().changedPlayerUsername);
+    EXPECT_EQ(backend->written.back(), (Written{{"dp_u", "Tide Caller"}}));
+}

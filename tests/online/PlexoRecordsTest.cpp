@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/Shared.h"
+#include "online/plexo/Expirable.h"
+#include "support/EngineTest.h"
+
+using Engine::JsonValue;
+
+namespace {
+
+/// A stored record with an expiry, like a lobby's room.
+struct Lapsing final : Expirable {
+    static void Describe(Engine::TypeBuilder<Lapsing>& type) { type.Base<Expirable>().Field("limit", &Lapsing::limit); }
+    Engine::Value View() override { return Engine::Value::Of(*this); }
+    std::int64_t limit = 0;
+};
+
+/// A database that holds values by path and answers on the main thread.
+struct FakeDatabase final : Expirable::Database {
+    Core::Net::Promise<std::int64_t> GetInteger(const std::string& path) override {
+        Core::Net::Promise<std::int64_t> promise;
+        const auto found = values.find(path);
+        if (found != values.end() && found->second.GetKind() == JsonValue::Kind::Int) {
+            promise.Call(found->second.AsInt());
+        } else {
+            promise.CallException("INVALID_RESPONSE_TYPE");
+        }
+        return promise;
+    }
+    Core::Net::Promise<> Set(const std::string& path, const JsonValue& value) override {
+        values[path] = value;
+        Core::Net::Promise<> promise;
+        promise.Call();
+        return promise;
+    }
+    std::map<std::string, JsonValue> values;
+};
+
+using PlexoRecords = EngineTest;
+
+}  // namespace
+
+TEST_F(PlexoRecords, AnExpiryIsWrittenAsTheDatabasesTimeAndReadBackAsANumber) {
+    Lapsing record;
+    record.timeCreated = 1234;
+    record.timeExpired = 99;
+    record.limit = 2;
+    const JsonValue stored = record.Serialize();
+    EXPECT_TRUE(Expirable::IsServerTimestamp(*stored.Find("tC"))) << stored.Dump();
+    EXPECT_EQ(stored.Find("tC")->Dump(), R"({".sv":"timestamp"})");
+    EXPECT_EQ(stored.Find("tE")->AsInt(), 99);
+    EXPECT_EQ(stored.Find("l")->AsInt(), 2);
+
+    // What the database gives back holds its time in place of the placeholder.
+    JsonValue returned = stored;
+    returned.Set("tC", 1'700'000'000'000);
+    Lapsing read;
+    read.Parse(returned);
+    EXPECT_EQ(read.timeCreated, 1'700'000'000'000);
+    EXPECT_EQ(read.timeExpired, 99);
+}
+
+TEST_F(PlexoRecords, SetExpiryTimeAddsTheLifetimeToTheStoredCreationTime) {
+    auto& database = Engine::Provide<Expirable::Database>(std::make_shared<FakeDatabase>());
+    database.values["lobby/rooms/R1/tC"] = JsonValue(std::int64_t{1'000'000});
+    bool done = false;
+    Expirable::SetExpiryTime("lobby/rooms/R1", 300 * 1000).Then([&] { done = true; });
+    RunSeconds(0.2F);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(database.values.at("lobby/rooms/R1/tE").AsInt(), 1'300'000);
+
+    // A record that has no creation time gets no expiry, and the promise stays open.
+    bool missing = false;
+    Expirable::SetExpiryTime("lobby/rooms/R2", 1000).Then([&] { missing = true; });
+    RunSeconds(0.2F);
+    EXPECT_FALSE(missing);
+    EXPECT_FALSE(database.values.contains("lobby/rooms/R2/tE"));
+}
