@@ -67,8 +67,14 @@ public:
         searches.push_back({lobby, filter, create});
         return true;
     }
-    bool CreateRoom(const Engine::RealtimeRoomOptions&, const JsonValue&) override { return false; }
-    bool JoinRandom(const JsonValue&) override { return false; }
+    bool CreateRoom(const Engine::RealtimeRoomOptions& options, const JsonValue&) override {
+        createdProps = options.props;
+        return acceptRooms;
+    }
+    bool JoinRandom(const JsonValue& expected) override {
+        expectedProps = expected;
+        return acceptRooms;
+    }
     bool RaiseEvent(int code, const JsonValue& content) override {
         raised.emplace_back(code, content);
         return true;
@@ -94,6 +100,9 @@ public:
     std::optional<Engine::RealtimeConnectSettings> connected;
     std::atomic<int> connects = 0;
     bool acceptConnect = true;
+    bool acceptRooms = false;
+    JsonValue createdProps;
+    JsonValue expectedProps;
     int disconnects = 0;
     std::atomic<int> services = 0;
     int leaves = 0;
@@ -509,18 +518,24 @@ TEST_F(RealtimePlexorTest, AFoundRoomGivesTheGameItsSessionAndTheLocalUidIsTheSe
 
     service.room = RoomOf({PlayerOf(1, "PEER"), PlayerOf(2, "LOCAL")}, 2);
     service.state = Engine::RealtimeState::Joined;
-    service.Tell([](auto& receiver) { receiver.OnJoinedRoom(); });
+    const auto envelope = [](std::int64_t index) {
+        MoveAction move;
+        move.moveIndex = index;
+        return Action::CreateNewAction(move, 2, "PEER").Serialize();
+    };
+    // The peer moves before the main thread has built the game of the room: the move waits for it.
+    service.Tell([&](auto& receiver) {
+        receiver.OnJoinedRoom();
+        receiver.OnEvent(10, 1, envelope(4));
+    });
     RunSeconds(0.3F);
     ASSERT_TRUE(game.Session());
     EXPECT_EQ(game.started, 1);
     EXPECT_EQ(game.Singular()->Id, "PEER");
     EXPECT_FALSE(game.IsSingular());
-    MoveAction move;
-    move.moveIndex = 5;
-    const JsonValue envelope = Action::CreateNewAction(move, 2, "PEER").Serialize();
-    service.Tell([&](auto& receiver) { receiver.OnEvent(10, 1, envelope); });
+    service.Tell([&](auto& receiver) { receiver.OnEvent(10, 1, envelope(5)); });
     RunSeconds(0.3F);
-    EXPECT_EQ(game.moves, (std::vector<std::int64_t>{5}));
+    EXPECT_EQ(game.moves, (std::vector<std::int64_t>{4, 5}));
 
     // A second start ends the first client: it leaves its room and disconnects.
     Plexor::Initialize();
@@ -576,4 +591,41 @@ TEST_F(RealtimePlexorTest, ADroppedLinkIsConnectedAgainOnlyOutsideARoom) {
     while (service.connects < 2 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(service.connects, 2);
+}
+
+TEST_F(RealtimePlexorTest, AGameByIdHasARoomOfItsOwnThatAnotherJoinsByTheId) {
+    std::string failure;
+    PlexodGame::BeginGame(2).Catch([&](const std::string& why) { failure = why; });
+    RunSeconds(0.1F);
+    EXPECT_NE(failure.find("Failed to connect"), std::string::npos) << "no client yet";
+
+    Connect();
+    failure.clear();
+    PlexodGame::BeginGame(2).Catch([&](const std::string& why) { failure = why; });
+    RunSeconds(0.1F);
+    EXPECT_NE(failure.find("Failed to connect"), std::string::npos) << "the request was not sent";
+
+    service.acceptRooms = true;
+    std::shared_ptr<PlexodGame> begun;
+    PlexodGame::BeginGame(2).Then([&](const std::shared_ptr<PlexodGame>& game) { begun = game; });
+    service.room = RoomOf({PlayerOf(1, "LOCAL")});
+    service.Tell([](auto& receiver) { receiver.OnCreatedRoom(); });
+    service.Tell([](auto& receiver) { receiver.OnJoinedRoom(); });
+    RunSeconds(0.3F);
+    ASSERT_TRUE(begun);
+    EXPECT_TRUE(begun->Id.starts_with("Game"));
+    EXPECT_EQ(begun->Id.size(), 34u);
+    EXPECT_EQ(service.createdProps.Find("Id")->AsText(), begun->Id);
+    EXPECT_EQ(begun->Limit(), 2);
+    EXPECT_EQ(begun->PlayerIds(), (std::vector<std::string>{"LOCAL"}));
+
+    std::shared_ptr<PlexodGame> joined;
+    PlexodGame::ConnectToGame(begun->Id).Then([&](const std::shared_ptr<PlexodGame>& game) { joined = game; });
+    service.room = RoomOf({PlayerOf(1, "PEER"), PlayerOf(2, "LOCAL")}, 2);
+    service.Tell([](auto& receiver) { receiver.OnJoinedRoom(); });
+    RunSeconds(0.3F);
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(service.expectedProps.Find("Id")->AsText(), begun->Id);
+    EXPECT_EQ(joined->Id, begun->Id);
+    EXPECT_EQ(joined->GetSyncReceivers("LOCAL"), (std::vector<std::string>{"PEER"}));
 }

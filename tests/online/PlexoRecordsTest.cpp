@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "database/FakeDatabase.h"
 #include "engine/base/Shared.h"
 #include "online/plexo/Expirable.h"
 #include "support/EngineTest.h"
@@ -13,27 +14,6 @@ struct Lapsing final : Expirable {
     static void Describe(Engine::TypeBuilder<Lapsing>& type) { type.Base<Expirable>().Field("limit", &Lapsing::limit); }
     Engine::Value View() override { return Engine::Value::Of(*this); }
     std::int64_t limit = 0;
-};
-
-/// A database that holds values by path and answers on the main thread.
-struct FakeDatabase final : Expirable::Database {
-    Core::Net::Promise<std::int64_t> GetInteger(const std::string& path) override {
-        Core::Net::Promise<std::int64_t> promise;
-        const auto found = values.find(path);
-        if (found != values.end() && found->second.GetKind() == JsonValue::Kind::Int) {
-            promise.Call(found->second.AsInt());
-        } else {
-            promise.CallException("INVALID_RESPONSE_TYPE");
-        }
-        return promise;
-    }
-    Core::Net::Promise<> Set(const std::string& path, const JsonValue& value) override {
-        values[path] = value;
-        Core::Net::Promise<> promise;
-        promise.Call();
-        return promise;
-    }
-    std::map<std::string, JsonValue> values;
 };
 
 using PlexoRecords = EngineTest;
@@ -61,10 +41,11 @@ TEST_F(PlexoRecords, AnExpiryIsWrittenAsTheDatabasesTimeAndReadBackAsANumber) {
 }
 
 TEST_F(PlexoRecords, SetExpiryTimeAddsTheLifetimeToTheStoredCreationTime) {
-    auto& database = Engine::Provide<Expirable::Database>(std::make_shared<FakeDatabase>());
+    auto& database = Engine::Provide<Engine::DatabaseService>(std::make_shared<FakeDatabase>());
+    database.GoOnline();
     database.values["lobby/rooms/R1/tC"] = JsonValue(std::int64_t{1'000'000});
     bool done = false;
-    Expirable::SetExpiryTime("lobby/rooms/R1", 300 * 1000).Then([&] { done = true; });
+    Expirable::SetExpiryTime("lobby/rooms/R1", std::int64_t{300} * 1000).Then([&] { done = true; });
     RunSeconds(0.2F);
     EXPECT_TRUE(done);
     EXPECT_EQ(database.values.at("lobby/rooms/R1/tE").AsInt(), 1'300'000);

@@ -89,7 +89,7 @@ protected:
 /// A game that notes what it is told, with a handler of each kind.
 class NotingGame final : public RemoteGame<Seat> {
 public:
-    void OnGameInitialized() override { notes.push_back("initialized"); }
+    void OnGameInitialized() override { notes.emplace_back("initialized"); }
     void OnPlayerDisconnected(const Player& player) override { notes.push_back("gone " + player->Id); }
 
     std::vector<std::string> notes;
@@ -103,7 +103,7 @@ protected:
             notes.push_back("handled move " + std::to_string(move.pit) + " of " + (provider ? provider->Id : "nobody"));
         });
         OnSync([this](const std::string& id) { notes.push_back("handled sync " + id); });
-        OnSync("Rematch", [this] { notes.push_back("handled rematch"); });
+        OnSync("Rematch", [this] { notes.emplace_back("handled rematch"); });
     }
 };
 

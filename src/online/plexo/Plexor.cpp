@@ -188,3 +188,19 @@ void RealtimePlexor::Search(const RoomInfoSelector& selector, SelfSerializer& ro
                 timedOut();
         });
 }
+
+Core::Net::Promise<std::shared_ptr<PlexodGame>> PlexodGame::BeginGame(std::int64_t limit) {
+    RealtimeClient* client = RealtimePlexor::Client();
+    if (!client)
+        return Core::Net::Handler::InstantException<Core::Net::Promise<std::shared_ptr<PlexodGame>>>(
+            "Failed to connect");
+    return RealtimePlexodGame::BeginGame(*client, limit);
+}
+
+Core::Net::Promise<std::shared_ptr<PlexodGame>> PlexodGame::ConnectToGame(const std::string& gameId) {
+    RealtimeClient* client = RealtimePlexor::Client();
+    if (!client)
+        return Core::Net::Handler::InstantException<Core::Net::Promise<std::shared_ptr<PlexodGame>>>(
+            "Failed to connect");
+    return RealtimePlexodGame::ConnectToGame(*client, gameId);
+}

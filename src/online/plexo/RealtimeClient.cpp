@@ -89,6 +89,59 @@ void RealtimeClient::SetAuth(std::shared_ptr<PlexoAuth> newAuth) {
     auth = std::move(newAuth);
 }
 
+void RealtimeClient::Attach(Engine::RealtimeCallbacks& newSession) {
+    const std::scoped_lock lock(mutex);
+    session = &newSession;
+    while (!held.empty()) {
+        const auto call = std::move(held.front());
+        held.pop_front();
+        call(newSession);
+    }
+}
+
+void RealtimeClient::Detach(Engine::RealtimeCallbacks& oldSession) {
+    const std::scoped_lock lock(mutex);
+    if (session == &oldSession)
+        session = nullptr;
+}
+
+void RealtimeClient::ToSession(std::function<void(Engine::RealtimeCallbacks&)> call) {
+    if (session) {
+        call(*session);
+        return;
+    }
+    if (held.size() >= kMaxHeld) {
+        Engine::Log::Warning("Dropped the oldest of what a room brought before its game was there");
+        held.pop_front();
+    }
+    held.push_back(std::move(call));
+}
+
+void RealtimeClient::ForgetRoom() {
+    held.clear();
+    session = nullptr;
+}
+
+void RealtimeClient::OnEvent(int code, int sender, const Engine::JsonValue& content) {
+    const std::scoped_lock lock(mutex);
+    ToSession([code, sender, content](Engine::RealtimeCallbacks& to) { to.OnEvent(code, sender, content); });
+}
+
+void RealtimeClient::OnPlayerEntered(const Engine::RealtimePlayer& player) {
+    const std::scoped_lock lock(mutex);
+    ToSession([player](Engine::RealtimeCallbacks& to) { to.OnPlayerEntered(player); });
+}
+
+void RealtimeClient::OnPlayerLeft(int actor) {
+    const std::scoped_lock lock(mutex);
+    ToSession([actor](Engine::RealtimeCallbacks& to) { to.OnPlayerLeft(actor); });
+}
+
+void RealtimeClient::OnDisconnected(const std::string&) {
+    const std::scoped_lock lock(mutex);
+    held.clear();
+}
+
 void RealtimeClient::SessionLeft() {
     const std::scoped_lock lock(mutex);
     inRoom = false;
@@ -245,6 +298,7 @@ void RealtimeClient::OnCreatedRoom() {
     const std::scoped_lock lock(mutex);
     if (createRoomPromise) {
         inRoom = true;
+        ForgetRoom();
         if (const auto room = service->CurrentRoom())
             createRoomPromise->Call(*room);
         createRoomPromise.reset();
@@ -266,6 +320,10 @@ void RealtimeClient::OnJoinedRoom() {
     const auto room = service->CurrentRoom();
     if (!room)
         return;
+    // A new room of a join or a search: what an earlier room brought is no longer wanted. The join that follows a
+    // creation is of the room just made.
+    if (joinRoomPromise || abortedAnswers > 0 || findGamePromise)
+        ForgetRoom();
     if (joinRoomPromise) {
         inRoom = true;
         joinRoomPromise->Call(*room);
@@ -317,4 +375,5 @@ void RealtimeClient::OnLeftRoom() {
     Engine::Log::Info("Left room");
     const std::scoped_lock lock(mutex);
     inRoom = false;
+    held.clear();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -50,6 +52,10 @@ public:
     /// Forgets the pending search; a room that still answers it is left at once, and a search made meanwhile goes out
     /// once that room is left.
     void AbortFind();
+    /// Hands the room's events and players to the synced game of the room: first what came since the room was joined,
+    /// then the rest as it comes. Main thread.
+    void Attach(Engine::RealtimeCallbacks& session);
+    void Detach(Engine::RealtimeCallbacks& session);
     /// Told by a synced game that has left its room, or given it up after the link dropped.
     void SessionLeft();
     /// Where the user id goes once the service gives one.
@@ -73,6 +79,13 @@ public:
     void OnJoinRoomFailed(int code, const std::string& message) override;
     void OnJoinRandomFailed(int code, const std::string& message) override;
     void OnLeftRoom() override;
+    void OnDisconnected(const std::string& cause) override;
+    void OnEvent(int code, int sender, const Engine::JsonValue& content) override;
+    void OnPlayerEntered(const Engine::RealtimePlayer& player) override;
+    void OnPlayerLeft(int actor) override;
+
+    /// What a room may bring before its game is there to hear it; past this much the oldest is dropped.
+    static constexpr std::size_t kMaxHeld = 1024;
 
     /// The first wait before connecting again, and the longest.
     static constexpr std::chrono::seconds kFirstRetry{1};
@@ -88,6 +101,9 @@ private:
     void OnStateChange(Engine::RealtimeState previous, Engine::RealtimeState next);
     void FailJoin(const std::string& log, const std::string& message);
     void PublishPlayerInfo();
+    /// Under the mutex: hands a room's callback to its game, or holds it until the game is there.
+    void ToSession(std::function<void(Engine::RealtimeCallbacks&)> call);
+    void ForgetRoom();
     /// Under the mutex.
     void Reconnect();
     void SendDeferredSearch();
@@ -108,6 +124,8 @@ private:
     std::chrono::steady_clock::duration retryWait = kFirstRetry;
     std::chrono::steady_clock::time_point nextAttempt;
     std::shared_ptr<PlexoAuth> auth;
+    Engine::RealtimeCallbacks* session = nullptr;
+    std::deque<std::function<void(Engine::RealtimeCallbacks&)>> held;
     std::string uid;
     Engine::JsonValue playerInfo = Engine::JsonValue::MakeObject();
     std::map<std::string, std::string> sqlColumnLookup;

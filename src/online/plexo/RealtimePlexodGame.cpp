@@ -27,8 +27,19 @@ RealtimePlexodGame::RealtimePlexodGame(Engine::RealtimeService& service) : servi
     registered = true;
 }
 
-RealtimePlexodGame::RealtimePlexodGame(RealtimeClient& client) : RealtimePlexodGame(client.Service()) {
-    this->client = &client;
+RealtimePlexodGame::RealtimePlexodGame(RealtimeClient& client) : service(&client.Service()), client(&client) {
+    PlexoManager::CheckInstance();
+}
+
+void RealtimePlexodGame::StopListening() {
+    if (!registered)
+        return;
+    registered = false;
+    if (client) {
+        client->Detach(*this);
+    } else {
+        service->RemoveCallbacks(*this);
+    }
 }
 
 Core::Net::Promise<std::shared_ptr<PlexodGame>> RealtimePlexodGame::BeginGame(RealtimeClient& client,
@@ -60,8 +71,7 @@ Core::Net::Promise<std::shared_ptr<PlexodGame>> RealtimePlexodGame::ConnectToGam
 }
 
 RealtimePlexodGame::~RealtimePlexodGame() {
-    if (registered)
-        service->RemoveCallbacks(*this);
+    StopListening();
 }
 
 bool RealtimePlexodGame::IsKnownSyncId(const std::string& id) {
@@ -74,6 +84,15 @@ bool RealtimePlexodGame::IsKnownSyncId(const std::string& id) {
 }
 
 void RealtimePlexodGame::BuildFromRoom(const Engine::RealtimeRoom& room) {
+    FillFromRoom(room);
+    if (client && !registered) {
+        // What the room brought since it was joined, and before this game was there to hear it, comes first.
+        registered = true;
+        client->Attach(*this);
+    }
+}
+
+void RealtimePlexodGame::FillFromRoom(const Engine::RealtimeRoom& room) {
     const std::scoped_lock guard(lock);
     limit = room.maxPlayers;
     localId = room.players.contains(room.localActor) ? room.players.at(room.localActor).userId : "";
@@ -163,12 +182,9 @@ Core::Net::Promise<> RealtimePlexodGame::Sync(const std::string& id) {
 
 Core::Net::Promise<> RealtimePlexodGame::Leave() {
     const bool sent = service->LeaveRoom();
+    StopListening();
     if (client)
         client->SessionLeft();
-    if (registered) {
-        service->RemoveCallbacks(*this);
-        registered = false;
-    }
     return sent ? Sent() : NotSent("Failed to leave");
 }
 

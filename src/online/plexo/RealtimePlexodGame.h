@@ -20,7 +20,8 @@ public:
 
     /// Registers for the service's callbacks until `Leave`.
     explicit RealtimePlexodGame(Engine::RealtimeService& service);
-    /// The same over the package's client, which learns when the game leaves its room.
+    /// Over the package's client, which holds what the room brings until `BuildFromRoom` and learns when the game
+    /// leaves its room.
     explicit RealtimePlexodGame(RealtimeClient& client);
     ~RealtimePlexodGame() override;
 
@@ -53,6 +54,8 @@ protected:
     Core::Net::Promise<> SendActionRelay(const Action& action) override;
 
 private:
+    void FillFromRoom(const Engine::RealtimeRoom& room);
+    void StopListening();
     /// Under the lock.
     void AddPlayer(const Engine::RealtimePlayer& player);
     std::string UserOf(int actor) const;
