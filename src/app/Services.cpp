@@ -64,7 +64,7 @@ void ProvideServices(const Platform::DataFolder& dataFolder, const Options& opti
         const std::string databaseKey = Platform::ReadOrMakeDeviceKey(dataFolder.PathOf("database.key"));
         Engine::Provide<Engine::DatabaseService>(std::make_shared<Net::DatabaseLink>(
             Net::DatabaseUrlOf(options.server), [backend] { return backend->Token(); },
-            [databaseKey] { return databaseKey; }));
+            [databaseKey] { return std::string(databaseKey); }));
         if (options.isDevelopmentRun) {
             // Development runs may pay by text message, through the server's stand-in for the payment service.
             Engine::Provide<Engine::PaymentPlugin>(std::make_shared<Net::LoopbackPaymentPlugin>(http, options.server));

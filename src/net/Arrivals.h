@@ -38,8 +38,8 @@ public:
                         }
                     },
                 .closed =
-                    [this](std::uint64_t generation, std::string reason) {
-                        Arrive({.kind = Arrival::Kind::Closed, .generation = generation, .reason = std::move(reason)});
+                    [this](std::uint64_t generation, const std::string& reason) {
+                        Arrive({.kind = Arrival::Kind::Closed, .generation = generation, .reason = reason});
                     }};
     }
 

@@ -15,7 +15,8 @@ DatabaseClient::DatabaseClient(unsigned short port, const std::string& deviceKey
           [key = deviceKey.empty() ? Platform::MakeSecretKey() : deviceKey] { return key; },
           {.connectTimeout = 2000ms, .silence = 1000ms}) {
     link.GoOnline();
-    const Engine::DatabaseResult signedIn = Call([&](Engine::DatabaseDone done) { link.SignInAnonymously(done); });
+    const Engine::DatabaseResult signedIn =
+        Call([&](Engine::DatabaseDone done) { link.SignInAnonymously(std::move(done)); });
     EXPECT_FALSE(signedIn.Faulted()) << signedIn.error;
 }
 

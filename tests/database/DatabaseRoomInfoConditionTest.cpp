@@ -35,6 +35,7 @@ TEST(DatabaseRoomInfoCondition, NarrowsAQueryOfTheRoomInfoIndexToTheRoomsItNames
         const Engine::DatabaseResult result = client.Call([&](auto done) { client.link.Get(index, query, done); });
         ASSERT_FALSE(result.Faulted()) << result.error;
         std::vector<std::string> rooms;
+        rooms.reserve(result.snapshot.children.size());
         for (const auto& [key, value] : result.snapshot.children)
             rooms.push_back(key);
         EXPECT_EQ(rooms, test.rooms);

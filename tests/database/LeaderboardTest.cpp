@@ -8,8 +8,6 @@
 #include "online/plexo/database/Leaderboard.h"
 #include "support/GameTest.h"
 
-using Engine::JsonValue;
-
 namespace {
 
 struct Score final : Plexo::EntryRecord<Score> {

@@ -73,7 +73,7 @@ public:
 
 private:
     void WhenStarted() override;
-    void Ended(std::uint64_t attempt, std::optional<Engine::JsonValue> record, const std::string& failure);
+    void Ended(std::uint64_t ended, std::optional<Engine::JsonValue> record, const std::string& failure);
     void Tell();
 
     Engine::Listeners<LegacyUserDataMigrationListener> LegacyUserDataMigrationListeners;
