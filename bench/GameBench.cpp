@@ -141,7 +141,7 @@ void WheelWithoutPixels(benchmark::State& state) {
 void CustomizeWithoutPixels(benchmark::State& state) {
     constexpr int kFramesEachTry = 50;
     constexpr int kFramesEachTab = 400;
-    const std::vector<std::string> tabs{"Hats", "Hair", "Outfits", "Faces", "Beards", "Extras"};
+    const std::vector<std::string> tabs{"Hats", "Hair", "Outfits", "Faces", "Beards", "Extras", "Stones"};
     Drive::Driver driver;
     driver.RunSeconds(1);
     Drive::RunScript(driver, "tap CustomizeTab\nwait 1.5");
@@ -176,36 +176,62 @@ void BoothWithoutPixels(benchmark::State& state) {
     });
 }
 
+/// Reads the photo from the bench's own renderer, as the game reads it from its window's.
+class RendererCamera final : public PhotoCamera {
+public:
+    RendererCamera(Renderer& renderer, bool drawsAgain) : renderer(renderer), drawsAgain(drawsAgain) {}
+
+    Picture ReadScreen(Area pixels) override {
+        return drawsAgain ? renderer.ReadScreen(pixels) : renderer.ReadShown(pixels);
+    }
+
+private:
+    Renderer& renderer;
+    bool drawsAgain;
+};
+
 /// What one photo costs the frames, with a real screen to read: each iteration is a whole photo, and its time is that
-/// of its slowest frame, the one that reads the screen and hands the picture to the worker; `medianFrame` is a usual
-/// frame of the same run, drawn to pixels too. `encodeWall` is how long
-/// the worker takes on the clock, overlay, PNG and disk together, which no frame waits for.
-void PhotoOnTheMainThread(benchmark::State& state) {
+/// of its slowest frame; `captureFrame` is the median of the frame that reads the screen and hands the picture to the
+/// worker, and `medianFrame` a usual frame of the same run, drawn to pixels too. `encodeWall` is how long the worker
+/// takes on the clock, overlay, PNG and disk together, which no frame waits for. The photo is read from the frame drawn
+/// last, as in the game; with `drawsAgain`, the frame is drawn once more off screen for it.
+void PhotoOnTheMainThread(benchmark::State& state, bool drawsAgain) {
     Drive::Driver driver;
     const Platform::OffscreenContext context({});
     Renderer renderer;
+    Provide<PhotoCamera>(std::make_shared<RendererCamera>(renderer, drawsAgain));
     driver.RunSeconds(1);
     Drive::RunScript(driver, "tap CustomizeTab\nwait 1.5\ntap PhotoButton\nwait 1");
     Photoshooter& booth = *Drive::NodeAt("Customize/Sub").Find<Photoshooter>();
     std::vector<double> developing;
     std::vector<double> frames;
+    std::vector<double> slowestWall;
+    std::vector<double> captureFrames;
+    std::vector<double> captureFramesWall;
     double slowestOfAll = 0;
+    renderer.DrawScreen();
     for ([[maybe_unused]] auto photo : state) {
         booth.OnTapTakePicture();
         double slowest = 0;
+        double slowestOnTheClock = 0;
         std::optional<std::chrono::steady_clock::time_point> handedOver;
         bool developed = false;
         while (booth.IsTakingPicture()) {
+            const auto wallStart = std::chrono::steady_clock::now();
             const double start = ThreadSeconds();
             driver.RunFrames();
             renderer.DrawScreen();
             const double took = ThreadSeconds() - start;
+            slowestOnTheClock = std::max(
+                slowestOnTheClock, std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
             frames.push_back(took);
             if (took > slowest) {
                 slowest = took;
             }
             if (!handedOver && booth.IsDeveloping()) {
                 handedOver = std::chrono::steady_clock::now();
+                captureFrames.push_back(took);
+                captureFramesWall.push_back(std::chrono::duration<double>(*handedOver - wallStart).count());
             }
             if (handedOver && !booth.IsDeveloping() && !developed) {
                 developed = true;
@@ -218,12 +244,21 @@ void PhotoOnTheMainThread(benchmark::State& state) {
         }
         state.SetIterationTime(slowest);
         slowestOfAll = std::max(slowestOfAll, slowest);
+        slowestWall.push_back(slowestOnTheClock);
     }
     // Every frame here is drawn to pixels, so the photo's own cost is what its frame takes beyond a usual one.
     std::ranges::sort(frames);
+    std::ranges::sort(slowestWall);
     const double median = frames.empty() ? 0 : frames[frames.size() / 2];
     state.counters["medianFrame"] = median;
     state.counters["slowestFrame"] = slowestOfAll;
+    state.counters["medianPhotoFrameWall"] = slowestWall.empty() ? 0 : slowestWall[slowestWall.size() / 2];
+    // The frame that reads the screen and hands the picture over, in processor time and on the clock.
+    std::ranges::sort(captureFrames);
+    std::ranges::sort(captureFramesWall);
+    state.counters["captureFrame"] = captureFrames.empty() ? 0 : captureFrames[captureFrames.size() / 2];
+    state.counters["captureFrameWall"] =
+        captureFramesWall.empty() ? 0 : captureFramesWall[captureFramesWall.size() / 2];
     if (!developing.empty()) {
         state.counters["encodeWall"] = *std::ranges::max_element(developing);
     }
@@ -303,8 +338,13 @@ BENCHMARK(BoothWithoutPixels)
     ->Iterations(kFramesUpTheMap)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(PhotoOnTheMainThread)
+BENCHMARK_CAPTURE(PhotoOnTheMainThread, shown, false)
     ->Name("Photo/MainThread")
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PhotoOnTheMainThread, drawnAgain, true)
+    ->Name("Photo/MainThreadDrawnAgain")
     ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <functional>
+
 #include "drive/Script.h"
 #include "drive/Table.h"
 #include "drive/Targets.h"
@@ -44,21 +46,19 @@ std::size_t CountNodes(const Engine::Node& node) {
     return count;
 }
 
-/// The shop opened and left, a pack's sheet opened and cancelled, and the store popup opened and closed, over and over.
-/// The counters give the heap and the nodes after the first cycle, and how far they have moved after the last.
-void HeapOverShopVisits(benchmark::State& state) {
+/// Runs `cycle` 500 times on one game, which has first run for `settle` seconds. The counters give the heap and the
+/// nodes after the first cycle, and how far they have moved after the last.
+void HeapOverCycles(benchmark::State& state, float settle, const std::function<void(Drive::Driver&)>& cycle) {
     constexpr int kCycles = 500;
     Drive::Driver driver;
-    driver.RunSeconds(1);
+    driver.RunSeconds(settle);
     const auto nodes = [] { return static_cast<double>(CountNodes(Drive::NodeAt("Canvas"))); };
     double firstHeap = 0;
     double firstNodes = 0;
     for ([[maybe_unused]] auto run : state) {
-        for (int cycle = 1; cycle <= kCycles; ++cycle) {
-            Drive::RunScript(driver,
-                             "tap ShopTab\nwait 0.6\ntap Jewels1/Buy\nuntil StoreSheet/Sheet/Cancel\nwait 0.4\n"
-                             "tap StoreSheet/Sheet/Cancel\nwait 0.4\ntap HomeTab\nwait 0.6");
-            if (cycle == 1) {
+        for (int done = 1; done <= kCycles; ++done) {
+            cycle(driver);
+            if (done == 1) {
                 firstHeap = HeapInUse();
                 firstNodes = nodes();
                 state.counters["firstKB"] = firstHeap / kKilobyte;
@@ -68,64 +68,41 @@ void HeapOverShopVisits(benchmark::State& state) {
         state.counters["lastKB"] = (HeapInUse() - firstHeap) / kKilobyte;
         state.counters["lastNodes"] = nodes() - firstNodes;
     }
+}
+
+/// The shop opened and left, a pack's sheet opened and cancelled, and the store popup opened and closed, over and over.
+void HeapOverShopVisits(benchmark::State& state) {
+    HeapOverCycles(state, 1, [](Drive::Driver& driver) {
+        Drive::RunScript(driver,
+                         "tap ShopTab\nwait 0.6\ntap Jewels1/Buy\nuntil StoreSheet/Sheet/Cancel\nwait 0.4\n"
+                         "tap StoreSheet/Sheet/Cancel\nwait 0.4\ntap HomeTab\nwait 0.6");
+    });
 }
 
 /// A sample ad watched for the wheel, the wheel opened and put away by the back key before a spin, over and over.
 void HeapOverWheelAds(benchmark::State& state) {
-    constexpr int kCycles = 500;
-    Drive::Driver driver;
-    driver.RunSeconds(3.5f);
-    const auto nodes = [] { return static_cast<double>(CountNodes(Drive::NodeAt("Canvas"))); };
-    double firstHeap = 0;
-    double firstNodes = 0;
-    for ([[maybe_unused]] auto run : state) {
-        for (int cycle = 1; cycle <= kCycles; ++cycle) {
-            Drive::RunScript(driver,
-                             "tap WheelOffer/Get\nuntil AdPlayer/Screen/Close\ntap AdPlayer/Screen/Close\n"
-                             "until LuckyWheel/Popup/Panel/Spin\nwait 0.4\nback\nwait 2.2");
-            if (cycle == 1) {
-                firstHeap = HeapInUse();
-                firstNodes = nodes();
-                state.counters["firstKB"] = firstHeap / kKilobyte;
-                state.counters["firstNodes"] = firstNodes;
-            }
-        }
-        state.counters["lastKB"] = (HeapInUse() - firstHeap) / kKilobyte;
-        state.counters["lastNodes"] = nodes() - firstNodes;
-    }
+    HeapOverCycles(state, 3.5f, [](Drive::Driver& driver) {
+        Drive::RunScript(driver,
+                         "tap WheelOffer/Get\nuntil AdPlayer/Screen/Close\ntap AdPlayer/Screen/Close\n"
+                         "until LuckyWheel/Popup/Panel/Spin\nwait 0.4\nback\nwait 2.2");
+    });
 }
 
 /// A hat tried on and off, an outfit tried on, and the wardrobe left and opened again, over and over.
 void HeapOverTryOns(benchmark::State& state) {
-    constexpr int kCycles = 500;
-    Drive::Driver driver;
-    driver.RunSeconds(1);
-    const auto nodes = [] { return static_cast<double>(CountNodes(Drive::NodeAt("Canvas"))); };
     const auto tile = [](const std::string& name) -> WareDisplay& {
         return *Drive::NodeAt("Wardrobe/Shelf/Viewport/Content/" + name).Find<WareDisplay>();
     };
-    double firstHeap = 0;
-    double firstNodes = 0;
-    for ([[maybe_unused]] auto run : state) {
-        for (int cycle = 1; cycle <= kCycles; ++cycle) {
-            Drive::RunScript(driver, "tap CustomizeTab\nwait 0.8");
-            tile("cap").OnTapPreview();
-            Drive::RunScript(driver, "wait 0.1");
-            tile("cap").OnTapPreview();
-            tile("crown").OnTapPreview();
-            Drive::RunScript(driver, "tap Types/Outfits\nwait 0.5");
-            tile("sailor").OnTapPreview();
-            Drive::RunScript(driver, "wait 0.1\ntap Types/Hats\nwait 0.5\ntap HomeTab\nwait 0.6");
-            if (cycle == 1) {
-                firstHeap = HeapInUse();
-                firstNodes = nodes();
-                state.counters["firstKB"] = firstHeap / kKilobyte;
-                state.counters["firstNodes"] = firstNodes;
-            }
-        }
-        state.counters["lastKB"] = (HeapInUse() - firstHeap) / kKilobyte;
-        state.counters["lastNodes"] = nodes() - firstNodes;
-    }
+    HeapOverCycles(state, 1, [&tile](Drive::Driver& driver) {
+        Drive::RunScript(driver, "tap CustomizeTab\nwait 0.8");
+        tile("cap").OnTapPreview();
+        Drive::RunScript(driver, "wait 0.1");
+        tile("cap").OnTapPreview();
+        tile("crown").OnTapPreview();
+        Drive::RunScript(driver, "tap Types/Outfits\nwait 0.5");
+        tile("sailor").OnTapPreview();
+        Drive::RunScript(driver, "wait 0.1\ntap Types/Hats\nwait 0.5\ntap HomeTab\nwait 0.6");
+    });
 }
 
 }  // namespace

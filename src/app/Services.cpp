@@ -55,6 +55,7 @@ void ProvideServices(const Platform::DataFolder& dataFolder, const Options& opti
         const auto http = std::make_shared<Net::CurlHttpClient>();
         Engine::Provide<Engine::HttpClient>(http);
         const auto backend = std::make_shared<Net::BackendClient>(http, options.server);
+        Engine::Provide<Engine::ProfanityService>(std::make_shared<Net::ProfanityClient>(http, options.server));
         Engine::Provide<Engine::BackendService>(backend);
         // The room service logs in with the backend's token.
         Engine::Provide<Engine::RealtimeService>(std::make_shared<Net::RealtimeLink>(

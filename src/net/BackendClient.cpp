@@ -1,6 +1,9 @@
 #include "net/BackendClient.h"
 
+#include <cctype>
+
 #include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
 #include "engine/storage/JsonValue.h"
 #include "wire/Backend.h"
 
@@ -39,6 +42,17 @@ void BackendClient::SendNext() {
         return;
     }
     sending = true;
+    if (!calls.front().refusal.empty()) {
+        Engine::MainThread::Post([this, alive = std::weak_ptr(alive)] {
+            if (alive.expired())
+                return;
+            Call call = std::move(calls.front());
+            calls.pop_front();
+            Engine::Guarded([&] { call.answer(nullptr, call.refusal, 0); });
+            SendNext();
+        });
+        return;
+    }
     Engine::HttpRequest request{.method = "POST",
                                 .url = root + "/backend/v1/" + calls.front().route,
                                 .headers = {},
@@ -99,8 +113,29 @@ void BackendClient::GetTitleData(const std::vector<std::string>& keys, Done<std:
           [](const JsonValue& reply) { return Backend::TitleDataReply::Read(reply).data; });
 }
 
+template <class T>
+void BackendClient::Refuse(const std::string& failure, Done<T> done) {
+    calls.push_back({.route = {},
+                     .body = {},
+                     .refusal = failure,
+                     .answer = [done = std::move(done)](const JsonValue*, const std::string& why, int) {
+                         if (done)
+                             done(Engine::BackendResult<T>{.value = std::nullopt, .failure = why, .code = 0});
+                     }});
+    if (!sending)
+        SendNext();
+}
+
 void BackendClient::UpdateUserData(const std::map<std::string, std::optional<std::string>>& data,
                                    Done<Engine::BackendNothing> done) {
+    if (const auto name = data.find("dp_u"); name != data.end() && name->second) {
+        try {
+            Backend::CheckUsername(*name->second, "dp_u");
+        } catch (const Wire::Invalid& invalid) {
+            Refuse(invalid.what(), std::move(done));
+            return;
+        }
+    }
     Queue("user-data/update", Backend::UserDataUpdate{.data = data}.Write().Dump(), std::move(done),
           [](const JsonValue& reply) {
               Backend::UserDataUpdateReply::Read(reply);
@@ -112,6 +147,38 @@ void BackendClient::GetUserData(const std::string& playerId, const std::vector<s
                                 Done<std::map<std::string, std::string>> done) {
     Queue("user-data/get", Backend::UserDataGet{.playerId = playerId, .keys = keys}.Write().Dump(), std::move(done),
           [](const JsonValue& reply) { return Backend::UserDataGetReply::Read(reply).data; });
+}
+
+void BackendClient::CheckUsername(const std::string& username, Done<bool> done) {
+    try {
+        Backend::CheckUsername(username);
+    } catch (const Wire::Invalid& invalid) {
+        Refuse(invalid.what(), std::move(done));
+        return;
+    }
+    Queue("username/check", Backend::UsernameCheck{.username = username}.Write().Dump(), std::move(done),
+          [](const JsonValue& reply) { return Backend::UsernameCheckReply::Read(reply).available; });
+}
+
+std::string UrlEncoded(std::string_view text) {
+    constexpr std::string_view kHex = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) != 0 || c == '-' || c == '_' || c == '.' || c == '~') {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += kHex[byte >> 4U];
+            encoded += kHex[byte & 0xFU];
+        }
+    }
+    return encoded;
+}
+
+void ProfanityClient::Check(const std::string& text, std::function<void(const Engine::HttpResponse&)> done) {
+    http->Send({.method = "GET", .url = root + "/service/xml?text=" + UrlEncoded(text), .headers = {}, .body = {}},
+               std::move(done));
 }
 
 void BackendClient::GetServerTime(Done<std::int64_t> done) {

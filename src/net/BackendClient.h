@@ -7,6 +7,7 @@
 
 #include "engine/services/Backend.h"
 #include "engine/services/Http.h"
+#include "engine/services/Profanity.h"
 
 namespace Engine {
 class JsonValue;
@@ -31,6 +32,8 @@ public:
     void GetServerTime(Done<std::int64_t> done) override;
     void WritePlayerEvent(const std::string& name, const std::string& bodyJson,
                           Done<Engine::BackendNothing> done) override;
+    /// A name that breaks the rules of a stored name is refused here, and never sent.
+    void CheckUsername(const std::string& username, Done<bool> done) override;
 
     /// The bearer token of the last login, for the other services of the same server; empty before one.
     const std::string& Token() const { return token; }
@@ -39,12 +42,17 @@ private:
     struct Call {
         std::string route;
         std::string body;
+        /// Why the call is not sent; empty for one that is.
+        std::string refusal;
         /// Gets the reply's JSON, or null with the failure and code.
         std::function<void(const Engine::JsonValue*, const std::string& failure, int code)> answer;
     };
 
     template <class T, class Read>
     void Queue(const std::string& route, const std::string& body, Done<T> done, Read read);
+    /// Answers the call with the failure in its turn, on a later step, without sending it.
+    template <class T>
+    void Refuse(const std::string& failure, Done<T> done);
     void SendNext();
     Engine::BackendLogin TakeLogin(const Engine::JsonValue& reply);
 
@@ -56,5 +64,21 @@ private:
     /// Empties when the client goes, so that a late answer finds nobody.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
+
+/// The profanity service of the same server: GET service/xml with the text in the query.
+class ProfanityClient final : public Engine::ProfanityService {
+public:
+    ProfanityClient(std::shared_ptr<Engine::HttpClient> http, std::string root)
+        : http(std::move(http)), root(std::move(root)) {}
+
+    void Check(const std::string& text, std::function<void(const Engine::HttpResponse&)> done) override;
+
+private:
+    std::shared_ptr<Engine::HttpClient> http;
+    std::string root;
+};
+
+/// The text with every byte but the unreserved ones written as %XX, for a query.
+std::string UrlEncoded(std::string_view text);
 
 }  // namespace Net

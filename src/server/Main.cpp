@@ -19,6 +19,10 @@ int main(int argc, char** argv) try {
     commandLine.add_option("--data-dir", options.dataFolder, "the folder of the store")->required();
     commandLine.add_option("--database", options.database, "a postgresql:// address to keep the store in instead");
     commandLine.add_option("--config", options.configFile, "a JSON file of settings")->check(CLI::ExistingFile);
+    commandLine
+        .add_option("--profanity-words", options.profanityWords,
+                    "a file of words, one a line, that no name may be and that the profanity service masks")
+        ->check(CLI::ExistingFile);
     commandLine.add_option("--idle-exit", options.idleExitSeconds, "stop after this many idle seconds; 0 never")
         ->check(CLI::NonNegativeNumber);
     commandLine.add_option("--fixed-time", options.fixedTime, "answer this Unix time in ms as the server's time")

@@ -106,6 +106,13 @@ int Run(const ServerOptions& options) {
 
     Router router;
     BackendRoutes backend(*database, clock, serverTime);
+    if (!options.profanityWords.empty()) {
+        const Profanity profanity = Profanity::Load(options.profanityWords);
+        Engine::Log::Info("Masking " + std::to_string(profanity.Size()) + " words in names");
+        backend.UseProfanity(profanity);
+    } else {
+        Engine::Log::Warning("No list of words to mask: names are checked for their length and characters only");
+    }
     backend.AddTo(router);
     GameServicesRoutes gameServices(*database, clock);
     gameServices.AddTo(router);

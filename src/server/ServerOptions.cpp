@@ -45,6 +45,9 @@ void ReadConfigFile(ServerOptions& options) {
         if (fields.Has("devPayments")) {
             options.devSmsOutcomes = ReadDevSmsOutcomes(fields.Object("devPayments"));
         }
+        if (fields.Has("profanityWords")) {
+            options.profanityWords = fields.Text("profanityWords", path);
+        }
         if (fields.Has("tls")) {
             const Wire::Fields tls(fields.Object("tls"), "settings.tls");
             options.certificateFile = tls.Text("certificate", path);

@@ -34,6 +34,8 @@ struct ServerOptions {
     RealtimeSettings realtime;
     /// A JSON file whose top-level members the realtime database takes over what it holds, before it serves.
     std::string seedDatabase;
+    /// The words, one a line, that the profanity service masks and that no stored name may consist of.
+    std::string profanityWords;
     std::string certificateFile;
     std::string keyFile;
 };

@@ -175,6 +175,38 @@ JsonValue ServerTimeReply::Write() const {
     return JsonValue::MakeObject({{"result", result}});
 }
 
+void CheckUsername(const std::string& username, std::string_view field) {
+    std::size_t units = 0;
+    for (const char c : username) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0U) != 0x80U)
+            units += byte >= 0xF0U ? 2 : 1;
+    }
+    if (units < 1 || units > kMaxUsernameUnits)
+        throw Invalid(std::string(field), "must be 1 to 32 characters long");
+    Check(field, username, {.maxLength = kMaxUsernameBytes});
+    if (username.find_first_of("<>") != std::string::npos)
+        throw Invalid(std::string(field), "holds a character it may not");
+}
+
+UsernameCheck UsernameCheck::Read(const JsonValue& message) {
+    UsernameCheck check{.username = Fields(message).Text("username", {.maxLength = kMaxUsernameBytes})};
+    CheckUsername(check.username, "message.username");
+    return check;
+}
+
+JsonValue UsernameCheck::Write() const {
+    return JsonValue::MakeObject({{"username", username}});
+}
+
+UsernameCheckReply UsernameCheckReply::Read(const JsonValue& message) {
+    return {.available = Fields(message).Flag("available", false)};
+}
+
+JsonValue UsernameCheckReply::Write() const {
+    return JsonValue::MakeObject({{"available", available}});
+}
+
 PlayerEvent PlayerEvent::Read(const JsonValue& message) {
     const Fields fields(message);
     PlayerEvent event{.eventName = fields.Text("eventName", kEventName), .body = fields.Object("body")};

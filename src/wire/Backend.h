@@ -23,6 +23,8 @@ inline constexpr TextRule kEventName{.minLength = 1, .maxLength = 64, .letters =
 inline constexpr TextRule kFunctionName{.minLength = 1, .maxLength = 64, .letters = TextRule::Letters::Key};
 inline constexpr std::size_t kMaxKeys = 64;
 inline constexpr std::size_t kMaxEventBody = std::size_t{8} << 10;
+inline constexpr std::size_t kMaxUsernameUnits = 32;
+inline constexpr std::size_t kMaxUsernameBytes = 128;
 
 enum class Permission { Private, Public };
 
@@ -116,6 +118,25 @@ struct ServerTimeReply {
     static ServerTimeReply Read(const Engine::JsonValue& message);
     Engine::JsonValue Write() const;
 };
+
+/// Whether a username is free for the caller. The name must keep the rules of `CheckUsername`.
+struct UsernameCheck {
+    std::string username;
+
+    static UsernameCheck Read(const Engine::JsonValue& message);
+    Engine::JsonValue Write() const;
+};
+
+struct UsernameCheckReply {
+    bool available = false;
+
+    static UsernameCheckReply Read(const Engine::JsonValue& message);
+    Engine::JsonValue Write() const;
+};
+
+/// The rules of every stored username: 1 to 32 characters in UTF-16 units, no control character, and no "<" or ">",
+/// which rich text would read as markup. Throws `Invalid` naming `field`.
+void CheckUsername(const std::string& username, std::string_view field = "username");
 
 /// One event of the player's, with a small object of facts.
 struct PlayerEvent {

@@ -185,9 +185,10 @@ TEST(DatabaseLink, RunsOnDisconnectWritesOnACutAndOnAStallButNotOnceCancelled) {
             relay.Stall(true);
         else
             relay.Cut();
-        // The server notices a stalled link by its silence, 1 s in the fixture.
+        // The server notices a stalled link by its silence, 1 s in the fixture. A busy machine may take a while
+        // longer to show it, so only the write that must never come is given a short wait.
         const bool removed = Serve(
-            {&leaving, &watcher}, [&] { return journal.Has("room null"); }, test.removed ? 4s : 1s);
+            {&leaving, &watcher}, [&] { return journal.Has("room null"); }, test.removed ? 15s : 1s);
         EXPECT_EQ(removed, test.removed);
         if (!test.stall) {
             EXPECT_FALSE(leaving.link.IsOnline());

@@ -151,3 +151,36 @@ TEST_F(CurlHttpClientTest, TheBackendClientLogsInAndSendsItsCallsInOrder) {
     RunUntil(done);
     EXPECT_EQ(order, (std::vector<std::string>{"login", "update", "refused", "time"}));
 }
+
+TEST_F(CurlHttpClientTest, ANameIsCheckedBeforeItIsSentAndTheServerMasksListedWords) {
+    const auto http = std::make_shared<Net::CurlHttpClient>();
+    Net::BackendClient backend(http, ServerAddress());
+    std::vector<std::string> order;
+    bool done = false;
+    backend.LoginWithDevice("client-test-device-key-2", true, [&](const auto&) { order.emplace_back("login"); });
+    // Markup in a name never leaves the game, and its refusal comes in its turn.
+    backend.UpdateUserData({{"dp_u", "<color=#FF0000>Red"}}, [&](const auto& result) {
+        EXPECT_FALSE(result.Succeeded());
+        order.emplace_back("refused");
+    });
+    backend.CheckUsername("Marlin of the Client Test", [&](const auto& result) {
+        ASSERT_TRUE(result.Succeeded()) << result.failure;
+        EXPECT_TRUE(*result.value);
+        order.emplace_back("checked");
+        done = true;
+    });
+    EXPECT_EQ(http->InFlight(), 1);
+    RunUntil(done);
+    EXPECT_EQ(order, (std::vector<std::string>{"login", "refused", "checked"}));
+
+    Net::ProfanityClient profanity(http, ServerAddress());
+    std::string reply;
+    done = false;
+    profanity.Check("Big Shit & <Kraken>", [&](const Engine::HttpResponse& response) {
+        EXPECT_TRUE(response.Succeeded()) << response.failure;
+        reply = response.body;
+        done = true;
+    });
+    RunUntil(done);
+    EXPECT_NE(reply.find("<result>Big **** &amp; &lt;Kraken&gt;</result>"), std::string::npos) << reply;
+}

@@ -9,6 +9,7 @@
 #include "online/analytics/Analytics.h"
 #include "online/analytics/AnalyticsV2Events.h"
 #include "online/backend/BackendAuth.h"
+#include "platform/ads/SampleAds.h"
 #include "support/GameTest.h"
 
 using Engine::JsonValue;
@@ -137,6 +138,68 @@ TEST_F(AnalyticsTest, ACompletedPurchaseReachesTheSocialServiceAsAPurchase) {
     EXPECT_EQ(parameters.Find("Receipt_info"), nullptr);
     EXPECT_EQ(parameters.Find("Store_tx_id"), nullptr);
     EXPECT_TRUE(Lines("social.jsonl", "appEvent", "transactionCompleted").empty());
+}
+
+TEST_F(AnalyticsTest, WatchedFailedAndSkippedAdsEachLogTheirEventsOnce) {
+    const auto count = [&](const std::string& file, std::string_view call, std::string_view name) {
+        return Lines(file, call, name).size();
+    };
+    const auto sampleAds = [] {
+        return &dynamic_cast<Platform::SampleAds&>(*Engine::Provided<Engine::RewardedVideoService>());
+    };
+    const auto expectCounts = [&](std::size_t started, std::size_t viewed, std::size_t completed,
+                                  const std::string& when) {
+        EXPECT_EQ(count("eventsdk.jsonl", "event", "adStarted"), started) << when;
+        EXPECT_EQ(count("stats.jsonl", "event", "Ad Views"), viewed) << when;
+        EXPECT_EQ(count("database.jsonl", "event", "ad_views"), viewed) << when;
+        EXPECT_EQ(count("eventsdk.jsonl", "event", "adCompleted"), completed) << when;
+        EXPECT_EQ(count("social.jsonl", "appEvent", "Video Ad Seen"), completed) << when;
+    };
+    // The ad network's first ad is loaded.
+    RunSeconds(3.5f);
+
+    // Watched to its end: the ad chest's box opens, and tells what it gave.
+    Play("tap ShopTab\nwait 1\ndrag Shop/Offers 0 1400\nwait 1.5\ntap AdChest/Open\nuntil AdPlayer/Screen");
+    Play("wait 5.5\ntap AdPlayer/Screen/Close\nwait 0.5\nuntil \"Tap to continue\"\ntap \"Tap to continue\"\nwait 3");
+    expectCounts(1, 1, 1, "watched");
+    ASSERT_FALSE(HasFailure());
+    const JsonValue started = Lines("eventsdk.jsonl", "event", "adStarted").back();
+    EXPECT_EQ(started.Find("source")->AsText(), "Ad Chest");
+    EXPECT_EQ(Lines("stats.jsonl", "event", "Ad Views").back().Dump(),
+              R"({"Completed":"\"True\"","Service":"\"RewardedVideo\""})");
+    const JsonValue completed = Lines("eventsdk.jsonl", "event", "adCompleted").back();
+    EXPECT_EQ(completed.Find("id")->AsText(), started.Find("id")->AsText());
+    EXPECT_EQ(completed.Find("source")->AsText(), "Ad Chest");
+    EXPECT_EQ(completed.Find("coins_obtained")->Dump(), "0");
+    const JsonValue& prizes = *completed.Find("prize_obtained");
+    ASSERT_FALSE(prizes.AsArray().empty());
+    for (const JsonValue& prize : prizes.AsArray()) {
+        EXPECT_FALSE(prize.Find("item")->AsText().empty()) << prize.Dump();
+        EXPECT_GT(prize.Find("quantity")->AsDouble(), 0) << prize.Dump();
+        EXPECT_TRUE(prize.Find("type")->AsText() == "Currency" || prize.Find("type")->AsText() == "Powerup" ||
+                    prize.Find("type")->AsText() == "Ware" || prize.Find("type")->AsText() == "MultiWare")
+            << prize.Dump();
+    }
+    EXPECT_EQ(Lines("social.jsonl", "appEvent", "Video Ad Seen").back().Find("parameters")->Dump(),
+              R"({"id":")" + started.Find("id")->AsText() + R"("})");
+
+    // Failed while it played: it began, and that is all.
+    Play(
+        "ads fail\ntap HomeTab\nwait 1\ntap WheelOffer/Get\nuntil AdPlayer/Screen\nwait 2\nexpect-not AdPlayer/Screen");
+    expectCounts(2, 1, 1, "failed");
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(Lines("eventsdk.jsonl", "event", "adStarted").back().Find("source")->AsText(), "Lucky Wheel");
+
+    // Skipped: counted as watched, and the next box that opens tells what it gave.
+    Play("ads ready\nwait 3\ntap WheelOffer/Get\nuntil AdPlayer/Screen");
+    sampleAds()->Finished(Engine::VideoShowResult::Skipped);
+    Play("wait 5.5\ntap AdPlayer/Screen/Close\nwait 1");
+    expectCounts(3, 2, 1, "skipped");
+    ASSERT_FALSE(HasFailure());
+    Play("back\nwait 1\nbox wood\nuntil \"Tap to continue\"\ntap \"Tap to continue\"\nwait 3");
+    expectCounts(3, 2, 2, "the box after the skipped ad");
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(Lines("eventsdk.jsonl", "event", "adCompleted").back().Find("source")->AsText(), "Lucky Wheel");
 }
 
 TEST(AnalyticsConversions, ValuesTakeTheirJsonTextForms) {

@@ -1,7 +1,9 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "economy/EconomicManager.h"
@@ -30,7 +32,9 @@ void WriteProgram(const std::string& path, const std::string& text) {
 }
 
 /// Stand-ins for the service manager and the desktop's notifier. The scheduler runs its command after the delay that
-/// it is given, in a process of its own that outlives the game, unless the canceller has stopped its unit by then.
+/// it is given, in a process of its own that outlives the game, unless the canceller has stopped its unit by then. Each
+/// such process leads a session of its own and writes its id down, and the stand-ins end those that still wait when the
+/// test ends, as a session's end would.
 struct DesktopStandIns {
     DesktopStandIns() {
         const std::string dir = folder.Path();
@@ -47,7 +51,24 @@ struct DesktopStandIns {
                          "setsid sh -c 'sleep \"$0\"; grep -q \"$1\" " +
                          dir +
                          "/stopped 2>/dev/null || exec \"$@\"' "
-                         "\"$delay\" \"$@\" </dev/null >/dev/null 2>&1 &\n");
+                         "\"$delay\" \"$@\" </dev/null >/dev/null 2>&1 &\n"
+                         "echo $! >> " +
+                         dir + "/waiting\n");
+    }
+
+    DesktopStandIns(const DesktopStandIns&) = delete;
+    DesktopStandIns& operator=(const DesktopStandIns&) = delete;
+
+    ~DesktopStandIns() {
+        std::istringstream ids(Read("waiting"));
+        for (pid_t id = 0; ids >> id;) {
+            // Only a process that is still one of these stand-ins: an id that has ended may have been given again.
+            if (id > 1 &&
+                ReadAll("/proc/" + std::to_string(id) + "/cmdline").find(folder.Path()) != std::string::npos) {
+                kill(-id, SIGTERM);
+                kill(id, SIGTERM);
+            }
+        }
     }
 
     App::Options Options() const {

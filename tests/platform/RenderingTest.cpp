@@ -204,3 +204,24 @@ TEST_F(Rendering, AFrameOfLoopingMotionShowsWhatAWholeFrameWould) {
         EXPECT_TRUE(WindowPixels() == WithoutAlpha(whole.bytes, whole.width, whole.height, false)) << angle;
     }
 }
+
+TEST_F(Rendering, ThePictureShownIsReadWithoutDrawingAgainAndAMovedSceneIsNotInItYet) {
+    Show(R"({name: Red, Rect: {size: [300, 200], position: [-100, 150]}, Image: {color: "#FF0000"}},
+            {name: Blue, Rect: {size: 120, position: [150, -200]}, Image: {color: "#0000FF"}})");
+    renderer.DrawScreen();
+    const Vec2 size = Camera::Main().ScreenSize();
+    const Area part{{size.x * 0.2f, size.y * 0.3f}, {size.x * 0.7f, size.y * 0.8f}};
+    const Picture read = renderer.ReadShown(part);
+    const Picture drawn = renderer.ReadScreen(part);
+    ASSERT_EQ(read.width, drawn.width);
+    ASSERT_EQ(read.height, drawn.height);
+    EXPECT_TRUE(read.bytes == drawn.bytes);
+
+    // What the window shows until the next frame is drawn, not what the scene has become.
+    NodeAt("Red").SetActive(false);
+    RunFrames();
+    EXPECT_TRUE(renderer.ReadShown(part).bytes == read.bytes);
+    EXPECT_FALSE(renderer.ReadScreen(part).bytes == read.bytes);
+    renderer.DrawScreen();
+    EXPECT_TRUE(renderer.ReadShown(part).bytes == renderer.ReadScreen(part).bytes);
+}

@@ -11,11 +11,14 @@
 #include "economy/wallet/Currency.h"
 #include "engine/base/Shared.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/graphics/Image.h"
 #include "engine/widgets/Button.h"
+#include "game/engine/board/Ball.h"
 #include "profile/avatars/AvatarManager.h"
 #include "profile/avatars/PlayerAvatar.h"
 #include "profile/avatars/PlayerAvatarSet.h"
 #include "profile/customization/AvatarPreviewDisplay.h"
+#include "profile/customization/BallPreviewDisplay.h"
 #include "profile/customization/ColorSelectSetDisplay.h"
 #include "profile/customization/Photoshooter.h"
 #include "profile/lum/AvatarComponent.h"
@@ -46,8 +49,8 @@ protected:
         return Engine::Content().Load<Ware>("data/avatars/wares/" + name);
     }
     static StockDisplay& Shelf() { return At<StockDisplay>("Wardrobe/Shelf/Viewport/Content"); }
-    static AvatarPreviewDisplay& Preview() { return At<AvatarPreviewDisplay>("Wardrobe/Preview"); }
-    static ColorSelectSetDisplay& Swatches() { return At<ColorSelectSetDisplay>("Wardrobe/Preview/Colors"); }
+    static AvatarPreviewDisplay& Preview() { return At<AvatarPreviewDisplay>("Parts/Preview"); }
+    static ColorSelectSetDisplay& Swatches() { return At<ColorSelectSetDisplay>("Parts/Preview/Colors"); }
     static Lum::AvatarControl& Rig() { return *AvatarManager::Instance()->Stage().PlayerSlot().GetAvatarControl(); }
     static std::string Worn(std::string_view space) {
         const Ref<Lum::AvatarComponent> part = Rig().GetAvatarComponent(space);
@@ -177,7 +180,7 @@ TEST_F(Customize, SwatchesFollowThePartInTheirSpaceAndAnotherDisplaysTapDoesNotR
     // Another display of swatches, such as the set-up's, that lent its swatches back to the pool hears nothing of
     // their next use.
     const Ref<ColorSelectSetDisplay> other =
-        Engine::Instantiate(Swatches(), &NodeAt("Wardrobe/Preview")).As<ColorSelectSetDisplay>();
+        Engine::Instantiate(Swatches(), &NodeAt("Parts/Preview")).As<ColorSelectSetDisplay>();
     other->GetNode().SetName("Other");
     Swatches().ClearColors();
     other->ShowColorsFor(Rig().GetAvatarComponent("Face"));
@@ -193,7 +196,7 @@ TEST_F(Customize, SwatchesFollowThePartInTheirSpaceAndAnotherDisplaysTapDoesNotR
               Swatches().Swatches().back()->Color());
 
     // A definition that the part does not have offers nothing.
-    Play("set Wardrobe/Preview/Colors ColorSelectSetDisplay.traitDefinitionIndex 5");
+    Play("set Parts/Preview/Colors ColorSelectSetDisplay.traitDefinitionIndex 5");
     Swatches().UpdateDisplay();
     EXPECT_TRUE(Swatches().Swatches().empty());
 }
@@ -273,6 +276,24 @@ TEST_F(Customize, APhotoIsSavedUnderANewNumberedNameAndSavedShowsOnlyForAPicture
     }
 }
 
+TEST_F(Customize, ForAPhotoTheBarsMoveAwayAndTheAvatarComesCloserAndAllReturn) {
+    Play("tap PhotoButton\nwait 1");
+    const auto place = [](const char* path) { return NodeAt(path).LocalPosition(); };
+    const Engine::Vec3 bar = place("Menu/TabBar");
+    const Engine::Vec3 counters = place("Menu/TopBar");
+    const Engine::Vec3 avatar = place("Floor/Slots");
+    Play("tap Shutter\nwait 0.9");
+    EXPECT_LT(place("Menu/TabBar").y, bar.y - 150);
+    EXPECT_GT(place("Menu/TopBar").y, counters.y + 150);
+    EXPECT_GT(NodeAt("Floor/Slots").LocalScale().x, 1.05F);
+    EXPECT_NE(place("Floor/Slots").y, avatar.y);
+    AwaitPhoto();
+    EXPECT_FLOAT_EQ(place("Menu/TabBar").y, bar.y);
+    EXPECT_FLOAT_EQ(place("Menu/TopBar").y, counters.y);
+    EXPECT_FLOAT_EQ(place("Floor/Slots").y, avatar.y);
+    EXPECT_FLOAT_EQ(NodeAt("Floor/Slots").LocalScale().x, 1);
+}
+
 TEST_F(Customize, ATapOnTheShutterWhileThePageIsStillChangingLeavesTheButtonsUsable) {
     Play("tap PhotoButton");
     auto& booth = At<Photoshooter>("Customize/Sub");
@@ -281,6 +302,105 @@ TEST_F(Customize, ATapOnTheShutterWhileThePageIsStillChangingLeavesTheButtonsUsa
     EXPECT_FALSE(booth.IsTakingPicture());
     EXPECT_TRUE(NodeAt("Booth/Controls/Shutter").Find<Engine::Button>()->IsEnabled());
     EXPECT_TRUE(NodeAt("CustomizeTab").Find<Engine::Button>()->IsEnabled());
+}
+
+TEST_F(Customize, TheStonesTabOrbitsTheShownStoneAndRowsTheWornOnesWithTheShownOneLit) {
+    Play("tap Types/Stones\nwait 1.5");
+    const auto& stones = At<BallPreviewDisplay>("Kinds/Stones");
+    const auto spotStones = [] {
+        std::vector<std::string> names;
+        for (const Ref<Engine::Node>& spot : NodeAt("Kinds/Stones/Spots").Children()) {
+            EXPECT_EQ(spot->ChildCount(), 1);
+            const Ref<Ball> ball = spot->FindBelow<Ball>();
+            names.push_back(ball ? ball->stoneName : "");
+        }
+        return names;
+    };
+    const auto worn = [&] {
+        std::vector<std::string> names;
+        for (const Ref<EquippedBallPreview>& button : stones.EquippedBallPreviews()) {
+            names.push_back(button->GetWare()->Name());
+        }
+        return names;
+    };
+    const auto glow = [&](int index) {
+        return stones.EquippedBallPreviews()
+            .at(static_cast<std::size_t>(index))
+            ->GetBall()
+            ->GetNode()
+            .FindBelow<Engine::Image>()
+            ->Tint()
+            .a;
+    };
+
+    // Nothing equipped: the default stone is worn, and orbits.
+    EXPECT_THAT(worn(), testing::ElementsAre("glass"));
+    EXPECT_THAT(spotStones(), testing::Each(std::string("Sea Glass")));
+    const Engine::Vec3 before = NodeAt("Kinds/Stones/Spots").Child(0).Position();
+    Play("wait 0.5");
+    EXPECT_NE(NodeAt("Kinds/Stones/Spots").Child(0).Position().x, before.x);
+
+    // A stone not owned is only shown.
+    Tile("amber").OnTapPreview();
+    EXPECT_THAT(spotStones(), testing::Each(std::string("Amber")));
+    EXPECT_THAT(worn(), testing::ElementsAre("glass"));
+
+    // Wearing the default one and then buying a second adds its button, shows it and lights it alone.
+    Tile("glass").OnTapPreview();
+    Play("give coin 1000");
+    ASSERT_TRUE(Tile("pearl").BuyWare());
+    EXPECT_THAT(worn(), testing::ElementsAre("glass", "pearl"));
+    EXPECT_EQ(stones.GetWare()->Name(), "pearl");
+    EXPECT_THAT(spotStones(), testing::Each(std::string("Pearl")));
+    Play("wait 0.5");
+    EXPECT_LT(glow(0), 0.1F);
+    EXPECT_GT(glow(1), 0.9F);
+
+    // Its button shows the stone again; taking off the first drops its button.
+    stones.EquippedBallPreviews()[0]->OnTapEquippedBallPreview();
+    EXPECT_EQ(stones.GetWare()->Name(), "glass");
+    Tile("glass").OnTapPreview();
+    EXPECT_THAT(worn(), testing::ElementsAre("pearl"));
+
+    // A tab of avatar parts leaves the row alone.
+    Play("tap Hats\nwait 1.5");
+    EXPECT_THAT(worn(), testing::ElementsAre("pearl"));
+}
+
+TEST_F(Customize, ATileShowsItsPartInTheColoursOfTheLookAndFollowsAChangedColour) {
+    const auto layers = [](const std::string& wareName) {
+        std::vector<std::pair<std::string, Engine::Color>> shown;
+        for (const Ref<Engine::Node>& layer : NodeAt(wareName + "/Picture").Children()) {
+            if (layer->IsActive()) {
+                const Ref<Engine::Image> image = layer->Find<Engine::Image>();
+                shown.emplace_back(image->sprite->Name(), image->color);
+            }
+        }
+        return shown;
+    };
+    const auto outfit = [] { return CharacterManager::Player().CurrentLook().GetTraitValue("Outfit")->color; };
+
+    // A hat is one picture, in its own colour while the look has none for hats.
+    const auto& cap = NodeAt("cap/Picture").Find<Engine::Image>();
+    EXPECT_EQ(cap->color, Engine::Color::FromHex("#F2566A"));
+    EXPECT_TRUE(layers("cap").empty());
+
+    // An outfit is drawn as on the rig: the neck in the skin's colour, the cloth in the outfit's, the trim as it is.
+    Play("tap Outfits\nwait 2");
+    EXPECT_EQ(NodeAt("sailor/Picture").Find<Engine::Image>()->color.a, 0);
+    const auto sailor = layers("sailor");
+    ASSERT_EQ(sailor.size(), 3U);
+    EXPECT_EQ(sailor[0].first, "neck");
+    EXPECT_EQ(sailor[0].second, CharacterManager::Player().CurrentLook().GetTraitValue("Skin")->color);
+    EXPECT_EQ(sailor[1].first, "body_sailor");
+    EXPECT_EQ(sailor[1].second, outfit());
+    EXPECT_EQ(sailor[2].first, "body_sailor_trim");
+    EXPECT_EQ(sailor[2].second, Engine::kWhite);
+
+    Swatches().Swatches()[2]->OnTapColor();
+    ASSERT_NE(layers("sailor")[1].second, sailor[1].second);
+    EXPECT_EQ(layers("sailor")[1].second, outfit());
+    EXPECT_EQ(layers("sailor").size(), 3U);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "qa/zekko/ManualTestManager.h"
 
+#include <set>
 #include <thread>
 
+#include "drive/Driver.h"
+#include "drive/Script.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Rect.h"
 #include "support/EngineTest.h"
@@ -183,6 +186,43 @@ TEST_F(ManualTestManagerTest, QAButtonsShowWhileTheModeIsOnAndTheirPropertySaysS
     At<Probe>("B").shown = false;
     RunFrames();
     EXPECT_EQ(captions(), (std::vector<std::string>{"QA Mode", "Elsewhere"}));
+}
+
+TEST(QAOverlay, TheHookColumnLeavesEveryQAButtonUncoveredAtBothSizes) {
+    const auto overlaps = [](GuiRect a, GuiRect b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    const std::set<std::string> qaButtons{"+", "-", "Win", "Lose"};
+    const std::set<std::string> beside{"QA Mode", "Hooks", "Clear"};
+    for (const Platform::PixelSize size : {Platform::PixelSize{540, 960}, Platform::PixelSize{1080, 2400}}) {
+        Drive::Driver driver({.screenSize = size, .isDevelopmentRun = true, .buildConfiguration = "QA"});
+        Drive::RunScript(driver, "give powerups/swap 3\nwait 1\ngui-tap \"QA Mode\"\ngui-tap \"Hooks\"\nwait 0.2");
+        // On the map beside the counters, over the inventory's powerup cells, and in a game beside the stars.
+        for (const std::string step :
+             {"", "gui-tap Hooks\ntap InventoryTab\nwait 1\ngui-tap Hooks", "duel mine powerups/swap\nwait 2"}) {
+            Drive::RunScript(driver, step + "\nwait 0.2");
+            const auto& controls = Gui::Main().Controls();
+            int buttons = 0;
+            int rows = 0;
+            for (const Gui::Control& button : controls) {
+                if (!qaButtons.contains(button.caption)) {
+                    continue;
+                }
+                ++buttons;
+                for (const Gui::Control& row : controls) {
+                    if (row.kind == Gui::Control::Kind::TextArea || qaButtons.contains(row.caption) ||
+                        beside.contains(row.caption)) {
+                        continue;
+                    }
+                    ++rows;
+                    EXPECT_FALSE(overlaps(button.pixels, row.pixels))
+                        << size.width << " wide: " << button.caption << " under " << row.caption << " " << step;
+                }
+            }
+            EXPECT_GE(buttons, 2) << step;
+            EXPECT_GT(rows, 10) << step;
+        }
+    }
 }
 
 }  // namespace

@@ -65,4 +65,53 @@ TEST(Recording, RecordingAndReplayingNeverWriteTheTestersOwnSaves) {
     Drive::RunScript(again, "balance coin 1334");
 }
 
+/// How often the button of that name is pressed in a written sequence.
+std::size_t Presses(const std::string& sequence, const std::string& button) {
+    const std::string press = "serializedString: \"" + button + "\"";
+    std::size_t count = 0;
+    for (std::size_t at = sequence.find(press); at != std::string::npos; at = sequence.find(press, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(Recording, ARecordedGameDrawsAsItsReplayDoes) {
+    // The sixth level lays out its stones at random, from the seed that the recording draws. The recorder's own
+    // watching of the taps between the seed and the game must not move the draws, or the replay finds another board.
+    const TemporaryFolder folder;
+    const std::string file = folder.Path() + "/drawn.yaml";
+    Drive::Driver driver;
+    Drive::RunScript(driver, R"(level 6
+record "Drawn Alike"
+wait 1
+tap Level6
+wait 1
+tap Play
+wait 4
+confirm-value Human/Row/Pit0/Count RichText.text
+confirm-value Human/Row/Pit3/Count RichText.text
+confirm-value Opponent/Row/Pit1/Count RichText.text
+confirm-value Opponent/Row/Pit4/Count RichText.text
+stop-recording )" + file + "\nreplay " +
+                                 file);
+}
+
+TEST(Recording, AHeldPowerupIsNotRecordedButATappedOneIs) {
+    // Held without one in the inventory, the entry shows no preview, and the release lands on it: a click that the
+    // hold swallowed, which a replay would have turned into a use.
+    const TemporaryFolder folder;
+    const std::string file = folder.Path() + "/held.yaml";
+    Drive::Driver driver;
+    Drive::RunScript(driver, R"(record "Held"
+duel 3 0 2 7 1 4 10 1 2 0 4 5 6 10 mine powerups/bomb
+hold Entry0 1
+wait 1
+expect-not "Bomb"
+powerup 0 0
+stop-recording )" + file);
+    const std::string recorded = Read(file);
+    EXPECT_EQ(Presses(recorded, "Entry0"), 1U) << "the hold was recorded as a tap";
+    EXPECT_EQ(Presses(recorded, "Pit0"), 1U);
+}
+
 }  // namespace

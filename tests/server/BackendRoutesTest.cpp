@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "TestServer.h"
 
 using Engine::JsonValue;
@@ -200,4 +203,53 @@ TEST(BackendInput, EveryBadRequestIsRefusedWithAFourHundredAndTheServerGoesOn) {
     EXPECT_TRUE(server.Answers());
     // The store is whole: the player's session still works.
     EXPECT_EQ(server.Post("/backend/v1/user-data/update", Update({{"after", "1"}}), token).status, 200);
+}
+
+TEST(BackendUsername, TheProfanityServiceMasksListedWordsAndEscapesWhatItEchoes) {
+    const TestServer server;
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Shit", "****"},
+        {"BigShitKraken", "Big****Kraken"},
+        {"a%20b%3Cc%3E%26", "a b&lt;c&gt;&amp;"},
+        {"%D0%A1%D0%A3%D0%9A%D0%90", "****"},
+        {"sea+dog", "sea dog"},
+    };
+    for (const auto& [query, masked] : cases) {
+        const auto answer = server.Send("GET", "/service/xml?text=" + query);
+        ASSERT_EQ(answer.status, 200) << query;
+        EXPECT_NE(answer.text.find("<result>" + masked + "</result>"), std::string::npos) << answer.text;
+    }
+    EXPECT_EQ(server.Send("GET", "/service/xml").status, 400);
+    EXPECT_EQ(server.Send("GET", "/service/xml?text=" + std::string(2000, 'a')).status, 400);
+}
+
+TEST(BackendUsername, ANameIsStoredOnlyWithinItsRulesAndTakenWhateverItsCase) {
+    const TestServer server;
+    const std::string first = server.NewPlayer();
+    const std::string second = server.NewPlayer();
+    const std::string name = "Marlin" + NewDeviceId().substr(0, 8);
+    const auto check = [&](const std::string& token, const std::string& asked) {
+        const auto answer =
+            server.Post("/backend/v1/username/check", JsonValue::MakeObject({{"username", asked}}), token);
+        EXPECT_EQ(answer.status, 200) << answer.text;
+        return answer.body.Find("available")->AsBool();
+    };
+    EXPECT_TRUE(check(second, name));
+    ASSERT_EQ(server.Post("/backend/v1/user-data/update", Update({{"dp_u", name}}), first).status, 200);
+    EXPECT_TRUE(check(first, name));
+    std::string upper = name;
+    std::ranges::transform(upper, upper.begin(), [](char c) { return static_cast<char>(std::toupper(c)); });
+    EXPECT_FALSE(check(second, upper));
+    // A name covered whole by listed words is refused; one that only holds a word is not.
+    EXPECT_EQ(server.Post("/backend/v1/user-data/update", Update({{"dp_u", "ShitCrap"}}), second).status, 400);
+    EXPECT_EQ(server.Post("/backend/v1/user-data/update", Update({{"dp_u", "Crapper" + name}}), second).status, 200);
+    // The first player renames, and the old name is free again.
+    ASSERT_EQ(server.Post("/backend/v1/user-data/update", Update({{"dp_u", "New" + name}}), first).status, 200);
+    EXPECT_TRUE(check(second, name));
+    for (const std::string& refused : std::vector<std::string>{"", "a<b", std::string(33, 'x')}) {
+        EXPECT_EQ(
+            server.Post("/backend/v1/username/check", JsonValue::MakeObject({{"username", refused}}), first).status,
+            400)
+            << refused;
+    }
 }

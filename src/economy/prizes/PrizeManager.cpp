@@ -18,10 +18,18 @@ GameResults PrizeManager::OnGameResultPreparation(GameResults gameResults) {
 
 void PrizeManager::OnGameModeEnd(GameMode& /*gameMode*/, const GameResults& gameResults) {
     if (gameResults.IsWinner(CharacterManager::Player())) {
-        const Prize::List prizes = gamePrizes.at(gameResults.gameId);
-        Prize::Claim(prizes);
-        claimedListeners.Trigger(&PrizesClaimedListener::OnPrizesClaimed, prizes);
+        ClaimPrizes(gamePrizes.at(gameResults.gameId));
     }
+}
+
+void PrizeManager::ClaimPrizes(const Prize::List& prizes) {
+    Prize::Claim(prizes);
+    claimedListeners.Trigger(&PrizesClaimedListener::OnPrizesClaimed, prizes);
+}
+
+const Prize::List* PrizeManager::StoredPrizes(const std::string& gameId) const {
+    const auto entry = gamePrizes.find(gameId);
+    return entry != gamePrizes.end() ? &entry->second : nullptr;
 }
 
 Prize::List PrizeManager::GetClaimedPrizes(const std::string& gameId) const {

@@ -36,6 +36,10 @@ protected:
     virtual GameTag Tags() const = 0;
     virtual Prize::List GetPrizes(const GameResults& gameResults) = 0;
     virtual Prize::List OnGetClaimedPrizes(Prize::List prizes) const { return prizes; }
+    /// Grants the prizes and tells the listeners.
+    void ClaimPrizes(const Prize::List& prizes);
+    /// What was worked out for the game, or null when it is not the last game of this run.
+    const Prize::List* StoredPrizes(const std::string& gameId) const;
 
 private:
     Engine::Listeners<PrizesClaimedListener> claimedListeners;

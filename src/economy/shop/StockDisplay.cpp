@@ -10,12 +10,14 @@
 #include "engine/base/Shared.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/RichText.h"
+#include "engine/graphics/Sprite.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Rect.h"
 #include "engine/widgets/ScrollView.h"
 #include "foundation/core/Numbers.h"
 #include "profile/avatars/AvatarComponentPurchasable.h"
 #include "profile/customization/CustomizeDisplay.h"
+#include "profile/customization/PartPicture.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 #include "ui/framework/ButtonAnimatable.h"
@@ -112,6 +114,7 @@ void WareDisplay::UpdateDisplay() {
     }
     if (image) {
         image->sprite = ware->image;
+        PartPicture::Show(*ware, *image);
     }
     discoverable.UpdateDiscovery();
     if (CharacterManager::Player().inventory.HasWare(ware)) {
@@ -266,6 +269,18 @@ void StockDisplay::UpdateStock() {
 
 void StockDisplay::MakeInventory() {
     inventory.wares = GetDisplayWares(*stock);
+    // The tiles' pictures are read on the worker while the tiles come one by one, and then what a try-on puts on the
+    // rig, so that neither the shelf's frames nor a try-on's wait for the disk.
+    for (const Ref<Ware>& shelved : inventory.wares) {
+        if (shelved && shelved->image) {
+            shelved->image->ReadAhead();
+        }
+    }
+    for (const Ref<Ware>& shelved : inventory.wares) {
+        if (shelved) {
+            PartPicture::ReadAhead(*shelved);
+        }
+    }
     TriggerInventoryListeners();
 }
 

@@ -70,6 +70,8 @@ public:
     void Sample(State& state);
     /// Puts everything that was ever animated back as it was before.
     void Rest();
+    /// The clip that plays whenever the player is enabled, if any.
+    Ref<Clip> DefaultClip() const { return defaultClip; }
 
 private:
     friend class ClipSystem;

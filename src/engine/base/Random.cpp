@@ -36,6 +36,16 @@ float Real(float low, float high) {
     return std::lerp(low, high, static_cast<float>(Next() & kSteps) / static_cast<float>(kSteps));
 }
 
+struct Aside::Kept {
+    std::mt19937_64 generator;
+};
+
+Aside::Aside() : kept(std::make_unique<Kept>(Kept{Shared<Source>().generator})) {}
+
+Aside::~Aside() {
+    Shared<Source>().generator = kept->generator;
+}
+
 Vec2 InsideCircle() {
     const float angle = Real(0, 2 * std::numbers::pi_v<float>);
     return Vec2{std::cos(angle), std::sin(angle)} * std::sqrt(Real());

@@ -407,6 +407,39 @@ Picture Renderer::ReadScreen(Area pixels) {
                          RoundToInt(pixels.Size().x), RoundToInt(pixels.Size().y), true);
 }
 
+Picture Renderer::ReadShown(Area pixels) {
+    const int x = RoundToInt(pixels.min.x);
+    const int y = RoundToInt(pixels.min.y);
+    const int width = RoundToInt(pixels.Size().x);
+    const int height = RoundToInt(pixels.Size().y);
+    const bool isShown = screenTarget.frame != 0 && shownSize == Camera::Main().ScreenSize() &&
+                         RoundToInt(shownSize.x) == screenTarget.width &&
+                         RoundToInt(shownSize.y) == screenTarget.height;
+    const bool isInside = x >= 0 && y >= 0 && x + width <= screenTarget.width && y + height <= screenTarget.height;
+    if (!isShown || !isInside) {
+        return ReadScreen(pixels);
+    }
+    if (width <= 0 || height <= 0) {
+        return {};
+    }
+    Picture picture(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenTarget.frame);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, picture.bytes.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // GL's rows run from the bottom.
+    const std::size_t row = static_cast<std::size_t>(width) * Picture::kChannels;
+    std::vector<std::uint8_t> swap(row);
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        std::uint8_t* upper = picture.At(0, top);
+        std::uint8_t* lower = picture.At(0, bottom);
+        std::copy_n(upper, row, swap.data());
+        std::copy_n(lower, row, upper);
+        std::copy_n(swap.data(), row, lower);
+    }
+    return picture;
+}
+
 Picture Renderer::DrawOffScreen(const Node& root, Area view, Area shown, int width, int height, bool withGui) {
     if (width <= 0 || height <= 0) {
         return {};

@@ -39,6 +39,9 @@ public:
     Picture Capture(const Node& root, Area view, int width, int height);
     /// A rectangle of the screen, in pixels, as a frame would show it now.
     Picture ReadScreen(Area pixels);
+    /// A rectangle of the screen, in pixels, as the window shows it now: read from the last frame that `DrawScreen`
+    /// drew, without drawing anything, when there is one of the screen's size; otherwise as `ReadScreen`.
+    Picture ReadShown(Area pixels);
 
     /// The run's renderer, or null in a run that draws nothing.
     static Renderer* Current() { return current; }

@@ -54,6 +54,8 @@ public:
     /// The server's time function's answer, in milliseconds since 1970.
     virtual void GetServerTime(Done<std::int64_t> done) = 0;
     virtual void WritePlayerEvent(const std::string& name, const std::string& bodyJson, Done<BackendNothing> done) = 0;
+    /// Whether nobody else holds the name, whatever its letter case. A backend without the check never answers.
+    virtual void CheckUsername(const std::string& /*username*/, Done<bool> /*done*/) {}
 };
 
 }  // namespace Engine

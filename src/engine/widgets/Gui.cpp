@@ -21,7 +21,6 @@ constexpr Color kField{0.05f, 0.05f, 0.07f, 0.9f};
 constexpr Color kFocus{0.95f, 0.8f, 0.3f, 1};
 constexpr float kPadding = 4;
 constexpr float kFieldWidth = 60;
-constexpr float kGap = 2;
 /// Units a notch of the wheel scrolls.
 constexpr float kNotch = 3 * Gui::kLineHeight;
 

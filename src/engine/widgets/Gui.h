@@ -121,6 +121,8 @@ public:
     void Draw(Painter& painter) const;
 
     static constexpr float kLineHeight = 20;
+    /// Between the controls of a group.
+    static constexpr float kGap = 2;
     static constexpr float kTextSize = 13;
 
 private:

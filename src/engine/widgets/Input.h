@@ -44,6 +44,12 @@ public:
     bool WasGuiReleased() const { return release && release->onGui; }
     /// The node whose handlers took the click of this frame, or none.
     Ref<Node> ClickedNode() const { return release ? release->clicked : nullptr; }
+    /// For a handler told of this frame's click that does not take it, as a button that was held instead.
+    void DeclineClick() {
+        if (release) {
+            release->clicked = nullptr;
+        }
+    }
 
     /// An overlay of the platform's own, such as a store's sheet, that holds the screen: while it lives, the back key
     /// goes to `onBack` alone, and `WentDown(Key::Back)` is false for everyone else.

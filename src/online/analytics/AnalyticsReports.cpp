@@ -6,6 +6,7 @@
 #include "engine/scene/Node.h"
 #include "online/analytics/Analytics.h"
 #include "online/analytics/AnalyticsV2.h"
+#include "online/analytics/AnalyticsV2Events.h"
 #include "online/analytics/Attribution.h"
 
 using Tutorials = AnalyticsV2::TutorialAnalytics;
@@ -138,6 +139,24 @@ void AnalyticsReports::RegisterPurchasePowerup(const Mercantile::Wallet::Transac
     Purchases::RegisterPurchasePowerup(result, powerup);
 }
 
+void AnalyticsReports::AdStarted(const std::string& adId, const std::string& source) {
+    AnalyticsV2::AdAnalytics::RegisterAdStarted(adId, source);
+}
+
+void AnalyticsReports::AdViewed(const std::string& serviceName, bool completed) {
+    Analytics::RegisterAd(serviceName, completed);
+}
+
+void AnalyticsReports::AdCompleted(const std::string& adId, const std::string& source,
+                                   const std::vector<PrizeEntry>& entries) {
+    Analytics::List prizes;
+    for (const PrizeEntry& entry : entries) {
+        prizes.emplace_back(
+            Analytics::EventParameters::ToDictionary(PrizeAmount(entry.type, entry.item, entry.quantity), false));
+    }
+    AnalyticsV2::AdAnalytics::RegisterAdCompleted(adId, source, std::move(prizes));
+}
+
 void AnalyticsReports::ReportError(std::string_view errorId, std::string_view message, std::string_view errorClass) {
     Analytics::ReportError(errorId, message, errorClass);
 }
@@ -153,4 +172,5 @@ void AnalyticsReports::ProvideAll() {
     Engine::Provide<PowerupRechargeReport>(reports);
     Engine::Provide<FailureReporter>(reports);
     Engine::Provide<StoreReport>(reports);
+    Engine::Provide<AdReport>(reports);
 }

@@ -19,6 +19,7 @@ class AnalyticsReports final : public SettingsReporter,
                                public BoxReport,
                                public PowerupRechargeReport,
                                public StoreReport,
+                               public AdReport,
                                public FailureReporter {
 public:
     void RegisterSettings(const GameSettings& settings) override;
@@ -57,6 +58,11 @@ public:
     void RegisterLifeRefill(const Mercantile::Wallet::TransactionResult& result,
                             const Mercantile::Currency& currency) override;
     void RegisterPurchasePowerup(const Mercantile::Wallet::TransactionResult& result, const Powerup& powerup) override;
+
+    void AdStarted(const std::string& adId, const std::string& source) override;
+    void AdViewed(const std::string& serviceName, bool completed) override;
+    void AdCompleted(const std::string& adId, const std::string& source,
+                     const std::vector<PrizeEntry>& entries) override;
 
     void ReportError(std::string_view errorId, std::string_view message, std::string_view errorClass) override;
 

@@ -205,6 +205,17 @@ struct AnalyticsV2Events {
     };
 };
 
+/// One thing that the box opened after an ad gave: its kind ("Currency", "Powerup", "Ware" or "MultiWare"), its name
+/// and how many.
+struct PrizeAmount : Analytics::EventParameters {
+    PrizeAmount(std::string kind, std::string name, double amount)
+        : type(std::move(kind)), item(std::move(name)), quantity(amount) {}
+    std::string type;
+    std::string item;
+    double quantity = 0;
+    Fields GetFields() const override { return {{"type", type}, {"item", item}, {"quantity", quantity}}; }
+};
+
 /// A powerup and how many, as the lists inside events hold them.
 struct PowerUpAmount : Analytics::EventParameters {
     PowerUpAmount(std::string name, int amount) : id(std::move(name)), quantity(amount) {}

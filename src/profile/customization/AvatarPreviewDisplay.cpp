@@ -34,6 +34,15 @@ void AvatarPreviewDisplay::WhenCreated() {
     if (!colorSetDisplay) {
         colorSetDisplay = GetNode().FindBelow<ColorSelectSetDisplay>(Engine::Include::Inactive);
     }
+    if (colorSetDisplay) {
+        colorSetDisplay->AddColorChangedListener(this);
+    }
+}
+
+void AvatarPreviewDisplay::OnColorChanged() {
+    if (customizeDisplay) {
+        customizeDisplay->GetStockDisplay().UpdateWares();
+    }
 }
 
 void AvatarPreviewDisplay::WhenStarted() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "economy/shop/WarePreviewDisplay.h"
+#include "profile/customization/ColorSelectSetDisplay.h"
 #include "ui/framework/Page.h"
 
 namespace Lum {
@@ -11,11 +12,11 @@ class AvatarComponent;
 class AvatarControl;
 }  // namespace Lum
 
-class ColorSelectSetDisplay;
-
 /// Tries avatar parts on the stage's own avatar, without touching the look, and offers the colours of the part in the
 /// space last shown.
-class AvatarPreviewDisplay : public WarePreviewDisplay, public Tamsel::Page::PageEndListener {
+class AvatarPreviewDisplay : public WarePreviewDisplay,
+                             public Tamsel::Page::PageEndListener,
+                             public ColorSelectSetDisplay::ColorChangedListener {
 public:
     static void Describe(Engine::TypeBuilder<AvatarPreviewDisplay>& type);
 
@@ -27,6 +28,8 @@ public:
     bool CanShowWare(const Mercantile::Ware& ware) const override;
     void OnPageEndStart(Tamsel::Page& page) override;
     void OnPageEndFinish(Tamsel::Page& /*page*/) override {}
+    /// The shelf's tiles show their parts in the new colour.
+    void OnColorChanged() override;
 
     bool IsPreviewing(const Lum::AvatarComponent& part) const;
     bool IsPreviewing(std::string_view space) const;

@@ -223,7 +223,8 @@ Picture Photoshooter::GetScreenshot() const {
         return camera->ReadScreen(area);
     }
     if (Engine::Renderer* renderer = Engine::Renderer::Current()) {
-        return renderer->ReadScreen(area);
+        // What the window shows already: the frame is not drawn again for the photo.
+        return renderer->ReadShown(area);
     }
     // A run that draws nothing photographs a blank frame of the same size.
     const Engine::Vec2 size = area.Size();

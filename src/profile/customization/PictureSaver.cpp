@@ -1,6 +1,5 @@
 #include "profile/customization/PictureSaver.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -9,6 +8,7 @@
 
 #include "engine/base/Device.h"
 #include "engine/base/Shared.h"
+#include "engine/storage/SyncedFile.h"
 
 namespace fs = std::filesystem;
 
@@ -60,31 +60,28 @@ std::string FolderGallery::SavePicture(const std::string& png, const std::string
     }
     fs::create_directories(folder);
     const fs::path target = folder / (title + ".png");
-    // A temporary name of its own, made exclusively, so that two saves never write into one file.
+    // A temporary name of its own, made exclusively, so that two saves never write into one file; its bytes are on the
+    // disk before it gets its name, so a crash never leaves a photo of that name half written.
     std::random_device random;
     fs::path temporary;
-    std::FILE* file = nullptr;
-    for (int attempt = 0; attempt < kTemporaryAttempts && file == nullptr; ++attempt) {
+    bool made = false;
+    for (int attempt = 0; attempt < kTemporaryAttempts && !made; ++attempt) {
         temporary = folder / ("." + title + "." + std::to_string(random()) + ".part");
-        file = std::fopen(temporary.c_str(), "wbx");
+        made = Engine::WriteNewFileSynced(temporary, png);
     }
-    if (file == nullptr) {
+    if (!made) {
         throw std::runtime_error("Could not make a photo in " + folder.string());
-    }
-    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    const bool closed = std::fclose(file) == 0;
-    std::error_code ignored;
-    if (!written || !closed) {
-        fs::remove(temporary, ignored);
-        throw std::runtime_error("Could not write the photo " + target.string());
     }
     // A hard link fails where the name is taken, so an existing photo is never replaced.
     std::error_code linking;
     fs::create_hard_link(temporary, target, linking);
+    std::error_code ignored;
     fs::remove(temporary, ignored);
     if (linking) {
         throw std::runtime_error("Could not name the photo " + target.string() + ": " + linking.message());
     }
+    // The new name, and the temporary one gone, last through a power cut.
+    Engine::SyncFolder(folder);
     return target.string();
 }
 

@@ -16,8 +16,12 @@ void ColorTrait::Describe(Engine::TypeBuilder<ColorTrait>& type) {
 }
 
 void ColorTrait::SetColor(Engine::Color color) {
+    GetNode().Find<Engine::SpriteRenderer>()->color = Shown(color);
+}
+
+Engine::Color ColorTrait::Shown(Engine::Color color) const {
     const Engine::Color shown = color * multiplier;
-    GetNode().Find<Engine::SpriteRenderer>()->color = overrideAlpha ? shown.WithAlpha(alpha) : shown;
+    return overrideAlpha ? shown.WithAlpha(alpha) : shown;
 }
 
 Engine::Color ColorTrait::GetColor() const {

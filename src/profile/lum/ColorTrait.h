@@ -12,6 +12,8 @@ public:
 
     const std::string& TraitName() const { return name; }
     void SetColor(Engine::Color color);
+    /// What the sprite shows for that colour of the trait.
+    Engine::Color Shown(Engine::Color color) const;
     /// The sprite's colour, which includes the multiplier.
     Engine::Color GetColor() const;
 

@@ -1,5 +1,7 @@
 #include "profile/player/CharacterManager.h"
 
+#include <algorithm>
+
 #include "engine/base/Shared.h"
 #include "engine/reflection/Reflect.h"
 #include "game/powerups/Powerup.h"
@@ -11,6 +13,15 @@ namespace {
 class StoredOnboardingProgress : public OnboardingProgress {
     int CompletedOnboards() const override { return CharacterManager::Player().completedOnboards; }
     void SetCompletedOnboards(int onboardId) override { CharacterManager::Player().completedOnboards = onboardId; }
+    bool IsCompletedApart(int onboardId) const override {
+        return std::ranges::find(CharacterManager::Player().completedApartOnboards, onboardId) !=
+               CharacterManager::Player().completedApartOnboards.end();
+    }
+    void CompleteApart(int onboardId) override {
+        if (!IsCompletedApart(onboardId)) {
+            CharacterManager::Player().completedApartOnboards.push_back(onboardId);
+        }
+    }
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "profile/player/Loadout.h"
 #include "profile/player/PlayerRecords.h"
 #include "profile/player/Profile.h"
+#include "profile/player/RankedGame.h"
 #include "profile/time/TimeManager.h"
 
 /// The one record of the local player, reached as `CharacterManager::Player()`. It is saved whenever it changes, and
@@ -38,6 +39,9 @@ public:
     using GameReview = ::GameReview;
 
     static void Describe(Engine::TypeBuilder<PlayerProfile>& type);
+    /// The avatar set-up's onboarding, which comes apart from the chain; saves from before counted it in the chain.
+    static constexpr int kAvatarSetupOnboard = 7;
+
     /// The wares that every player has from the start.
     static const Mercantile::WareInventory& DefaultInventory();
 
@@ -128,8 +132,10 @@ public:
     int photoNameCounter = 0;
     /// One more than the last stage of the rules' tutorial that was finished.
     int learnedGameRules = 0;
-    /// The id of the last onboarding that was finished.
+    /// The id of the last onboarding of the chain that was finished.
     int completedOnboards = 0;
+    /// The onboardings apart from the chain that were finished.
+    std::vector<int> completedApartOnboards;
     int onboardVersion = 0;
     std::vector<Engine::Ref<Powerup>> tutoredPowerups;
     bool shardsUnlocked = false;
@@ -146,6 +152,8 @@ public:
     GameReview gameReview;
     /// The store's ids of the latest purchases that were granted, so that none is granted twice.
     std::vector<std::string> grantedPurchases;
+    /// The latest online games that moved the duel rank, so that none moves it twice.
+    std::vector<RankedGame> rankedGames;
 
 private:
     /// Saves hold an empty record at its place.

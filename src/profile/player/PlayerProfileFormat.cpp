@@ -1,5 +1,7 @@
 // The stored form of the player's record, and the check that follows its load.
 
+#include <algorithm>
+
 #include "economy/wallet/Currency.h"
 #include "engine/reflection/Reflect.h"
 #include "game/engine/board/Ball.h"
@@ -9,11 +11,21 @@
 namespace {
 
 constexpr std::size_t kFirstPowerupSlots = 3;
-constexpr int kOnboardVersion = 1;
+constexpr int kOnboardVersion = 2;
 
 }  // namespace
 
 ULVARO_REGISTER(PlayerProfile);
+
+void RankedGame::Describe(Engine::TypeBuilder<RankedGame>& type) {
+    type.Field("gameId", &RankedGame::gameId)
+        .Field("heldRank", &RankedGame::heldRank)
+        .Field("rankChange", &RankedGame::rankChange)
+        .Field("newRank", &RankedGame::newRank)
+        .Field("won", &RankedGame::won)
+        .Field("redeemed", &RankedGame::redeemed)
+        .Field("paid", &RankedGame::paid);
+}
 
 void PlayerProfile::Describe(Engine::TypeBuilder<PlayerProfile>& type) {
     type.Field("playerId", &PlayerProfile::playerId)
@@ -51,6 +63,7 @@ void PlayerProfile::Describe(Engine::TypeBuilder<PlayerProfile>& type) {
         .Field("learnedGameRules", &PlayerProfile::learnedGameRules)
         .Field("completedOnboards", &PlayerProfile::completedOnboards)
         .Field("onboardVersion", &PlayerProfile::onboardVersion)
+        .Field("completedApartOnboards", &PlayerProfile::completedApartOnboards)
         .Field("tutoredPowerups", &PlayerProfile::tutoredPowerups)
         .Field("shardsUnlocked", &PlayerProfile::shardsUnlocked)
         .Field("reservedTickets", &PlayerProfile::reservedTickets)
@@ -64,7 +77,8 @@ void PlayerProfile::Describe(Engine::TypeBuilder<PlayerProfile>& type) {
         .Field("iosDeviceNotificationToken", &PlayerProfile::iosDeviceNotificationToken)
         .Field("PlayerReviewRequested", &PlayerProfile::PlayerReviewRequested)
         .Field("gameReview", &PlayerProfile::gameReview)
-        .Field("grantedPurchases", &PlayerProfile::grantedPurchases);
+        .Field("grantedPurchases", &PlayerProfile::grantedPurchases)
+        .Field("rankedGames", &PlayerProfile::rankedGames);
 }
 
 void PlayerProfile::OnPersistentLoadValidate() {
@@ -109,6 +123,14 @@ void PlayerProfile::Upgrade() {
     if (onboardVersion == 0) {
         // The first numbering of the onboardings began one later.
         completedOnboards += completedOnboards > 0 ? 1 : 0;
+        onboardVersion = 1;
+    }
+    if (onboardVersion == 1) {
+        // The avatar set-up was the last of the chain: a player past it has done it.
+        if (completedOnboards >= kAvatarSetupOnboard &&
+            std::ranges::find(completedApartOnboards, kAvatarSetupOnboard) == completedApartOnboards.end()) {
+            completedApartOnboards.push_back(kAvatarSetupOnboard);
+        }
         onboardVersion = kOnboardVersion;
     }
     if (PlayerReviewRequested > 0) {

@@ -353,9 +353,13 @@ void ManualTestManager::DrawMethodList(Gui& gui) {
         return;
     }
     const float top = corner.y + std::max(qaRow, 20.0f);
+    constexpr float kColumnWidth = 300;
+    const float rows = static_cast<float>(testableMethods.size()) * (Gui::kLineHeight + Gui::kGap);
+    const float below = ClearanceBelowQAButtons(gui, {corner.x, top, kColumnWidth, rows});
     gui.BeginArea({corner.x, top, screen.x, screen.y - (top - corner.y)});
     gui.BeginHorizontal();
-    gui.BeginVertical(300);
+    gui.BeginVertical(kColumnWidth);
+    gui.Space(below);
     for (std::size_t i = 0; i < testableMethods.size(); ++i) {
         DrawZekkoMethod(gui, testableMethods[i]);
     }
@@ -399,8 +403,17 @@ void ManualTestManager::DrawQAButtons(Gui& gui) {
     if (!enableQAOptions) {
         return;
     }
-    for (std::size_t i = 0; i < qaButtonMethods.size(); ++i) {
-        const QAMethod qaMethod = qaButtonMethods[i];
+    for (const QAMethod& qaMethod : ShownQAButtons()) {
+        DrawButton(gui, qaMethod);
+    }
+}
+
+std::vector<QAMethod> ManualTestManager::ShownQAButtons() const {
+    std::vector<QAMethod> shown;
+    if (!showQA || !enableQAOptions) {
+        return shown;
+    }
+    for (const QAMethod& qaMethod : qaButtonMethods) {
         if (!qaMethod.testable) {
             continue;
         }
@@ -408,23 +421,55 @@ void ManualTestManager::DrawQAButtons(Gui& gui) {
             !qaMethod.shouldShowProperty->Get(Value::Of(*qaMethod.testable)).As<bool>()) {
             continue;
         }
-        if (!qaMethod.testable->GetNode().IsActiveInScene()) {
-            continue;
+        if (qaMethod.testable->GetNode().IsActiveInScene()) {
+            shown.push_back(qaMethod);
         }
-        DrawButton(gui, qaMethod);
     }
+    return shown;
 }
 
-void ManualTestManager::DrawButton(Gui& gui, const QAMethod& qaMethod) {
+GuiRect ManualTestManager::ButtonPixels(const Gui& gui, const QAMethod& qaMethod) {
     const ButtonAttribute& attribute = *qaMethod.attribute;
     const Vec2 screen = gui.ScreenPixels();
     const Vec2 onScreen = Camera::Main().WorldToScreen(qaMethod.testable->GetNode().Position());
-    const Vec2 pixels =
+    const Vec2 at =
         Vec2{onScreen.x, screen.y - onScreen.y} + attribute.relativeOffset * screen + attribute.absoluteOffset;
-    const Vec2 at = pixels / gui.Scale();
-    const float width = 8 * static_cast<float>(attribute.buttonName.size()) + 10;
-    const float height = 20;
-    if (gui.Button({at.x - width / 2, at.y - height / 2, width, height}, attribute.buttonName)) {
+    const float scale = QAScale(gui);
+    const float width = (8 * static_cast<float>(attribute.buttonName.size()) + 10) * scale;
+    const float height = Gui::kLineHeight * scale;
+    return {at.x - width / 2, at.y - height / 2, width, height};
+}
+
+float ManualTestManager::ClearanceBelowQAButtons(const Gui& gui, GuiRect column) const {
+    // The QA buttons stay beside what they change, so the column gives way: it starts below each one that it would
+    // cover, and then perhaps below another that it now reaches.
+    std::vector<GuiRect> buttons;
+    for (const QAMethod& qaMethod : ShownQAButtons()) {
+        const GuiRect pixels = ButtonPixels(gui, qaMethod);
+        buttons.push_back(
+            {pixels.x / gui.Scale(), pixels.y / gui.Scale(), pixels.width / gui.Scale(), pixels.height / gui.Scale()});
+    }
+    const auto overlaps = [](GuiRect a, GuiRect b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    const float top = column.y;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const GuiRect& button : buttons) {
+            if (overlaps(column, button)) {
+                column.y = button.y + button.height + Gui::kGap;
+                moved = true;
+            }
+        }
+    }
+    return column.y - top;
+}
+
+void ManualTestManager::DrawButton(Gui& gui, const QAMethod& qaMethod) {
+    const GuiRect pixels = ButtonPixels(gui, qaMethod);
+    const GuiRect units{pixels.x / gui.Scale(), pixels.y / gui.Scale(), pixels.width / gui.Scale(),
+                        pixels.height / gui.Scale()};
+    if (gui.Button(units, qaMethod.attribute->buttonName)) {
         gui.UseEvent();
         qaMethod.method->Call(Value::Of(*qaMethod.testable));
     }

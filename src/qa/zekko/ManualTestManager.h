@@ -120,6 +120,12 @@ private:
     void DrawQAButtons(Engine::Gui& gui);
     void DrawZekkoMethod(Engine::Gui& gui, const ZekkoMethod& hook);
     void DrawButton(Engine::Gui& gui, const QAMethod& qaMethod);
+    /// The QA buttons that this pass draws.
+    std::vector<QAMethod> ShownQAButtons() const;
+    /// Where a QA button goes, in pixels.
+    static Engine::GuiRect ButtonPixels(const Engine::Gui& gui, const QAMethod& qaMethod);
+    /// How far the hook column must move down from `top`, in the method list's units, to clear every QA button.
+    float ClearanceBelowQAButtons(const Engine::Gui& gui, Engine::GuiRect column) const;
     CallParameters& ParametersOf(const ZekkoMethod& hook);
     void Capture(Engine::Log::Level level, std::string_view message);
 

@@ -95,7 +95,9 @@ void ButtonNavigator::Describe(TypeBuilder<ButtonNavigator>& type) {
 }
 
 void ButtonNavigator::Poll() {
-    // A poll ends when it has called back, so a new one catches the next release.
+    // A poll ends when it has called back, so a new one catches the next release. Its id is drawn aside, or every
+    // recorded tap would move the game's random source, and a replay, which polls nothing, would draw otherwise.
+    const Random::Aside aside;
     pollId = Core::Poller::Poll([] { return Input::Main().WasReleased(); }, [this] { OnMouseUp(); }, 0);
 }
 

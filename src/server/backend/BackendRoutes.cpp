@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include <cctype>
+#include <optional>
+
 #include "server/http/Router.h"
 #include "server/store/Database.h"
 
@@ -18,14 +21,37 @@ std::string PermissionName(Backend::Permission permission) {
     return permission == Backend::Permission::Public ? "Public" : "Private";
 }
 
-std::size_t Utf16Length(std::string_view text) {
-    std::size_t units = 0;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0) != 0x80)
-            units += byte >= 0xF0 ? 2 : 1;
+/// The key of the duel record under which the player's username is kept.
+constexpr std::string_view kUsernameKey = "dp_u";
+/// The longest text that the profanity service masks.
+constexpr std::size_t kMaxMaskedBytes = 1024;
+
+/// The value of `key` in a query, with its percent escapes decoded and "+" read as a blank; none where it is absent.
+std::optional<std::string> QueryValue(std::string_view query, std::string_view key) {
+    while (!query.empty()) {
+        const std::size_t end = std::min(query.find('&'), query.size());
+        const std::string_view pair = query.substr(0, end);
+        query.remove_prefix(std::min(end + 1, query.size()));
+        const std::size_t equals = pair.find('=');
+        if (pair.substr(0, equals) != key)
+            continue;
+        const std::string_view encoded = equals == std::string_view::npos ? "" : pair.substr(equals + 1);
+        std::string value;
+        for (std::size_t index = 0; index < encoded.size(); ++index) {
+            if (encoded[index] == '+') {
+                value += ' ';
+            } else if (encoded[index] == '%' && index + 2 < encoded.size() &&
+                       std::isxdigit(static_cast<unsigned char>(encoded[index + 1])) != 0 &&
+                       std::isxdigit(static_cast<unsigned char>(encoded[index + 2])) != 0) {
+                value += static_cast<char>(std::stoi(std::string(encoded.substr(index + 1, 2)), nullptr, 16));
+                index += 2;
+            } else {
+                value += encoded[index];
+            }
+        }
+        return value;
     }
-    return units;
+    return std::nullopt;
 }
 
 /// A route that reads one message and answers another.
@@ -47,13 +73,8 @@ Router::Handler PlayerRoute(Accounts& accounts, Work work) {
 }  // namespace
 
 void CheckUserDataValue(const std::string& key, const std::string& value) {
-    if (key == "dp_u") {
-        const std::size_t units = Utf16Length(value);
-        if (units < 1 || units > 32)
-            throw Wire::Invalid("dp_u", "must be 1 to 32 characters long");
-        Wire::Check("dp_u", value, {.maxLength = 128});
-        if (value.find_first_of("<>") != std::string::npos)
-            throw Wire::Invalid("dp_u", "holds a character it may not");
+    if (key == kUsernameKey) {
+        Backend::CheckUsername(value, "dp_u");
     } else if (key == "dp_r" || key == "dp_mR") {
         std::int64_t number = -1;
         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
@@ -85,6 +106,18 @@ void BackendRoutes::AddTo(Router& router) {
                        throw Refusal(404, Code::kNotFound, "No such function");
                    return Backend::ServerTimeReply{.result = serverTime.Now()};
                }));
+    router.Add("POST", root + "/username/check",
+               PlayerRoute<Backend::UsernameCheck>(accounts, [this](const std::string& player, const auto& check) {
+                   return Backend::UsernameCheckReply{.available = IsUsernameFree(player, check.username)};
+               }));
+    // The profanity service's stand-in, as a public service answers: the text is checked, never stored.
+    router.Add("GET", "/service/xml", [this](const Request& request) {
+        const std::optional<std::string> text = QueryValue(request.query, "text");
+        if (!text)
+            throw Refusal(400, Code::kInvalidRequest, "The query needs a text");
+        Wire::Check("text", *text, {.maxLength = kMaxMaskedBytes});
+        return Reply{200, ProfanityReply(profanity, *text), "application/xml"};
+    });
     router.Add("POST", root + "/player-events", [this](const Request& request) {
         const std::string player = accounts.Authenticate(request);
         RecordEvent(player, Backend::PlayerEvent::Read(ReadBody(request)));
@@ -104,16 +137,36 @@ Backend::TitleDataReply BackendRoutes::GetTitleData(const Backend::TitleDataRequ
     return reply;
 }
 
+bool BackendRoutes::IsUsernameFree(const std::string& player, const std::string& username) {
+    bool free = true;
+    database.Read([&](Sql& sql) {
+        free = !sql.QueryOne("SELECT player_id FROM username WHERE folded = ? AND player_id <> ? LIMIT 1",
+                             {FoldedName(username), player});
+    });
+    return free;
+}
+
 Backend::UserDataUpdateReply BackendRoutes::UpdateUserData(const std::string& player,
                                                            const Backend::UserDataUpdate& update) {
     for (const auto& [key, value] : update.data) {
         if (value)
             CheckUserDataValue(key, *value);
+        if (key == kUsernameKey && value && profanity.CoversWhole(*value))
+            throw Refusal(400, Code::kInvalidRequest, "dp_u is not a name that may be used");
     }
     const std::string permission = PermissionName(update.permission.value_or(Backend::Permission::Private));
     const std::int64_t now = clock.Now();
     Backend::UserDataUpdateReply reply;
     database.Transact([&](Sql& sql) {
+        if (const auto name = update.data.find(std::string(kUsernameKey)); name != update.data.end()) {
+            // Kept in lower case, so that the check of a name finds its holders whatever its letter case. A name that
+            // someone else holds is still stored: the whole duel record travels in one update.
+            sql.Execute("DELETE FROM username WHERE player_id = ?", {player});
+            if (name->second && !name->second->empty()) {
+                sql.Execute("INSERT INTO username (player_id, folded) VALUES (?, ?)",
+                            {player, FoldedName(*name->second)});
+            }
+        }
         for (const auto& [key, value] : update.data) {
             // A key written without a value stays, holding the empty text.
             sql.Execute(

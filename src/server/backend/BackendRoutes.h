@@ -7,6 +7,7 @@
 
 #include "server/Clock.h"
 #include "server/backend/Accounts.h"
+#include "server/backend/NameRules.h"
 
 namespace Server {
 
@@ -26,12 +27,15 @@ public:
     void AddTo(Router& router);
 
     Accounts& GetAccounts() { return accounts; }
+    /// The words that the profanity service masks, and that no stored name may consist of.
+    void UseProfanity(Profanity list) { profanity = std::move(list); }
 
 private:
     Wire::Backend::UserDataUpdateReply UpdateUserData(const std::string& player,
                                                       const Wire::Backend::UserDataUpdate& update);
     Wire::Backend::UserDataGetReply GetUserData(const Wire::Backend::UserDataGet& get);
     Wire::Backend::TitleDataReply GetTitleData(const Wire::Backend::TitleDataRequest& request);
+    bool IsUsernameFree(const std::string& player, const std::string& username);
     void RecordEvent(const std::string& player, const Wire::Backend::PlayerEvent& event);
 
     Database& database;
@@ -39,6 +43,7 @@ private:
     /// What "GetServerTime" answers; a test may fix it apart from the clock that lapses tokens.
     const Clock& serverTime;
     Accounts accounts;
+    Profanity profanity;
     struct EventWindow {
         std::int64_t start = 0;
         int count = 0;

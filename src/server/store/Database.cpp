@@ -144,6 +144,8 @@ CREATE TABLE IF NOT EXISTS dev_payment (
     PRIMARY KEY (player_id, sequence)
 );
 CREATE TABLE IF NOT EXISTS realtime_node (path TEXT COLLATE "C" PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS username (player_id TEXT COLLATE "C" PRIMARY KEY, folded TEXT COLLATE "C" NOT NULL);
+CREATE INDEX IF NOT EXISTS username_folded ON username (folded);
 )sql";
 }
 

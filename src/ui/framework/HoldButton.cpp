@@ -1,6 +1,7 @@
 #include "ui/framework/HoldButton.h"
 
 #include "engine/reflection/Reflect.h"
+#include "engine/widgets/Input.h"
 
 namespace Tamsel {
 
@@ -28,6 +29,8 @@ void HoldButton::OnPointerUp(const Engine::PointerEvent& event) {
 void HoldButton::OnPointerClick(const Engine::PointerEvent& event) {
     if (!std::exchange(throwOutNextClick, false)) {
         Button::OnPointerClick(event);
+    } else {
+        Engine::Input::Main().DeclineClick();
     }
 }
 

@@ -8,7 +8,7 @@
 #include "ui/onboarding/OnboardingServices.h"
 
 void Onboard::Describe(Engine::TypeBuilder<Onboard>& type) {
-    type.Field("onboardId", &Onboard::onboardId);
+    type.Field("onboardId", &Onboard::onboardId).Field("inChain", &Onboard::inChain);
 }
 
 void Onboard::WhenCreated() {
@@ -17,7 +17,7 @@ void Onboard::WhenCreated() {
 }
 
 void Onboard::WhenStarted() {
-    if (!onboardingManager->IsAlreadyOnboarded(onboardId)) {
+    if (!onboardingManager->IsAlreadyOnboarded(*this)) {
         OnInitializeOnboard();
     }
 }
@@ -26,7 +26,7 @@ Onboard::ShowOnboardStepResult Onboard::StartShowingOnboard() {
     if (onboardingManager->IsShowingOnboard()) {
         return ShowOnboardStepResult::BusyShowingAnotherOnboard;
     }
-    if (onboardingManager->IsAlreadyOnboarded(onboardId)) {
+    if (onboardingManager->IsAlreadyOnboarded(*this)) {
         return ShowOnboardStepResult::AlreadyCompleted;
     }
     onboardingManager->SetShowingOnboard(this);
@@ -66,12 +66,15 @@ void Onboard::OnStepCompleted() {
 }
 
 bool Onboard::IsNextInChain() const {
+    if (!inChain) {
+        return !onboardingManager->IsAlreadyOnboarded(*this);
+    }
     return onboardingManager->IsAlreadyOnboarded(onboardId - 1) && !onboardingManager->IsAlreadyOnboarded(onboardId);
 }
 
 void Onboard::CompleteOnboard() {
-    if (!onboardingManager->IsAlreadyOnboarded(onboardId)) {
-        onboardingManager->CompleteOnboarding(onboardId);
+    if (!onboardingManager->IsAlreadyOnboarded(*this)) {
+        onboardingManager->CompleteOnboarding(*this);
     }
     onboardingManager->ClearShowingOnboard();
     if (auto* analytics = Engine::Provided<OnboardingAnalytics>()) {

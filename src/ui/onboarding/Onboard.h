@@ -16,6 +16,9 @@ public:
     static void Describe(Engine::TypeBuilder<Onboard>& type);
 
     int OnboardId() const { return onboardId; }
+    /// One of the chain waits for those with lower ids; one apart from it may come at any time, and its id only names
+    /// it in the save.
+    bool IsInChain() const { return inChain; }
     const std::vector<Engine::Ref<OnboardStep>>& Steps() const { return steps; }
     /// Whether a step leaves its own button as the only one of the main book and the popups that works.
     virtual bool DisableOtherButtons() const = 0;
@@ -52,6 +55,7 @@ private:
     Engine::Ref<OnboardStep> CurrentStep() const;
 
     int onboardId = 1;
+    bool inChain = true;
     std::vector<Engine::Ref<OnboardStep>> steps;
     std::size_t onboardIndex = 0;
 };

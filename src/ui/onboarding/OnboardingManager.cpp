@@ -2,6 +2,7 @@
 
 #include "engine/base/Shared.h"
 #include "engine/reflection/Reflect.h"
+#include "ui/onboarding/Onboard.h"
 #include "ui/onboarding/OnboardingServices.h"
 
 namespace {
@@ -28,6 +29,19 @@ bool OnboardingManager::IsAlreadyOnboarded(int onboardId) const {
 
 void OnboardingManager::CompleteOnboarding(int onboardId) {
     Progress().SetCompletedOnboards(onboardId);
+}
+
+bool OnboardingManager::IsAlreadyOnboarded(const Onboard& onboard) const {
+    return onboard.IsInChain() ? IsAlreadyOnboarded(onboard.OnboardId())
+                               : Progress().IsCompletedApart(onboard.OnboardId());
+}
+
+void OnboardingManager::CompleteOnboarding(const Onboard& onboard) {
+    if (onboard.IsInChain()) {
+        CompleteOnboarding(onboard.OnboardId());
+    } else {
+        Progress().CompleteApart(onboard.OnboardId());
+    }
 }
 
 void OnboardingManager::TriggerHighlightListeners(Engine::Rect& target,

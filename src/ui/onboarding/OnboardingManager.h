@@ -28,6 +28,9 @@ public:
     /// Onboardings form one chain, so completing one completes all with a lower id.
     bool IsAlreadyOnboarded(int onboardId) const;
     void CompleteOnboarding(int onboardId);
+    /// As above for an onboarding of the chain; one apart from it is completed alone, and completes nothing else.
+    bool IsAlreadyOnboarded(const Onboard& onboard) const;
+    void CompleteOnboarding(const Onboard& onboard);
 
     bool IsShowingOnboard() const { return static_cast<bool>(showingOnboard); }
     void SetShowingOnboard(Engine::Ref<Onboard> onboard) { showingOnboard = onboard; }

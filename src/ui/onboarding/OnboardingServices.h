@@ -10,6 +10,9 @@ public:
     /// The highest id that was completed.
     virtual int CompletedOnboards() const = 0;
     virtual void SetCompletedOnboards(int onboardId) = 0;
+    /// Onboardings apart from the chain, each completed on its own.
+    virtual bool IsCompletedApart(int onboardId) const = 0;
+    virtual void CompleteApart(int onboardId) = 0;
 };
 
 /// Hears how far players get, if it is provided.

@@ -25,7 +25,7 @@ void PageOnboard::OnInitializeOnboard() {
 }
 
 void PageOnboard::StartIfDue() {
-    if (onboardingManager->IsAlreadyOnboarded(previousOnboard->OnboardId())) {
+    if (!previousOnboard || onboardingManager->IsAlreadyOnboarded(*previousOnboard)) {
         StartShowingOnboard();
     }
 }

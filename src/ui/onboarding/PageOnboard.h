@@ -3,7 +3,8 @@
 #include "ui/framework/Page.h"
 #include "ui/onboarding/Onboard.h"
 
-/// An onboarding that starts when a page has come or gone, once the onboarding before it is completed.
+/// An onboarding that starts when a page has come or gone, once the onboarding before it, if it names one, is
+/// completed.
 class PageOnboard : public Onboard, public Tamsel::Page::PageBeginListener, public Tamsel::Page::PageEndListener {
 public:
     enum class PageTransition { Start, End };

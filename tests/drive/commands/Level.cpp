@@ -48,6 +48,7 @@ void ReachLevel(const Invocation& call) {
     }
     player.learnedGameRules = kEverythingLearned;
     player.completedOnboards = kEverythingLearned;
+    player.completedApartOnboards = {PlayerProfile::kAvatarSetupOnboard};
     player.tutoredPowerups = Engine::Content().TemplateComponents<Powerup>();
     call.driver.Restart();
     call.driver.RunSeconds(1);

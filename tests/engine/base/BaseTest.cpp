@@ -67,6 +67,21 @@ TEST_F(Basics, IntegerDrawsExcludeTheTopAndRepeatWithTheSeed) {
     EXPECT_EQ(Random::Integer(5, 5), 5);
 }
 
+TEST_F(Basics, DrawsMadeAsideLeaveTheLaterDrawsAsTheyWere) {
+    Random::Seed(11);
+    Random::Integer(0, 100);
+    const int expected = Random::Integer(0, 1000000);
+    Random::Seed(11);
+    Random::Integer(0, 100);
+    {
+        const Random::Aside aside;
+        const int first = Random::Integer(0, 1000000);
+        Random::Real();
+        EXPECT_EQ(first, expected);  // Drawn from where the source was.
+    }
+    EXPECT_EQ(Random::Integer(0, 1000000), expected);
+}
+
 TEST_F(Basics, ACurveFollowsItsTangentsAndHoldsItsEnds) {
     const Curve easeIn = Curve::Named("ease_in");
     EXPECT_THAT((std::array{easeIn.Evaluate(-1), easeIn.Evaluate(0.5f), easeIn.Evaluate(2)}), ElementsAre(0, 0.25f, 1));

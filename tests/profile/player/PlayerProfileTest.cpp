@@ -1,5 +1,7 @@
 #include "profile/player/PlayerProfile.h"
 
+#include <gmock/gmock.h>
+
 #include "FirstReleaseSave.h"
 #include "engine/storage/Preferences.h"
 #include "game/powerups/Powerup.h"
@@ -79,6 +81,23 @@ TEST_F(PlayerRecord, AnOlderSaveIsBroughtUpToDateOnce) {
     EXPECT_EQ(player.completedOnboards, 401);
     EXPECT_EQ(player.loadout.powerups, std::vector<Engine::Ref<Powerup>>(3));
     EXPECT_TRUE(player.gameReview.IsRated);
+}
+
+TEST_F(PlayerRecord, ASaveFromWhenTheAvatarSetUpWasInTheChainKeepsWhatWasDone) {
+    // Past the set-up: it stays done, and so does every onboarding of the chain.
+    const PlayerProfile& past =
+        StartFromSave({{R"("completedOnboards":0,"onboardVersion":1)", R"("completedOnboards":7,"onboardVersion":1)"}});
+    EXPECT_EQ(past.completedOnboards, 7);
+    EXPECT_THAT(past.completedApartOnboards, testing::ElementsAre(PlayerProfile::kAvatarSetupOnboard));
+
+    // Short of it: the chain is where it was, and the set-up is still to come.
+    const PlayerProfile& early =
+        StartFromSave({{R"("completedOnboards":0,"onboardVersion":1)", R"("completedOnboards":3,"onboardVersion":1)"}});
+    EXPECT_EQ(early.completedOnboards, 3);
+    EXPECT_TRUE(early.completedApartOnboards.empty());
+    Restart();
+    EXPECT_EQ(CharacterManager::Player().completedOnboards, 3);
+    EXPECT_TRUE(CharacterManager::Player().completedApartOnboards.empty());
 }
 
 TEST(ChallengerProgress, LevelsUnlockOneAfterAnother) {

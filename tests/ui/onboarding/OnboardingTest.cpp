@@ -1,3 +1,7 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
 #include "engine/reflection/Reflect.h"
 #include "engine/widgets/Button.h"
 #include "support/EngineTest.h"
@@ -27,11 +31,14 @@ ULVARO_REGISTER(ManualOnboard);
 struct Record : OnboardingProgress, OnboardingAnalytics {
     int CompletedOnboards() const override { return completed; }
     void SetCompletedOnboards(int onboardId) override { completed = onboardId; }
+    bool IsCompletedApart(int onboardId) const override { return std::ranges::count(apart, onboardId) > 0; }
+    void CompleteApart(int onboardId) override { apart.push_back(onboardId); }
     void RegisterOnboardStarted(const Onboard& onboard) override { events += onboard.Name() + "("; }
     void RegisterOnboardStepCompleted(const OnboardStep& step) override { events += std::to_string(step.GetIndex()); }
     void RegisterOnboardCompleted(const Onboard& /*onboard*/) override { events += ")"; }
 
     int completed = 0;
+    std::vector<int> apart;
     std::string events;
 };
 
@@ -53,6 +60,7 @@ children:
           - {name: Shop, Rect: {position: [200, 0]}, Button: {}}
           - {name: Locked, Rect: {}, Button: {enabled: false}}
       - {name: Store, active: false, Page: {}, children: [{name: Buy, Rect: {}, Button: {}}]}
+      - {name: Wardrobe, active: false, Page: {}, children: [{name: Done, Rect: {}, Button: {}}]}
   - {name: Ring, active: false, Animatable: {}}
   - name: Onboarding
     OnboardingManager: {}
@@ -65,6 +73,9 @@ children:
           - {name: Step, NavigateOnboardStep: {highlightTarget: //Buy, awaitingPage: //Store}}
       - name: Second
         PageOnboard: {onboardId: 2, previousOnboard: ../First, page: //Home, pageTransition: End}
+      - name: Aside
+        PageOnboard: {onboardId: 9, inChain: false, page: //Wardrobe}
+        children: [{name: Step, OnboardStep: {highlightTarget: //Done}}]
 )");
         RunFrames();
     }
@@ -113,6 +124,22 @@ TEST_F(Onboarding, RunsOneAtATimeInOrderAndOnlyOnce) {
     At<Tamsel::Page>("Home").TriggerPageEndFinishListeners();
     EXPECT_EQ(record->events, "First(01)Second()");
     EXPECT_EQ(record->completed, 2);
+}
+
+TEST_F(Onboarding, OneApartFromTheChainComesBeforeThoseBeforeItsIdAndCompletesNoneOfThem) {
+    At<Tamsel::Page>("Wardrobe").GoTo();
+    RunSeconds(1);
+    At<Button>("Done").Click();
+    EXPECT_EQ(record->events, "Aside(0)");
+    EXPECT_THAT(record->apart, testing::ElementsAre(9));
+    EXPECT_EQ(record->completed, 0);
+
+    At<Tamsel::Page>("Home").GoTo();
+    RunSeconds(1);
+    At<Tamsel::Page>("Wardrobe").GoTo();
+    RunSeconds(1);
+    EXPECT_EQ(record->events, "Aside(0)") << "only once";
+    EXPECT_EQ(record->completed, 0) << "the chain waits where it was";
 }
 
 }  // namespace
