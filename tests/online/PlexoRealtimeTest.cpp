@@ -541,6 +541,12 @@ TEST_F(RealtimePlexorTest, AFoundRoomGivesTheGameItsSessionAndTheLocalUidIsTheSe
     Plexor::Initialize();
     EXPECT_EQ(service.disconnects, 1);
     EXPECT_GE(service.leaves, 1);
+    // The game's room went with that client: leaving it later leaves nothing that the new client may be in.
+    const int leaves = service.leaves;
+    game.Leave();
+    game.Sync("Rematch");
+    EXPECT_EQ(service.leaves, leaves);
+    EXPECT_EQ(std::ranges::count(service.raised, std::pair<int, JsonValue>{11, JsonValue("Rematch")}), 0);
 }
 
 TEST_F(RealtimePlexorTest, ARoomForAnotherNumberOfPlayersOrForASearchGivenUpIsLeft) {

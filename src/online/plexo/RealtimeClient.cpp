@@ -28,6 +28,7 @@ RealtimeClient::RealtimeClient(Engine::RealtimeService& service, std::string app
     : service(&service), appId(std::move(appId)), interval(interval) {}
 
 RealtimeClient::~RealtimeClient() {
+    *handle = nullptr;
     if (loop.joinable()) {
         loop.request_stop();
         loop.join();

@@ -66,6 +66,8 @@ public:
     /// The user id that the service gave; empty until connected.
     std::string Uid() const;
     Engine::RealtimeService& Service() { return *service; }
+    /// Points at this client while it lives, and at null after; main thread.
+    std::shared_ptr<RealtimeClient*> Handle() const { return handle; }
 
     void SetUpRoomInfoLookup(const Engine::Type& roomType);
     std::string GetSQLFromRoomInfoSelector(const RoomInfoSelector& selector, const Engine::Type& roomType);
@@ -130,5 +132,6 @@ private:
     Engine::JsonValue playerInfo = Engine::JsonValue::MakeObject();
     std::map<std::string, std::string> sqlColumnLookup;
     std::map<std::string, std::string> sqlFieldLookup;
+    std::shared_ptr<RealtimeClient*> handle = std::make_shared<RealtimeClient*>(this);
     std::jthread loop;
 };

@@ -27,8 +27,16 @@ RealtimePlexodGame::RealtimePlexodGame(Engine::RealtimeService& service) : servi
     registered = true;
 }
 
-RealtimePlexodGame::RealtimePlexodGame(RealtimeClient& client) : service(&client.Service()), client(&client) {
+RealtimePlexodGame::RealtimePlexodGame(RealtimeClient& client) : service(&client.Service()), client(client.Handle()) {
     PlexoManager::CheckInstance();
+}
+
+RealtimeClient* RealtimePlexodGame::Client() const {
+    return client ? *client : nullptr;
+}
+
+bool RealtimePlexodGame::Gone() const {
+    return client && !*client;
 }
 
 void RealtimePlexodGame::StopListening() {
@@ -36,7 +44,8 @@ void RealtimePlexodGame::StopListening() {
         return;
     registered = false;
     if (client) {
-        client->Detach(*this);
+        if (RealtimeClient* alive = Client())
+            alive->Detach(*this);
     } else {
         service->RemoveCallbacks(*this);
     }
@@ -85,10 +94,10 @@ bool RealtimePlexodGame::IsKnownSyncId(const std::string& id) {
 
 void RealtimePlexodGame::BuildFromRoom(const Engine::RealtimeRoom& room) {
     FillFromRoom(room);
-    if (client && !registered) {
+    if (RealtimeClient* alive = Client(); alive && !registered) {
         // What the room brought since it was joined, and before this game was there to hear it, comes first.
         registered = true;
-        client->Attach(*this);
+        alive->Attach(*this);
     }
 }
 
@@ -144,6 +153,8 @@ std::string RealtimePlexodGame::UserOf(int actor) const {
 Core::Net::Promise<> RealtimePlexodGame::SendActionRelay(const Action& action) {
     if (!ActionTypes::Has(action.actionInfoType))
         return NotSent("");
+    if (Gone())
+        return NotSent("");
     return service->RaiseEvent(CUSTOM_EVENT_CODE, action.Serialize()) ? Sent() : NotSent("");
 }
 
@@ -174,17 +185,18 @@ Core::Net::Promise<> RealtimePlexodGame::Sync(const std::string& id) {
         complete = Arrive(id, localId);
     }
     SyncTrackTimeout(id);
-    const bool sent = service->RaiseEvent(SYNC_CODE, id);
+    const bool sent = !Gone() && service->RaiseEvent(SYNC_CODE, id);
     if (complete)
         SyncComplete(id);
     return sent ? Sent() : NotSent("Failed to send sync");
 }
 
 Core::Net::Promise<> RealtimePlexodGame::Leave() {
-    const bool sent = service->LeaveRoom();
+    // The room of a client that has gone was left with it; the link may be in another's room by now.
+    const bool sent = !Gone() && service->LeaveRoom();
     StopListening();
-    if (client)
-        client->SessionLeft();
+    if (RealtimeClient* alive = Client())
+        alive->SessionLeft();
     return sent ? Sent() : NotSent("Failed to leave");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -55,6 +56,9 @@ protected:
 
 private:
     void FillFromRoom(const Engine::RealtimeRoom& room);
+    RealtimeClient* Client() const;
+    /// Whether the client it was made over has gone, and with it the room.
+    bool Gone() const;
     void StopListening();
     /// Under the lock.
     void AddPlayer(const Engine::RealtimePlayer& player);
@@ -63,7 +67,8 @@ private:
     bool Arrive(const std::string& id, const std::string& playerId);
 
     Engine::RealtimeService* service;
-    RealtimeClient* client = nullptr;
+    /// Empty for a game over the bare service; holds null once the client has gone.
+    std::shared_ptr<RealtimeClient*> client;
     std::string localId;
     std::map<int, std::string> actors;
     std::map<std::string, std::set<std::string>> waitingSyncs;
