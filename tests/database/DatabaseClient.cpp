@@ -40,3 +40,9 @@ bool Serve(std::initializer_list<DatabaseClient*> clients, const std::function<b
     }
     return false;
 }
+
+App::Options AgainstTheServer() {
+    App::Options options;
+    options.server = "http://127.0.0.1:" + std::to_string(ServerPort());
+    return options;
+}

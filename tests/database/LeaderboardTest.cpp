@@ -18,12 +18,6 @@ struct Score final : Plexo::EntryRecord<Score> {
     std::string nickname;
 };
 
-App::Options AgainstTheServer() {
-    App::Options options;
-    options.server = "http://127.0.0.1:" + std::to_string(ServerPort());
-    return options;
-}
-
 /// The game, logged in and signed in to the database, with a board of this test's own.
 class DatabaseLeaderboard : public GameTest {
 protected:

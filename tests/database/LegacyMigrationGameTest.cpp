@@ -24,12 +24,6 @@ struct Identity final : Engine::Tracked, LegacyDatabaseMigrationManager::LegacyU
     std::optional<JsonValue> record;
 };
 
-App::Options AgainstTheServer() {
-    App::Options options;
-    options.server = "http://127.0.0.1:" + std::to_string(ServerPort());
-    return options;
-}
-
 class LegacyMigrationOnTheServer : public GameTest {
 protected:
     LegacyMigrationOnTheServer() : GameTest(AgainstTheServer()) { SetRealTime(true); }
