@@ -14,6 +14,7 @@
 #include "game/match/ForfeitGameDisplay.h"
 #include "online/analytics/AnalyticsReports.h"
 #include "online/multiplayer/ConnectionManager.h"
+#include "online/multiplayer/MultiplayerIdentity.h"
 #include "online/services/GameServicesManager.h"
 #include "platform/AnalyticsFiles.h"
 #include "platform/DataFolder.h"
@@ -52,6 +53,8 @@ void ProvideServices(const Platform::DataFolder& dataFolder, const Options& opti
         // What reaches the server decides whether the game is online; a purchase asks the same.
         Engine::Provide<Engine::Network>(std::make_shared<Platform::DesktopNetwork>(options.server));
         Engine::Provide<Connectivity>(std::make_shared<ConnectivityReceiver>());
+        // The ranks and the name editor see the online session's identity.
+        Engine::Provide<OnlineIdentity>(std::make_shared<OnlineIdentityReceiver>());
         const auto http = std::make_shared<Net::CurlHttpClient>();
         Engine::Provide<Engine::HttpClient>(http);
         const auto backend = std::make_shared<Net::BackendClient>(http, options.server);
@@ -62,10 +65,10 @@ void ProvideServices(const Platform::DataFolder& dataFolder, const Options& opti
             Net::RealtimeUrlOf(options.server), [backend] { return backend->Token(); },
             Net::RealtimeLimits{.build = std::string(Engine::Version())}));
         // So does the realtime database; its anonymous account has a key of its own.
-        const std::string databaseKey = Platform::ReadOrMakeDeviceKey(dataFolder.PathOf("database.key"));
+        std::string databaseKey = Platform::ReadOrMakeDeviceKey(dataFolder.PathOf("database.key"));
         Engine::Provide<Engine::DatabaseService>(std::make_shared<Net::DatabaseLink>(
             Net::DatabaseUrlOf(options.server), [backend] { return backend->Token(); },
-            [databaseKey] { return std::string(databaseKey); }));
+            [databaseKey = std::move(databaseKey)] { return databaseKey; }));
         if (options.isDevelopmentRun) {
             // Development runs may pay by text message, through the server's stand-in for the payment service.
             Engine::Provide<Engine::PaymentPlugin>(std::make_shared<Net::LoopbackPaymentPlugin>(http, options.server));

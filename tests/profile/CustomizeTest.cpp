@@ -12,6 +12,7 @@
 #include "engine/base/Shared.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/graphics/Image.h"
+#include "engine/graphics/Sprite.h"
 #include "engine/widgets/Button.h"
 #include "game/engine/board/Ball.h"
 #include "profile/avatars/AvatarManager.h"
@@ -252,6 +253,7 @@ TEST_F(Customize, APhotoIsSavedUnderANewNumberedNameAndSavedShowsOnlyForAPicture
     EXPECT_TRUE(booth.Notified());
     EXPECT_FALSE(booth.IsTakingPicture());
     EXPECT_TRUE(NodeAt("Booth/Controls/Shutter").Find<Engine::Button>()->IsEnabled());
+    const Engine::Region shown = NodeAt("Last/Picture").Find<Engine::Image>()->sprite->GetRegion();
     std::ifstream png(Pictures() / first[0], std::ios::binary);
     char signature[8] = {};
     png.read(signature, 8);
@@ -271,6 +273,11 @@ TEST_F(Customize, APhotoIsSavedUnderANewNumberedNameAndSavedShowsOnlyForAPicture
     AwaitPhoto();
     EXPECT_THAT(Photos(), testing::Contains("UlvaroPhoto" + std::to_string(number + 2) + ".png"));
     EXPECT_EQ(CharacterManager::Player().photoCounter, 3);
+    // Each photo takes the last one's place in the atlas.
+    const Engine::Region last = NodeAt("Last/Picture").Find<Engine::Image>()->sprite->GetRegion();
+    EXPECT_EQ(last.page, shown.page);
+    EXPECT_EQ(last.uv.min, shown.uv.min);
+    EXPECT_EQ(last.uv.max, shown.uv.max);
     for (const std::string& name : Photos()) {
         EXPECT_FALSE(name.starts_with(".")) << "a temporary file is left: " << name;
     }

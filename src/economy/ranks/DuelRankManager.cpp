@@ -176,7 +176,7 @@ void DuelRankManager::ApplyGameResult(const GameResults& gameResults) {
 void DuelRankManager::RedeemRank(const std::string& gameId, ::Rank pointRank) {
     RankedGame* game = Record(gameId);
     if (game == nullptr) {
-        Engine::Log::Error("A ranked win was never charged, so its rank is left as it is: " + gameId);
+        Engine::Log::Warning("A ranked win was never charged, so its rank is left as it is: " + gameId);
         return;
     }
     if (!game->won) {

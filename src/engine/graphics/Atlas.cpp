@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -47,6 +48,24 @@ Region Atlas::Add(Cell cell) {
                     static_cast<float>(upload.y + kMargin + y) / static_cast<float>(page.height)};
     };
     return {upload.page, {uvAt(0, cell.height), uvAt(cell.width, 0)}};
+}
+
+bool Atlas::Replace(const Region& region, Cell& cell) {
+    if (region.page < 0 || static_cast<std::size_t>(region.page) >= pages.size()) {
+        return false;
+    }
+    const Page& page = pages[static_cast<std::size_t>(region.page)];
+    const int x = static_cast<int>(std::lround(region.uv.min.x * static_cast<float>(page.width))) - kMargin;
+    const int y = static_cast<int>(std::lround(region.uv.max.y * static_cast<float>(page.height))) - kMargin;
+    const int width =
+        static_cast<int>(std::lround((region.uv.max.x - region.uv.min.x) * static_cast<float>(page.width)));
+    const int height =
+        static_cast<int>(std::lround((region.uv.min.y - region.uv.max.y) * static_cast<float>(page.height)));
+    if (width != cell.width || height != cell.height) {
+        return false;
+    }
+    uploads.push_back({region.page, x, y, std::move(cell.padded)});
+    return true;
 }
 
 namespace {

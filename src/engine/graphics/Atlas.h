@@ -42,6 +42,9 @@ public:
 
     Region Add(const Picture& premultiplied) { return Add(Pad(premultiplied)); }
     Region Add(Cell cell);
+    /// Puts new pixels in the place of a region that `Add` gave, for a picture of the same size. False, and nothing
+    /// changed, when the sizes differ; on success it takes the cell's pixels.
+    bool Replace(const Region& region, Cell& cell);
     /// A spot of plain white.
     const Region& White() const { return white; }
 

@@ -64,6 +64,21 @@ std::unique_ptr<Sprite> Sprite::FromPicture(Picture picture, Vec2 size) {
     return sprite;
 }
 
+std::unique_ptr<Sprite> Sprite::FromCell(Atlas::Cell cell, Vec2 size) {
+    auto sprite = std::make_unique<Sprite>();
+    sprite->size = size;
+    sprite->region = Shared<Atlas>().Add(std::move(cell));
+    return sprite;
+}
+
+void Sprite::ReplaceCell(Atlas::Cell cell, Vec2 newSize) {
+    size = newSize;
+    if (region && Shared<Atlas>().Replace(*region, cell)) {
+        return;
+    }
+    region = Shared<Atlas>().Add(std::move(cell));
+}
+
 Picture Sprite::ReadPixels() const {
     return Picture::ReadPng(PixelFile());
 }

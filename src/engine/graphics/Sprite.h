@@ -19,6 +19,11 @@ public:
     /// A sprite made at run time from pixels with straight alpha, of the given size in UI units. Its cell stays in the
     /// atlas for the rest of the run.
     static std::unique_ptr<Sprite> FromPicture(Picture picture, Vec2 size);
+    /// The same from a cell made with `Atlas::Pad`, perhaps on another thread.
+    static std::unique_ptr<Sprite> FromCell(Atlas::Cell cell, Vec2 size);
+    /// Shows other pixels, in the same place of the atlas when they are of the same size as before: a sprite made at
+    /// run time that changes often does not fill the atlas.
+    void ReplaceCell(Atlas::Cell cell, Vec2 newSize);
 
     /// In UI units.
     Vec2 Size() const { return size; }

@@ -55,6 +55,7 @@ public:
     virtual void GetServerTime(Done<std::int64_t> done) = 0;
     virtual void WritePlayerEvent(const std::string& name, const std::string& bodyJson, Done<BackendNothing> done) = 0;
     /// Whether nobody else holds the name, whatever its letter case. A backend without the check never answers.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): an implementation keeps the callback until the answer.
     virtual void CheckUsername(const std::string& /*username*/, Done<bool> /*done*/) {}
 };
 

@@ -106,17 +106,19 @@ void MultiplayerIdentity::UpdateUsername(const std::string& newUsername) {
     }));
 }
 
-void MultiplayerIdentity::UpdateRank(int newRank) {
+void MultiplayerIdentity::UpdateRank(int newRank, std::function<void()> whenStored) {
     BackendPlayer* backend = Backend();
     if (backend == nullptr)
         return;
     backend->UpdateUser<DuelPlayer>("rank", Engine::Format("{}", newRank), false)
-        .Then(Engine::TiedTo(*this, [this, newRank] {
+        .Then(Engine::TiedTo(*this, [this, newRank, whenStored = std::move(whenStored)] {
             rank = newRank;
             if (self)
                 self->SetRank(newRank);
             IdentityUpdatedListeners.Trigger(&IdentityUpdatedListener::OnIdentityUpdated);
             RankUpdatedListeners.Trigger(&RankUpdatedListener::OnRankUpdated);
+            if (whenStored)
+                whenStored();
         }));
 }
 
@@ -137,4 +139,85 @@ void MultiplayerIdentity::TriggerUsernameAvailableListeners(const std::string& n
             listener->OnUsernameTaken(name);
         }
     }
+}
+
+MultiplayerIdentity::Relay::Relay(Engine::Lifetime owner, std::function<void()> run)
+    : owner(owner), run(std::move(run)) {}
+
+void MultiplayerIdentity::Relay::OnIdentityUpdated() {
+    if (owner.IsAlive())
+        run();
+}
+
+void MultiplayerIdentity::AddRelay(const Engine::Tracked& owner, std::function<void()> run) {
+    std::erase_if(relays, [](const std::unique_ptr<Relay>& relay) { return !relay->owner.IsAlive(); });
+    relays.push_back(std::make_unique<Relay>(owner.GetLifetime(), std::move(run)));
+    IdentityUpdatedListeners.Add(relays.back().get());
+}
+
+MultiplayerIdentity* OnlineIdentityReceiver::Identity() {
+    const auto session = MultiplayerManager::Instance();
+    return session ? dynamic_cast<MultiplayerIdentity*>(session->GetIdentity()) : nullptr;
+}
+
+bool OnlineIdentityReceiver::IsConfirmed() const {
+    const MultiplayerIdentity* identity = Identity();
+    return identity != nullptr && identity->Confirmed() && identity->Self();
+}
+
+bool OnlineIdentityReceiver::IsConnected() const {
+    const auto session = MultiplayerManager::Instance();
+    return session && session->Status() == MultiplayerManager::MultiplayerStatus::Connected;
+}
+
+int OnlineIdentityReceiver::StoredRank() const {
+    const MultiplayerIdentity* identity = Identity();
+    return identity != nullptr && identity->Self() ? identity->Self()->Rank() : 0;
+}
+
+int OnlineIdentityReceiver::StoredMaxRank() const {
+    const MultiplayerIdentity* identity = Identity();
+    return identity != nullptr && identity->Self()
+               ? static_cast<int>(static_cast<std::uint32_t>(identity->Self()->maxRank))
+               : 0;
+}
+
+std::optional<std::string> OnlineIdentityReceiver::Username() const {
+    const MultiplayerIdentity* identity = Identity();
+    if (identity == nullptr || !identity->Self())
+        return std::nullopt;
+    return identity->Username();
+}
+
+void OnlineIdentityReceiver::UpdateRank(int rank, std::function<void()> whenStored) {
+    if (MultiplayerIdentity* identity = Identity())
+        identity->UpdateRank(rank, std::move(whenStored));
+}
+
+void OnlineIdentityReceiver::UpdateUsername(const std::string& username) {
+    if (MultiplayerIdentity* identity = Identity())
+        identity->UpdateUsername(username);
+}
+
+void OnlineIdentityReceiver::CheckUsername(const std::string& username,
+                                           std::function<void(const std::string& name, bool available)> answer) {
+    auto* backend = Engine::Provided<Engine::BackendService>();
+    MultiplayerIdentity* identity = Identity();
+    if (backend == nullptr || identity == nullptr)
+        return;
+    backend->CheckUsername(username, Engine::TiedTo(*identity, [identity, username, answer = std::move(answer)](
+                                                                   const Engine::BackendResult<bool>& result) {
+                               if (!result.Succeeded())
+                                   return;
+                               identity->TriggerUsernameAvailableListeners(username, *result.value);
+                               if (answer)
+                                   answer(username, *result.value);
+                           }));
+}
+
+void OnlineIdentityReceiver::AddIdentityUpdatedListener(const Engine::Tracked& owner, std::function<void()> listener) {
+    MultiplayerIdentity* identity = Identity();
+    if (identity == nullptr)
+        return;
+    identity->AddRelay(owner, std::move(listener));
 }

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Listeners.h"
 #include "engine/base/Tracked.h"
 #include "online/backend/LegacyDatabaseMigrationManager.h"
 #include "online/multiplayer/DuelPlayer.h"
 #include "online/multiplayer/MultiplayerManager.h"
+#include "profile/player/OnlineIdentity.h"
 
 /// The local player's online identity: one duel player record, kept in the backend's user data. At the end of the
 /// connect road it comes from an account migrated from the old database, from the record stored with the backend
@@ -44,7 +47,8 @@ public:
     static std::string GenerateUsername();
     void UpdateIdentity();
     void UpdateUsername(const std::string& newUsername);
-    void UpdateRank(int newRank);
+    /// `whenStored` runs once the backend holds the new rank.
+    void UpdateRank(int newRank, std::function<void()> whenStored = {});
     /// The record for a room: a copy of the identity through its dictionary, with the ids of both services.
     MatchDuelPlayer GetMatchIdentity() const;
     void TriggerUsernameAvailableListeners(const std::string& name, bool available);
@@ -59,11 +63,41 @@ public:
     Engine::Listeners<UsernameUpdatedListener> UsernameUpdatedListeners;
     Engine::Listeners<UsernameAvailableListener> UsernameAvailableListeners;
 
+    /// Runs `run` on every change of the identity, for as long as `owner` lives.
+    void AddRelay(const Engine::Tracked& owner, std::function<void()> run);
+
 private:
+    struct Relay final : Engine::Tracked, IdentityUpdatedListener {
+        Relay(Engine::Lifetime owner, std::function<void()> run);
+        void OnIdentityUpdated() override;
+
+        Engine::Lifetime owner;
+        std::function<void()> run;
+    };
+
     void IdentityUpdated();
 
     std::string username;
     int rank = 0;
     std::shared_ptr<DuelPlayer> self;
     bool confirmed = false;
+    std::vector<std::unique_ptr<Relay>> relays;
+};
+
+/// The identity as the rank screens, the rank manager and the name editor see it: the session's own identity.
+class OnlineIdentityReceiver final : public OnlineIdentity {
+public:
+    bool IsConfirmed() const override;
+    bool IsConnected() const override;
+    int StoredRank() const override;
+    int StoredMaxRank() const override;
+    std::optional<std::string> Username() const override;
+    void UpdateRank(int rank, std::function<void()> whenStored) override;
+    void UpdateUsername(const std::string& username) override;
+    void CheckUsername(const std::string& username,
+                       std::function<void(const std::string& name, bool available)> answer) override;
+    void AddIdentityUpdatedListener(const Engine::Tracked& owner, std::function<void()> listener) override;
+
+private:
+    static MultiplayerIdentity* Identity();
 };

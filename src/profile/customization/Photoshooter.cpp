@@ -40,7 +40,7 @@ constexpr float kReturnSeconds = 2.7f;
 constexpr float kShutterSeconds = 1.15f;
 constexpr int kFirstNameCounter = 10000;
 constexpr int kLastNameCounter = 49999;
-/// The preview stays in the atlas for the rest of the run, so it is kept small.
+/// The preview has a place in the atlas for the rest of the run, which each photo takes over, so it is kept small.
 constexpr int kPreviewSide = 256;
 
 /// A smaller copy for the previewer, each pixel the mean of a block.
@@ -265,7 +265,10 @@ Photoshooter::Developed Photoshooter::Develop(Picture screenshot, const std::str
                 developed.error = error.what();
             }
         }
-        developed.preview = Shrunk(screenshot);
+        Picture preview = Shrunk(screenshot);
+        developed.previewSize = {static_cast<float>(preview.width), static_cast<float>(preview.height)};
+        preview.Premultiply();
+        developed.preview = Engine::Atlas::Pad(preview);
         developed.address = PictureSaver::SavePicture(destination, screenshot.EncodePng(), title, kPictureDescription);
     } catch (const std::exception& error) {
         developed.error = error.what();
@@ -286,7 +289,7 @@ Engine::Routine Photoshooter::Capture() {
     }
     Developed developed = developing.get();
     if (developed.preview) {
-        ShowPreview(std::move(*developed.preview));
+        ShowPreview(std::move(*developed.preview), developed.previewSize);
     }
     if (developed.address.empty() && !developed.error.empty()) {
         Engine::Log::Error("The photo was not saved: " + developed.error);
@@ -296,12 +299,16 @@ Engine::Routine Photoshooter::Capture() {
     }
 }
 
-void Photoshooter::ShowPreview(Picture preview) {
+void Photoshooter::ShowPreview(Engine::Atlas::Cell preview, Engine::Vec2 size) {
     if (!previewer) {
         return;
     }
-    const Engine::Vec2 size{static_cast<float>(preview.width), static_cast<float>(preview.height)};
-    previewSprite = Engine::Sprite::FromPicture(std::move(preview), size);
+    // Each photo takes the last one's place in the atlas, so that many photos do not fill it.
+    if (previewSprite) {
+        previewSprite->ReplaceCell(std::move(preview), size);
+    } else {
+        previewSprite = Engine::Sprite::FromCell(std::move(preview), size);
+    }
     previewer->sprite = previewSprite.get();
     previewer->color = Engine::kWhite;
     previewer->preserveAspect = true;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/Atlas.h"
 #include "engine/graphics/Picture.h"
 #include "engine/math/Area.h"
 #include "engine/scene/Component.h"
@@ -67,7 +68,9 @@ private:
     struct Developed {
         std::string address;
         std::string error;
-        std::optional<Engine::Picture> preview;
+        /// Premultiplied and padded for the atlas, and its size.
+        std::optional<Engine::Atlas::Cell> preview;
+        Engine::Vec2 previewSize;
     };
 
     /// On the worker: the overlay, the preview, the PNG and the save.
@@ -83,7 +86,7 @@ private:
     Engine::Routine Shutter();
     /// The screen inside the borders as the frame shows it now; blank where nothing draws.
     Engine::Picture GetScreenshot() const;
-    void ShowPreview(Engine::Picture preview);
+    void ShowPreview(Engine::Atlas::Cell preview, Engine::Vec2 size);
     void PlayDescents(bool reverse) const;
     void Abandon();
 

@@ -10,7 +10,7 @@ namespace Server {
 class Profanity {
 public:
     Profanity() = default;
-    explicit Profanity(const std::vector<std::string>& words);
+    explicit Profanity(const std::vector<std::string>& list);
     /// Throws with the file's name when it cannot be read. Blank lines and lines starting with "#" are skipped.
     static Profanity Load(const std::string& path);
 

@@ -6,6 +6,9 @@
 #include "drive/FakeIdentity.h"
 #include "drive/Targets.h"
 #include "economy/ranks/DuelRankManager.h"
+#include "economy/ranks/RankChangeDisplay.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/scene/Node.h"
 #include "engine/widgets/InputField.h"
 
 namespace Drive {
@@ -25,6 +28,13 @@ const CommandSet kCommands{
          const auto manager = DuelRankManager::Find();
          const DuelSubRank shown = manager->GetDuelSubRank();
          call.output << manager->Rank() << ' ' << shown.duelRank->rankName << ' ' << shown.subRank->subRankName << '\n';
+     }},
+    {"rank-change RANK AMOUNT", "Show the rank change of a game over the screen, as the game-over screen does",
+     [](const Invocation& call) {
+         const auto& original = Engine::Content().Load<Engine::Node>("templates/ranks/rank_change");
+         const auto display = Engine::Instantiate(original, &NodeAt("Canvas/Popups"))->Find<RankChangeDisplay>();
+         display->Display(call.arguments.at(0).Integer());
+         display->ChangeRank(call.arguments.at(0).Integer(), call.arguments.at(1).Integer());
      }},
     {"enter PATH TEXT", "Replace the text of the input field at PATH, as typing it would",
      [](const Invocation& call) {

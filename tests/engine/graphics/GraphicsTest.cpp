@@ -142,6 +142,30 @@ TEST(Atlas, GivesALargePictureAPageAsSmallAsItsCellUnlessTheDriverNeedsPowersOfT
     }
 }
 
+TEST(Atlas, NewPixelsOfTheSameSizeTakeARegionsPlaceAndOthersAreRefused) {
+    Atlas atlas;
+    atlas.Add(Picture(40, 30));
+    const Region region = atlas.Add(Picture(256, 200));
+    const Atlas::Upload first = atlas.uploads.back();
+    atlas.uploads.clear();
+
+    Picture red(256, 200);
+    std::fill(red.bytes.begin(), red.bytes.end(), std::uint8_t{200});
+    Atlas::Cell same = Atlas::Pad(red);
+    ASSERT_TRUE(atlas.Replace(region, same));
+    ASSERT_EQ(atlas.uploads.size(), 1U);
+    EXPECT_EQ(atlas.uploads[0].page, first.page);
+    EXPECT_EQ(atlas.uploads[0].x, first.x);
+    EXPECT_EQ(atlas.uploads[0].y, first.y);
+    EXPECT_EQ(atlas.uploads[0].cell.bytes, Atlas::Pad(red).padded.bytes);
+    EXPECT_EQ(atlas.pages.size(), 1U);
+
+    Atlas::Cell other = Atlas::Pad(Picture(200, 256));
+    EXPECT_FALSE(atlas.Replace(region, other));
+    EXPECT_EQ(atlas.uploads.size(), 1U);
+    EXPECT_FALSE(other.padded.bytes.empty()) << "a refused cell is left whole";
+}
+
 TEST_F(Pictures, ReadAheadNearTheViewGiveTheSameCellAndReportAFailureOnce) {
     const Area view = Camera::Main().WorldArea();
     Node& plain = Spawn("{name: Plain, scale: [0.01, 0.01, 1], Image: {}}");

@@ -60,12 +60,13 @@ public:
 const UserData kStored = {{"dp_u", "Stone Sage"}, {"dp_r", "120"}, {"dp_mR", "150"},  {"dp_lW", "[]"},
                           {"dp_bs", "[]"},        {"dp_p", "[]"},  {"dp_bp", "null"}, {"dp_t", "{}"}};
 
-class OnlineIdentity : public GameTest {
+class MultiplayerIdentityTest : public GameTest {
 protected:
     void StartWith(const UserData& userData) {
         beforeGame = [this, userData] {
             backend = &Engine::Provide<Engine::BackendService>(std::make_shared<FakeBackend>(userData));
             Engine::Provide<Engine::Network>(std::make_shared<LocalNetwork>());
+            Engine::Provide<OnlineIdentity>(std::make_shared<OnlineIdentityReceiver>());
         };
         Restart();
         RunSeconds(1);
@@ -79,7 +80,7 @@ protected:
 
 }  // namespace
 
-TEST_F(OnlineIdentity, AFirstStartMakesANameAndUploadsTheWholeRecordBeforeConnecting) {
+TEST_F(MultiplayerIdentityTest, AFirstStartMakesANameAndUploadsTheWholeRecordBeforeConnecting) {
     StartWith({});
     EXPECT_EQ(Session().Status(), MultiplayerManager::MultiplayerStatus::Connected);
     ASSERT_EQ(backend->written.size(), 1U);
@@ -101,7 +102,7 @@ TEST_F(OnlineIdentity, AFirstStartMakesANameAndUploadsTheWholeRecordBeforeConnec
     EXPECT_TRUE(match.Id.empty());
 }
 
-TEST_F(OnlineIdentity, AStoredRecordIsAdoptedOnlyWhenItIsWhole) {
+TEST_F(MultiplayerIdentityTest, AStoredRecordIsAdoptedOnlyWhenItIsWhole) {
     StartWith(kStored);
     EXPECT_EQ(Identity().Self()->username, "Stone Sage");
     EXPECT_EQ(Identity().Self()->rank, 120);
@@ -115,7 +116,7 @@ TEST_F(OnlineIdentity, AStoredRecordIsAdoptedOnlyWhenItIsWhole) {
     EXPECT_EQ(Identity().Self()->rank, 0);
 }
 
-TEST_F(OnlineIdentity, ARankOrANameIsWrittenAloneAndAppliedOnlyOnceTheBackendTookIt) {
+TEST_F(MultiplayerIdentityTest, ARankOrANameIsWrittenAloneAndAppliedOnlyOnceTheBackendTookIt) {
     StartWith(kStored);
     Identity().UpdateRank(120);
     RunFrames(2);
@@ -136,4 +137,37 @@ TEST_F(OnlineIdentity, ARankOrANameIsWrittenAloneAndAppliedOnlyOnceTheBackendToo
     EXPECT_EQ(Identity().Self()->username, "Tide Caller");
     EXPECT_TRUE(CharacterManager::Player().changedPlayerUsername);
     EXPECT_EQ(backend->written.back(), (Written{{"dp_u", "Tide Caller"}}));
+}
+
+TEST_F(MultiplayerIdentityTest, TheRanksSeeTheSessionsIdentityAndHearWhenTheBackendHoldsARank) {
+    StartWith(kStored);
+    OnlineIdentity& seen = *Engine::Provided<OnlineIdentity>();
+    EXPECT_TRUE(seen.IsConfirmed());
+    EXPECT_TRUE(seen.IsConnected());
+    EXPECT_EQ(seen.StoredRank(), 120);
+    EXPECT_EQ(seen.StoredMaxRank(), 150);
+    EXPECT_EQ(seen.Username(), "Stone Sage");
+
+    int told = 0;
+    int stored = 0;
+    {
+        // A listener is told only while its owner lives.
+        Engine::Tracked owner;
+        seen.AddIdentityUpdatedListener(owner, [&told] { ++told; });
+        seen.UpdateRank(160, [&stored] { ++stored; });
+        RunFrames(2);
+        EXPECT_EQ(stored, 1);
+        EXPECT_EQ(told, 1);
+        EXPECT_EQ(seen.StoredMaxRank(), 160);
+    }
+    backend->refuse = true;
+    seen.UpdateRank(170, [&stored] { ++stored; });
+    RunFrames(2);
+    EXPECT_EQ(stored, 1);
+    EXPECT_EQ(seen.StoredRank(), 160);
+    backend->refuse = false;
+    seen.UpdateRank(180, [&stored] { ++stored; });
+    RunFrames(2);
+    EXPECT_EQ(stored, 2);
+    EXPECT_EQ(told, 1);
 }
