@@ -15,7 +15,8 @@ DatabaseClient::DatabaseClient(unsigned short port, const std::string& deviceKey
           [key = deviceKey.empty() ? Platform::MakeSecretKey() : deviceKey] { return key; },
           {.connectTimeout = 2000ms, .silence = 1000ms}) {
     link.GoOnline();
-    const Engine::DatabaseResult signedIn = Call([&](Engine::DatabaseDone done) { link.SignInAnonymously(done); });
+    const Engine::DatabaseResult signedIn =
+        Call([&](Engine::DatabaseDone done) { link.SignInAnonymously(std::move(done)); });
     EXPECT_FALSE(signedIn.Faulted()) << signedIn.error;
 }
 
@@ -38,4 +39,10 @@ bool Serve(std::initializer_list<DatabaseClient*> clients, const std::function<b
         std::this_thread::sleep_for(1ms);
     }
     return false;
+}
+
+App::Options AgainstTheServer() {
+    App::Options options;
+    options.server = "http://127.0.0.1:" + std::to_string(ServerPort());
+    return options;
 }

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "app/Application.h"
 #include "net/DatabaseLink.h"
 
 /// A database link to the fixture's server (or a relay in front of it), logged in as a new player, online and signed in
@@ -21,3 +22,6 @@ struct DatabaseClient {
 /// Services every client until `done` or the wait passes.
 bool Serve(std::initializer_list<DatabaseClient*> clients, const std::function<bool()>& done,
            std::chrono::milliseconds wait = std::chrono::seconds(5));
+
+/// The game's options for a run against the fixture's server.
+App::Options AgainstTheServer();

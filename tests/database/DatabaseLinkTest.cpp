@@ -86,6 +86,7 @@ TEST(DatabaseLink, ReadsWritesAndRemovesAndOrdersQueries) {
         const DatabaseResult result = client.Call([&](auto done) { client.link.Get(scores, test.query, done); });
         ASSERT_FALSE(result.Faulted()) << result.error;
         std::vector<std::string> got;
+        got.reserve(result.snapshot.children.size());
         for (const auto& [key, value] : result.snapshot.children)
             got.push_back(key);
         EXPECT_EQ(got, test.keys) << test.query.child;

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <random>
 
 #include "DatabaseClient.h"
 #include "ServerLogin.h"
 #include "engine/base/Shared.h"
-#include "engine/services/Backend.h"
 #include "online/backend/LegacyDatabaseMigrationManager.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
@@ -26,29 +24,14 @@ struct Identity final : Engine::Tracked, LegacyDatabaseMigrationManager::LegacyU
     std::optional<JsonValue> record;
 };
 
-App::Options AgainstTheServer() {
-    App::Options options;
-    options.server = "http://127.0.0.1:" + std::to_string(ServerPort());
-    return options;
-}
-
 class LegacyMigrationOnTheServer : public GameTest {
 protected:
     LegacyMigrationOnTheServer() : GameTest(AgainstTheServer()) { SetRealTime(true); }
 
     static LegacyDatabaseMigrationManager& Manager() { return *LegacyDatabaseMigrationManager::Instance(); }
-
-    /// Logs the game in to the backend, as the online session does before it asks for the identity.
-    void LogIn() {
-        bool done = false;
-        Engine::Provided<Engine::BackendService>()->LoginWithDevice(
-            "migration-" + std::to_string(std::random_device{}()), true,
-            [&](const Engine::BackendResult<Engine::BackendLogin>&) { done = true; });
-        RunUntil([&] { return done; }, "the login", 10);
-    }
 };
 
-TEST_F(LegacyMigrationOnTheServer, CarriesTheOldRecordOverOnceAfterAFailedAttemptAtStart) {
+TEST_F(LegacyMigrationOnTheServer, CarriesTheOldRecordOverToTheIdentityOnceAndNotOnTheNextStart) {
     // The old versions kept the record under this installation's anonymous account.
     std::string key;
     std::ifstream(GetOptions().dataFolder + "/database.key") >> key;
@@ -62,22 +45,14 @@ TEST_F(LegacyMigrationOnTheServer, CarriesTheOldRecordOverOnceAfterAFailedAttemp
 
     CharacterManager::Player().lastSessionPlayerId = "OLD-PLAYER";
     Restart();
-    // Nothing has logged in yet, so the database lets the first attempt in no more than anyone else.
-    RunUntil([] { return !Manager().IsMigrating(); }, "the first attempt", 10);
-    EXPECT_EQ(Manager().Attempts(), 1);
-    EXPECT_FALSE(Manager().MigratedUserData());
-    Identity early;
-    Manager().HandleMigration(early);
-    EXPECT_EQ(early.told, 1) << "the failure kept the identity waiting";
-
-    LogIn();
-    Identity waiting;
-    Manager().Migrate();
-    Manager().HandleMigration(waiting);
-    RunUntil([&] { return waiting.told > 0; }, "the second attempt", 10);
-    ASSERT_TRUE(waiting.record);
-    EXPECT_EQ(waiting.record->Dump(), record.Dump());
-    EXPECT_TRUE(CharacterManager::Player().migratedFromLegacyDatabase);
+    // The online session logs in and asks for its identity; an attempt made before the login is made again then.
+    RunUntil([] { return CharacterManager::Player().migratedFromLegacyDatabase; }, "the identity's adoption", 20);
+    ASSERT_TRUE(Manager().MigratedUserData());
+    EXPECT_EQ(Manager().MigratedUserData()->Dump(), record.Dump());
+    Identity later;
+    Manager().HandleMigration(later);
+    EXPECT_EQ(later.told, 1);
+    EXPECT_FALSE(Manager().IsAbleToMigrate());
 
     Restart();
     RunSeconds(2);

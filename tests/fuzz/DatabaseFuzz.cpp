@@ -1,6 +1,6 @@
 // The realtime database's readers: paths and queries, and the frames of two signed-in links at once. A path or query
-// is read or refused and never crashes; a read path writes back as it was given; every frame is answered with JSON
-// that names its kind, and closing the links leaves no listener behind.
+// is read or refused and never crashes; a read path writes back as it was given; every frame is answered with messages
+// that the game itself reads back, and closing the links leaves no listener behind.
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzInput.h"
 #include "server/realtime/DatabaseService.h"
 #include "wire/Database.h"
 
@@ -16,10 +17,8 @@ namespace {
 class Reader final : public Server::DatabaseOutlet {
 public:
     void Send(std::shared_ptr<const std::string> frame) override {
-        const Engine::JsonValue message = Engine::JsonValue::Parse(*frame);
-        const Engine::JsonValue* ev = message.Find("ev");
-        if (!ev || !ev->IsText())
-            std::abort();
+        // Throws, and so ends the run with the input, where the game could not read what the server said.
+        (void)Wire::Database::Answer::Read(Engine::JsonValue::Parse(*frame));
     }
     void Cut(std::string_view) override {}
 };
@@ -58,22 +57,22 @@ void Frames(std::string_view input) {
         service.Receive(ids[i], R"({"op":"signInAnonymously","deviceKey":"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA)" +
                                     std::to_string(i) + R"("})");
     }
-    while (!input.empty()) {
-        const std::size_t end = input.find('\n');
-        const std::string_view line = input.substr(0, end);
-        input = end == std::string_view::npos ? std::string_view() : input.substr(end + 1);
-        if (line.empty())
-            continue;
+    ForEachLine(input, [&](std::string_view line) {
         const int who = static_cast<unsigned char>(line[0]) % 3;
         if (who == 2) {
             // A link goes, its on-disconnect writes run, and it comes back unsigned.
             const int gone = static_cast<unsigned char>(line[0]) / 3 % 2;
             service.Closed(ids[gone]);
             ids[gone] = service.Open(readers[gone], "player");
-            continue;
+            return;
+        }
+        // Also read it as the game reads the server's messages, which must never crash either.
+        try {
+            (void)Wire::Database::Answer::Read(Wire::ParseMessage(line.substr(1)));
+        } catch (const Wire::Invalid&) {
         }
         service.Receive(ids[who], line.substr(1));
-    }
+    });
     for (const auto id : ids)
         service.Closed(id);
     if (service.Listeners() != 0 || service.Connections() != 0)
@@ -83,12 +82,5 @@ void Frames(std::string_view input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0)
-        return 0;
-    const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
-    if (data[0] % 2 == 0)
-        Parsers(input);
-    else
-        Frames(input);
-    return 0;
+    return PickTarget(data, size, Parsers, Frames);
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzInput.h"
 #include "server/realtime/LobbyFilter.h"
 #include "server/realtime/RoomService.h"
 #include "wire/Realtime.h"
@@ -56,12 +57,7 @@ void Frames(std::string_view input) {
     for (const auto id : ids)
         service.Receive(id, connect, std::chrono::steady_clock::now());
     auto now = std::chrono::steady_clock::now();
-    while (!input.empty()) {
-        const std::size_t end = input.find('\n');
-        const std::string_view line = input.substr(0, end);
-        input = end == std::string_view::npos ? std::string_view() : input.substr(end + 1);
-        if (line.empty())
-            continue;
+    ForEachLine(input, [&](std::string_view line) {
         const int who = static_cast<unsigned char>(line[0]) % 4;
         now += std::chrono::milliseconds(static_cast<unsigned char>(line[0]));
         if (who == 3) {
@@ -69,7 +65,7 @@ void Frames(std::string_view input) {
             const int gone = static_cast<unsigned char>(line[0]) / 4 % 3;
             service.Closed(ids[gone]);
             ids[gone] = service.Open(readers[gone], "player");
-            continue;
+            return;
         }
         // Also read it as the game reads the server's messages, which must never crash either.
         try {
@@ -77,7 +73,7 @@ void Frames(std::string_view input) {
         } catch (const Wire::Invalid&) {
         }
         service.Receive(ids[who], line.substr(1), now);
-    }
+    });
     if (service.Rooms() > 3)
         std::abort();
     for (const auto id : ids)
@@ -89,12 +85,5 @@ void Frames(std::string_view input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0)
-        return 0;
-    const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
-    if (data[0] % 2 == 0)
-        Filter(input);
-    else
-        Frames(input);
-    return 0;
+    return PickTarget(data, size, Filter, Frames);
 }

@@ -177,6 +177,11 @@ TEST(RealtimeDatabase, RefusesBadPathsQueriesAndValuesBeforeUsingThem) {
               Wire::Database::Code::kInvalidRequest);
     me.link.SendText("not json");
     EXPECT_EQ(CodeOf(me.link.Expect("error")), Wire::Database::Code::kInvalidRequest);
+    // A refused id is not sent back, for the game could not read it.
+    me.link.SendText(R"({"op":"get","path":"lobby","id":-2})");
+    const JsonValue refused = me.link.Expect("error");
+    EXPECT_EQ(refused.Find("id"), nullptr);
+    EXPECT_NO_THROW(Wire::Database::Answer::Read(refused));
 }
 
 TEST(RealtimeDatabase, OrdersChildrenByClassThenValueThenKey) {

@@ -43,6 +43,7 @@ void LegacyDatabaseMigrationManager::Migrate() {
     }
     Core::Timer::Abort(retry);
     running = true;
+    askedMeanwhile = false;
     ++attempts;
     const std::uint64_t current = ++attempt;
     DatabaseExtensions::Database().GoOnline();
@@ -97,6 +98,10 @@ void LegacyDatabaseMigrationManager::Ended(std::uint64_t ended, std::optional<En
     if (failure.starts_with(Fail::PlayerNotFound)) {
         // Nothing to carry over on this device, now or later.
         CharacterManager::Player().migratedFromLegacyDatabase = true;
+    } else if (askedMeanwhile) {
+        // The identity asked while an attempt made before the login ran: it gets one of its own.
+        askedMeanwhile = false;
+        return Migrate();
     } else {
         retry = Core::Timer::Run(Engine::TiedTo(*this, [this] { Migrate(); }), retrySeconds);
     }
@@ -116,7 +121,14 @@ void LegacyDatabaseMigrationManager::HandleMigration(Engine::Ref<LegacyUserDataM
     if (!listener)
         return;
     AddLegacyUserDataMigrationListener(listener);
-    // Only a running attempt keeps it waiting.
+    // An attempt that failed at start, before the login, is made again now; it keeps the identity waiting no longer
+    // than an attempt may last.
+    if (running) {
+        askedMeanwhile = true;
+        return;
+    }
+    if (!migratedUserData)
+        Migrate();
     if (!running)
         Tell();
 }

@@ -16,8 +16,9 @@
 ///
 /// It starts by itself when the game starts, and the online session may start it again once it has logged in
 /// (`Migrate`). A found record, or a device that has none, ends it for good (`migratedFromLegacyDatabase`); any other
-/// failure is tried again after `retrySeconds`, and never keeps an identity waiting: one that asks after a failure is
-/// told at once, as one that waited is.
+/// failure is tried again after `retrySeconds`, and when the identity asks. An identity waits for the end of an attempt
+/// that started after it asked, `attemptSeconds` or less, and is then told of the failure, so that it builds a new
+/// record and goes online.
 class LegacyDatabaseMigrationManager : public Manager<LegacyDatabaseMigrationManager> {
 public:
     struct LegacyUserDataMigrationListener {
@@ -40,7 +41,8 @@ public:
     /// The old record of the player as its dictionary of short keys; fails with "PLAYER_NOT_FOUND" where there is none.
     Core::Net::Promise<Engine::JsonValue> GetLegacyDatabasePlayerData(const std::string& playerId);
 
-    /// Tells the listener at once where the outcome is known, or when the running attempt ends.
+    /// Tells the listener at once where the record is there or there is nothing to migrate; else when the running
+    /// attempt ends, or one started now.
     void HandleMigration(Engine::Ref<LegacyUserDataMigrationListener> listener);
     void MigrationComplete(const Engine::JsonValue& record);
     void MigrationFailed();
@@ -71,7 +73,7 @@ public:
 
 private:
     void WhenStarted() override;
-    void Ended(std::uint64_t attempt, std::optional<Engine::JsonValue> record, const std::string& failure);
+    void Ended(std::uint64_t ended, std::optional<Engine::JsonValue> record, const std::string& failure);
     void Tell();
 
     Engine::Listeners<LegacyUserDataMigrationListener> LegacyUserDataMigrationListeners;
@@ -79,9 +81,11 @@ private:
     /// After a failure that may pass, such as no connection.
     float retrySeconds = 60;
     /// An attempt that has not ended by then counts as failed.
-    float attemptSeconds = 20;
+    float attemptSeconds = 10;
 
     bool running = false;
+    /// A listener came while an attempt ran.
+    bool askedMeanwhile = false;
     int attempts = 0;
     std::uint64_t attempt = 0;
     std::string retry;

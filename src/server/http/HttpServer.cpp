@@ -215,10 +215,16 @@ void HttpServer::Accept() {
         if (state->stopping)
             return;
         if (!error) {
+            beast::error_code ignored;
             if (state->open >= state->limits.maxConnections) {
-                beast::error_code ignored;
                 socket.close(ignored);
-            } else if (tls) {
+                Accept();
+                return;
+            }
+            // Small frames go at once: a listener's value that waited for the acknowledgement of the one before it
+            // would come up to the peer's delayed acknowledgement late.
+            socket.set_option(tcp::no_delay(true), ignored);
+            if (tls) {
                 std::make_shared<Connection<TlsStream>>(state, std::move(socket), *tls)->Start();
             } else {
                 std::make_shared<Connection<beast::tcp_stream>>(state, std::move(socket))->Start();

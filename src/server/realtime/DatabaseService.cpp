@@ -275,7 +275,10 @@ void DatabaseService::Receive(ConnectionId id, std::string_view frame) {
     try {
         const JsonValue message = Wire::ParseMessage(frame);
         if (message.IsObject()) {
-            if (const JsonValue* given = message.Find("id"); given && given->GetKind() == JsonValue::Kind::Int)
+            // Only an id that the game can read back is answered with.
+            if (const JsonValue* given = message.Find("id"); given && given->GetKind() == JsonValue::Kind::Int &&
+                                                             given->AsInt() >= 0 &&
+                                                             given->AsInt() <= Wire::kMaxRequestId)
                 requestId = given->AsInt();
         }
         Db::Request request = Db::Request::Read(message);

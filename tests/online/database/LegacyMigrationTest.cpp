@@ -104,19 +104,24 @@ TEST_F(LegacyMigration, AFailureNeverKeepsTheIdentityWaitingAndIsTriedAgainLater
     Identity waiting;
     Manager().HandleMigration(waiting);
     Settle();
+    // It asked while the attempt at start ran, and waited for one of its own.
+    EXPECT_EQ(Manager().Attempts(), 2);
     EXPECT_EQ(waiting.told, 1) << "told of the failure";
     EXPECT_FALSE(waiting.adopted);
-    // An identity that asks after the failure is told at once, and builds a new record.
+    // An identity that asks after the failure waits for one more attempt, no longer, and builds a new record.
     Identity late;
     Manager().HandleMigration(late);
+    EXPECT_EQ(late.told, 0);
+    Settle();
     EXPECT_EQ(late.told, 1);
     EXPECT_FALSE(late.adopted);
+    EXPECT_EQ(Manager().Attempts(), 3);
     EXPECT_FALSE(CharacterManager::Player().migratedFromLegacyDatabase);
 
-    // The connection comes back; the next attempt carries the record over.
+    // The connection comes back; the attempt after the pause carries the record over.
     database->reachable = true;
-    RunUntil([] { return Manager().MigratedUserData().has_value(); }, "the second attempt", 120);
-    EXPECT_EQ(Manager().Attempts(), 2);
+    RunUntil([] { return Manager().MigratedUserData().has_value(); }, "the attempt after the pause", 120);
+    EXPECT_EQ(Manager().Attempts(), 4);
     Identity now;
     Manager().HandleMigration(now);
     ASSERT_TRUE(now.adopted);
