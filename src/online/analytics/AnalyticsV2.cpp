@@ -27,6 +27,10 @@
 #include "online/analytics/AnalyticsV2Events.h"
 #include "online/analytics/SocialAnalytics.h"
 #include "online/analytics/TransactionAnalyticsManager.h"
+#include "online/multiplayer/DuelPlayer.h"
+#include "online/multiplayer/MultiplayerBotManager.h"
+#include "online/multiplayer/MultiplayerManager.h"
+#include "online/multiplayer/RemoteDuel.h"
 #include "profile/player/PlayerProfile.h"
 #include "ui/framework/Page.h"
 #include "ui/onboarding/Onboard.h"
@@ -230,6 +234,78 @@ void AnalyticsV2::AdAnalytics::RegisterAdCompleted(const std::string& adId, cons
     event.prize_obtained = std::move(prize);
     Send(event);
     SocialAnalytics::LogVideoAdSeen(adId);
+}
+
+namespace {
+
+const char* OpponentKind(const DuelPlayer& opponent) {
+    return MultiplayerBotManager::IsBot(opponent) ? "Bot" : "Human";
+}
+
+/// The opponent of the session's current duel, if any.
+std::shared_ptr<MatchDuelPlayer> CurrentOpponent() {
+    const auto session = MultiplayerManager::Instance();
+    return session && session->remoteDuel ? session->remoteDuel->Opponent : nullptr;
+}
+
+void SendRematch(std::string_view name, const DuelPlayer& opponent) {
+    Events::RematchEvent event;
+    event.opponent_player_id = opponent.Id;
+    event.opponent = OpponentKind(opponent);
+    event.opponent_rank = opponent.Rank();
+    AnalyticsV2::LogEvent(name, event);
+}
+
+}  // namespace
+
+void AnalyticsV2::MultiplayerAnalytics::RegisterMatchLoadingStarted() {
+    Events::MatchLoadingStartedEvent event;
+    event.challenge_pins_spent = ChallengeTicketPrice().IntValue();
+    Send(event);
+}
+
+void AnalyticsV2::MultiplayerAnalytics::RegisterMatchStarted(const Duel& /*duel*/, float waitTime) {
+    const auto session = MultiplayerManager::Instance();
+    Events::MatchStartedEvent event;
+    if (session && session->remoteDuel)
+        event.id = session->remoteDuel->Id();
+    if (const auto opponent = CurrentOpponent()) {
+        event.opponent_rank = opponent->Rank();
+        event.opponent_player_id = opponent->Id;
+        event.opponent = OpponentKind(*opponent);
+    }
+    event.challenge_pins_spent = ChallengeTicketPrice().IntValue();
+    event.waiting_time = waitTime;
+    Send(event);
+}
+
+void AnalyticsV2::MultiplayerAnalytics::RegisterMatchCompleted(const GameResults& results,
+                                                               const RemoteDuel& remoteDuel) {
+    const Engine::Ref<Profile> player(&ChallengeManager::Player());
+    Events::MatchFinishedEvent event;
+    event.id = remoteDuel.Id();
+    event.challenge_pins_obtained = ChallengeTicketPrice().IntValue();
+    event.coins_obtained = CoinsObtained(results);
+    if (const auto opponent = CurrentOpponent()) {
+        event.opponent_rank = opponent->Rank();
+        event.opponent_player_id = opponent->Id;
+        event.opponent = OpponentKind(*opponent);
+    }
+    if (const auto opponentProfile = results.GetOpponentProfile())
+        event.opponent_score = std::clamp(results.GetPlayerGameResult(opponentProfile).rank, 0, 5);
+    event.powerups = LoadoutPowerups();
+    event.result = MatchResult(results, player);
+    event.duration = results.timeTaken;
+    event.score = std::clamp(results.GetPlayerGameResult(player).rank, 0, 5);
+    Send(event);
+}
+
+void AnalyticsV2::MultiplayerAnalytics::RegisterRematchRequested(const DuelPlayer& opponent) {
+    SendRematch("rematchRequested", opponent);
+}
+
+void AnalyticsV2::MultiplayerAnalytics::RegisterRematchAccepted(const DuelPlayer& opponent) {
+    SendRematch("rematchAccepted", opponent);
 }
 
 void AnalyticsV2::ProgressionAnalytics::RegisterPowerupUnlocked(const std::vector<RarePrize>& prizes) {

@@ -8,6 +8,8 @@
 #include "online/analytics/Analytics.h"
 
 class CharacterProfile;
+class DuelPlayer;
+class RemoteDuel;
 class Duel;
 class GachaBox;
 class Onboard;
@@ -46,6 +48,15 @@ public:
     struct AdAnalytics {
         static void RegisterAdStarted(const std::string& adId, const std::string& source);
         static void RegisterAdCompleted(const std::string& adId, const std::string& adSource, Analytics::List prize);
+    };
+
+    struct MultiplayerAnalytics {
+        static void RegisterMatchLoadingStarted();
+        /// The duel is not read: the session's own remote duel names the game and the opponent.
+        static void RegisterMatchStarted(const Duel& duel, float waitTime);
+        static void RegisterMatchCompleted(const GameResults& results, const RemoteDuel& remoteDuel);
+        static void RegisterRematchRequested(const DuelPlayer& opponent);
+        static void RegisterRematchAccepted(const DuelPlayer& opponent);
     };
 
     struct ProgressionAnalytics {

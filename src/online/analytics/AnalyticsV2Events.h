@@ -107,6 +107,68 @@ struct AnalyticsV2Events {
                     {"score", Analytics::Enumerated{score}}};
         }
     };
+    struct MatchLoadingStartedEvent : Analytics::EventParameters {
+        static constexpr std::string_view eventName = "matchLoadingStarted";
+        std::optional<std::string> id;
+        int challenge_pins_spent = 0;
+        Fields GetFields() const override { return {{"id", id}, {"challenge_pins_spent", challenge_pins_spent}}; }
+    };
+    struct MatchStartedEvent : Analytics::EventParameters {
+        static constexpr std::string_view eventName = "matchStarted";
+        std::string id;
+        int opponent_rank = 0;
+        std::string opponent_player_id;
+        int challenge_pins_spent = 0;
+        std::string opponent;
+        float waiting_time = 0;
+        Fields GetFields() const override {
+            return {{"id", id},
+                    {"opponent_rank", opponent_rank},
+                    {"opponent_player_id", opponent_player_id},
+                    {"challenge_pins_spent", challenge_pins_spent},
+                    {"opponent", Analytics::Enumerated{opponent}},
+                    {"waiting_time", waiting_time}};
+        }
+    };
+    struct MatchFinishedEvent : Analytics::EventParameters {
+        static constexpr std::string_view eventName = "matchFinished";
+        std::string id;
+        int challenge_pins_obtained = 0, coins_obtained = 0, opponent_rank = 0;
+        std::string opponent_player_id;
+        List opponent_powerups;
+        int opponent_score = 0;
+        List powerups;
+        std::string result;
+        std::string opponent;
+        float duration = 0;
+        int score = 0;
+        Fields GetFields() const override {
+            return {{"id", id},
+                    {"challenge_pins_obtained", challenge_pins_obtained},
+                    {"coins_obtained", coins_obtained},
+                    {"opponent_rank", opponent_rank},
+                    {"opponent_player_id", opponent_player_id},
+                    {"opponent_powerups", opponent_powerups},
+                    {"opponent_score", opponent_score},
+                    {"powerups", powerups},
+                    {"result", Analytics::Enumerated{result}},
+                    {"opponent", Analytics::Enumerated{opponent}},
+                    {"duration", duration},
+                    {"score", score}};
+        }
+    };
+    /// "rematchRequested" and "rematchAccepted" carry the same keys.
+    struct RematchEvent : Analytics::EventParameters {
+        std::string_view name;
+        std::string opponent_player_id;
+        std::string opponent;
+        int opponent_rank = 0;
+        Fields GetFields() const override {
+            return {{"opponent_player_id", opponent_player_id},
+                    {"opponent", Analytics::Enumerated{opponent}},
+                    {"opponent_rank", opponent_rank}};
+        }
+    };
     struct ItemPurchasedEvent : Analytics::EventParameters {
         static constexpr std::string_view eventName = "itemPurchased";
         int coins_before = 0;

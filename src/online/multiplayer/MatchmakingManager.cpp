@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/reflection/Reflect.h"
+#include "online/analytics/AnalyticsV2.h"
 #include "online/multiplayer/DuelPlayer.h"
 #include "online/multiplayer/MultiplayerIdentity.h"
 #include "online/multiplayer/MultiplayerManager.h"
@@ -63,6 +64,7 @@ void MatchmakingManager::FindMatchClient() {
     if (auto* identity = dynamic_cast<MultiplayerIdentity*>(session->GetIdentity()))
         identity->UpdateIdentity();
     SetIsFindingMatch(true);
+    AnalyticsV2::MultiplayerAnalytics::RegisterMatchLoadingStarted();
 }
 
 bool MatchmakingManager::ReserveTicketAndFindMatch() {

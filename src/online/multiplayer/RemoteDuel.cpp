@@ -10,6 +10,7 @@
 #include "game/engine/modes/Duel.h"
 #include "game/engine/turns/TurnBoardManager.h"
 #include "game/match/results/GameOverDisplay.h"
+#include "online/analytics/AnalyticsV2.h"
 #include "online/multiplayer/MatchmakingManager.h"
 #include "online/multiplayer/MultiplayerManager.h"
 #include "online/multiplayer/MultiplayerOpponentProfile.h"
@@ -132,6 +133,10 @@ void RemoteDuelControl::OnGameModeStart(GameMode& gameMode) {
         for (const auto& sub : subControls)
             sub->OnGameStart();
     }
+    const auto session = MultiplayerManager::Instance();
+    const float waited =
+        session && session->matchmakingManager ? session->matchmakingManager->LastMatchmakingWaitTime() : 0.0f;
+    AnalyticsV2::MultiplayerAnalytics::RegisterMatchStarted(*duel, waited);
     duel->StartTurns();
 }
 
@@ -141,6 +146,8 @@ void RemoteDuelControl::OnGameModeEnd(GameMode& gameMode, const GameResults& gam
         for (const auto& sub : subControls)
             sub->OnGameEnd(gameResults);
     }
+    if (remoteDuel)
+        AnalyticsV2::MultiplayerAnalytics::RegisterMatchCompleted(gameResults, *remoteDuel);
 }
 
 void RemoteDuelControl::OnTerminateRemoteDuel() {
@@ -150,8 +157,11 @@ void RemoteDuelControl::OnTerminateRemoteDuel() {
 }
 
 void RemoteDuelControl::RequestRematch() {
-    if (remoteDuel)
-        remoteDuel->Sync(std::string(kRematchSync));
+    if (!remoteDuel)
+        return;
+    remoteDuel->Sync(std::string(kRematchSync));
+    if (remoteDuel->Opponent)
+        AnalyticsV2::MultiplayerAnalytics::RegisterRematchRequested(*remoteDuel->Opponent);
 }
 
 void RemoteDuelControl::Rematch() {
