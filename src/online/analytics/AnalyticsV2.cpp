@@ -29,6 +29,7 @@
 #include "online/analytics/TransactionAnalyticsManager.h"
 #include "online/multiplayer/DuelPlayer.h"
 #include "online/multiplayer/MultiplayerBotManager.h"
+#include "online/multiplayer/MultiplayerIdentity.h"
 #include "online/multiplayer/MultiplayerManager.h"
 #include "online/multiplayer/RemoteDuel.h"
 #include "profile/player/PlayerProfile.h"
@@ -188,8 +189,8 @@ void AnalyticsV2::RegisterAppLaunch(PlayerProfile& profile) {
     event.challenge_pins = WalletAmount(ChallengeTicketPrice().currency);
     event.coins = WalletAmount(Coin());
     event.jewels = WalletAmount(Jewel());
-    // The duels' tickets belong to the online duels' manager, which the game does not have yet: none are held.
-    event.match_pins = 0;
+    const auto transactions = TransactionAnalyticsManager::Instance;
+    event.match_pins = WalletAmount(transactions ? transactions->pins : nullptr);
     for (const auto& stack : profile.MultiWareInventory().multiItems) {
         if (stack.ware) {
             event.powerups.emplace_back(AmountMap(stack.ware->Name(), stack.amount));
@@ -197,8 +198,10 @@ void AnalyticsV2::RegisterAppLaunch(PlayerProfile& profile) {
     }
     const auto challenges = ChallengeManager::Instance();
     SetPlayerLevel(challenges ? challenges->CurrentChallengerLevel() : profile.ChallengeLevel());
-    // No duel rank is kept yet: every player starts at rank 0.
-    SetPlayerRank(0);
+    // The identity has its stored rank only once it is synchronized, after the launch.
+    const auto session = MultiplayerManager::Instance();
+    const auto* identity = session ? dynamic_cast<const MultiplayerIdentity*>(session->GetIdentity()) : nullptr;
+    SetPlayerRank(identity != nullptr ? identity->Rank() : 0);
     Engine::Log::Info("App launched");
     AnalyticsServices::Call(AnalyticsSdk::EventSdk, "launch", Events::AppLaunchedEvent::eventName,
                             event.GetEventSdkBody());
