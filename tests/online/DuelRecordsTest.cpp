@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "economy/prizes/Prize.h"
+#include "economy/wallet/Currency.h"
+#include "engine/content/ContentLibrary.h"
 #include "online/multiplayer/DuelPlayer.h"
+#include "online/multiplayer/DuelPrizeManager.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -76,4 +80,24 @@ TEST_F(DuelRecords, ADrawOfNoPowerupsIsAnEmptyArray) {
     ASSERT_NE(serialized.Find("p"), nullptr);
     EXPECT_TRUE(serialized.Find("p")->AsArray().empty());
     EXPECT_TRUE(none.GetPowerups().empty());
+}
+
+TEST_F(DuelRecords, ADuelsCoinsGrowWithTheRanksAndNeverBecomeACharge) {
+    auto& coin = Engine::Content().Load<Mercantile::Currency>("data/currencies/coin");
+    auto& jewel = Engine::Content().Load<Mercantile::Currency>("data/currencies/jewel");
+    const DuelPrizeManager::DuelPrizeCurrencyScaler scaler{
+        .currency = &coin, .duelRankDifferenceMultiplier = 0.5f, .duelRankMultiplier = 0.1f};
+    struct Case {
+        float rank, opponentRank, coins;
+    };
+    for (const Case& c : {Case{0, 0, 30}, Case{100, 100, 40}, Case{100, 140, 60}, Case{100, 60, 20}, Case{100, 0, 0}}) {
+        const Prize::List scaled = DuelPrizeManager::Scale(
+            {std::make_shared<Prize>(coin.OfAmount(30)), std::make_shared<Prize>(jewel.OfAmount(2))}, scaler, c.rank,
+            c.opponentRank);
+        ASSERT_EQ(scaled.size(), 2U);
+        // The other currency keeps its place; the scaled coins go to the end.
+        EXPECT_EQ(scaled[0]->currency.currency, &jewel);
+        EXPECT_EQ(scaled[1]->currency.currency, &coin);
+        EXPECT_FLOAT_EQ(scaled[1]->currency.FloatValue(), c.coins) << c.rank << " " << c.opponentRank;
+    }
 }

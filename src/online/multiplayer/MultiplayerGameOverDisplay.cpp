@@ -15,6 +15,7 @@
 #include "game/match/hud/VictoryTextDisplay.h"
 #include "game/match/results/DefeatDisplay.h"
 #include "online/multiplayer/DuelPlayer.h"
+#include "online/multiplayer/DuelPrizeManager.h"
 #include "online/multiplayer/MultiplayerManager.h"
 #include "online/multiplayer/OnlineMenuDisplay.h"
 #include "online/multiplayer/RemoteDuel.h"
@@ -102,6 +103,8 @@ void MultiplayerGameOverDisplay::Victory() {
                 .Then(Sequence(), [this] {
                     victoryNoise.Play();
                     victoryTextDisplay->ShowVictory(gameResults.winner.rank);
+                    if (const Prize::List won = DuelPrizes(); prizeDisplayManager && !won.empty())
+                        prizeDisplayManager->DisplayPrizes(won);
                     ShowRankChange(true).Then(Sequence(), [this] { TriggerDeclarationCompleteListeners(true); });
                 });
         });
@@ -191,6 +194,11 @@ Tamsel::Callback MultiplayerGameOverDisplay::ShowRankChangePage(Tamsel::Page& pa
     return done;
 }
 
+Prize::List MultiplayerGameOverDisplay::DuelPrizes() const {
+    const auto prizes = Engine::FindInScene<DuelPrizeManager>(Engine::Include::Inactive);
+    return prizes ? prizes->GetClaimedPrizes(gameResults.gameId) : Prize::List{};
+}
+
 Tamsel::Callback MultiplayerGameOverDisplay::ShowRankUpPrizes() {
     const auto prizes = Engine::FindInScene<DuelRankPrizeManager>(Engine::Include::Inactive);
     const Prize::List rankUp = prizes ? prizes->GetClaimedPrizes(gameResults.gameId) : Prize::List{};
@@ -199,7 +207,7 @@ Tamsel::Callback MultiplayerGameOverDisplay::ShowRankUpPrizes() {
     Tamsel::Callback done;
     const auto show = [this, rankUp, done] {
         if (prizeDisplayManager)
-            prizeDisplayManager->MixAndDisplayPrizes({rankUp});
+            prizeDisplayManager->MixAndDisplayPrizes({DuelPrizes(), rankUp});
         if (rankUpPrizeDisplayManager)
             rankUpPrizeDisplayManager->DisplayPrizes(rankUp);
         RunAfter(kRankUpPrizeWait, Engine::TiedTo(Sequence(), [done] { done.Call(); }));

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "economy/prizes/Prize.h"
 #include "game/match/results/GameOverDisplay.h"
 
 namespace Engine {
@@ -37,6 +38,8 @@ private:
     Tamsel::Callback ShowRankChange(bool win);
     Tamsel::Callback ShowRankChangePage(Tamsel::Page& page);
     Tamsel::Callback ShowRankUpPrizes();
+    /// What the duel itself paid, for a win.
+    Prize::List DuelPrizes() const;
     void ShowRematchWaiting(bool waiting) const;
 
     Engine::Ref<Tamsel::Page> online;
