@@ -75,11 +75,12 @@ void Restart(const Invocation& call) {
 }
 
 void Shot(const Invocation& call) {
-    const std::string png = call.driver.Screenshot().EncodePng();
     std::error_code seenByTheWrite;
     std::filesystem::create_directories(std::filesystem::absolute(call.arguments[0].text).parent_path(),
                                         seenByTheWrite);
-    if (!(std::ofstream(call.arguments[0].text, std::ios::binary) << png << std::flush)) {
+    // The file first: a shot that cannot be kept is not drawn.
+    std::ofstream file(call.arguments[0].text, std::ios::binary);
+    if (!file || !(file << call.driver.Screenshot().EncodePng() << std::flush)) {
         throw std::runtime_error("the file cannot be written");
     }
 }
