@@ -49,6 +49,12 @@ public:
         return Call(JsonValue::MakeObject({{"op", "set"}, {"path", path}, {"value", std::move(value)}}));
     }
     JsonValue Get(const std::string& path) { return Call(JsonValue::MakeObject({{"op", "get"}, {"path", path}})); }
+    /// The value at the path as text, or a note where none came.
+    std::string ValueAt(const std::string& path) {
+        const JsonValue answer = Get(path);
+        const JsonValue* value = answer.Find("value");
+        return value ? value->Dump() : "(no value) " + answer.Dump();
+    }
     JsonValue Query(const std::string& path, JsonValue query) {
         return Call(JsonValue::MakeObject({{"op", "get"}, {"path", path}, {"query", std::move(query)}}));
     }
@@ -295,9 +301,8 @@ TEST(RealtimeDatabase, ReplacesTheServerTimestampWhereverItStands) {
 
 TEST(RealtimeDatabase, RunsOnDisconnectWritesOnACloseAResetAndAStallButNotOnceCancelled) {
     const TestServer server;
-    DbLink watcher(server);
     const std::string base = Scratch();
-    watcher.Set(base, JsonValue::MakeObject({{"close", 1}, {"reset", 1}, {"stall", 1}, {"kept", 1}}));
+    DbLink(server).Set(base, JsonValue::MakeObject({{"close", 1}, {"reset", 1}, {"stall", 1}, {"kept", 1}}));
     FaultRelay relay(server.Port());
 
     const auto arm = [&](DbLink& link, const std::string& name) {
@@ -310,11 +315,13 @@ TEST(RealtimeDatabase, RunsOnDisconnectWritesOnACloseAResetAndAStallButNotOnceCa
                                                           {"value", JsonValue::MakeObject({{".sv", "timestamp"}})}}))),
                   0);
     };
-    const auto gone = [&](const std::string& name, std::chrono::milliseconds within) {
+    // Each check watches through a link of its own: the fixture's server drops a link silent for 1 s, and one
+    // kept idle while the next link is armed could be dropped on a loaded machine.
+    const auto gone = [&](DbLink&& watcher, const std::string& name, std::chrono::milliseconds within) {
         const auto until = std::chrono::steady_clock::now() + within;
         while (std::chrono::steady_clock::now() < until) {
-            if (watcher.Get(base + "/" + name).Find("value")->IsNull())
-                return watcher.Get(base + "/gone/" + name).Find("value")->Dump() == std::to_string(kFixedTime);
+            if (watcher.ValueAt(base + "/" + name) == "null")
+                return watcher.ValueAt(base + "/gone/" + name) == std::to_string(kFixedTime);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;
@@ -325,20 +332,21 @@ TEST(RealtimeDatabase, RunsOnDisconnectWritesOnACloseAResetAndAStallButNotOnceCa
         arm(closing, "close");
         closing.link.Close();
     }
-    EXPECT_TRUE(gone("close", std::chrono::seconds(3)));
+    EXPECT_TRUE(gone(DbLink(server), "close", std::chrono::seconds(3)));
     {
         DbLink reset(server, NewDeviceId(), relay.Port());
         arm(reset, "reset");
         relay.Cut();
-        EXPECT_TRUE(gone("reset", std::chrono::seconds(3)));
+        EXPECT_TRUE(gone(DbLink(server), "reset", std::chrono::seconds(3)));
     }
     {
         DbLink stalled(server, NewDeviceId(), relay.Port());
         arm(stalled, "stall");
+        DbLink watcher(server);
         relay.Stall(true);
-        // The fixture's server drops a link silent for 1 s.
-        EXPECT_FALSE(gone("stall", std::chrono::milliseconds(300)));
-        EXPECT_TRUE(gone("stall", std::chrono::seconds(4)));
+        // Silent for 1 s, the stalled link is dropped.
+        EXPECT_FALSE(gone(std::move(watcher), "stall", std::chrono::milliseconds(300)));
+        EXPECT_TRUE(gone(DbLink(server), "stall", std::chrono::seconds(4)));
         relay.Stall(false);
     }
     {
@@ -348,8 +356,9 @@ TEST(RealtimeDatabase, RunsOnDisconnectWritesOnACloseAResetAndAStallButNotOnceCa
         cancelled.link.Close();
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(watcher.Get(base + "/kept").Find("value")->Dump(), "1");
-    EXPECT_TRUE(watcher.Get(base + "/gone/kept").Find("value")->IsNull());
+    DbLink watcher(server);
+    EXPECT_EQ(watcher.ValueAt(base + "/kept"), "1");
+    EXPECT_EQ(watcher.ValueAt(base + "/gone/kept"), "null");
 }
 
 namespace {
