@@ -11,6 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Shared.h"
+#include "engine/base/Time.h"
 #include "engine/reflection/TypeOf.h"
 #include "engine/services/Backend.h"
 #include "engine/services/Network.h"
@@ -219,12 +220,11 @@ protected:
         Session().remoteDuel->InitializeGame(room);
         RunUntil([&] { return counter.starts == 1; }, "the duel's start", 20);
         if (!localFirst && peerAnswers)
-            PeerPopulates(peerDesign);
+            PeerPopulates(peerDesign, 1);
     }
     /// As the singular device: once this device waits at "Populate", the peer's counts for its rows and this one's.
-    void PeerPopulates(const std::vector<SlotPopulateAction::Row>& rows) {
-        RunUntil([&] { return std::ranges::count(room->syncs, "Populate") > populates; }, "the populate barrier", 10);
-        ++populates;
+    void PeerPopulates(const std::vector<SlotPopulateAction::Row>& rows, long populate) {
+        RunUntil([&] { return std::ranges::count(room->syncs, "Populate") >= populate; }, "the populate barrier", 10);
         RunFrames(2);
         room->PeerSends(SlotPopulateAction::CreateFrom(rows));
     }
@@ -258,7 +258,6 @@ protected:
 
     std::shared_ptr<DuelRoom> room;
     bool peerAnswers = true;
-    long populates = 0;
     /// The peer's own row first, in its scene order.
     std::vector<SlotPopulateAction::Row> peerDesign = {{{1, 2, 3, 4, 5, 3}, 0}, {{5, 4, 3, 2, 1, 4}, 0}};
     StartCounter counter;
@@ -375,4 +374,172 @@ TEST_F(RemoteDuelGame, TheOtherDeviceTakesTheSingularDevicesStonesMirrored) {
     ExpectMirrored(TheBoard(), peerDesign);
     EXPECT_TRUE(room->Sent<SlotPopulateAction>().empty());
     EXPECT_EQ(std::ranges::count(room->syncs, "PopulateComplete"), 1);
+}
+
+namespace {
+
+/// The first `count` powerups of the catalogue.
+PowerupStack::Powerups CataloguePowerups(std::size_t count) {
+    const auto& catalogue = GameModeManager::Instance()->GetGameMode<Duel>()->board->powerupManager->powerups;
+    PowerupStack::Powerups chosen;
+    for (std::size_t index = 0; index < count; ++index)
+        chosen.push_back(catalogue.at(index % catalogue.size()));
+    return chosen;
+}
+
+struct ForfeitEar final : Engine::Tracked, RemoteForfeitSubControl::Announcer {
+    void AnnounceForfeit() override { heard.emplace_back("forfeit"); }
+    void AnnounceDisconnect() override { heard.emplace_back("disconnect"); }
+    std::vector<std::string> heard;
+};
+
+}  // namespace
+
+TEST_F(RemoteDuelGame, EachDeviceSendsItsDrawAndShowsTheOthersEvenWhenItCameBeforeTheTurnsStartedHere) {
+    Session().FindMatch();
+    const auto& self = Plexor::Player()->Self;
+    room = std::make_shared<DuelRoom>(self ? self->Id : Plexor::Auth().UID(), true);
+    Session().remoteDuel->InitializeGame(room);
+    // The other device launched sooner: its draw is here before this device's duel.
+    const PowerupStack::Powerups drawn = CataloguePowerups(3);
+    room->PeerSends(RemoteDrawPowerupAction::CreateFrom(drawn));
+    RunUntil([&] { return counter.starts == 1; }, "the duel's start", 20);
+    UntilTurnOf(Human());
+    EXPECT_EQ(Remote().powerupStack->GetPowerupTemplates(), drawn);
+    EXPECT_FALSE(Remote().powerupStack->drawOnTurns);
+
+    const auto sent = room->Sent<RemoteDrawPowerupAction>();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().GetPowerups(), Human().powerupStack->GetPowerupTemplates());
+
+    // A draw during the game shows at once.
+    const PowerupStack::Powerups next = {drawn[2], drawn[0]};
+    room->PeerSends(RemoteDrawPowerupAction::CreateFrom(next));
+    EXPECT_EQ(Remote().powerupStack->GetPowerupTemplates(), next);
+}
+
+TEST_F(RemoteDuelGame, AForfeitOfTheOpponentIsAnnouncedAndWinsTheGameASecondLaterOnce) {
+    ForfeitEar ear;
+    Sub<RemoteForfeitSubControl>().AddAnnouncer(&ear);
+    Meet();
+    UntilTurnOf(Human());
+    room->PeerSends(RemoteForfeitAction());
+    room->PeerLeaves();
+    EXPECT_EQ(ear.heard, (std::vector<std::string>{"forfeit"}));
+    RunSeconds(0.8f);
+    EXPECT_EQ(counter.ends, 0) << "the win came before its second";
+    RunUntil([&] { return counter.ends == 1; }, "the end of the game", 3);
+    RunFrames(3);
+    EXPECT_TRUE(counter.last.IsWinner(Human().controller->profile));
+    EXPECT_EQ(ear.heard, (std::vector<std::string>{"forfeit", "disconnect"}));
+    RunSeconds(3);
+    EXPECT_EQ(counter.ends, 1);
+}
+
+TEST_F(RemoteDuelGame, AnOpponentWhoLeftBeforeTheGameStartedLosesItASecondAfterTheStart) {
+    ForfeitEar ear;
+    Sub<RemoteForfeitSubControl>().AddAnnouncer(&ear);
+    Session().FindMatch();
+    const auto& self = Plexor::Player()->Self;
+    room = std::make_shared<DuelRoom>(self ? self->Id : Plexor::Auth().UID(), true);
+    Session().remoteDuel->InitializeGame(room);
+    RunUntil([&] { return Session().remoteDuel->IsOpponentPresent(); }, "the opponent", 5);
+    room->PeerLeaves();
+    RunUntil([&] { return counter.starts == 1; }, "the duel's start", 20);
+    const double started = Engine::Time::Now();
+    RunUntil([&] { return counter.ends == 1; }, "the end of the game", 5);
+    EXPECT_GE(Engine::Time::Now() - started, 0.9) << "the win came before its second";
+    EXPECT_TRUE(counter.last.IsWinner(Human().controller->profile));
+    EXPECT_FALSE(ear.heard.empty());
+}
+
+TEST_F(RemoteDuelGame, QuittingTellsTheOpponentOfTheForfeit) {
+    Meet();
+    UntilTurnOf(Human());
+    Control().CurrentDuel()->QuitGame();
+    RunUntil([&] { return counter.ends == 1; }, "the end of the game", 5);
+    EXPECT_EQ(room->Sent<RemoteForfeitAction>().size(), 1U);
+}
+
+TEST_F(RemoteDuelGame, TheSecondToAskAcceptsAndTheRematchStartsOnceBothAskedWithTheOtherMovingFirst) {
+    struct Ear final : Engine::Tracked, RemoteRematchRequestSubControl::RematchRequestListener {
+        void OnRematchRequest() override { heard.emplace_back("request"); }
+        void OnRematchRequestGranted() override { heard.emplace_back("granted"); }
+        void OnRematchRequestDenied() override { heard.emplace_back("denied"); }
+        std::vector<std::string> heard;
+    } ear;
+    auto& rematch = Sub<RemoteRematchRequestSubControl>();
+    rematch.AddRematchRequestListener(&ear);
+    Meet();
+    UntilTurnOf(Human());
+    Control().CurrentDuel()->QuitGame();
+    RunUntil([&] { return counter.ends == 1; }, "the end of the game", 5);
+    RunSeconds(3);
+
+    // The opponent asks first; this side accepts, and the barrier then starts the next game.
+    room->peerAnswers = false;
+    room->PeerSends(RemoteRematchRequestAction());
+    EXPECT_EQ(ear.heard, (std::vector<std::string>{"request"}));
+    rematch.RequestRematch();
+    EXPECT_EQ(ear.heard, (std::vector<std::string>{"request", "granted"}));
+    EXPECT_TRUE(room->Sent<RemoteRematchRequestAction>().empty()) << "an acceptance was sent as a request";
+    RunSeconds(2);
+    EXPECT_EQ(counter.starts, 1) << "the rematch began before the other device was there";
+    room->peerAnswers = true;
+    room->PeerSync("Rematch");
+    RunUntil([&] { return counter.starts == 2; }, "the rematch", 10);
+    EXPECT_FALSE(Session().remoteDuel->IsSingular()) << "the same side moves first again";
+    PeerPopulates(peerDesign, 2);
+    UntilTurnOf(Remote());
+}
+
+TEST_F(RemoteDuelGame, ATimedOutTurnPassesOnlyOnceBothDevicesRanOutAndABarrierOfAnEarlierTurnPassesNothing) {
+    Meet();
+    UntilTurnOf(Human());
+    room->peerAnswers = false;
+    auto& turnControl = Sub<RemoteTurnControl>();
+    const std::string firstBarrier = turnControl.TurnSyncId();
+    EXPECT_TRUE(firstBarrier.starts_with("TimeTurn#")) << firstBarrier;
+    RunUntil([&] { return std::ranges::count(room->syncs, firstBarrier) == 1; }, "the human's time-out", 25);
+    RunSeconds(3);
+    EXPECT_EQ(Turns().activePlayer, &Human()) << "the turn passed while the other device still counted";
+    // Meanwhile the human may start nothing that the other device would miss.
+    Human().slots[FullPit(Human())]->Select();
+    RunFrames(3);
+    EXPECT_TRUE(room->Sent<RemoteMoveAction>().empty());
+    room->PeerSync(firstBarrier);
+    UntilTurnOf(Remote());
+
+    // The opponent moved just before its time ran out here: the move plays, and the late barrier passes nothing.
+    const std::string secondBarrier = turnControl.TurnSyncId();
+    RunUntil([&] { return std::ranges::count(room->syncs, secondBarrier) == 1; }, "the opponent's time-out", 25);
+    room->PeerSends(PeerMove(FullPit(Remote())));
+    UntilMoveDone();
+    if (Turns().activePlayer == &Human()) {
+        room->PeerSync(secondBarrier);
+        RunSeconds(1);
+        EXPECT_EQ(Turns().activePlayer, &Human()) << "a barrier of an earlier turn passed this one";
+    }
+    EXPECT_NE(turnControl.TurnSyncId(), secondBarrier);
+}
+
+TEST_F(RemoteDuelGame, TheOpponentsRankIsHeldAndToldAndANewSessionForgetsIt) {
+    struct Ear final : Engine::Tracked, RemoteGameOverResultControl::OpponentGameOverResultReceivedListener {
+        void OnOpponentGameOverResultReceived(int rank) override { heard.push_back(rank); }
+        std::vector<int> heard;
+    } ear;
+    auto& result = Sub<RemoteGameOverResultControl>();
+    result.AddOpponentGameOverResultReceivedListener(&ear);
+    Meet();
+    UntilTurnOf(Human());
+    RemoteGameOverRankAction rank;
+    rank.rank = 4;
+    room->PeerSends(rank);
+    EXPECT_EQ(result.receivedRank, 4);
+    EXPECT_EQ(ear.heard, (std::vector<int>{4}));
+    Session().LeaveMatch();
+    RunSeconds(3);
+    Session().FindMatch();
+    EXPECT_FALSE(result.receivedRank.has_value()) << "a rank of the last duel is held for the next";
+    Session().CancelFind();
 }

@@ -22,8 +22,11 @@ namespace Log = Engine::Log;
 
 namespace {
 
+/// The duel's board, also before the duel has been launched.
 Board* BoardOf(const RemoteDuelControl* control) {
-    const Engine::Ref<Duel> duel = control ? control->CurrentDuel() : nullptr;
+    Engine::Ref<Duel> duel = control ? control->CurrentDuel() : nullptr;
+    if (!duel)
+        duel = GameModeManager::Instance()->GetGameMode<Duel>();
     return duel ? duel->board.Get() : nullptr;
 }
 
