@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -543,3 +544,153 @@ TEST_F(RemoteDuelGame, TheOpponentsRankIsHeldAndToldAndANewSessionForgetsIt) {
     EXPECT_FALSE(result.receivedRank.has_value()) << "a rank of the last duel is held for the next";
     Session().CancelFind();
 }
+
+namespace {
+
+/// Something that the other device has no business sending. `send` runs at the opponent's first turn; `design`, when
+/// given, is sent in place of the opening stones.
+struct Forgery {
+    std::string name;
+    std::function<void(DuelRoom& room, const Board& board, Player& remote)> send;
+    std::vector<SlotPopulateAction::Row> design;
+};
+
+void PrintTo(const Forgery& forgery, std::ostream* out) {
+    *out << forgery.name;
+}
+
+/// The other device's own pit in its numbering.
+RemoteMoveAction MoveOn(const Board& board, Player& remote, std::int64_t slot, std::int64_t moveIndex = 0) {
+    RemoteMoveAction move;
+    move.moveIndex = moveIndex;
+    move.playerIndex = 1 - board.IndexOf(remote);
+    move.slotIndex = slot;
+    return move;
+}
+
+RemotePowerupAction PowerupOn(const std::string& id, std::int64_t playerIndex, std::int64_t slot) {
+    RemotePowerupAction powerup;
+    powerup.powerupId = id;
+    powerup.playerIndex = playerIndex;
+    powerup.slotIndex = slot;
+    return powerup;
+}
+
+std::vector<Forgery> Forgeries() {
+    using Rows = std::vector<SlotPopulateAction::Row>;
+    const auto move = [](std::int64_t slot, std::int64_t moveIndex = 0) {
+        return [=](DuelRoom& room, const Board& board, Player& remote) {
+            room.PeerSends(MoveOn(board, remote, slot, moveIndex));
+        };
+    };
+    const auto rank = [](std::int64_t value) {
+        return [=](DuelRoom& room, const Board&, Player&) {
+            RemoteGameOverRankAction action;
+            action.rank = value;
+            room.PeerSends(action);
+        };
+    };
+    const auto nothing = [](DuelRoom&, const Board&, Player&) {};
+    const Rows fair = {{{0, 2, 3, 4, 5, 3}, 0}, {{0, 4, 3, 2, 1, 4}, 0}};
+    return {
+        {"MoveOnTheReceiversOwnSide",
+         [](DuelRoom& room, const Board& board, Player& remote) {
+             RemoteMoveAction forged = MoveOn(board, remote, 2);
+             forged.playerIndex = board.IndexOf(remote);
+             room.PeerSends(forged);
+         },
+         {}},
+        {"MoveOnAStore", move(kPitsPerSide), {}},
+        {"MoveOnANegativePit", move(-1), {}},
+        {"MoveOnAFarPit", move(std::int64_t{1} << 40), {}},
+        {"MoveThatTheBoardLacks", move(2, 7), {}},
+        {"NegativeMove", move(2, -1), {}},
+        {"MoveOnAnEmptyPit",
+         [](DuelRoom& room, const Board& board, Player& remote) {
+             for (int slot = 0; slot < kPitsPerSide; ++slot) {
+                 if (remote.slots[slot]->GetNumberOfBalls() == 0) {
+                     room.PeerSends(MoveOn(board, remote, slot));
+                     return;
+                 }
+             }
+             FAIL() << "the opponent has no empty pit";
+         },
+         {}},
+        {"PowerupOfNoCatalogue",
+         [](DuelRoom& room, const Board& board, Player& remote) {
+             room.PeerSends(PowerupOn("banana", 1 - board.IndexOf(remote), 1));
+         },
+         {}},
+        {"PowerupThatTheSideDoesNotHold",
+         [](DuelRoom& room, const Board& board, Player& remote) {
+             const std::string id = SceneObjectEncoder::GetId(board.powerupManager->powerups.at(0));
+             room.PeerSends(PowerupOn(id, 1 - board.IndexOf(remote), 1));
+         },
+         {}},
+        {"PowerupOnAPitOffTheBoard",
+         [](DuelRoom& room, const Board& board, Player&) {
+             room.PeerSends(PowerupOn(SceneObjectEncoder::GetId(board.powerupManager->powerups.at(0)), 5, 99));
+         },
+         {}},
+        {"DrawOfFourPowerups",
+         [](DuelRoom& room, const Board& board, Player&) {
+             const auto& catalogue = board.powerupManager->powerups;
+             room.PeerSends(
+                 RemoteDrawPowerupAction::CreateFrom({catalogue[0], catalogue[0], catalogue[0], catalogue[0]}));
+         },
+         {}},
+        {"RankAbovePerfect", rank(6), {}},
+        {"NegativeRank", rank(-1), {}},
+        {"OpeningStonesAgain",
+         [fair](DuelRoom& room, const Board&, Player&) { room.PeerSends(SlotPopulateAction::CreateFrom(fair)); },
+         {}},
+        {"BillionStones", nothing, {{{1000000000, 4, 4, 4, 4, 4}, 0}, {{4, 4, 4, 4, 4, 4}, 0}}},
+        {"FivePits", nothing, {{{4, 4, 4, 4, 4}, 0}, {{4, 4, 4, 4, 4, 4}, 0}}},
+        {"NegativeCount", nothing, {{{4, -3, 4, 4, 4, 4}, 0}, {{4, 4, 4, 4, 4, 4}, 0}}},
+        {"StoreBeyondAnyFill", nothing, {{{4, 4, 4, 4, 4, 4}, 0}, {{4, 4, 4, 4, 4, 4}, 500}}},
+    };
+}
+
+class ForgedInput : public RemoteDuelGame, public testing::WithParamInterface<Forgery> {};
+
+}  // namespace
+
+TEST_P(ForgedInput, ChangesNothingAndEndsTheDuelAsADisconnectOfThePeer) {
+    const Forgery& forgery = GetParam();
+    const bool atTheOpening = !forgery.design.empty();
+    if (atTheOpening) {
+        peerDesign = forgery.design;
+    } else {
+        peerDesign = {{{0, 2, 3, 4, 5, 3}, 0}, {{0, 4, 3, 2, 1, 4}, 0}};
+    }
+    int errors = 0;
+    const Engine::Log::Subscription tap([&](Engine::Log::Level level, std::string_view line) {
+        if (level == Engine::Log::Level::Error && line.starts_with("Rejected the opponent's action"))
+            ++errors;
+    });
+    ForfeitEar ear;
+    Sub<RemoteForfeitSubControl>().AddAnnouncer(&ear);
+    Meet(false);
+    if (!atTheOpening) {
+        UntilTurnOf(Remote());
+        const std::vector<int> before = Counts(TheBoard());
+        forgery.send(*room, TheBoard(), Remote());
+        RunFrames(3);
+        EXPECT_EQ(Counts(TheBoard()), before) << "the board changed";
+        // What comes after the rejection is no longer heard.
+        room->PeerSends(PeerMove(FullPit(Remote())));
+        RunFrames(3);
+        EXPECT_EQ(Counts(TheBoard()), before) << "a move after the rejection was played";
+    } else {
+        RunSeconds(0.5f);
+        EXPECT_EQ(std::ranges::count(Counts(TheBoard()), 0), 14) << "the pits were filled";
+    }
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(room->leaves, 1) << "the session was not left";
+    EXPECT_EQ(ear.heard, (std::vector<std::string>{"disconnect"}));
+    RunUntil([&] { return counter.ends == 1; }, "the end of the game", 5);
+    EXPECT_TRUE(counter.last.IsWinner(Human().controller->profile));
+}
+
+INSTANTIATE_TEST_SUITE_P(RemoteDuel, ForgedInput, testing::ValuesIn(Forgeries()),
+                         [](const testing::TestParamInfo<Forgery>& info) { return info.param.name; });
