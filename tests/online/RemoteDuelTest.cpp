@@ -26,6 +26,7 @@
 #include "game/powerups/PowerupBoardManager.h"
 #include "game/powerups/PowerupStack.h"
 #include "online/multiplayer/DuelPlayer.h"
+#include "online/multiplayer/MatchmakingManager.h"
 #include "online/multiplayer/MultiplayerManager.h"
 #include "online/multiplayer/RemoteController.h"
 #include "online/multiplayer/RemoteDuel.h"
@@ -76,7 +77,8 @@ constexpr const char* kPeer = "PEER";
 /// device arrives at.
 class DuelRoom final : public PlexodGame {
 public:
-    DuelRoom(const std::string& localId, bool localFirst) : local(localId) {
+    DuelRoom(const std::string& localId, bool localFirst, const std::function<void(MatchDuelPlayer&)>& forge = {})
+        : local(localId) {
         limit = 2;
         MatchDuelPlayer self;
         self.username = "Local";
@@ -85,6 +87,8 @@ public:
         peer.username = "Peer";
         peer.rank = 7;
         peer.peerId = "PEER_UID";
+        if (forge)
+            forge(peer);
         JsonValue selfEntry = self.Serialize();
         selfEntry.Set("Index", localFirst ? 0 : 1);
         JsonValue peerEntry = peer.Serialize();
@@ -116,6 +120,15 @@ public:
     void Terminate() override {}
     std::string LocalId() const override { return local; }
 
+    /// A third player, and a room made for three.
+    void AddStranger() {
+        MatchDuelPlayer stranger;
+        stranger.username = "Stranger";
+        JsonValue entry = stranger.Serialize();
+        entry.Set("Index", 2);
+        players["STRANGER"] = entry;
+        limit = 3;
+    }
     void PeerSync(const std::string& id) {
         if (localArrived.erase(id) > 0) {
             SyncComplete(id);
@@ -215,7 +228,7 @@ protected:
     /// Finds the room and launches the duel; `localFirst` makes this device the singular one, which moves first.
     void Meet(bool localFirst = true) {
         const auto& self = Plexor::Player()->Self;
-        room = std::make_shared<DuelRoom>(self ? self->Id : Plexor::Auth().UID(), localFirst);
+        room = std::make_shared<DuelRoom>(self ? self->Id : Plexor::Auth().UID(), localFirst, forgePeer);
         room->peerAnswers = peerAnswers;
         Session().FindMatch();
         Session().remoteDuel->InitializeGame(room);
@@ -259,6 +272,7 @@ protected:
 
     std::shared_ptr<DuelRoom> room;
     bool peerAnswers = true;
+    std::function<void(MatchDuelPlayer&)> forgePeer;
     /// The peer's own row first, in its scene order.
     std::vector<SlotPopulateAction::Row> peerDesign = {{{1, 2, 3, 4, 5, 3}, 0}, {{5, 4, 3, 2, 1, 4}, 0}};
     StartCounter counter;
@@ -694,3 +708,50 @@ TEST_P(ForgedInput, ChangesNothingAndEndsTheDuelAsADisconnectOfThePeer) {
 
 INSTANTIATE_TEST_SUITE_P(RemoteDuel, ForgedInput, testing::ValuesIn(Forgeries()),
                          [](const testing::TestParamInfo<Forgery>& info) { return info.param.name; });
+
+TEST_F(RemoteDuelGame, TheOpponentsRecordIsCutToWhatALabelMayShow) {
+    forgePeer = [](MatchDuelPlayer& peer) {
+        peer.username = "<color=#FF0000>Mallory</color>" + std::string(60, 'x');
+        peer.rank = -40;
+        peer.maxRank = -1;
+        peer.lookWares.assign(150, "1");
+        peer.balls.assign(101, "2");
+        for (int trait = 0; trait < 40; ++trait)
+            peer.traits["t" + std::to_string(100 + trait)] = "FFFFFFFF";
+    };
+    Meet();
+    const MatchDuelPlayer& opponent = *Session().remoteDuel->Opponent;
+    EXPECT_EQ(opponent.username.find_first_of("<>"), std::string::npos) << opponent.username;
+    EXPECT_EQ(opponent.username.size(), 32U) << opponent.username;
+    EXPECT_TRUE(opponent.username.starts_with("color=#FF0000Mallory/color")) << opponent.username;
+    EXPECT_EQ(opponent.rank, 0);
+    EXPECT_EQ(opponent.maxRank, 0);
+    EXPECT_EQ(opponent.lookWares.size(), DuelPlayer::kMaxListed);
+    EXPECT_EQ(opponent.balls.size(), DuelPlayer::kMaxListed);
+    EXPECT_EQ(opponent.traits.size(), DuelPlayer::kMaxTraits);
+    UntilTurnOf(Human());
+}
+
+TEST_F(RemoteDuelGame, ARoomInWhichTheOpponentIsNotOneOtherPlayerIsLeftWithoutADuel) {
+    const auto& self = Plexor::Player()->Self;
+    const std::string localId = self ? self->Id : Plexor::Auth().UID();
+    // The other record claims this device's realtime id: only the room's ids tell the two apart.
+    room = std::make_shared<DuelRoom>(localId, true, [](MatchDuelPlayer& peer) { peer.peerId = Plexor::Auth().UID(); });
+    Session().FindMatch();
+    Session().remoteDuel->InitializeGame(room);
+    RunUntil([&] { return counter.starts == 1; }, "the duel's start", 20);
+    EXPECT_FALSE(Session().remoteDuel->IsLocal(*Session().remoteDuel->Opponent));
+    EXPECT_EQ(Session().remoteDuel->Opponent->username, "Peer");
+    Session().LeaveMatch();
+    RunSeconds(3);
+
+    // A room of three.
+    room = std::make_shared<DuelRoom>(localId, true);
+    room->AddStranger();
+    Session().FindMatch();
+    Session().remoteDuel->InitializeGame(room);
+    RunSeconds(10);
+    EXPECT_EQ(counter.starts, 1);
+    EXPECT_EQ(room->leaves, 1);
+    EXPECT_FALSE(Session().matchmakingManager->IsFindingMatch());
+}
