@@ -8,6 +8,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -77,8 +78,8 @@ constexpr const char* kPeer = "PEER";
 /// device arrives at.
 class DuelRoom final : public PlexodGame {
 public:
-    DuelRoom(const std::string& localId, bool localFirst, const std::function<void(MatchDuelPlayer&)>& forge = {})
-        : local(localId) {
+    DuelRoom(std::string localId, bool localFirst, const std::function<void(MatchDuelPlayer&)>& forge = {})
+        : local(std::move(localId)) {
         limit = 2;
         MatchDuelPlayer self;
         self.username = "Local";

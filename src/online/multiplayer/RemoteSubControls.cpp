@@ -99,6 +99,7 @@ void RemotePopulateControl::OnSync(const std::string& syncId) {
             return;
         }
         std::vector<SlotPopulateAction::Row> rows;
+        rows.reserve(slotDesigns.size());
         for (const BoardDesign::SlotDesign& design : slotDesigns)
             rows.push_back({std::vector<int>(design.slots.begin(), design.slots.end()), design.store});
         Fill(rows);
