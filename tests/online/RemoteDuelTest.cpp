@@ -428,6 +428,12 @@ TEST_F(RemoteDuelGame, EachDeviceSendsItsDrawAndShowsTheOthersEvenWhenItCameBefo
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back().GetPowerups(), Human().powerupStack->GetPowerupTemplates());
 
+    // A powerup used up stays used up through the next turns.
+    Remote().powerupStack->SetPowerup(nullptr, 1, true);
+    Human().slots[FullPit(Human())]->Select();
+    UntilMoveDone();
+    EXPECT_EQ(Remote().powerupStack->GetPowerupTemplates(), (PowerupStack::Powerups{drawn[0], nullptr, drawn[2]}));
+
     // A draw during the game shows at once.
     const PowerupStack::Powerups next = {drawn[2], drawn[0]};
     room->PeerSends(RemoteDrawPowerupAction::CreateFrom(next));

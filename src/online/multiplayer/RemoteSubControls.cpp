@@ -1,6 +1,7 @@
 #include "online/multiplayer/RemoteSubControls.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
@@ -159,6 +160,7 @@ void RemotePopulateControl::OnGameEnd(const GameResults& /*gameResults*/) {
 
 void RemotePowerupControl::OnInitializeRemoteDuel() {
     receivedDraw.reset();
+    drawPending = false;
     if (RemoteDuel* duel = Session())
         duel->AddActionPerformedListener<RemoteDrawPowerupAction>(this);
 }
@@ -198,6 +200,7 @@ void RemotePowerupControl::OnGameEnd(const GameResults& /*gameResults*/) {
     if (Board* board = BoardOf(control.Get()))
         board->turnManager->RemoveTurnListener(this);
     receivedDraw.reset();
+    drawPending = false;
     turnsStarted = false;
 }
 
@@ -237,6 +240,7 @@ void RemotePowerupControl::OnActionPerformed(const RemoteDrawPowerupAction& acti
         }
     }
     receivedDraw = std::move(templates);
+    drawPending = !turnsStarted;
     if (turnsStarted)
         ApplyReceivedDraw();
 }
@@ -250,14 +254,18 @@ void RemotePowerupControl::ApplyReceivedDraw() const {
 }
 
 void RemotePowerupControl::OnPlayerStart() {
-    // The side's own start has just emptied its stack; what the other device drew belongs there.
+    // The side's own start empties its stack; a draw that came before it belongs there. It is given again at the first
+    // turn, in case this start was heard before the stack's own.
     turnsStarted = true;
-    ApplyReceivedDraw();
+    if (drawPending)
+        ApplyReceivedDraw();
 }
 
 void RemotePowerupControl::OnTurn(Player& /*player*/) {
     turnsStarted = true;
-    ApplyReceivedDraw();
+    // Only once: later on, the stack differs from the draw because powerups were used.
+    if (std::exchange(drawPending, false))
+        ApplyReceivedDraw();
 }
 
 // Forfeits and disconnects.

@@ -83,6 +83,8 @@ private:
     Engine::Ref<Player> remotePlayer;
     /// The other device's last draw in this game: it may come before this device's turns start, which empty the stack.
     std::optional<PowerupStack::Powerups> receivedDraw;
+    /// Received before the turns started here, and to be given again once they have.
+    bool drawPending = false;
     bool turnsStarted = false;
 };
 
