@@ -107,6 +107,7 @@ public:
     void StopLiveGameInfo(const std::string&) override {}
     Core::Net::Promise<> Sync(const std::string& id) override {
         syncs.push_back(id);
+        SyncTrackTimeout(id);
         if (peerAnswers || peerArrived.erase(id) > 0) {
             SyncComplete(id);
         } else {
@@ -137,9 +138,12 @@ public:
             peerArrived.insert(id);
         }
     }
+    /// Through the session's one queue, as what arrives from the room: after the barriers that completed before.
     template <class A>
     void PeerSends(const A& record) {
-        TriggerActionPerformedListeners(Engine::TypeOf<A>().name, std::make_shared<A>(record), kPeer);
+        OnMain([action = std::make_shared<A>(record)](PlexodGame& game) {
+            game.TriggerActionPerformedListeners(Engine::TypeOf<A>().name, action, kPeer);
+        });
     }
     void PeerLeaves() {
         {
@@ -318,7 +322,7 @@ TEST_F(RemoteDuelGame, AnEmptyQueueAtTheOpponentsTurnIsToldAndASecondActionWaits
     UntilTurnOf(Remote());
     EXPECT_GE(ear.heard, 1) << "the opponent's turn began with nothing queued, untold";
     room->PeerSends(PeerMove(FullPit(Remote())));
-    RunFrames(1);
+    RunFrames(3);
     EXPECT_FALSE(Controller().HasActionsQueued()) << "the move was not carried out at once";
     // A second move arrives while the first is sown: a proceed alone does not play it.
     room->PeerSends(PeerMove(FullPit(Remote())));
@@ -437,6 +441,7 @@ TEST_F(RemoteDuelGame, EachDeviceSendsItsDrawAndShowsTheOthersEvenWhenItCameBefo
     // A draw during the game shows at once.
     const PowerupStack::Powerups next = {drawn[2], drawn[0]};
     room->PeerSends(RemoteDrawPowerupAction::CreateFrom(next));
+    RunFrames(3);
     EXPECT_EQ(Remote().powerupStack->GetPowerupTemplates(), next);
 }
 
@@ -446,6 +451,7 @@ TEST_F(RemoteDuelGame, AForfeitOfTheOpponentIsAnnouncedAndWinsTheGameASecondLate
     Meet();
     UntilTurnOf(Human());
     room->PeerSends(RemoteForfeitAction());
+    RunFrames(3);
     room->PeerLeaves();
     EXPECT_EQ(ear.heard, (std::vector<std::string>{"forfeit"}));
     RunSeconds(0.8f);
@@ -501,6 +507,7 @@ TEST_F(RemoteDuelGame, TheSecondToAskAcceptsAndTheRematchStartsOnceBothAskedWith
     // The opponent asks first; this side accepts, and the barrier then starts the next game.
     room->peerAnswers = false;
     room->PeerSends(RemoteRematchRequestAction());
+    RunFrames(3);
     EXPECT_EQ(ear.heard, (std::vector<std::string>{"request"}));
     rematch.RequestRematch();
     EXPECT_EQ(ear.heard, (std::vector<std::string>{"request", "granted"}));
@@ -537,11 +544,13 @@ TEST_F(RemoteDuelGame, ATimedOutTurnPassesOnlyOnceBothDevicesRanOutAndABarrierOf
     RunUntil([&] { return std::ranges::count(room->syncs, secondBarrier) == 1; }, "the opponent's time-out", 25);
     room->PeerSends(PeerMove(FullPit(Remote())));
     UntilMoveDone();
-    if (Turns().activePlayer == &Human()) {
-        room->PeerSync(secondBarrier);
-        RunSeconds(1);
-        EXPECT_EQ(Turns().activePlayer, &Human()) << "a barrier of an earlier turn passed this one";
-    }
+    // The first pit holds at most five stones: the move ends in a pit, and the turn is the human's.
+    ASSERT_EQ(Turns().activePlayer, &Human());
+    EXPECT_FALSE(room->WarningIds.contains(secondBarrier)) << "the given-up barrier would still warn";
+    EXPECT_FALSE(room->ExpiryIds.contains(secondBarrier));
+    room->PeerSync(secondBarrier);
+    RunSeconds(1);
+    EXPECT_EQ(Turns().activePlayer, &Human()) << "a barrier of an earlier turn passed this one";
     EXPECT_NE(turnControl.TurnSyncId(), secondBarrier);
 }
 
@@ -557,6 +566,7 @@ TEST_F(RemoteDuelGame, TheOpponentsRankIsHeldAndToldAndANewSessionForgetsIt) {
     RemoteGameOverRankAction rank;
     rank.rank = 4;
     room->PeerSends(rank);
+    RunFrames(3);
     EXPECT_EQ(result.receivedRank, 4);
     EXPECT_EQ(ear.heard, (std::vector<int>{4}));
     Session().LeaveMatch();

@@ -416,6 +416,7 @@ void RemoteTurnControl::OnGameStart() {
     timedTurnsBoardManager->changeTurn = false;
     turns->AddTurnListener(this);
     pendingSync.clear();
+    turnSync.clear();
     haltedForSync = false;
     if (RemoteDuel* duel = Session())
         duel->AddSyncListener(this);
@@ -432,12 +433,19 @@ void RemoteTurnControl::OnGameEnd(const GameResults& /*gameResults*/) {
         remoteController->RemoveActionQueueCompletedListener(this);
     if (RemoteDuel* duel = Session())
         duel->RemoveSyncListener(this);
+    CancelTurnSync();
     pendingSync.clear();
     haltedForSync = false;
 }
 
 std::string RemoteTurnControl::TurnSyncId() const {
     return std::string(timeUp) + "#" + std::to_string(turns ? turns->GetNumberOfTurns() : 0);
+}
+
+void RemoteTurnControl::CancelTurnSync() {
+    if (RemoteDuel* duel = Session(); duel && !turnSync.empty())
+        duel->CancelSync(turnSync);
+    turnSync.clear();
 }
 
 void RemoteTurnControl::ContinueTurns() const {
@@ -467,7 +475,10 @@ void RemoteTurnControl::Release() {
 }
 
 void RemoteTurnControl::OnTurn(Player& /*player*/) {
-    // A barrier of an earlier turn is dropped: its completion would pass a turn that has already passed.
+    // The barrier of the turn before is given up, whichever device arrived at it: its completion would pass a turn
+    // that has already passed, and its late notice would wait for an opponent who has moved on.
+    CancelTurnSync();
+    turnSync = TurnSyncId();
     pendingSync.clear();
     Release();
     if (remoteController)

@@ -197,11 +197,14 @@ public:
 
 private:
     void Release();
+    void CancelTurnSync();
 
     Engine::Ref<RemoteController> remoteController;
     Engine::Ref<TurnBoardManager> turns;
     /// The barrier this device has arrived at in the running turn; empty when none.
     std::string pendingSync;
+    /// The barrier of the running turn, whether or not this device has arrived at it.
+    std::string turnSync;
     bool haltedForSync = false;
     bool timed = false;
 };
