@@ -141,4 +141,128 @@ TEST_F(LeaderboardTest, ACountryNameIsCutToSixtyFourBytesAtACharacterBoundary) {
     EXPECT_EQ(Stored().countryName, name.substr(0, 63));
 }
 
+std::string Row(int index, const std::string& id, const std::string& country = "DE") {
+    return R"({"userId":")" + id + R"(","index":)" + std::to_string(index) + R"(,"username":"P)" + id +
+           R"(","country":")" + country + R"(","rank":)" + std::to_string(1000 - index) +
+           R"(,"pastIndex":3,"wins":1,"losses":2})";
+}
+
+std::string Reply(int top, const std::string& upper, const std::string& lower, const std::string& player) {
+    std::string players;
+    for (int i = 0; i < top; ++i)
+        players += (i > 0 ? "," : "") + Row(i, "t" + std::to_string(i));
+    return R"({"data":{"players":[)" + players + R"(],"upperClosePlayers":[)" + upper + R"(],"lowerClosePlayers":[)" +
+           lower + R"(],"player":)" + player + R"(,"total":1234567}})";
+}
+
+struct Updates final : Engine::Tracked, LeaderboardManager::Board::LeaderboardUpdatedListener {
+    void OnLeaderboardUpdated(LeaderboardManager::Board&) override { ++count; }
+    int count = 0;
+};
+
+std::vector<int> Positions(const LeaderboardManager::Board& board) {
+    std::vector<int> positions;
+    for (const PlayerEntry& row : board.Entries())
+        positions.push_back(row.index);
+    return positions;
+}
+
+TEST_F(LeaderboardTest, ABoardListsTheTopThenThePlayersAroundTheOwnRowInOrderOfPosition) {
+    Leaderboards().UpdateLeaderboards();
+    const std::string reply = Reply(50, Row(120, "u120") + "," + Row(121, "u121", "null"),
+                                    Row(123, "u123") + "," + Row(124, "u124"), Row(122, "self"));
+    http->Answer(kGlobal, 200, reply);
+    RunSeconds(0.1f);
+    const LeaderboardManager::Board& board = Leaderboards().GlobalBoard();
+    std::vector<int> expected;
+    for (int i = 1; i <= 50; ++i)
+        expected.push_back(i);
+    for (int i = 121; i <= 125; ++i)
+        expected.push_back(i);
+    EXPECT_EQ(Positions(board), expected);
+    EXPECT_EQ(board.TotalEntries(), 1234567);
+    EXPECT_EQ(board.Entries()[52].userId, "self");
+    EXPECT_FALSE(board.Entries()[51].country.has_value()) << "the text null is no country";
+    EXPECT_EQ(board.Entries()[0].country, "DE");
+    EXPECT_EQ(board.Entries()[0].username, "Pt0");
+    EXPECT_EQ(board.Entries()[0].rank, 1000);
+
+    // Inside the top list the own row, and close players already listed, come once; equal positions keep their order.
+    Leaderboards().UpdateLeaderboards();
+    http->Answer(kGlobal, 200,
+                 Reply(3, Row(1, "again") + "," + Row(3, "tie-a") + "," + Row(3, "tie-b"), Row(2, "t2"), Row(1, "t1")));
+    RunSeconds(0.1f);
+    EXPECT_EQ(Positions(board), (std::vector<int>{1, 2, 3, 4, 4}));
+    EXPECT_EQ(board.Entries()[3].userId, "tie-a");
+    EXPECT_EQ(board.Entries()[4].userId, "tie-b");
+}
+
+TEST_F(LeaderboardTest, AnEmptyTopListStillShowsThePlayersAroundTheOwnRowButNotARowWithoutAnId) {
+    Leaderboards().UpdateLeaderboards();
+    http->Answer(kGlobal, 200, Reply(0, Row(0, "a"), Row(2, "b"), R"({"index":1})"));
+    RunSeconds(0.1f);
+    EXPECT_EQ(Positions(Leaderboards().GlobalBoard()), (std::vector<int>{1, 3}));
+}
+
+TEST_F(LeaderboardTest, AFailedOrUnreadableReplyLeavesTheRowsAndOneWithoutPlayersKeepsThemButTellsTheListeners) {
+    Updates updates;
+    Leaderboards().GlobalBoard().AddLeaderboardUpdatedListener(&updates);
+    Leaderboards().UpdateLeaderboards();
+    http->Answer(kGlobal, 200, Reply(2, "", "", "null"));
+    RunSeconds(0.1f);
+    ASSERT_EQ(updates.count, 1);
+    const std::vector<int> before = Positions(Leaderboards().GlobalBoard());
+    struct Case {
+        int status;
+        const char* body;
+        int told;
+    };
+    for (const Case& each :
+         {Case{500, R"({"data":{"players":[],"total":0}})", 0}, Case{401, "", 0}, Case{200, "<html>", 0},
+          Case{200, R"({"data":{"players":[{"index":"one"}]}})", 0},
+          Case{200, R"({"data":{"players":[{"index":-4}]}})", 0}, Case{200, R"({"data":{"players":{}}})", 0},
+          Case{200, R"({"data":7})", 0}, Case{200, R"({"other":1})", 1}, Case{200, R"({"data":{"total":5}})", 1}}) {
+        updates.count = 0;
+        Leaderboards().GlobalBoard().UpdateLeaderboard();
+        http->Answer(kGlobal, each.status, each.body);
+        RunSeconds(0.1f);
+        EXPECT_EQ(Positions(Leaderboards().GlobalBoard()), before) << each.body;
+        EXPECT_EQ(Leaderboards().GlobalBoard().TotalEntries(), 1234567) << each.body;
+        EXPECT_EQ(updates.count, each.told) << each.status << " " << each.body;
+    }
+}
+
+TEST_F(LeaderboardTest, TheCountryBoardAsksForTheCountryEscapedAndAChangeOfCountryFetchesOnlyIt) {
+    Location().LocationRequestComplete(R"({"country_code2":"DE","country_name":"Germany"})");
+    RunSeconds(0.1f);
+    EXPECT_EQ(http->SentTo(kCountry), 1) << "a new country fetches its board";
+    EXPECT_EQ(http->SentTo(kGlobal), 0);
+    EXPECT_EQ(http->Answer(kCountry, 200, "{}").url, std::string(kCountry) + "?country=DE");
+
+    Stands::Url url("http://h/b");
+    EXPECT_EQ(url.BuildUrl(), "http://h/b");
+    url.SetParameter("country", "FR");
+    url.SetParameter("country", "D&x=1 ü");
+    EXPECT_EQ(url.BuildUrl(), "http://h/b?country=D%26x%3D1%20%C3%BC");
+}
+
+TEST_F(LeaderboardTest, TheOwnRowIsSentWithTheTokenAndNothingIsSentWithoutAnIdentity) {
+    http->held.clear();
+    Leaderboards().SubmitPlayerEntry();
+    EXPECT_EQ(http->held.size(), 0U) << "no identity yet";
+
+    Request::Token() = "secret-token";
+    Leaderboards().GlobalBoard().UpdateEntry(PlayerEntry{{"id1", 0}, "Sage", std::nullopt, 120, 0, 3, 4, true});
+    ASSERT_EQ(http->held.size(), 1U);
+    const Engine::HttpRequest& sent = http->held[0].request;
+    EXPECT_EQ(sent.method, "PUT");
+    EXPECT_EQ(sent.url, "http://127.0.0.1:47300/leaderboard/v1/players");
+    EXPECT_EQ(
+        sent.body,
+        R"({"userId":"id1","index":0,"username":"Sage","country":"","rank":120,"pastIndex":0,"wins":3,"losses":4})");
+    EXPECT_EQ(sent.headers,
+              (std::vector<std::pair<std::string, std::string>>{{"Content-Type", "application/json; charset=utf-8"},
+                                                                {"Authorization", "Bearer secret-token"}}));
+}
+
 }  // namespace
