@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/Shared.h"
+#include "engine/scene/Rect.h"
 #include "engine/services/Http.h"
+#include "online/backend/BackendManager.h"
+#include "online/leaderboard/LeaderboardDisplays.h"
 #include "online/leaderboard/LeaderboardManager.h"
 #include "online/location/LocationManager.h"
+#include "online/multiplayer/MultiplayerIdentity.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 #include "support/GameTest.h"
@@ -263,6 +268,121 @@ TEST_F(LeaderboardTest, TheOwnRowIsSentWithTheTokenAndNothingIsSentWithoutAnIden
     EXPECT_EQ(sent.headers,
               (std::vector<std::pair<std::string, std::string>>{{"Content-Type", "application/json; charset=utf-8"},
                                                                 {"Authorization", "Bearer secret-token"}}));
+}
+
+/// The leaderboard page opened by a player with an identity and a backend id.
+class LeaderboardScreenTest : public LeaderboardTest {
+protected:
+    void SetUp() override {
+        LeaderboardTest::SetUp();
+        BackendManager::Instance()->Auth->BackendId = "self";
+        auto self = std::make_shared<DuelPlayer>();
+        self->SetPlayerId("self");
+        self->username = "Stone Sage";
+        self->rank = 120;
+        dynamic_cast<MultiplayerIdentity&>(*MultiplayerManager::Instance()->GetIdentity()).SetSelf(self);
+        http->held.clear();
+    }
+
+    void Open() {
+        At<Tamsel::Page>("Pages/Leaderboard").Show(true);
+        RunSeconds(0.5f);
+    }
+
+    /// The rows on screen of one board, by the name that each shows.
+    static std::map<std::string, Engine::Ref<EntryDisplay>> Rows(const std::string& board) {
+        std::map<std::string, Engine::Ref<EntryDisplay>> rows;
+        for (const auto& row : NodeAt("Boards/" + board + "/Panel/List").FindAllBelow<EntryDisplay>())
+            rows[row->nameText->GetText()] = row;
+        return rows;
+    }
+};
+
+TEST_F(LeaderboardScreenTest, TheOwnRowIsSentWithTheIdentitysNameRankCountryAndOnlineRecord) {
+    Location().LocationRequestComplete(R"({"country_code2":"SE","country_name":"Sweden"})");
+    CharacterManager::Player().multiplayerStats.wins = 7;
+    CharacterManager::Player().multiplayerStats.losses = 2;
+    http->held.clear();
+    Leaderboards().SubmitPlayerEntry();
+    ASSERT_EQ(http->held.size(), 1U);
+    EXPECT_EQ(
+        http->held[0].request.body,
+        R"({"userId":"self","index":0,"username":"Stone Sage","country":"SE","rank":120,"pastIndex":0,"wins":7,"losses":2})");
+}
+
+TEST_F(LeaderboardScreenTest, OpeningFetchesBothBoardsAndShowsTheOwnRowTallAndGoldWithThePlayersAroundIt) {
+    Open();
+    ASSERT_EQ(http->SentTo(kGlobal), 1);
+    ASSERT_EQ(http->SentTo(kCountry), 1);
+    http->Answer(kGlobal, 200,
+                 Reply(50, Row(120, "u120") + "," + Row(121, "u121", "null"),
+                       Row(123, "u123") + "," + Row(124, "u124", "XX"), Row(122, "self")));
+    RunSeconds(0.5f);
+
+    // The rows came after the page opened, so the list shows the top until the page opens again.
+    auto rows = Rows("Global");
+    ASSERT_TRUE(rows.contains("Pt0") && rows.contains("Pt3"));
+    for (const auto& [name, place] : std::vector<std::pair<std::string, int>>{{"Pt0", 0}, {"Pt1", 1}, {"Pt2", 2}}) {
+        for (int badge = 0; badge < 3; ++badge)
+            EXPECT_EQ(rows[name]->badges[badge]->IsActiveInScene(), badge == place) << name;
+        EXPECT_TRUE(rows[name]->backgroundGlows[0]->GetNode().IsActiveInScene());
+    }
+    for (const auto& badge : rows["Pt3"]->badges)
+        EXPECT_FALSE(badge->IsActiveInScene());
+    EXPECT_FALSE(rows["Pt3"]->backgroundGlows[0]->GetNode().IsActiveInScene());
+    EXPECT_EQ(rows["Pt3"]->background->color, rows["Pt3"]->defaultColor);
+
+    At<Tamsel::Page>("Pages/Online").Show(true);
+    RunSeconds(0.5f);
+    Open();
+    rows = Rows("Global");
+    ASSERT_TRUE(rows.contains("Pself")) << "the list jumps to the own row";
+    const EntryDisplay& self = *rows["Pself"];
+    EXPECT_EQ(self.GetNode().GetRect()->Size().y, PlayerEntryRecycler::kSelfHeight);
+    EXPECT_EQ(self.background->color, self.selfColor);
+    EXPECT_EQ(self.indexText->GetText(), "123");
+    EXPECT_EQ(self.indexUpText->GetText(), "120") << "from 3 at the daily count to 123";
+    EXPECT_TRUE(self.indexUpText->GetNode().Parent()->IsActiveInScene());
+    EXPECT_FALSE(self.indexDownText->GetNode().Parent()->IsActiveInScene());
+
+    const EntryDisplay& afterGap = *rows.at("Pu120");
+    EXPECT_EQ(afterGap.GetNode().GetRect()->Size().y, 130);
+    EXPECT_TRUE(afterGap.previousPlayersPanel->IsActiveInScene());
+    EXPECT_EQ(afterGap.previousPlayersText->GetText(), "71 players in between");
+    EXPECT_FALSE(rows.at("Pu121")->previousPlayersPanel->IsActiveInScene());
+    EXPECT_FALSE(rows.at("Pu121")->flagPanel->IsActiveInScene()) << "no country";
+    EXPECT_TRUE(rows.at("Pu124")->flagPanel->IsActiveInScene());
+    EXPECT_EQ(rows.at("Pu124")->countryText->GetText(), "XX");
+    EXPECT_FALSE(rows.at("Pu124")->flagPanel->FindBelow<Ambassador::Flag>()->image->IsEnabled()) << "no drawn flag";
+    EXPECT_TRUE(rows.at("Pu123")->flagPanel->FindBelow<Ambassador::Flag>()->image->IsEnabled());
+
+    EXPECT_EQ(At<Engine::RichText>("Boards/Global/Navigate/Place/Value").GetText(), "123");
+    EXPECT_EQ(At<Engine::RichText>("Boards/Global/Navigate/Total/Value").GetText(), "1,234,567");
+
+    // A failed fetch leaves the board on screen as it was.
+    http->Answer(kGlobal, 503, "{}");
+    RunSeconds(0.5f);
+    EXPECT_EQ(At<Engine::RichText>("Boards/Global/Navigate/Total/Value").GetText(), "1,234,567");
+    EXPECT_TRUE(Rows("Global").contains("Pself"));
+}
+
+TEST_F(LeaderboardScreenTest, TheCountryBoardShowsNoFlagsAndTheTabShowsTheCountryWithItsFlagOrNoneWithoutADrawnOne) {
+    Open();
+    Location().LocationRequestComplete(R"({"country_code2":"SE","country_name":"<b>Sweden</b>"})");
+    RunSeconds(0.2f);
+    EXPECT_EQ(At<Engine::Text>("Tabs/Country/Name").GetText(), "<b>Sweden</b>");
+    EXPECT_TRUE(At<Engine::Image>("Tabs/Country/Flag").IsEnabled());
+    EXPECT_EQ(At<Engine::Image>("Tabs/Country/Flag").sprite->Name(), "flag_se");
+    Location().LocationRequestComplete(R"({"country_code2":"ZZ","country_name":"Nowhere"})");
+    EXPECT_FALSE(At<Engine::Image>("Tabs/Country/Flag").IsEnabled());
+
+    At<Tamsel::Page>("Boards/Country").Show(true);
+    http->Answer(kCountry, 200, Reply(3, "", "", Row(1, "self")));
+    RunSeconds(0.5f);
+    const auto rows = Rows("Country");
+    ASSERT_EQ(rows.size(), 3U);
+    for (const auto& [name, row] : rows)
+        EXPECT_FALSE(row->flagPanel->IsActiveInScene()) << name;
 }
 
 }  // namespace
