@@ -12,6 +12,7 @@
 
 #include "engine/base/Log.h"
 #include "server/backend/BackendRoutes.h"
+#include "server/geo/GeoRoutes.h"
 #include "server/http/Router.h"
 #include "server/leaderboard/Leaderboard.h"
 #include "server/leaderboard/LeaderboardRoutes.h"
@@ -122,6 +123,10 @@ int Run(const ServerOptions& options) {
     Leaderboard::CheckCounts(*database);
     LeaderboardRoutes leaderboards(*database, clock, backend.GetAccounts());
     leaderboards.AddTo(router);
+    GeoLookup geo(options.defaultCountry);
+    if (!options.geoRanges.empty())
+        geo.LoadRanges(options.geoRanges);
+    geo.AddTo(router);
     // Declared before the network's context, so that the sockets that it drops on the way out find their rooms.
     RealtimeEndpoint realtime(backend.GetAccounts(), options.realtime);
     DatabaseEndpoint realtimeDatabase(backend.GetAccounts(), *database, serverTime,
