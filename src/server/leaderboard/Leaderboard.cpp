@@ -330,6 +330,13 @@ void RebuildCounts(Sql& sql) {
                 {});
 }
 
+void RebuildCounts(Database& database) {
+    database.Transact([&](Sql& sql) {
+        LockBoards(database, sql);
+        RebuildCounts(sql);
+    });
+}
+
 bool CheckCounts(Database& database) {
     bool rebuilt = false;
     database.Transact([&](Sql& sql) {
@@ -442,10 +449,7 @@ void Seed(Database& database, std::int64_t count, std::uint64_t seed) {
             }
         });
     }
-    database.Transact([&](Sql& sql) {
-        LockBoards(database, sql);
-        RebuildCounts(sql);
-    });
+    RebuildCounts(database);
 }
 
 }  // namespace Server::Leaderboard

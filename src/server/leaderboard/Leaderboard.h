@@ -79,6 +79,8 @@ std::vector<Row> Top(Sql& sql, const Board& board);
 std::int64_t CountDifferences(Sql& sql);
 /// Makes the count tables anew from the rows.
 void RebuildCounts(Sql& sql);
+/// The same in a transaction of its own, with the writes of other servers held off meanwhile.
+void RebuildCounts(Database& database);
 /// Checks the count tables against a recount, and rebuilds them when they differ. Gives whether it rebuilt.
 bool CheckCounts(Database& database);
 
