@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <span>
 #include <utility>
 
 namespace Server {
@@ -47,8 +48,15 @@ public:
         return sqlite3_changes64(db);
     }
 
+    std::int64_t ExecuteList(std::string_view text, const std::vector<SqlValue>& parameters) override {
+        sqlite3_stmt* statement = Bind(text, parameters);
+        while (Step(statement)) {
+        }
+        return sqlite3_changes64(db);
+    }
+
 private:
-    sqlite3_stmt* Bind(std::string_view text, std::initializer_list<SqlValue> parameters) {
+    sqlite3_stmt* Bind(std::string_view text, std::span<const SqlValue> parameters) {
         auto [found, added] = prepared.try_emplace(std::string(text), nullptr);
         if (added && sqlite3_prepare_v3(db, text.data(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
                                         &found->second, nullptr) != SQLITE_OK) {
