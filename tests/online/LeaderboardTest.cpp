@@ -84,7 +84,7 @@ struct Heard final : Engine::Tracked,
     void OnLocationChanged(const LocationInformation& from, const LocationInformation& to) override {
         events.push_back("changed " + from.countryCode + ">" + to.countryCode);
     }
-    void OnLocationReceived() override { events.push_back("received"); }
+    void OnLocationReceived() override { events.emplace_back("received"); }
     std::vector<std::string> events;
 };
 

@@ -46,7 +46,7 @@ public:
         virtual void OnLeaderboardUpdated(Leaderboard<T>& board) = 0;
     };
 
-    virtual ~Leaderboard() = default;
+    ~Leaderboard() override = default;
 
     void SetGetUrl(const std::string& url) { getUrl = Url(url); }
     void SetUpdateUrl(const std::string& url) { updateUrl = Url(url); }

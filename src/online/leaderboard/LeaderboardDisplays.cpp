@@ -51,6 +51,7 @@ void PlayerEntryRecycler::Describe(Engine::TypeBuilder<PlayerEntryRecycler>& typ
         .Field("testRecycler", &PlayerEntryRecycler::testRecycler)
         .Field("leaderboard", &PlayerEntryRecycler::leaderboard)
         .Field("playerEntries", &PlayerEntryRecycler::playerEntries)
+        .Field("emptyNote", &PlayerEntryRecycler::emptyNote)
         .Method("ScrollToSelf", &PlayerEntryRecycler::ScrollToSelf)
         .Method("ScrollToTop", &PlayerEntryRecycler::ScrollToTop);
 }
@@ -67,6 +68,13 @@ std::vector<PlayerEntry> PlayerEntryRecycler::GetEntries() const {
         return playerEntries;
     const LeaderboardManager::Board* board = GetLeaderboard();
     return board != nullptr ? board->Entries() : std::vector<PlayerEntry>{};
+}
+
+std::vector<PlayerEntry> PlayerEntryRecycler::OnGetElements() {
+    std::vector<PlayerEntry> rows = GetEntries();
+    if (emptyNote)
+        emptyNote->SetActive(rows.empty());
+    return rows;
 }
 
 int PlayerEntryRecycler::GetSelfIndex() const {

@@ -52,12 +52,14 @@ public:
         LeaderboardDisplayUpdatedListeners.Trigger(&LeaderboardDisplayUpdatedListener::OnLeaderboardDisplayUpdated);
     }
 
-    virtual void OnLeaderboardUpdated(LeaderboardManager::Board& board) override;
+    void OnLeaderboardUpdated(LeaderboardManager::Board& board) override;
 
     Engine::Listeners<LeaderboardDisplayUpdatedListener> LeaderboardDisplayUpdatedListeners;
     bool testRecycler = false;
     LeaderboardType leaderboard = LeaderboardType::Global;
     std::vector<PlayerEntry> playerEntries;
+    /// Shown while the list has no rows.
+    Engine::Ref<Engine::Node> emptyNote;
 
 private:
     void WhenStarted() override;
@@ -66,7 +68,7 @@ private:
 
     float OnGetElementHeight(int index, const PlayerEntry& element) override;
     Engine::Vec2 OnGetElementPadding(int index, const PlayerEntry& element) override;
-    std::vector<PlayerEntry> OnGetElements() override { return GetEntries(); }
+    std::vector<PlayerEntry> OnGetElements() override;
     void OnBindElement(int index, const PlayerEntry& element, Engine::Node& elementInstance) override;
 
     bool scrolled = false;

@@ -47,8 +47,11 @@ void LeaderboardManager::WhenStarted() {
         multiplayer->AddMultiplayerStateListener(this);
     if (const auto location = LocationManager::Instance())
         location->AddLocationChangedListener(this);
-    if (const auto backend = BackendManager::Instance(); backend && backend->Auth)
+    if (const auto backend = BackendManager::Instance(); backend && backend->Auth) {
         backend->Auth->AddLoginListener(this);
+        if (backend->Auth->IsLoggedIn)
+            OnLogin();
+    }
 }
 
 void LeaderboardManager::UpdateLeaderboards() {
