@@ -200,6 +200,7 @@ TEST(Leaderboard, AFullCountryBoardGivesTheTopTheCloseRowsAndUniquePositions) {
     }
     SortAsBoard(players);
     std::vector<std::string> order;
+    order.reserve(players.size());
     for (const Player& player : players)
         order.push_back(player.id);
     for (std::size_t position : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{49}, std::size_t{50},
@@ -258,7 +259,7 @@ TEST(Leaderboard, ARowMovesWithItsRankAndItsCountry) {
     const TestServer server;
     std::vector<Player> players;
     for (int i = 0; i < 4; ++i) {
-        players.push_back(NewRanked(server, 10 * (i + 1)));
+        players.push_back(NewRanked(server, std::int64_t{10} * (i + 1)));
         PutOk(server, players.back(), "XV");
     }
     const Player& last = players.front();
