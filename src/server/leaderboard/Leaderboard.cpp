@@ -328,8 +328,12 @@ std::int64_t CountDifferences(Sql& sql) {
 void RebuildCounts(Sql& sql) {
     sql.Execute("DELETE FROM rank_count", {});
     sql.Execute("DELETE FROM tie_count", {});
-    sql.Execute("INSERT INTO rank_count (board, score, n) SELECT * FROM (" + std::string(kRankRecount) + ") AS r", {});
-    sql.Execute("INSERT INTO tie_count (board, score, bucket, n) SELECT * FROM (" + std::string(kTieRecount) + ") AS r",
+    // In the order that a position sums them, so that the rows of one board lie together on the disk.
+    sql.Execute("INSERT INTO rank_count (board, score, n) SELECT * FROM (" + std::string(kRankRecount) +
+                    ") AS r ORDER BY board, score",
+                {});
+    sql.Execute("INSERT INTO tie_count (board, score, bucket, n) SELECT * FROM (" + std::string(kTieRecount) +
+                    ") AS r ORDER BY board, score, bucket",
                 {});
 }
 
@@ -457,6 +461,10 @@ void Seed(Database& database, std::int64_t count, std::uint64_t seed) {
         });
     }
     RebuildCounts(database);
+    // PostgreSQL plans by what it knows of a table, and knows nothing of rows just added until its next analysis.
+    if (database.Kind() == "PostgreSQL") {
+        database.Transact([](Sql& sql) { sql.Execute("ANALYZE leaderboard_entry, rank_count, tie_count", {}); });
+    }
 }
 
 }  // namespace Server::Leaderboard
