@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <pqxx/pqxx>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <numeric>
 #include <random>
@@ -87,6 +93,25 @@ std::vector<std::int64_t> Indexes(const JsonValue& rows) {
 void SortAsBoard(std::vector<Player>& players) {
     std::ranges::sort(
         players, [](const Player& a, const Player& b) { return a.rank != b.rank ? a.rank > b.rank : a.id < b.id; });
+}
+
+/// A store that no other test and no server writes: a fresh SQLite file, or a fresh database in the fixture's
+/// PostgreSQL cluster, so that counts damaged on purpose are seen by nobody else.
+std::unique_ptr<Server::Database> PrivateStore() {
+    const char* folder = std::getenv("ULVARO_TEST_SERVER");
+    const auto address = folder ? std::filesystem::path(folder) / "database" : std::filesystem::path();
+    if (!folder || !std::filesystem::exists(address))
+        return OpenTestDatabase();
+    std::string shared;
+    std::getline(std::ifstream(address), shared);
+    const std::string name = "boards_" + std::to_string(getpid());
+    {
+        pqxx::connection connection(shared);
+        pqxx::nontransaction work(connection);
+        work.exec("DROP DATABASE IF EXISTS " + name);
+        work.exec("CREATE DATABASE " + name);
+    }
+    return Server::OpenDatabase(shared.substr(0, shared.rfind('/') + 1) + name);
 }
 
 }  // namespace
@@ -200,6 +225,7 @@ TEST(Leaderboard, AFullCountryBoardGivesTheTopTheCloseRowsAndUniquePositions) {
     }
     SortAsBoard(players);
     std::vector<std::string> order;
+    order.reserve(players.size());
     for (const Player& player : players)
         order.push_back(player.id);
     for (std::size_t position : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{49}, std::size_t{50},
@@ -258,7 +284,7 @@ TEST(Leaderboard, ARowMovesWithItsRankAndItsCountry) {
     const TestServer server;
     std::vector<Player> players;
     for (int i = 0; i < 4; ++i) {
-        players.push_back(NewRanked(server, 10 * (i + 1)));
+        players.push_back(NewRanked(server, std::int64_t{10} * (i + 1)));
         PutOk(server, players.back(), "XV");
     }
     const Player& last = players.front();
@@ -318,7 +344,7 @@ TEST(Leaderboard, PastIndexIsTheOneBasedPositionAtTheSnapshot) {
 }
 
 TEST(Leaderboard, CountsAgreeWithTheIndexAndAreRebuiltWhenTheyDiffer) {
-    const auto store = OpenTestDatabase();
+    const auto store = PrivateStore();
     std::random_device device;
     Server::Leaderboard::Seed(*store, 3000, device());
     std::vector<Server::SqlRow> sample;

@@ -105,6 +105,7 @@ TEST(ServerKills, TheBoardsCountsEqualARecountAfterKillsDuringWrites) {
     constexpr int kPlayers = 6;
     const std::vector<std::string> countries = {"YA", "YB", "null"};
     std::vector<std::string> devices;
+    devices.reserve(kPlayers);
     for (int i = 0; i < kPlayers; ++i)
         devices.push_back(NewDeviceId());
     struct Row {

@@ -30,7 +30,7 @@ public:
     void LoadRanges(const std::string& file);
 
     /// The country code for an address as text, or empty for none.
-    std::string CountryOf(const std::string& address) const;
+    std::string CountryOf(const std::string& text) const;
 
     void AddTo(Router& router) const;
 

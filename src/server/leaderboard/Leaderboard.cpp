@@ -26,7 +26,7 @@ struct Statements {
     std::string top;
     std::string above;
     std::string below;
-    std::string inBucket;
+    std::string position;
     std::string counting;
     std::string fill;
     std::string boundary;
@@ -40,8 +40,13 @@ Statements MakeStatements(bool country) {
         .top = columns + (country ? "WHERE e.country = ? " : "") + "ORDER BY e.score, e.player_id LIMIT ?",
         .above = columns + where + "(e.score, e.player_id) < (?, ?) ORDER BY e.score DESC, e.player_id DESC LIMIT ?",
         .below = columns + where + "(e.score, e.player_id) > (?, ?) ORDER BY e.score, e.player_id LIMIT ?",
-        .inBucket =
-            "SELECT COUNT(*) FROM leaderboard_entry " + plainWhere + "score = ? AND player_id >= ? AND player_id < ?",
+        // The rows of lower scores, of the same score in lower buckets, and of the same bucket with lower ids: one
+        // statement, so that a position costs one round to the store.
+        .position =
+            "SELECT (SELECT COALESCE(SUM(n), 0) FROM rank_count WHERE board = ? AND score < ?) + "
+            "(SELECT COALESCE(SUM(n), 0) FROM tie_count WHERE board = ? AND score = ? AND bucket < ?) + "
+            "(SELECT COUNT(*) FROM leaderboard_entry " +
+            plainWhere + "score = ? AND player_id >= ? AND player_id < ?)",
         .counting = "SELECT COUNT(*) FROM leaderboard_entry " + plainWhere + "(score, player_id) < (?, ?)",
         .fill =
             "INSERT INTO leaderboard_snapshot (generation, board, player_id, position) "
@@ -265,15 +270,9 @@ void Put(Sql& sql, const Entry& entry, std::int64_t now) {
 
 std::int64_t Position(Sql& sql, const Board& board, std::int64_t score, const std::string& player) {
     const std::string bucket = BucketOf(player);
-    const std::int64_t ahead =
-        Sum(sql, "SELECT COALESCE(SUM(n), 0) FROM rank_count WHERE board = ? AND score < ?", {board, score});
-    const std::int64_t bucketsAhead =
-        Sum(sql, "SELECT COALESCE(SUM(n), 0) FROM tie_count WHERE board = ? AND score = ? AND bucket < ?",
-            {board, score, bucket});
-    const std::string& inBucket = StatementsFor(board).inBucket;
-    const std::int64_t sameBucket = board.empty() ? Sum(sql, inBucket, {score, bucket, player})
-                                                  : Sum(sql, inBucket, {board, score, bucket, player});
-    return ahead + bucketsAhead + sameBucket;
+    const std::string& position = StatementsFor(board).position;
+    return board.empty() ? Sum(sql, position, {board, score, board, score, bucket, score, bucket, player})
+                         : Sum(sql, position, {board, score, board, score, bucket, board, score, bucket, player});
 }
 
 std::int64_t PositionByCounting(Sql& sql, const Board& board, std::int64_t score, const std::string& player) {
@@ -291,8 +290,12 @@ std::vector<Row> Top(Sql& sql, const Board& board) {
 
 View Get(Sql& sql, const Board& board, const std::string& player) {
     View view;
-    const std::int64_t generation = Generation(sql);
-    view.total = Sum(sql, "SELECT COALESCE(SUM(n), 0) FROM rank_count WHERE board = ?", {board});
+    const std::vector<SqlRow> state = sql.Query(
+        "SELECT (SELECT generation FROM leaderboard_state WHERE id = 1), "
+        "(SELECT COALESCE(SUM(n), 0) FROM rank_count WHERE board = ?)",
+        {board});
+    const std::int64_t generation = std::holds_alternative<std::nullptr_t>(state[0][0]) ? 0 : AsInt(state[0][0]);
+    view.total = AsInt(state[0][1]);
     view.top = TopOf(sql, board, generation);
     const std::vector<SqlRow> own =
         sql.Query(std::string(kRowColumns) + "WHERE e.player_id = ?", {generation, board, player});
@@ -325,8 +328,12 @@ std::int64_t CountDifferences(Sql& sql) {
 void RebuildCounts(Sql& sql) {
     sql.Execute("DELETE FROM rank_count", {});
     sql.Execute("DELETE FROM tie_count", {});
-    sql.Execute("INSERT INTO rank_count (board, score, n) SELECT * FROM (" + std::string(kRankRecount) + ") AS r", {});
-    sql.Execute("INSERT INTO tie_count (board, score, bucket, n) SELECT * FROM (" + std::string(kTieRecount) + ") AS r",
+    // In the order that a position sums them, so that the rows of one board lie together on the disk.
+    sql.Execute("INSERT INTO rank_count (board, score, n) SELECT * FROM (" + std::string(kRankRecount) +
+                    ") AS r ORDER BY board, score",
+                {});
+    sql.Execute("INSERT INTO tie_count (board, score, bucket, n) SELECT * FROM (" + std::string(kTieRecount) +
+                    ") AS r ORDER BY board, score, bucket",
                 {});
 }
 
@@ -355,6 +362,10 @@ bool CheckCounts(Database& database) {
 bool SnapshotIfDue(Database& database, std::int64_t now) {
     constexpr std::int64_t kClaimLapse = 3'600'000;
     const std::int64_t today = now / kDayMs;
+    bool due = false;
+    database.Read([&](Sql& sql) { due = Sum(sql, "SELECT day FROM leaderboard_state WHERE id = 1", {}) < today; });
+    if (!due)
+        return false;
     bool claimed = false;
     database.Transact([&](Sql& sql) {
         const std::vector<SqlRow> state = sql.Query("SELECT day, claimed_at FROM leaderboard_state WHERE id = 1", {});
@@ -450,6 +461,10 @@ void Seed(Database& database, std::int64_t count, std::uint64_t seed) {
         });
     }
     RebuildCounts(database);
+    // PostgreSQL plans by what it knows of a table, and knows nothing of rows just added until its next analysis.
+    if (database.Kind() == "PostgreSQL") {
+        database.Transact([](Sql& sql) { sql.Execute("ANALYZE leaderboard_entry, rank_count, tie_count", {}); });
+    }
 }
 
 }  // namespace Server::Leaderboard
