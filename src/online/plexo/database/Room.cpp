@@ -8,8 +8,6 @@
 #include "engine/base/Shared.h"
 #include "engine/reflection/Reflect.h"
 #include "online/plexo/PlexoManager.h"
-#include "online/plexo/RealtimePlexodGame.h"
-#include "online/plexo/RealtimePlexor.h"
 #include "online/plexo/database/DatabaseExtensions.h"
 #include "online/plexo/database/Lobby.h"
 
@@ -211,18 +209,14 @@ void Room::BeginIfConfirmed(bool confirmed) {
 void Room::BeginGame() {
     awaitingGame_ = false;
     Leave();
-    RealtimeClient* client = RealtimePlexor::Client();
-    if (!gameFoundPromise)
-        gameFoundPromise.emplace();
-    const Core::Net::Promise<std::shared_ptr<PlexodGame>> found = *gameFoundPromise;
-    if (!client) {
-        found.CallException(Fail::NoConnection, "The realtime service is not set up");
-        return;
-    }
     const std::shared_ptr<Room> self = shared_from_this();
-    RealtimePlexodGame::BeginGame(*client, limit)
+    PlexodGame::BeginGame(limit)
         .Then([self](const std::shared_ptr<PlexodGame>& game) { self->NotifyRoomOfGame(game); })
-        .CatchAndPass(found);
+        .Catch([self](const std::string& failure) {
+            // "CONDITION: DETAIL", passed on to whoever asks for the game by then.
+            const std::size_t colon = failure.find(": ");
+            self->FailGame(failure.substr(0, colon), colon == std::string::npos ? "" : failure.substr(colon + 2));
+        });
 }
 
 Core::Net::Promise<> Room::NotifyRoomOfGame(const std::shared_ptr<PlexodGame>& game) {
@@ -241,6 +235,13 @@ Core::Net::Promise<> Room::NotifyRoomOfGame(const std::shared_ptr<PlexodGame>& g
 void Room::FoundGame(const std::shared_ptr<PlexodGame>& game) {
     if (gameFoundPromise)
         gameFoundPromise->Call(game);
+}
+
+void Room::FailGame(const std::string& condition, const std::string& detail) {
+    if (gameFoundPromise)
+        gameFoundPromise->CallException(condition, detail);
+    else
+        Engine::Log::Warning("The room's game did not begin: " + condition + " " + detail);
 }
 
 void Room::TimeOutRunningConfirmation() {
@@ -373,13 +374,8 @@ void Room::GameIdDeclared() {
     if (lobby)
         lobby->NotifyStartRoomProcessing();
     Leave();
-    RealtimeClient* client = RealtimePlexor::Client();
-    if (!client) {
-        Engine::Log::Warning("The realtime service is not set up: game " + gameId + " cannot be joined");
-        return;
-    }
     const std::shared_ptr<Room> self = shared_from_this();
-    RealtimePlexodGame::ConnectToGame(*client, gameId).Then([self](const std::shared_ptr<PlexodGame>& game) {
+    PlexodGame::ConnectToGame(gameId).Then([self](const std::shared_ptr<PlexodGame>& game) {
         Engine::Log::Info("Connect completed, game set");
         PlexoManager::SavedRun([self, game] {
             self->plexodGame = game;

@@ -159,6 +159,7 @@ private:
     Engine::JsonValue RoomInfoValue() const;
     void StopListening();
     void FoundGame(const std::shared_ptr<PlexodGame>& game);
+    void FailGame(const std::string& condition, const std::string& detail);
 
     Engine::Listeners<WaitingPlayerAddedListener> waitingPlayerAddedListeners;
     Engine::Listeners<WaitingPlayerRemovedListener> waitingPlayerRemovedListeners;
