@@ -4,12 +4,11 @@
 
 #include "DatabaseClient.h"
 #include "ServerLogin.h"
+#include "SignedInGameTest.h"
 #include "engine/base/Tracked.h"
-#include "online/multiplayer/MultiplayerManager.h"
 #include "online/plexo/Matcher.h"
 #include "online/plexo/Plexor.h"
 #include "online/plexo/database/Lobby.h"
-#include "support/GameTest.h"
 
 using Engine::JsonValue;
 
@@ -90,21 +89,11 @@ App::Options OnASeedOfItsOwn() {
 }
 
 /// The game, logged in and signed in to the database, with a lobby.
-class DatabaseRooms : public GameTest {
+class DatabaseRooms : public SignedInGameTest {
 protected:
-    DatabaseRooms() : GameTest(OnASeedOfItsOwn()) {
-        SetRealTime(true);
-        RunUntil(
-            [] { return MultiplayerManager::Instance()->Status() == MultiplayerManager::MultiplayerStatus::Connected; },
-            "the login", 20);
-        Engine::DatabaseService& database = DatabaseExtensions::Database();
-        database.GoOnline();
-        bool signedIn = false;
-        database.SignInAnonymously([&](const Engine::DatabaseResult& result) { signedIn = !result.Faulted(); });
-        RunUntil([&] { return signedIn; }, "the sign-in", 10);
+    DatabaseRooms() : SignedInGameTest(OnASeedOfItsOwn()) {
         // The room service too, where a room's game is begun and joined.
         RunUntil([] { return !Plexor::SharedAuth()->UID().empty(); }, "the room service", 10);
-        uid = database.Uid();
         lobby = std::make_shared<Lobby>();
     }
     ~DatabaseRooms() override { Lobby::RunningRoom() = nullptr; }
@@ -150,7 +139,6 @@ protected:
         return byTag;
     }
 
-    std::string uid;
     std::shared_ptr<Lobby> lobby;
 };
 
