@@ -53,7 +53,7 @@ struct Peer {
 
     /// A room of two that this peer waits in, found by its rank and tag.
     std::string MakeRoom(std::int64_t rank, const std::string& tag) {
-        const std::string id = Lobby::GenerateRoomName();
+        std::string id = Lobby::GenerateRoomName();
         const JsonValue info = JsonValue::MakeObject({{"r", rank}, {"t", tag}});
         Write("lobby/rooms/" + id, JsonValue::MakeObject({{"gI", ""},
                                                           {"s", 0},
@@ -96,7 +96,10 @@ protected:
         RunUntil([] { return !Plexor::SharedAuth()->UID().empty(); }, "the room service", 10);
         lobby = std::make_shared<Lobby>();
     }
-    ~DatabaseRooms() override { Lobby::RunningRoom() = nullptr; }
+    void TearDown() override {
+        Lobby::RunningRoom() = nullptr;
+        SignedInGameTest::TearDown();
+    }
 
     /// Runs the game, and services the peers, until `done`.
     void Until(const std::function<bool()>& done, const char* what, std::initializer_list<Peer*> peers = {},

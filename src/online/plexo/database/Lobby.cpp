@@ -94,16 +94,16 @@ Lobby::RoomPromise Lobby::StartRoomWith(std::int64_t limit, const JsonValue& ser
     return started;
 }
 
-Lobby::RoomPromise Lobby::JoinRoomOf(const Engine::Type& roomType, std::shared_ptr<RoomInfoSelector> selector) {
+Lobby::RoomPromise Lobby::JoinRoomOf(const Engine::Type& roomType, const std::shared_ptr<RoomInfoSelector>& selector) {
     if (!selector)
         throw std::invalid_argument("No selector to join a room by");
     iterationRoomType = &roomType;
-    iterationRoomInfoSelector = std::move(selector);
+    iterationRoomInfoSelector = selector;
     iterationPromise.emplace();
     ++iterationNumber;
     iterationInterrupt = false;
     iterationAttempts = iterationRoomInfoSelector->Attempts();
-    const RoomPromise joining = *iterationPromise;
+    RoomPromise joining = *iterationPromise;
     JoinRoomAttempt();
     return joining;
 }

@@ -43,8 +43,8 @@ public:
 
     /// Searches with `selector`, then with its fallbacks, and joins the first room found. T is the room-info type.
     template <class T>
-    RoomPromise JoinRoom(std::shared_ptr<RoomInfoSelector> selector) {
-        return JoinRoomOf(Engine::TypeOf<T>(), std::move(selector));
+    RoomPromise JoinRoom(const std::shared_ptr<RoomInfoSelector>& selector) {
+        return JoinRoomOf(Engine::TypeOf<T>(), selector);
     }
     template <class T>
     void JoinRoomAttempt() {
@@ -77,7 +77,7 @@ public:
 
 private:
     RoomPromise StartRoomWith(std::int64_t limit, const Engine::JsonValue& serializedInfo);
-    RoomPromise JoinRoomOf(const Engine::Type& roomType, std::shared_ptr<RoomInfoSelector> selector);
+    RoomPromise JoinRoomOf(const Engine::Type& roomType, const std::shared_ptr<RoomInfoSelector>& selector);
     void JoinRoomAttempt();
     void NotFound();
     Core::Net::Promise<std::string> FindRoomOf(const Engine::Type& roomType, const RoomInfoSelector& selector);

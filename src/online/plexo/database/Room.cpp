@@ -184,7 +184,7 @@ Core::Net::Promise<bool> Room::RunConfirmationSequence() {
     confirmationPromise = Core::Net::Promise<bool>();
     runningConfirmation_ = true;
     const std::weak_ptr<Room> weak = weak_from_this();
-    const Core::Net::Promise<bool> running = confirmationPromise;
+    Core::Net::Promise<bool> running = confirmationPromise;
     DatabaseExtensions::Set(WaitingPlayersDataPoint(), asked)
         .Then([weak] {
             if (const auto room = weak.lock()) {
