@@ -6,7 +6,10 @@
 #include "ServerLogin.h"
 #include "SignedInGameTest.h"
 #include "engine/base/Tracked.h"
+#include "engine/base/Version.h"
+#include "net/RealtimeLink.h"
 #include "online/plexo/Matcher.h"
+#include "online/plexo/PlexoManager.h"
 #include "online/plexo/Plexor.h"
 #include "online/plexo/database/Lobby.h"
 
@@ -289,7 +292,7 @@ TEST_F(DatabaseRooms, AStartedRoomFollowsItsMembersAndGoesWithTheLastOnesLink) {
     EXPECT_TRUE(third.Read("lobby/roomInfo/t/" + room->Id).IsNull());
 }
 
-TEST_F(DatabaseRooms, AMemberAnswersTheFillersConfirmationAndFollowsTheDeclaredGame) {
+TEST_F(DatabaseRooms, AMemberAnswersTheFillersConfirmationAndJoinsTheGameItDeclares) {
     const std::shared_ptr<Room> room = Await(lobby->StartRoom(2), "the start");
     ASSERT_TRUE(room);
     int processing = 0;
@@ -303,12 +306,77 @@ TEST_F(DatabaseRooms, AMemberAnswersTheFillersConfirmationAndFollowsTheDeclaredG
     Until([&] { return peer.Read(path + "/wP/" + uid) == JsonValue(true); }, "the confirmation", {&peer});
     EXPECT_TRUE(room->IsActive());
 
-    // A declared game makes the member leave the room and join the game's.
-    peer.Write(path + "/gI", JsonValue("G-none"));
-    Until([&] { return !room->IsActive(); }, "the game's declaration", {&peer});
+    // The peer makes the game's room on the room service and declares it; the game leaves the lobby's room for it.
+    Net::RealtimeLink realtime("ws://127.0.0.1:" + std::to_string(ServerPort()) + "/realtime/v1",
+                               [token = NewToken("room-peer-")] { return token; },
+                               {.build = std::string(Engine::Version())});
+    const auto serviced = [&](const std::function<bool()>& done) {
+        return [&realtime, done] {
+            realtime.Service();
+            return done();
+        };
+    };
+    ASSERT_TRUE(realtime.Connect({.appId = PlexoManager::RealtimeAppId(), .appVersion = "1.0", .region = "eu"}));
+    Until(serviced([&] { return realtime.State() == Engine::RealtimeState::Connected; }), "the peer's connection");
+    const std::string gameId = "Game" + NewTag();
+    ASSERT_TRUE(realtime.CreateRoom({.name = "",
+                                     .maxPlayers = 2,
+                                     .publishUserId = true,
+                                     .props = JsonValue::MakeObject({{"Id", gameId}}),
+                                     .lobbyProps = {}},
+                                    JsonValue::MakeObject({{"PlayerInfo", JsonValue::MakeObject()}})));
+    Until(serviced([&] { return realtime.State() == Engine::RealtimeState::Joined; }), "the peer's game room");
+    peer.Write(path + "/gI", JsonValue(gameId));
+
+    std::shared_ptr<PlexodGame> game;
+    room->OnConnectedToGame().Then([&](const std::shared_ptr<PlexodGame>& joined) { game = joined; });
+    Until(serviced([&] { return game != nullptr; }), "the declared game", {&peer});
     EXPECT_EQ(processing, 1);
-    EXPECT_EQ(room->gameId, "G-none");
+    EXPECT_EQ(room->gameId, gameId);
+    EXPECT_EQ(game->Id, gameId);
+    EXPECT_EQ(game->PlayerCount, 2);
+    EXPECT_EQ(game->PlayerIds().size(), 2U);
+    EXPECT_FALSE(room->IsActive());
+    // The member has left the lobby's room, which goes with the last one.
     Until([&] { return peer.Read(path + "/wP/" + uid).IsNull(); }, "the member's leave", {&peer});
+    game->Leave();
+}
+
+TEST_F(DatabaseRooms, FollowsTheWaitingPlayersBySetEngagingSelfDestructAloneAndEndingWhenNobodyWaits) {
+    auto room = std::make_shared<Room>();
+    room->Id = Lobby::GenerateRoomName();
+    room->limit = 2;
+    Counting counting;
+    room->AddWaitingPlayerAddedListener(&counting);
+    room->AddWaitingPlayerRemovedListener(&counting);
+    struct Step {
+        const char* set;
+        int added;
+        int removed;
+        bool engaged;
+        bool active;
+    };
+    const Step steps[] = {
+        {R"({"a":true})", 1, 0, false, true},
+        {R"({"a":true,"b":true})", 2, 0, false, true},
+        // A swap of one player for another is neither an arrival nor a departure.
+        {R"({"a":true,"c":true})", 2, 0, false, true},
+        {R"({"c":true})", 2, 1, true, true},
+        {R"({"c":true,"d":false})", 3, 1, false, true},
+        // What is no set counts as nobody, and the room ends; after that, changes are not heard.
+        {R"("gone")", 3, 3, false, false},
+        {R"({"e":true})", 3, 3, false, false},
+    };
+    for (const Step& step : steps) {
+        Engine::DatabaseSnapshot snapshot;
+        snapshot.value = JsonValue::Parse(step.set);
+        room->OnWaitingPlayersValueChanged(snapshot);
+        EXPECT_EQ(counting.added, step.added) << step.set;
+        EXPECT_EQ(counting.removed, step.removed) << step.set;
+        EXPECT_EQ(room->IsSelfDestructEngaged(), step.engaged) << step.set;
+        EXPECT_EQ(room->IsActive(), step.active) << step.set;
+    }
+    EXPECT_TRUE(room->waitingPlayers.empty());
 }
 
 TEST_F(DatabaseRooms, ASearchThatFindsNothingTriesEachSelectorAndFailsOrIsAborted) {
