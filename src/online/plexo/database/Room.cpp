@@ -196,7 +196,12 @@ Core::Net::Promise<bool> Room::RunConfirmationSequence() {
                     room->confirmationTimeOut_);
             }
         })
-        .CatchAndPass(running);
+        .Catch([weak, running](const std::string& failure) {
+            // Nobody was asked, so no later change may count as every member's answer.
+            if (const auto room = weak.lock())
+                room->runningConfirmation_ = false;
+            running.CallException(Fail::NoConnection, failure);
+        });
     return running;
 }
 
