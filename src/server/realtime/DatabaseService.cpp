@@ -146,9 +146,9 @@ bool MakesRoom(const std::string& uid, const JsonValue& record) {
 /// The lobby's rooms, lobby/rooms/(room), and their index, lobby/roomInfo/(key)/(room), are written by the players
 /// waiting in the room ("wP"), each allowed what the rooms do: make a room where it waits alone; join a room that is
 /// not full and set or remove its own flag; as a member, ask the members to confirm (every flag rewritten), remove a
-/// member that did not answer, write the room's expiry and index, and remove the room; declare the game once ("gI"),
-/// since the one who declares it has left the room by then; and remove a room that nobody waits in, with its index
-/// entries. The rest of the lobby is open to any signed-in user.
+/// member that did not answer, write the room's expiry and index, and remove the room; declare the game once ("gI")
+/// while others wait for it, by anyone, since the one who declares it has left the room by then; and remove a room that
+/// nobody waits in, with its index entries. The rest of the lobby is open to any signed-in user.
 bool MayWriteLobby(const DatabaseService::Node& tree, const std::string& uid, const Db::Path& path,
                    const JsonValue& value) {
     if (path.size() < 2 || (path[1] != "rooms" && path[1] != "roomInfo"))
@@ -181,7 +181,8 @@ bool MayWriteLobby(const DatabaseService::Node& tree, const std::string& uid, co
         if (path[3] == "gI") {
             const DatabaseService::Node* declared = room ? room->Find({"gI"}) : nullptr;
             const bool open = !declared || declared->Empty() || declared->leaf == JsonValue("");
-            return room && open && value.IsText() && !value.AsText().empty() && value.AsText().size() <= 128;
+            return room && members > 0 && open && value.IsText() && !value.AsText().empty() &&
+                   value.AsText().size() <= 128;
         }
         if (path[3] == "tE")
             return member && (value.GetKind() == JsonValue::Kind::Int || removing);

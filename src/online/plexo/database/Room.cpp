@@ -171,9 +171,13 @@ void Room::CheckIfGameShouldStart() {
 }
 
 void Room::ReadyToBeginGame() {
-    const std::shared_ptr<Room> self = shared_from_this();
+    // Weakly: the room keeps the confirmation's promise, and with it this callback.
+    const std::weak_ptr<Room> weak = weak_from_this();
     RunConfirmationSequence()
-        .Then([self](bool confirmed) { self->BeginIfConfirmed(confirmed); })
+        .Then([weak](bool confirmed) {
+            if (const auto room = weak.lock())
+                room->BeginIfConfirmed(confirmed);
+        })
         .Catch([](const std::string& /*failure*/) { Engine::Log::Warning("Failed to run confirmation sequence."); });
 }
 
