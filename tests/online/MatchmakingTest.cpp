@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "economy/prizes/PrizeDisplay.h"
 #include "engine/base/Shared.h"
 #include "engine/reflection/TypeOf.h"
 #include "engine/services/Backend.h"
 #include "engine/services/Network.h"
 #include "game/engine/modes/Duel.h"
 #include "game/engine/modes/GameModeManager.h"
+#include "game/engine/rules/VictoryRule.h"
 #include "online/multiplayer/DuelPlayer.h"
 #include "online/multiplayer/MatchmakingManager.h"
 #include "online/multiplayer/MultiplayerBotManager.h"
@@ -23,6 +25,8 @@
 #include "online/plexo/PlexodGame.h"
 #include "online/plexo/RoomInfoSelector.h"
 #include "support/GameTest.h"
+#include "ui/framework/Book.h"
+#include "ui/framework/Page.h"
 
 namespace {
 
@@ -259,6 +263,28 @@ TEST_F(Matchmaking, LeavingOrANewSearchDropsARematchThatTheBotHasNotStartedYet) 
     RunSeconds(3);
     EXPECT_EQ(counter.starts, 1);
     Session().CancelFind();
+}
+
+TEST_F(Matchmaking, ARankedWinShowsItsPrizesForAWhileBeforeTheRankChangeAndStillOnTheWayBack) {
+    MeetTheBot();
+    ASSERT_TRUE(GameModeManager::Instance()->currentGameMode->HasGameTag(GameTag::Ranked));
+    Engine::FindInScene<VictoryRule>()->ForceWin();
+    Tamsel::Book& book = At<Tamsel::Book>("OnlineResults");
+    Engine::Node& victory = NodeAt("OnlineResults/Victory");
+    const auto shownPrizes = [&] { return victory.FindAllBelow<PrizeDisplayer>(Engine::Include::Inactive).size(); };
+    // Frames of 0.02 s on which the victory page showed prizes, until the rank change came.
+    int framesWithPrizes = 0;
+    for (int frame = 0; frame < 1000 && book.CurrentPage().GetNode().Name() != "RankReward"; ++frame) {
+        if (book.CurrentPage().GetNode().Name() == "Victory" && shownPrizes() > 0)
+            ++framesWithPrizes;
+        RunFrames(1);
+    }
+    ASSERT_EQ(book.CurrentPage().GetNode().Name(), "RankReward");
+    EXPECT_GE(framesWithPrizes, 50) << "the prizes were gone before they could be read";
+    RunSeconds(8);
+    EXPECT_EQ(book.CurrentPage().GetNode().Name(), "Victory");
+    EXPECT_GT(shownPrizes(), 0U) << "the way back from the rank change lost the prizes";
+    EXPECT_TRUE(NodeAt("OnlineResults/Victory/Rematch").IsActiveInScene());
 }
 
 TEST_F(Matchmaking, BotNamesAreTrimmedAndMarkedAndAnEmptyLineGivesTheMarkAlone) {
