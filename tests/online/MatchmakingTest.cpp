@@ -25,6 +25,7 @@
 #include "online/multiplayer/OnlineMenuDisplay.h"
 #include "online/multiplayer/ProfileGenerator.h"
 #include "online/multiplayer/RemoteDuel.h"
+#include "online/multiplayer/RemoteSubControls.h"
 #include "online/plexo/Optimize.h"
 #include "online/plexo/PlexodGame.h"
 #include "online/plexo/RoomInfoSelector.h"
@@ -264,7 +265,7 @@ TEST_F(Matchmaking, LeavingOrANewSearchDropsARematchThatTheBotHasNotStartedYet) 
     EXPECT_EQ(counter.starts, 1);
 
     // A rematch asked for in code, then a new search before the bot answers.
-    Session().remoteDuelControl->RequestRematch();
+    Session().remoteDuelControl->GetSubControl<RemoteRematchRequestSubControl>()->RequestRematch();
     ASSERT_TRUE(Bots().IsRematchPending());
     Session().FindMatch();
     EXPECT_FALSE(Bots().IsRematchPending());

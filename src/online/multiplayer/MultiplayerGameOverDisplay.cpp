@@ -19,6 +19,7 @@
 #include "online/multiplayer/MultiplayerManager.h"
 #include "online/multiplayer/OnlineMenuDisplay.h"
 #include "online/multiplayer/RemoteDuel.h"
+#include "online/multiplayer/RemoteSubControls.h"
 #include "profile/avatars/AvatarManager.h"
 #include "profile/avatars/PlayerAvatar.h"
 #include "profile/avatars/PlayerAvatarSet.h"
@@ -144,7 +145,8 @@ void MultiplayerGameOverDisplay::OnTapRematch() {
     rematchRequested = true;
     ShowRematchWaiting(true);
     ResumeMusic();
-    session->remoteDuelControl->RequestRematch();
+    if (auto* rematch = session->remoteDuelControl->GetSubControl<RemoteRematchRequestSubControl>())
+        rematch->RequestRematch();
 }
 
 void MultiplayerGameOverDisplay::ShowRematchWaiting(bool waiting) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/reflection/Reflect.h"
 #include "game/ai/AIController.h"
@@ -14,6 +15,8 @@
 #include "online/multiplayer/MatchmakingManager.h"
 #include "online/multiplayer/MultiplayerManager.h"
 #include "online/multiplayer/MultiplayerOpponentProfile.h"
+#include "online/multiplayer/RemoteController.h"
+#include "online/multiplayer/RemoteSubControls.h"
 #include "online/plexo/Plexor.h"
 #include "profile/avatars/AvatarManager.h"
 
@@ -21,14 +24,18 @@ bool RemoteDuel::IsOpponentPresent() const {
     return Opponent && std::ranges::find(Players(), Opponent) != Players().end();
 }
 
-bool RemoteDuel::IsLocal(const DuelPlayer& player) {
+bool RemoteDuel::IsLocal(const DuelPlayer& player) const {
+    if (const auto& session = Session())
+        return player.Id == session->LocalId();
     const auto* match = dynamic_cast<const MatchDuelPlayer*>(&player);
     return match != nullptr && match->peerId == Plexor::Auth().UID();
 }
 
 void RemoteDuel::SetOpponent() {
-    const auto found = std::ranges::find_if(Players(), [](const Player& player) { return !IsLocal(*player); });
+    const auto found = std::ranges::find_if(Players(), [this](const Player& player) { return !IsLocal(*player); });
     Opponent = found == Players().end() ? nullptr : *found;
+    if (Opponent && Opponent->MakeFitToShow())
+        Engine::Log::Error("The opponent's record held more than a record may show, and was cut to fit");
 }
 
 void RemoteDuel::OnFindGameTimeOut() {
@@ -43,13 +50,31 @@ void RemoteDuel::OnPlayerDisconnected(const Player& player) {
 
 void RemoteDuel::OnGameInitialized() {
     SetOpponent();
+    const auto others = std::ranges::count_if(Players(), [this](const Player& player) { return !IsLocal(*player); });
+    if (Session() && (others != 1 || std::ssize(Players()) != others + 1)) {
+        Engine::Log::Error(Engine::Format("Left a room with {} players, {} of them others", Players().size(), others));
+        Leave();
+        if (control)
+            control->MatchFindTimeOut();
+        return;
+    }
     if (control)
         control->PrepareMatch();
 }
 
+RemoteDuel* RemoteDuelSubControl::Session() const {
+    return control ? control->CurrentRemoteDuel() : nullptr;
+}
+
 bool RemoteDuelSubControl::IsSingular() const {
-    const RemoteDuel* duel = control ? control->CurrentRemoteDuel() : nullptr;
+    const RemoteDuel* duel = Session();
     return duel != nullptr && duel->IsSingular();
+}
+
+void RemoteDuelSubControl::RejectPeer(const std::string& reason) const {
+    Engine::Log::Error("Rejected the opponent's action: " + reason);
+    if (control)
+        control->RejectPeer();
 }
 
 void RemoteDuelSubControl::Sync(const std::string& syncId) {
@@ -72,12 +97,21 @@ void RemoteDuelControl::Describe(Engine::TypeBuilder<RemoteDuelControl>& type) {
 
 void RemoteDuelControl::WhenStarted() {
     GameModeManager::Instance()->AddGameModeListener<Duel>(this, GameTag::Multiplayer);
-    // The sub-controls that keep the two boards in step join this list, in the order that every fan-out follows.
+    // Every fan-out follows this order.
+    subControls.push_back(std::make_unique<RemotePopulateControl>());
+    subControls.push_back(std::make_unique<RemotePowerupControl>());
+    subControls.push_back(std::make_unique<RemoteForfeitSubControl>());
+    subControls.push_back(std::make_unique<RemoteRematchRequestSubControl>());
+    subControls.push_back(std::make_unique<RemoteTurnControl>());
+    subControls.push_back(std::make_unique<RemoteGameOverResultControl>());
+    for (const auto& sub : subControls)
+        sub->control = this;
 }
 
 void RemoteDuelControl::ConnectToRemoteDuel(RemoteDuel& value) {
     remoteDuel = &value;
     value.control = this;
+    peerRejected = false;
     for (const auto& sub : subControls) {
         sub->control = this;
         sub->OnInitializeRemoteDuel();
@@ -111,8 +145,7 @@ void RemoteDuelControl::BeginGame() {
         return;
     duel = modes.GetGameMode<Duel>();
     if (notifySubcontrolsOnGame) {
-        // The controller that plays the moves that the other device sends takes this place.
-        duel->SetOpponent<PseudoController>(opponentProfile);
+        duel->SetOpponent<RemoteController>(opponentProfile).remoteDuel = remoteDuel;
     } else {
         duel->SetOpponent<PseudoRemoteAIController>(opponentProfile);
     }
@@ -156,29 +189,19 @@ void RemoteDuelControl::OnTerminateRemoteDuel() {
     RemoteDuelInitializedListeners.Trigger(&RemoteDuelInitializedListener::OnRemoteDuelTerminated);
 }
 
-void RemoteDuelControl::RequestRematch() {
-    if (!remoteDuel)
+void RemoteDuelControl::RejectPeer() {
+    if (!remoteDuel || peerRejected)
         return;
-    remoteDuel->Sync(std::string(kRematchSync));
-    if (remoteDuel->Opponent)
-        AnalyticsV2::MultiplayerAnalytics::RegisterRematchRequested(*remoteDuel->Opponent);
-}
-
-void RemoteDuelControl::Rematch() {
-    if (!remoteDuel || !duel || GameModeManager::Instance()->IsInGame())
-        return;
-    if (const auto avatars = AvatarManager::Instance(); avatars && opponentProfile)
-        avatars->TransitionToOpponent(*opponentProfile);
-    if (const auto screen = duel->gameOverDisplay.As<GameOverDisplay>())
-        screen->Rematch();
-    if (remoteDuel->Singular())
-        remoteDuel->PassOnSingular();
+    peerRejected = true;
+    if (auto* forfeit = GetSubControl<RemoteForfeitSubControl>())
+        forfeit->OpponentDisconnected();
+    remoteDuel->Leave();
 }
 
 Engine::Ref<Controller> RemoteDuelControl::GetController(const DuelPlayer& duelPlayer) const {
-    if (!duel)
+    if (!duel || !remoteDuel)
         return nullptr;
-    const Engine::Ref<Player> player = RemoteDuel::IsLocal(duelPlayer) ? duel->board->GetPlayerControlledPlayer()
+    const Engine::Ref<Player> player = remoteDuel->IsLocal(duelPlayer) ? duel->board->GetPlayerControlledPlayer()
                                                                        : duel->board->GetPseudoControlledPlayer();
     return player ? player->controller : nullptr;
 }
