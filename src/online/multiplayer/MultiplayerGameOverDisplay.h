@@ -40,6 +40,8 @@ private:
     Tamsel::Callback ShowRankUpPrizes();
     /// What the duel itself paid, for a win.
     Prize::List DuelPrizes() const;
+    /// Calls back once the duel's prizes have been revealed and read.
+    Tamsel::Callback ShowDuelPrizes();
     void ShowRematchWaiting(bool waiting) const;
 
     Engine::Ref<Tamsel::Page> online;
