@@ -130,8 +130,10 @@ TEST(ServerKills, TheBoardsCountsEqualARecountAfterKillsDuringWrites) {
                 players.emplace_back(login.body.Find("playerId")->AsText(), login.body.Find("token")->AsText());
             }
             std::atomic<bool> killed = false;
+            // The delay is drawn here: the writes below draw from the same source.
+            const std::chrono::milliseconds delay(std::uniform_int_distribution(5, 80)(random));
             std::thread killer([&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution(5, 80)(random)));
+                std::this_thread::sleep_for(delay);
                 killed = true;
                 server.Kill();
             });
