@@ -47,8 +47,6 @@ void MultiplayerGameOverDisplay::Describe(Engine::TypeBuilder<MultiplayerGameOve
         .Field("gameLoss", &MultiplayerGameOverDisplay::gameLoss)
         .Field("rankUpPrizeShow", &MultiplayerGameOverDisplay::rankUpPrizeShow)
         .Field("victorNameTexts", &MultiplayerGameOverDisplay::victorNameTexts)
-        .Field("rematchLoaders", &MultiplayerGameOverDisplay::rematchLoaders)
-        .Method("OnTapRematch", &MultiplayerGameOverDisplay::OnTapRematch)
         .Method("OnTapLeave", &MultiplayerGameOverDisplay::OnTapLeave);
 }
 
@@ -63,8 +61,6 @@ void MultiplayerGameOverDisplay::WhenLoaded() {
 
 void MultiplayerGameOverDisplay::OnGameModeStart(GameMode& mode) {
     GameOverDisplay::OnGameModeStart(mode);
-    rematchRequested = false;
-    ShowRematchWaiting(false);
     if (victoryTextDisplay)
         victoryTextDisplay->Clear();
     if (prizeDisplayManager)
@@ -130,23 +126,6 @@ void MultiplayerGameOverDisplay::Loss() {
                 });
         });
     });
-}
-
-void MultiplayerGameOverDisplay::OnTapRematch() {
-    const auto session = MultiplayerManager::Instance();
-    if (rematchRequested || !IsAwaitingChoice() || !session->remoteDuelControl)
-        return;
-    rematchRequested = true;
-    ShowRematchWaiting(true);
-    ResumeMusic();
-    session->remoteDuelControl->RequestRematch();
-}
-
-void MultiplayerGameOverDisplay::ShowRematchWaiting(bool waiting) const {
-    for (const auto& loader : rematchLoaders) {
-        if (loader)
-            loader->SetActive(waiting);
-    }
 }
 
 void MultiplayerGameOverDisplay::OnTapLeave() {
