@@ -25,6 +25,7 @@
 #include "online/multiplayer/ProfileGenerator.h"
 #include "online/multiplayer/RematchButtonDisplay.h"
 #include "online/multiplayer/RemoteDuel.h"
+#include "online/multiplayer/RemoteSubControls.h"
 #include "online/plexo/Optimize.h"
 #include "online/plexo/PlexodGame.h"
 #include "online/plexo/RoomInfoSelector.h"
@@ -269,7 +270,7 @@ TEST_F(Matchmaking, LeavingOrANewSearchDropsARematchThatTheBotHasNotStartedYet) 
     EXPECT_EQ(counter.starts, 1);
 
     // A rematch asked for in code, then a new search before the bot answers.
-    Session().remoteDuelControl->RequestRematch();
+    Session().remoteDuelControl->GetSubControl<RemoteRematchRequestSubControl>()->RequestRematch();
     ASSERT_TRUE(Bots().IsRematchPending());
     Session().FindMatch();
     EXPECT_FALSE(Bots().IsRematchPending());
@@ -322,7 +323,7 @@ TEST_F(Matchmaking, TheRematchButtonShowsTheRematchesLeftAndAsksNoMoreOnceTheyAr
         // The next game starts as a rematch or, where none was asked for, as the bot's rematch in code.
         RunSeconds(3);
         if (!each.asks)
-            Session().remoteDuelControl->Rematch();
+            Session().remoteDuelControl->GetSubControl<RemoteRematchRequestSubControl>()->Rematch();
         RunSeconds(1);
         ASSERT_TRUE(GameModeManager::Instance()->IsInGame());
     }
@@ -401,4 +402,37 @@ TEST_F(Matchmaking, TheWaitingPopupShowsWhileABarrierIsLateAndAnActionPutsItAway
     duel.TriggerSyncLateListeners("Populate");
     RunSeconds(0.5f);
     EXPECT_FALSE(waiting.IsShowing());
+}
+
+TEST_F(Matchmaking, ARematchAskedForBeforeTheResultsShowsOverTheButtonAndGoesWhenAccepted) {
+    MeetTheBot();
+    RemoteDuel& duel = *Session().remoteDuel;
+    duel.Opponent->username = "Ana";
+    auto& requests = *Session().remoteDuelControl->GetSubControl<RemoteRematchRequestSubControl>();
+    requests.OnActionPerformed(RemoteRematchRequestAction{}, duel.Opponent);
+    PlayToTheEnd();
+    RematchButtonDisplay& button = RematchButton();
+    const auto request = button.GetNode().FindBelow<RematchRequestDisplay>();
+    ASSERT_TRUE(request);
+    RunSeconds(0.5f);
+    EXPECT_TRUE(request->IsShowing());
+    EXPECT_EQ(Play("expect \"Ana wants a rematch\""), "");
+    // Asked again while the page shows: the button offers to accept.
+    requests.OnActionPerformed(RemoteRematchRequestAction{}, duel.Opponent);
+    EXPECT_EQ(button.ShownIcon()->Name(), "Accept");
+    button.OnTapRematch();
+    RunSeconds(0.5f);
+    EXPECT_FALSE(request->IsShowing());
+    request->OnRematchRequestDenied();
+    RunSeconds(0.5f);
+    EXPECT_EQ(Play("expect \"Your opponent turned the rematch down.\""), "");
+}
+
+TEST_F(Matchmaking, TheForfeitSubControlAnnouncesThroughThePopup) {
+    MeetTheBot();
+    Session().remoteDuel->Opponent->username = "Ana";
+    Session().remoteDuelControl->GetSubControl<RemoteForfeitSubControl>()->OpponentDisconnected();
+    RunSeconds(0.5f);
+    EXPECT_TRUE(At<Tamsel::PopupBook>("DuelForfeit").IsShowingPopup());
+    EXPECT_EQ(Play("expect \"Ana disconnected\""), "");
 }

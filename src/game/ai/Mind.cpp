@@ -95,6 +95,15 @@ bool Mind::IsPossible(const MindActionIndex& step, const Controller& controller)
     return !step.mindAction->IsExhausted(now) && std::ranges::count(choices, step.moveChoice) > 0;
 }
 
+bool Mind::IsPossibleMove(Ref<Move> move, const MoveIndex& choice, const Controller& controller) {
+    const MindMove* model = GetMindMove(move);
+    if (model == nullptr) {
+        return false;
+    }
+    MindBoard now = MindBoardFrom(controller, *player->board);
+    return now.Apply({model, choice});
+}
+
 void Mind::CarryOut(const MindActionIndex& step, PseudoController& controller) const {
     if (const auto* powerup = dynamic_cast<const MindPowerup*>(step.mindAction)) {
         controller.UsePowerup(*powerup->GetPowerup(), step.moveChoice);

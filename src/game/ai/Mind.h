@@ -56,6 +56,9 @@ public:
     float RateScore(int score) const;
     /// Whether a planned step can still be taken on the real board.
     bool IsPossible(const MindActionIndex& step, const Controller& controller);
+    /// Whether the controller's side may make the move at that pit on the real board now, as the rules model sees
+    /// it: false for a move it has no model of, and for a pit that the move does not offer that side.
+    bool IsPossibleMove(Engine::Ref<Move> move, const MoveIndex& choice, const Controller& controller);
     /// Takes a planned step on the real board, with the move or powerup that its model stands for.
     void CarryOut(const MindActionIndex& step, PseudoController& controller) const;
 

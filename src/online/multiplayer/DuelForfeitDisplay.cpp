@@ -44,6 +44,14 @@ void DuelForfeitDisplay::WhenCreated() {
     popupBook = GetNode().Find<Tamsel::PopupBook>();
 }
 
+void DuelForfeitDisplay::WhenStarted() {
+    const auto session = MultiplayerManager::Instance();
+    if (auto* forfeits = session && session->remoteDuelControl
+                             ? session->remoteDuelControl->GetSubControl<RemoteForfeitSubControl>()
+                             : nullptr)
+        forfeits->AddAnnouncer(this);
+}
+
 void DuelForfeitDisplay::AnnounceForfeit() {
     Announce(Redadaz::Combiner::Combine(forfeit, OpponentName()));
 }

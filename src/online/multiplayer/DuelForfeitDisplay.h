@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 #include "game/engine/modes/GameModeManager.h"
 #include "online/multiplayer/DuelPlayer.h"
+#include "online/multiplayer/RemoteSubControls.h"
 #include "online/plexo/RemoteGame.h"
 
 namespace Engine {
@@ -18,15 +19,15 @@ class ReconnectingDisplay;
 class RemoteDuel;
 
 /// Tells the player, for a moment, that the opponent of an online duel gave up or went away.
-class DuelForfeitDisplay : public Engine::Component {
+class DuelForfeitDisplay : public Engine::Component, public RemoteForfeitSubControl::Announcer {
 public:
     /// How long an announcement stays up.
     static constexpr float kShowTime = 3;
 
     static void Describe(Engine::TypeBuilder<DuelForfeitDisplay>& type);
 
-    void AnnounceForfeit();
-    void AnnounceDisconnect();
+    void AnnounceForfeit() override;
+    void AnnounceDisconnect() override;
     /// Nothing calls it.
     void AnnounceInActivityForfeit();
 
@@ -38,6 +39,7 @@ public:
 
 private:
     void WhenCreated() override;
+    void WhenStarted() override;
     void Announce(const std::string& text);
 
     Engine::Ref<Tamsel::PopupBook> popupBook;

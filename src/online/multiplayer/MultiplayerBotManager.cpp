@@ -7,6 +7,7 @@
 #include "online/multiplayer/MultiplayerIdentity.h"
 #include "online/multiplayer/MultiplayerManager.h"
 #include "online/multiplayer/ProfileGenerator.h"
+#include "online/multiplayer/RemoteSubControls.h"
 #include "online/plexo/PlexoUtility.h"
 #include "online/plexo/Plexor.h"
 
@@ -97,14 +98,16 @@ void MultiplayerBotManager::OnSyncFailed(const std::string& /*syncId*/) {
     // One rematch at a time: more taps while the bot is answering change nothing.
     if (IsRematchPending())
         return;
-    rematchId =
-        Core::Timer::Run(Engine::TiedTo(*this,
-                                        [this] {
-                                            rematchId.clear();
-                                            if (const auto control = MultiplayerManager::Instance()->remoteDuelControl)
-                                                control->Rematch();
-                                        }),
-                         kRematchDelay);
+    rematchId = Core::Timer::Run(
+        Engine::TiedTo(*this,
+                       [this] {
+                           rematchId.clear();
+                           const auto control = MultiplayerManager::Instance()->remoteDuelControl;
+                           if (auto* rematch =
+                                   control ? control->GetSubControl<RemoteRematchRequestSubControl>() : nullptr)
+                               rematch->Rematch();
+                       }),
+        kRematchDelay);
 }
 
 void MultiplayerBotManager::AbortRematch() {

@@ -1,18 +1,36 @@
 #include "online/multiplayer/RematchButtonDisplay.h"
 
+#include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
 #include "engine/widgets/Button.h"
 #include "foundation/audio/NoiseSet.h"
 #include "foundation/core/SceneHelpers.h"
+#include "foundation/localization/Combiner.h"
+#include "foundation/localization/TranslateField.h"
 #include "game/engine/modes/GameMode.h"
 #include "game/engine/modes/GameModeManager.h"
 #include "online/multiplayer/MultiplayerGameOverDisplay.h"
 #include "online/multiplayer/MultiplayerManager.h"
+#include "online/multiplayer/OnlineMenuDisplay.h"
 #include "online/multiplayer/RemoteDuel.h"
+#include "online/multiplayer/RemoteSubControls.h"
 #include "ui/framework/Animatable.h"
+#include "ui/framework/PopupBook.h"
 
 ULVARO_REGISTER(RematchButtonDisplay);
+ULVARO_REGISTER(RematchRequestDisplay);
+
+namespace {
+
+RemoteRematchRequestSubControl* RematchRequests() {
+    const auto session = MultiplayerManager::Instance();
+    return session && session->remoteDuelControl
+               ? session->remoteDuelControl->GetSubControl<RemoteRematchRequestSubControl>()
+               : nullptr;
+}
+
+}  // namespace
 
 void RematchButtonDisplay::Describe(Engine::TypeBuilder<RematchButtonDisplay>& type) {
     type.Field("rematch", &RematchButtonDisplay::rematch)
@@ -29,6 +47,11 @@ void RematchButtonDisplay::Describe(Engine::TypeBuilder<RematchButtonDisplay>& t
 
 void RematchButtonDisplay::WhenCreated() {
     barMeter.SetParent(barParent);
+}
+
+void RematchButtonDisplay::WhenStarted() {
+    if (auto* requests = RematchRequests())
+        requests->AddRematchRequestListener(this);
 }
 
 void RematchButtonDisplay::WhenEnabled() {
@@ -85,6 +108,17 @@ void RematchButtonDisplay::OnPlayerDisconnected(const RemoteGame<MatchDuelPlayer
     UpdateButton();
 }
 
+void RematchButtonDisplay::OnRematchRequest() {
+    ShowIcon(rematchAccept);
+}
+
+void RematchButtonDisplay::OnRematchRequestDenied() {
+    if (rematch)
+        rematch->GetNode().SetActive(false);
+    if (noRematch)
+        noRematch->Play();
+}
+
 void RematchButtonDisplay::OnTapRematch() {
     // Read anew: the count may have changed since the button came up.
     const auto previous = GameModeManager::Instance()->previousGameMode;
@@ -94,8 +128,11 @@ void RematchButtonDisplay::OnTapRematch() {
     const auto session = MultiplayerManager::Instance();
     if (requested || (screen && !screen->IsAwaitingChoice()) || !session->remoteDuelControl)
         return;
+    auto* requests = RematchRequests();
+    if (!requests)
+        return;
     requested = true;
-    session->remoteDuelControl->RequestRematch();
+    requests->RequestRematch();
     ShowIcon(rematchLoader);
     if (Brumo::NoiseSet::Stream)
         Brumo::NoiseSet::Stream->Resume();
@@ -118,4 +155,59 @@ Engine::Node* RematchButtonDisplay::ShownIcon() const {
             return each.Get();
     }
     return nullptr;
+}
+
+void RematchRequestDisplay::Describe(Engine::TypeBuilder<RematchRequestDisplay>& type) {
+    type.Field("request", &RematchRequestDisplay::request, Redadaz::TranslateField{})
+        .Field("requestDenied", &RematchRequestDisplay::requestDenied, Redadaz::TranslateField{})
+        .Field("requestText", &RematchRequestDisplay::requestText)
+        .Method("OnDisplayRequest", &RematchRequestDisplay::OnDisplayRequest)
+        .Method("OnUnDisplayRequest", &RematchRequestDisplay::OnUnDisplayRequest);
+}
+
+void RematchRequestDisplay::WhenCreated() {
+    popupBook = GetNode().Find<Tamsel::PopupBook>();
+}
+
+void RematchRequestDisplay::WhenEnabled() {
+    if (!rematchRequestSubControl) {
+        const auto session = MultiplayerManager::Instance();
+        if (!session || !session->remoteDuel || !session->remoteDuelControl)
+            return;
+        rematchRequestSubControl = RematchRequests();
+    }
+    if (!rematchRequestSubControl)
+        return;
+    if (rematchRequestSubControl->IsAwaitingRematch()) {
+        OnDisplayRequest();
+    } else {
+        OnUnDisplayRequest();
+    }
+    rematchRequestSubControl->AddRematchRequestListener(this);
+}
+
+void RematchRequestDisplay::OnDisplayRequest() {
+    const auto session = MultiplayerManager::Instance();
+    const RemoteDuel* duel = session ? session->remoteDuel.get() : nullptr;
+    const std::string name = duel && duel->Opponent ? DuelPlayerDisplay::PlainName(duel->Opponent->username) : "";
+    if (requestText)
+        requestText->SetText(Redadaz::Combiner::Combine(request, name));
+    if (popupBook)
+        popupBook->Popup();
+}
+
+void RematchRequestDisplay::OnUnDisplayRequest() {
+    if (popupBook)
+        popupBook->Hide();
+}
+
+void RematchRequestDisplay::OnRematchRequestDenied() {
+    if (requestText)
+        requestText->SetText(requestDenied);
+    if (popupBook)
+        popupBook->Popup();
+}
+
+bool RematchRequestDisplay::IsShowing() const {
+    return popupBook && popupBook->IsShowingPopup();
 }

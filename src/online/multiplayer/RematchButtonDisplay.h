@@ -5,6 +5,7 @@
 
 #include "engine/scene/Component.h"
 #include "online/multiplayer/DuelPlayer.h"
+#include "online/multiplayer/RemoteSubControls.h"
 #include "online/plexo/RemoteGame.h"
 #include "ui/framework/ButtonAnimatable.h"
 #include "ui/widgets/BarMeter.h"
@@ -25,7 +26,8 @@ class RemoteDuel;
 /// down the meter of a duel's limited rematches, and goes once the opponent has left.
 class RematchButtonDisplay : public Engine::Component,
                              public Tamsel::ButtonAnimatable::StatusProvider,
-                             public RemoteGame<MatchDuelPlayer>::PlayerListener {
+                             public RemoteGame<MatchDuelPlayer>::PlayerListener,
+                             public RemoteRematchRequestSubControl::RematchRequestListener {
 public:
     static void Describe(Engine::TypeBuilder<RematchButtonDisplay>& type);
 
@@ -37,6 +39,9 @@ public:
     void SetRematchWaiting();
 
     void OnPlayerDisconnected(const RemoteGame<MatchDuelPlayer>::Player& player) override;
+    void OnRematchRequest() override;
+    void OnRematchRequestGranted() override {}
+    void OnRematchRequestDenied() override;
 
     /// The icon that shows now, or null.
     Engine::Node* ShownIcon() const;
@@ -53,6 +58,7 @@ public:
 
 private:
     void WhenCreated() override;
+    void WhenStarted() override;
     void WhenEnabled() override;
     void WhenDisabled() override;
     void UpdateButton();
@@ -66,4 +72,30 @@ private:
     /// From the tap until the next game.
     bool requested = false;
     int meterBars = 0;
+};
+
+/// Tells the player, over the rematch button, that the opponent wants another game, or that it turned one down.
+class RematchRequestDisplay : public Engine::Component, public RemoteRematchRequestSubControl::RematchRequestListener {
+public:
+    static void Describe(Engine::TypeBuilder<RematchRequestDisplay>& type);
+
+    void OnDisplayRequest();
+    void OnUnDisplayRequest();
+    bool IsShowing() const;
+
+    void OnRematchRequest() override { OnDisplayRequest(); }
+    void OnRematchRequestGranted() override { OnUnDisplayRequest(); }
+    void OnRematchRequestDenied() override;
+
+    /// Holds the placeholder of `Combiner::Combine` for the opponent's name.
+    std::string request;
+    std::string requestDenied;
+    Engine::Ref<Engine::Label> requestText;
+
+private:
+    void WhenCreated() override;
+    void WhenEnabled() override;
+
+    Engine::Ref<RemoteRematchRequestSubControl> rematchRequestSubControl;
+    Engine::Ref<Tamsel::PopupBook> popupBook;
 };

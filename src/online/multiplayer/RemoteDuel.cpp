@@ -14,6 +14,8 @@
 #include "online/multiplayer/MatchmakingManager.h"
 #include "online/multiplayer/MultiplayerManager.h"
 #include "online/multiplayer/MultiplayerOpponentProfile.h"
+#include "online/multiplayer/RemoteController.h"
+#include "online/multiplayer/RemoteSubControls.h"
 #include "online/plexo/Plexor.h"
 #include "profile/avatars/AvatarManager.h"
 
@@ -47,9 +49,19 @@ void RemoteDuel::OnGameInitialized() {
         control->PrepareMatch();
 }
 
+RemoteDuel* RemoteDuelSubControl::Session() const {
+    return control ? control->CurrentRemoteDuel() : nullptr;
+}
+
 bool RemoteDuelSubControl::IsSingular() const {
-    const RemoteDuel* duel = control ? control->CurrentRemoteDuel() : nullptr;
+    const RemoteDuel* duel = Session();
     return duel != nullptr && duel->IsSingular();
+}
+
+void RemoteDuelSubControl::RejectPeer(const std::string& reason) const {
+    Engine::Log::Error("Rejected the opponent's action: " + reason);
+    if (control)
+        control->RejectPeer();
 }
 
 void RemoteDuelSubControl::Sync(const std::string& syncId) {
@@ -72,12 +84,21 @@ void RemoteDuelControl::Describe(Engine::TypeBuilder<RemoteDuelControl>& type) {
 
 void RemoteDuelControl::WhenStarted() {
     GameModeManager::Instance()->AddGameModeListener<Duel>(this, GameTag::Multiplayer);
-    // The sub-controls that keep the two boards in step join this list, in the order that every fan-out follows.
+    // Every fan-out follows this order.
+    subControls.push_back(std::make_unique<RemotePopulateControl>());
+    subControls.push_back(std::make_unique<RemotePowerupControl>());
+    subControls.push_back(std::make_unique<RemoteForfeitSubControl>());
+    subControls.push_back(std::make_unique<RemoteRematchRequestSubControl>());
+    subControls.push_back(std::make_unique<RemoteTurnControl>());
+    subControls.push_back(std::make_unique<RemoteGameOverResultControl>());
+    for (const auto& sub : subControls)
+        sub->control = this;
 }
 
 void RemoteDuelControl::ConnectToRemoteDuel(RemoteDuel& value) {
     remoteDuel = &value;
     value.control = this;
+    peerRejected = false;
     for (const auto& sub : subControls) {
         sub->control = this;
         sub->OnInitializeRemoteDuel();
@@ -111,8 +132,7 @@ void RemoteDuelControl::BeginGame() {
         return;
     duel = modes.GetGameMode<Duel>();
     if (notifySubcontrolsOnGame) {
-        // The controller that plays the moves that the other device sends takes this place.
-        duel->SetOpponent<PseudoController>(opponentProfile);
+        duel->SetOpponent<RemoteController>(opponentProfile).remoteDuel = remoteDuel;
     } else {
         duel->SetOpponent<PseudoRemoteAIController>(opponentProfile);
     }
@@ -156,23 +176,13 @@ void RemoteDuelControl::OnTerminateRemoteDuel() {
     RemoteDuelInitializedListeners.Trigger(&RemoteDuelInitializedListener::OnRemoteDuelTerminated);
 }
 
-void RemoteDuelControl::RequestRematch() {
-    if (!remoteDuel)
+void RemoteDuelControl::RejectPeer() {
+    if (!remoteDuel || peerRejected)
         return;
-    remoteDuel->Sync(std::string(kRematchSync));
-    if (remoteDuel->Opponent)
-        AnalyticsV2::MultiplayerAnalytics::RegisterRematchRequested(*remoteDuel->Opponent);
-}
-
-void RemoteDuelControl::Rematch() {
-    if (!remoteDuel || !duel || GameModeManager::Instance()->IsInGame())
-        return;
-    if (const auto avatars = AvatarManager::Instance(); avatars && opponentProfile)
-        avatars->TransitionToOpponent(*opponentProfile);
-    if (const auto screen = duel->gameOverDisplay.As<GameOverDisplay>())
-        screen->Rematch();
-    if (remoteDuel->Singular())
-        remoteDuel->PassOnSingular();
+    peerRejected = true;
+    if (auto* forfeit = GetSubControl<RemoteForfeitSubControl>())
+        forfeit->OpponentDisconnected();
+    remoteDuel->Leave();
 }
 
 Engine::Ref<Controller> RemoteDuelControl::GetController(const DuelPlayer& duelPlayer) const {

@@ -46,7 +46,10 @@ public:
     Engine::Ref<RemoteDuelControl> control;
 
 protected:
+    RemoteDuel* Session() const;
     bool IsSingular() const;
+    /// Logs what the other device sent that this one cannot accept, and ends the duel as if that device had gone.
+    void RejectPeer(const std::string& reason) const;
     void Sync(const std::string& syncId);
     void SendAction(ActionInfo& actionInfo);
     template <class A>
@@ -91,10 +94,9 @@ public:
     /// Launches the duel against the prepared opponent.
     void BeginGame();
     void OnTerminateRemoteDuel();
-    /// The local player asks for a rematch; it starts once both sides asked, or, in a bot game, once the bot answers.
-    void RequestRematch();
-    /// Starts the next game on the same session, with the other player to move first.
-    void Rematch();
+    /// The other device sent what this one cannot accept: the duel ends as if it had gone, and the session is left,
+    /// so that the other device sees the same. Once per session.
+    void RejectPeer();
 
     template <class T>
     T* GetSubControl() const {
@@ -124,4 +126,5 @@ private:
     Engine::Ref<RemoteDuel> remoteDuel;
     Engine::Ref<Duel> duel;
     std::vector<std::unique_ptr<RemoteDuelSubControl>> subControls;
+    bool peerRejected = false;
 };

@@ -39,6 +39,8 @@ public:
     void SetPopulationInSight(Slot& slot, int amount);
     void ReplaceBall(Ball& ballToReplace, Ball& ballTemplate);
     Ball& GetRandomBall(Engine::Ref<Profile> profile) const;
+    /// The most stones that a random fill puts into one pit.
+    int LargestDrawnCount() const { return initialAmount + initialAmountVariance; }
 
     void OnRecycle() override;
 

@@ -13,13 +13,12 @@ using Engine::Ref;
 namespace {
 
 constexpr float kTiePause = 1.5f;
-constexpr int kLargestTopUp = 2;
 
 /// Never all zeros, which would leave an empty row without a move for ever.
 BoardDesign::SlotDesign DrawTopUp() {
     BoardDesign::SlotDesign design;
     while (std::ranges::max(design.slots) == 0) {
-        std::ranges::generate(design.slots, [] { return Engine::Random::Integer(0, kLargestTopUp + 1); });
+        std::ranges::generate(design.slots, [] { return Engine::Random::Integer(0, VictoryRule::kLargestTopUp + 1); });
     }
     return design;
 }

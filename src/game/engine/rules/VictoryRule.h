@@ -62,6 +62,9 @@ public:
     /// Overrides the target until the next recycle; -1 ends that sooner.
     void SetVictoryBallAmount(int amount);
 
+    /// The most stones that a tie's top-up puts into one pit.
+    static constexpr int kLargestTopUp = 2;
+
     /// For and against the local player. Both are ignored outside a game, and once a victor is found.
     void ForceWin();
     void ForceLose();

@@ -1,0 +1,531 @@
+#include "online/multiplayer/RemoteSubControls.h"
+
+#include <algorithm>
+
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
+#include "engine/reflection/Reflect.h"
+#include "foundation/core/Timer.h"
+#include "game/engine/board/Board.h"
+#include "game/engine/board/SlotPopulator.h"
+#include "game/engine/modes/Duel.h"
+#include "game/engine/modes/GameModeManager.h"
+#include "game/engine/rules/RuleBoardManager.h"
+#include "game/engine/rules/VictoryRule.h"
+#include "game/match/results/GameOverDisplay.h"
+#include "game/powerups/PowerupBoardManager.h"
+#include "online/analytics/AnalyticsV2.h"
+#include "online/multiplayer/MultiplayerOpponentProfile.h"
+#include "profile/avatars/AvatarManager.h"
+
+namespace Log = Engine::Log;
+
+namespace {
+
+Board* BoardOf(const RemoteDuelControl* control) {
+    const Engine::Ref<Duel> duel = control ? control->CurrentDuel() : nullptr;
+    return duel ? duel->board.Get() : nullptr;
+}
+
+}  // namespace
+
+// Opening stones.
+
+void RemotePopulateControl::OnInitializeRemoteDuel() {
+    if (RemoteDuel* duel = Session()) {
+        duel->AddActionPerformedListener<SlotPopulateAction>(this);
+        duel->AddSyncListener(this, {std::string(populate), std::string(populateComplete)});
+    }
+}
+
+void RemotePopulateControl::OnTerminateRemoteDuel() {
+    if (RemoteDuel* duel = Session()) {
+        duel->RemoveActionPerformedListener<SlotPopulateAction>(this);
+        duel->RemoveSyncListener(this, {std::string(populate), std::string(populateComplete)});
+    }
+}
+
+void RemotePopulateControl::OnGameStart() {
+    Board* board = BoardOf(control.Get());
+    if (board == nullptr)
+        return;
+    haltedTurns = board->turnManager;
+    awaitingDesign = false;
+    populateAwaiting.clear();
+    slotPopulators.clear();
+    for (const auto& player : board->players) {
+        slotPopulators.push_back(player->slotPopulator);
+        player->slotPopulator->intercept = Intercept<void(const BoardDesign::SlotDesign&)>::ReplaceMethod(
+            *player->slotPopulator, &SlotPopulator::PopulateSlots, *this,
+            &RemotePopulateControl::InterceptPopulateSlots);
+    }
+}
+
+void RemotePopulateControl::InterceptPopulateSlots(const BoardDesign::SlotDesign& slotDesign) {
+    const auto populator = CurrentInterception::CurrentInterceptedObject.As<SlotPopulator>();
+    const auto found = std::ranges::find(slotPopulators, populator);
+    if (!populator || found == slotPopulators.end())
+        return;
+    populateAwaiting.push_back(populator);
+    slotDesigns.at(static_cast<std::size_t>(found - slotPopulators.begin())) = slotDesign;
+    if (populateAwaiting.size() < slotPopulators.size())
+        return;
+    populateAwaiting.clear();
+    Sync(std::string(populate));
+    if (haltedTurns)
+        haltedTurns->Halt(*this);
+}
+
+void RemotePopulateControl::Fill(const std::vector<SlotPopulateAction::Row>& rows) {
+    for (std::size_t index = 0; index < slotPopulators.size() && index < rows.size(); ++index) {
+        BoardDesign::SlotDesign design;
+        std::ranges::copy_n(rows[index].slots.begin(),
+                            std::min<std::ptrdiff_t>(std::ssize(rows[index].slots), kPitsPerSide),
+                            design.slots.begin());
+        design.store = rows[index].store;
+        if (const auto& populator = slotPopulators[index]; populator && populator->intercept)
+            populator->intercept->InvokeInterceptedMethod(design);
+    }
+}
+
+void RemotePopulateControl::OnSync(const std::string& syncId) {
+    if (syncId == populate) {
+        Log::Info("Populate synced, proceed");
+        if (!IsSingular()) {
+            awaitingDesign = true;
+            return;
+        }
+        std::vector<SlotPopulateAction::Row> rows;
+        for (const BoardDesign::SlotDesign& design : slotDesigns)
+            rows.push_back({std::vector<int>(design.slots.begin(), design.slots.end()), design.store});
+        Fill(rows);
+        SlotPopulateAction action = SlotPopulateAction::CreateFrom(rows);
+        SendAction(action);
+        Sync(std::string(populateComplete));
+    } else if (syncId == populateComplete && haltedTurns) {
+        haltedTurns->Proceed(*this);
+    }
+}
+
+void RemotePopulateControl::OnSyncLate(const std::string& syncId) {
+    Log::Info("Sync " + syncId + " is late");
+}
+
+int RemotePopulateControl::LargestCount() const {
+    int largest = VictoryRule::kLargestTopUp;
+    for (const auto& populator : slotPopulators) {
+        if (populator)
+            largest = std::max(largest, populator->LargestDrawnCount());
+    }
+    return largest;
+}
+
+void RemotePopulateControl::OnActionPerformed(const SlotPopulateAction& action,
+                                              const DuelSession::Player& /*provider*/) {
+    if (IsSingular() || !awaitingDesign) {
+        RejectPeer("opening stones that this device did not wait for");
+        return;
+    }
+    const std::int64_t largest = LargestCount();
+    const auto fits = [largest](std::int64_t count) { return count >= 0 && count <= largest; };
+    const bool rowsFit = action.player1Slots.size() == kPitsPerSide && action.player2Slots.size() == kPitsPerSide &&
+                         std::ranges::all_of(action.player1Slots, fits) &&
+                         std::ranges::all_of(action.player2Slots, fits) && fits(action.player1Store) &&
+                         fits(action.player2Store);
+    if (!rowsFit) {
+        RejectPeer("opening stones that no fill of this board makes");
+        return;
+    }
+    awaitingDesign = false;
+    Fill(action.ToBoardDesign());
+    Sync(std::string(populateComplete));
+}
+
+void RemotePopulateControl::OnGameEnd(const GameResults& /*gameResults*/) {
+    for (const auto& populator : slotPopulators) {
+        if (populator && populator->intercept)
+            populator->intercept->StopIntercepting();
+    }
+    Log::Info("Populate on Tie set to True");
+    populateAwaiting.clear();
+    awaitingDesign = false;
+}
+
+// Powerup draws.
+
+void RemotePowerupControl::OnInitializeRemoteDuel() {
+    receivedDraw.reset();
+    if (RemoteDuel* duel = Session())
+        duel->AddActionPerformedListener<RemoteDrawPowerupAction>(this);
+}
+
+void RemotePowerupControl::OnTerminateRemoteDuel() {
+    if (RemoteDuel* duel = Session())
+        duel->RemoveActionPerformedListener<RemoteDrawPowerupAction>(this);
+    receivedDraw.reset();
+}
+
+void RemotePowerupControl::OnGameStart() {
+    Board* board = BoardOf(control.Get());
+    if (board == nullptr)
+        return;
+    turnsStarted = false;
+    const auto human = board->GetPlayerControlledPlayer();
+    powerupStack = human ? human->powerupStack : nullptr;
+    if (powerupStack)
+        powerupStack->AddPowerupsChangedListener(this);
+    remotePlayer = board->GetRemoteControlledPlayer();
+    if (remotePlayer) {
+        if (remotePlayer->powerupStack)
+            remotePlayer->powerupStack->drawOnTurns = false;
+        remotePlayer->AddPlayerStartListener(this);
+    }
+    board->turnManager->AddTurnListener(this);
+}
+
+void RemotePowerupControl::OnGameEnd(const GameResults& /*gameResults*/) {
+    if (powerupStack)
+        powerupStack->RemovePowerupsChangedListener(this);
+    if (remotePlayer) {
+        if (remotePlayer->powerupStack)
+            remotePlayer->powerupStack->drawOnTurns = true;
+        remotePlayer->RemovePlayerStartListener(this);
+    }
+    if (Board* board = BoardOf(control.Get()))
+        board->turnManager->RemoveTurnListener(this);
+    receivedDraw.reset();
+    turnsStarted = false;
+}
+
+void RemotePowerupControl::OnPowerupsChanged() {
+    if (!powerupStack)
+        return;
+    const auto& catalogue = *powerupStack->player->board->powerupManager;
+    PowerupStack::Powerups templates;
+    std::string listed;
+    for (const auto& powerup : powerupStack->powerups) {
+        templates.push_back(catalogue.GetPowerupTemplateOf(powerup));
+        listed += (listed.empty() ? "" : ", ") + (templates.back() ? templates.back()->Name() : std::string("none"));
+    }
+    Log::Error("Sending draw " + listed);
+    RemoteDrawPowerupAction action = RemoteDrawPowerupAction::CreateFrom(templates);
+    SendAction(action);
+}
+
+void RemotePowerupControl::OnActionPerformed(const RemoteDrawPowerupAction& action,
+                                             const DuelSession::Player& /*provider*/) {
+    Board* board = BoardOf(control.Get());
+    const auto human = board ? board->GetPlayerControlledPlayer() : nullptr;
+    const int most = human && human->powerupStack ? human->powerupStack->MAX_POWERUP_NO : 3;
+    if (std::ssize(action.powerups) > most) {
+        RejectPeer(Engine::Format("a draw of {} powerups", action.powerups.size()));
+        return;
+    }
+    PowerupStack::Powerups templates = action.GetPowerups();
+    const auto* catalogue = board ? board->powerupManager.Get() : nullptr;
+    for (std::size_t index = 0; index < templates.size(); ++index) {
+        auto& entry = templates[index];
+        const bool listed =
+            catalogue != nullptr && std::ranges::find(catalogue->powerups, entry) != catalogue->powerups.end();
+        if (entry && !listed) {
+            Log::Error("The draw names \"" + action.powerups[index] + "\", which is no powerup of the catalogue");
+            entry = nullptr;
+        }
+    }
+    receivedDraw = std::move(templates);
+    if (turnsStarted)
+        ApplyReceivedDraw();
+}
+
+void RemotePowerupControl::ApplyReceivedDraw() const {
+    if (!receivedDraw || !remotePlayer || !remotePlayer->powerupStack)
+        return;
+    PowerupStack& stack = *remotePlayer->powerupStack;
+    if (stack.GetPowerupTemplates() != *receivedDraw)
+        stack.SetPowerups(*receivedDraw, true);
+}
+
+void RemotePowerupControl::OnPlayerStart() {
+    // The side's own start has just emptied its stack; what the other device drew belongs there.
+    turnsStarted = true;
+    ApplyReceivedDraw();
+}
+
+void RemotePowerupControl::OnTurn(Player& /*player*/) {
+    turnsStarted = true;
+    ApplyReceivedDraw();
+}
+
+// Forfeits and disconnects.
+
+void RemoteForfeitSubControl::OnInitializeRemoteDuel() {
+    inGame = false;
+    if (RemoteDuel* duel = Session()) {
+        duel->AddPlayerListener(this);
+        duel->AddActionPerformedListener<RemoteForfeitAction>(this);
+    }
+}
+
+void RemoteForfeitSubControl::OnTerminateRemoteDuel() {
+    if (RemoteDuel* duel = Session()) {
+        duel->RemovePlayerListener(this);
+        duel->RemoveActionPerformedListener<RemoteForfeitAction>(this);
+    }
+}
+
+void RemoteForfeitSubControl::OnGameStart() {
+    ++gameNumber;
+    inGame = true;
+    // An opponent who left while the duel was being launched will never populate.
+    if (RemoteDuel* duel = Session(); duel && !duel->IsOpponentPresent())
+        OpponentDisconnected();
+}
+
+void RemoteForfeitSubControl::OnGameEnd(const GameResults& gameResults) {
+    inGame = false;
+    Board* board = BoardOf(control.Get());
+    const auto human = board ? board->GetPlayerControlledPlayer() : nullptr;
+    const auto profile = human && human->controller ? human->controller->profile : nullptr;
+    if (gameResults.isForfeited && profile && gameResults.IsLoser(profile))
+        JustSendAction<RemoteForfeitAction>();
+}
+
+void RemoteForfeitSubControl::WinLater() {
+    const int game = gameNumber;
+    Core::Timer::Run(Engine::TiedTo(*this,
+                                    [this, game] {
+                                        Board* board = BoardOf(control.Get());
+                                        if (game != gameNumber || !inGame || board == nullptr)
+                                            return;
+                                        board->ruleManager->GetRule<VictoryRule>()->ForceWin();
+                                    }),
+                     kWinDelay);
+}
+
+void RemoteForfeitSubControl::OnActionPerformed(const RemoteForfeitAction& /*action*/,
+                                                const DuelSession::Player& /*provider*/) {
+    if (!inGame)
+        return;
+    Log::Info("The opponent forfeited");
+    Announcers.Trigger(&Announcer::AnnounceForfeit);
+    WinLater();
+}
+
+void RemoteForfeitSubControl::OnPlayerDisconnected(const DuelSession::Player& player) {
+    RemoteDuel* duel = Session();
+    if (duel == nullptr || !player || !duel->Opponent || player->Id != duel->Opponent->Id)
+        return;
+    OpponentDisconnected();
+}
+
+void RemoteForfeitSubControl::OpponentDisconnected() {
+    Log::Info("The opponent disconnected");
+    Announcers.Trigger(&Announcer::AnnounceDisconnect);
+    if (inGame)
+        WinLater();
+}
+
+// Rematches.
+
+void RemoteRematchRequestSubControl::OnInitializeRemoteDuel() {
+    awaitingRematch = false;
+    if (RemoteDuel* duel = Session())
+        duel->AddActionPerformedListener<RemoteRematchRequestAction>(this);
+}
+
+void RemoteRematchRequestSubControl::OnTerminateRemoteDuel() {
+    awaitingRematch = false;
+    if (RemoteDuel* duel = Session()) {
+        duel->RemoveActionPerformedListener<RemoteRematchRequestAction>(this);
+        duel->RemoveSyncListener(this, {std::string(rematch)});
+    }
+}
+
+void RemoteRematchRequestSubControl::OnGameEnd(const GameResults& /*gameResults*/) {
+    if (RemoteDuel* duel = Session())
+        duel->AddSyncListener(this, {std::string(rematch)});
+}
+
+void RemoteRematchRequestSubControl::RequestRematch() {
+    RemoteDuel* duel = Session();
+    if (duel == nullptr)
+        return;
+    duel->Sync(std::string(rematch));
+    if (awaitingRematch) {
+        RematchRequestListeners.Trigger(&RematchRequestListener::OnRematchRequestGranted);
+        if (duel->Opponent)
+            AnalyticsV2::MultiplayerAnalytics::RegisterRematchAccepted(*duel->Opponent);
+    } else {
+        JustSendAction<RemoteRematchRequestAction>();
+        if (duel->Opponent)
+            AnalyticsV2::MultiplayerAnalytics::RegisterRematchRequested(*duel->Opponent);
+    }
+}
+
+void RemoteRematchRequestSubControl::OnActionPerformed(const RemoteRematchRequestAction& /*action*/,
+                                                       const DuelSession::Player& /*provider*/) {
+    awaitingRematch = true;
+    RematchRequestListeners.Trigger(&RematchRequestListener::OnRematchRequest);
+}
+
+void RemoteRematchRequestSubControl::OnSync(const std::string& syncId) {
+    if (syncId != rematch)
+        return;
+    if (RemoteDuel* duel = Session())
+        duel->RemoveSyncListener(this, {std::string(rematch)});
+    Rematch();
+}
+
+void RemoteRematchRequestSubControl::Rematch() {
+    RemoteDuel* duel = Session();
+    const Engine::Ref<Duel> mode = control ? control->CurrentDuel() : nullptr;
+    if (duel == nullptr || !mode || GameModeManager::Instance()->IsInGame())
+        return;
+    if (const auto avatars = AvatarManager::Instance(); avatars && control->OpponentProfile())
+        avatars->TransitionToOpponent(*control->OpponentProfile());
+    if (const auto screen = mode->gameOverDisplay.As<GameOverDisplay>())
+        screen->Rematch();
+    if (duel->Singular())
+        duel->PassOnSingular();
+}
+
+// Timed turns.
+
+void RemoteTurnControl::OnGameStart() {
+    const Engine::Ref<Duel> mode = control ? control->CurrentDuel() : nullptr;
+    timed = mode && mode->HasGameTag(GameTag::TimedTurns) && mode->board->timedTurnsManager;
+    if (!timed)
+        return;
+    timedTurnsBoardManager = mode->board->timedTurnsManager;
+    turns = mode->board->turnManager;
+    const auto remote = mode->board->GetRemoteControlledPlayer();
+    remoteController = remote ? remote->controller.As<RemoteController>() : nullptr;
+    timedTurnsBoardManager->AddTimedTurnListener(this);
+    timedTurnsBoardManager->changeTurn = false;
+    turns->AddTurnListener(this);
+    pendingSync.clear();
+    haltedForSync = false;
+    if (RemoteDuel* duel = Session())
+        duel->AddSyncListener(this);
+}
+
+void RemoteTurnControl::OnGameEnd(const GameResults& /*gameResults*/) {
+    if (!timed)
+        return;
+    timed = false;
+    timedTurnsBoardManager->RemoveTimedTurnListener(this);
+    timedTurnsBoardManager->changeTurn = true;
+    turns->RemoveTurnListener(this);
+    if (remoteController)
+        remoteController->RemoveActionQueueCompletedListener(this);
+    if (RemoteDuel* duel = Session())
+        duel->RemoveSyncListener(this);
+    pendingSync.clear();
+    haltedForSync = false;
+}
+
+std::string RemoteTurnControl::TurnSyncId() const {
+    return std::string(timeUp) + "#" + std::to_string(turns ? turns->GetNumberOfTurns() : 0);
+}
+
+void RemoteTurnControl::ContinueTurns() const {
+    if (timedTurnsBoardManager)
+        timedTurnsBoardManager->ChangeTurns();
+}
+
+void RemoteTurnControl::OnTimedTurnComplete(Player& player) {
+    // A turn in which a side has acted ends by that action on both devices; a barrier for it would never complete.
+    if (!pendingSync.empty() || (remoteController && remoteController->HasActedThisTurn())) {
+        Log::Info("The countdown ran out after an action of this turn");
+        return;
+    }
+    pendingSync = TurnSyncId();
+    // Until the other device's countdown has run out too, the local human may not start what the other would miss.
+    if (player.IsPlayerControlled()) {
+        turns->Halt(*this);
+        haltedForSync = true;
+    }
+    Sync(pendingSync);
+}
+
+void RemoteTurnControl::Release() {
+    if (haltedForSync && turns)
+        turns->Proceed(*this);
+    haltedForSync = false;
+}
+
+void RemoteTurnControl::OnTurn(Player& /*player*/) {
+    // A barrier of an earlier turn is dropped: its completion would pass a turn that has already passed.
+    pendingSync.clear();
+    Release();
+    if (remoteController)
+        remoteController->RemoveActionQueueCompletedListener(this);
+}
+
+void RemoteTurnControl::OnSync(const std::string& syncId) {
+    if (pendingSync.empty() || syncId != pendingSync)
+        return;
+    pendingSync.clear();
+    Release();
+    if (remoteController && remoteController->HasActionsQueued()) {
+        remoteController->AddActionQueueCompletedListener(this);
+        return;
+    }
+    ContinueTurns();
+}
+
+void RemoteTurnControl::OnActionQueueCompleted() {
+    if (remoteController)
+        remoteController->RemoveActionQueueCompletedListener(this);
+    ContinueTurns();
+}
+
+// The final point rank.
+
+void RemoteGameOverResultControl::OnInitializeRemoteDuel() {
+    // A rank held from an earlier duel is no rank of this one, bot games included.
+    receivedRank.reset();
+    if (RemoteDuel* duel = Session())
+        duel->AddActionPerformedListener<RemoteGameOverRankAction>(this);
+}
+
+void RemoteGameOverResultControl::OnTerminateRemoteDuel() {
+    if (RemoteDuel* duel = Session())
+        duel->RemoveActionPerformedListener<RemoteGameOverRankAction>(this);
+}
+
+void RemoteGameOverResultControl::OnGameStart() {
+    receivedRank.reset();
+    Board* board = BoardOf(control.Get());
+    rankManager = board ? board->pointRankBoardManager : nullptr;
+    if (rankManager)
+        rankManager->AddRankFinalizedListener(this);
+}
+
+void RemoteGameOverResultControl::OnGameEnd(const GameResults& /*gameResults*/) {
+    if (rankManager)
+        rankManager->RemoveRankFinalizedListener(this);
+}
+
+void RemoteGameOverResultControl::OnRankFinalized(Rank rank) {
+    RemoteGameOverRankAction action;
+    action.rank = static_cast<std::int64_t>(rank);
+    SendAction(action);
+}
+
+void RemoteGameOverResultControl::OnActionPerformed(const RemoteGameOverRankAction& action,
+                                                    const DuelSession::Player& /*provider*/) {
+    if (action.rank < static_cast<std::int64_t>(Rank::None) || action.rank > static_cast<std::int64_t>(Rank::Perfect)) {
+        RejectPeer(Engine::Format("the point rank {}", action.rank));
+        return;
+    }
+    receivedRank = static_cast<std::int32_t>(action.rank);
+    OpponentGameOverResultReceivedListeners.Trigger(
+        &OpponentGameOverResultReceivedListener::OnOpponentGameOverResultReceived, *receivedRank);
+}
+
+ULVARO_REGISTER(RemotePowerupDraw);
+
+void RemotePowerupDraw::Describe(Engine::TypeBuilder<RemotePowerupDraw>& type) {
+    type.Base<Engine::Component>();
+}
