@@ -296,8 +296,11 @@ void RealtimeClient::OnConnected() {
         connectedPromise->Call();
         connectedPromise.reset();
     }
-    if (findGamePromise)
+    if (findGamePromise && deferredSearch) {
+        // What the search published found no link, and a room shows only the players who published.
+        service->SetLocalProps(Engine::JsonValue::MakeObject({{PLAYER_INFO, playerInfo}}));
         SendDeferredSearch();
+    }
 }
 
 void RealtimeClient::OnCreatedRoom() {
