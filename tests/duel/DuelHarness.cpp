@@ -167,13 +167,17 @@ std::string Script(const std::string& turnFile, Plan plan) {
 }
 
 /// A game's turn lines; with `mirrored`, as the other game would write them.
-std::vector<std::string> TurnLines(const std::string& path, bool mirrored) {
+std::vector<std::string> TurnLines(const std::string& path, bool mirrored, bool withFirstTurns = false) {
     std::ifstream file(path);
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);) {
         std::istringstream words(line);
         std::vector<std::string> word{std::istream_iterator<std::string>(words), {}};
         constexpr std::size_t kTurnWords = 17;
+        // The opening stones may still be landing when a game's first turn starts; the second turn's line holds the
+        // opening and the first move.
+        if (!withFirstTurns && word.size() == kTurnWords && word[1] == "1")
+            continue;
         if (mirrored && word.size() == kTurnWords) {
             std::rotate(word.begin() + 2, word.begin() + 9, word.begin() + 16);
             word[16] = word[16] == "me" ? "opponent" : "me";
@@ -299,48 +303,47 @@ bool RunCase(const std::string& drive, unsigned short serverPort, const Case& ea
         std::this_thread::sleep_for(20ms);
     }
     if (Clock::now() - start >= kCaseDeadline)
-        faults.push_back("the case ran past its deadline");
+        faults.emplace_back("the case ran past its deadline");
     const std::optional<int> statusA = a.Ended();
     const std::optional<int> statusB = b ? b->Ended() : std::nullopt;
     if (b)
         b->Kill();
     a.Kill();
     if (statusA != 0)
-        faults.push_back("A ended with status " + std::to_string(statusA.value_or(-1)));
+        faults.emplace_back("A ended with status " + std::to_string(statusA.value_or(-1)));
     const bool whole = each.planB == Plan::Play || each.planB == Plan::Idle || each.planB == Plan::Rematches;
     if (whole) {
         if (statusB != 0)
-            faults.push_back("B ended with status " + std::to_string(statusB.value_or(-1)));
-        std::vector<std::string> swapped;
-        for (const std::string& result : resultsB)
-            swapped.push_back(Swapped(result));
+            faults.emplace_back("B ended with status " + std::to_string(statusB.value_or(-1)));
+        std::vector<std::string> swapped(resultsB.size());
+        std::ranges::transform(resultsB, swapped.begin(), Swapped);
         if (resultsA.empty() || swapped != resultsA)
-            faults.push_back("the two games saw different results");
+            faults.emplace_back("the two games saw different results");
     } else if (!aWon || resultsA.size() != 1) {
-        faults.push_back("A did not win its one game");
+        faults.emplace_back("A did not win its one game");
     }
     if (const std::string difference =
             CompareTurns((folder / "a.turns").string(), (folder / "b.turns").string(), whole);
         !difference.empty())
         faults.push_back(difference);
     if (each.lateStart && CountIn(logA, "### Show waiting for opponent") == 0)
-        faults.push_back("A never showed that it waited for its opponent");
+        faults.emplace_back("A never showed that it waited for its opponent");
     if ((each.planB == Plan::Cut || each.planB == Plan::Stall) && CountIn(logA, "The opponent disconnected") == 0)
-        faults.push_back("A never announced the disconnect");
+        faults.emplace_back("A never announced the disconnect");
     if (each.planB == Plan::Forfeit && CountIn(logA, "The opponent forfeited") != 1)
-        faults.push_back("A did not announce the forfeit once");
+        faults.emplace_back("A did not announce the forfeit once");
     if (each.planA == Plan::Rematches) {
         // Each game's first turn goes to the other side.
         std::vector<std::string> firstMovers;
         int game = 0;
-        for (const std::string& line : TurnLines((folder / "a.turns").string(), false)) {
+        for (const std::string& line : TurnLines((folder / "a.turns").string(), false, true)) {
             if (line.starts_with(std::to_string(game + 1) + " ")) {
                 ++game;
                 firstMovers.push_back(line.substr(line.rfind(' ') + 1));
             }
         }
         if (firstMovers.size() != 3 || firstMovers[0] == firstMovers[1] || firstMovers[1] == firstMovers[2])
-            faults.push_back("the first move did not alternate over three games");
+            faults.emplace_back("the first move did not alternate over three games");
     }
     for (const std::string& fault : faults)
         std::cout << "  fault: " << fault << std::endl;
