@@ -18,6 +18,7 @@
 #include "profile/persistence/SceneObjectEncoder.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
+#include "wire/Backend.h"
 
 void DuelPlayer::Describe(Engine::TypeBuilder<DuelPlayer>& type) {
     type.Base<PlayerInfo>()
@@ -72,6 +73,38 @@ void DuelPlayer::GenerateFromProfile(const std::string& identityUsername, int id
         traits[trait.name] = ColorText(trait.color);
     username = identityUsername;
     SetRank(identityRank);
+}
+
+bool DuelPlayer::MakeFitToShow() {
+    bool changed = false;
+    std::string name;
+    std::size_t units = 0;
+    for (const char c : username) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool starts = (byte & 0xC0U) != 0x80U;
+        if (starts && units == Wire::Backend::kMaxUsernameUnits)
+            break;
+        if (c == '<' || c == '>' || byte < 0x20U) {
+            changed = true;
+            continue;
+        }
+        units += starts ? 1 : 0;
+        name += c;
+    }
+    changed = changed || name.size() != username.size();
+    username = std::move(name);
+    for (std::int64_t* value : {&rank, &maxRank}) {
+        changed = changed || *value < 0;
+        *value = std::max<std::int64_t>(*value, 0);
+    }
+    for (std::vector<std::string>* list : {&lookWares, &balls, &powerups}) {
+        changed = changed || list->size() > kMaxListed;
+        list->resize(std::min(list->size(), kMaxListed));
+    }
+    changed = changed || traits.size() > kMaxTraits;
+    while (traits.size() > kMaxTraits)
+        traits.erase(std::prev(traits.end()));
+    return changed;
 }
 
 void MatchDuelPlayer::Describe(Engine::TypeBuilder<MatchDuelPlayer>& type) {

@@ -32,6 +32,13 @@ public:
     void GenerateFromProfile(const std::string& identityUsername, int identityRank);
     /// A colour as its eight upper-case hex digits, red, green, blue and alpha.
     static std::string ColorText(const Engine::Color& color);
+    /// Makes a record that another device sent fit to show: the name within the name limit and without the angle
+    /// brackets that labels read as markup, no rank below 0, at most `kMaxListed` ids in each list and
+    /// `kMaxTraits` traits. Gives whether anything had to change.
+    bool MakeFitToShow();
+
+    static constexpr std::size_t kMaxListed = 100;
+    static constexpr std::size_t kMaxTraits = 32;
 
     std::string username;
     std::int64_t rank = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/reflection/Reflect.h"
 #include "game/ai/AIController.h"
@@ -23,14 +24,18 @@ bool RemoteDuel::IsOpponentPresent() const {
     return Opponent && std::ranges::find(Players(), Opponent) != Players().end();
 }
 
-bool RemoteDuel::IsLocal(const DuelPlayer& player) {
+bool RemoteDuel::IsLocal(const DuelPlayer& player) const {
+    if (const auto& session = Session())
+        return player.Id == session->LocalId();
     const auto* match = dynamic_cast<const MatchDuelPlayer*>(&player);
     return match != nullptr && match->peerId == Plexor::Auth().UID();
 }
 
 void RemoteDuel::SetOpponent() {
-    const auto found = std::ranges::find_if(Players(), [](const Player& player) { return !IsLocal(*player); });
+    const auto found = std::ranges::find_if(Players(), [this](const Player& player) { return !IsLocal(*player); });
     Opponent = found == Players().end() ? nullptr : *found;
+    if (Opponent && Opponent->MakeFitToShow())
+        Engine::Log::Error("The opponent's record held more than a record may show, and was cut to fit");
 }
 
 void RemoteDuel::OnFindGameTimeOut() {
@@ -45,6 +50,14 @@ void RemoteDuel::OnPlayerDisconnected(const Player& player) {
 
 void RemoteDuel::OnGameInitialized() {
     SetOpponent();
+    const auto others = std::ranges::count_if(Players(), [this](const Player& player) { return !IsLocal(*player); });
+    if (Session() && (others != 1 || std::ssize(Players()) != others + 1)) {
+        Engine::Log::Error(Engine::Format("Left a room with {} players, {} of them others", Players().size(), others));
+        Leave();
+        if (control)
+            control->MatchFindTimeOut();
+        return;
+    }
     if (control)
         control->PrepareMatch();
 }
@@ -186,9 +199,9 @@ void RemoteDuelControl::RejectPeer() {
 }
 
 Engine::Ref<Controller> RemoteDuelControl::GetController(const DuelPlayer& duelPlayer) const {
-    if (!duel)
+    if (!duel || !remoteDuel)
         return nullptr;
-    const Engine::Ref<Player> player = RemoteDuel::IsLocal(duelPlayer) ? duel->board->GetPlayerControlledPlayer()
+    const Engine::Ref<Player> player = remoteDuel->IsLocal(duelPlayer) ? duel->board->GetPlayerControlledPlayer()
                                                                        : duel->board->GetPseudoControlledPlayer();
     return player ? player->controller : nullptr;
 }

@@ -23,8 +23,9 @@ public:
     bool IsOpponentPresent() const;
     /// The first player whose realtime id is not the signed-in one.
     void SetOpponent();
-    /// The players told apart by the realtime id that each declares for itself.
-    static bool IsLocal(const DuelPlayer& player);
+    /// In a room, the local player is the one under the room's id of this device; in a game without a session, the one
+    /// that declares this device's realtime id.
+    bool IsLocal(const DuelPlayer& player) const;
 
     void OnGameConnecting() override {}
     void OnFindGameTimeOut() override;

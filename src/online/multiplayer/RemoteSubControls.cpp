@@ -1,6 +1,7 @@
 #include "online/multiplayer/RemoteSubControls.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
@@ -22,8 +23,11 @@ namespace Log = Engine::Log;
 
 namespace {
 
+/// The duel's board, also before the duel has been launched.
 Board* BoardOf(const RemoteDuelControl* control) {
-    const Engine::Ref<Duel> duel = control ? control->CurrentDuel() : nullptr;
+    Engine::Ref<Duel> duel = control ? control->CurrentDuel() : nullptr;
+    if (!duel)
+        duel = GameModeManager::Instance()->GetGameMode<Duel>();
     return duel ? duel->board.Get() : nullptr;
 }
 
@@ -96,6 +100,7 @@ void RemotePopulateControl::OnSync(const std::string& syncId) {
             return;
         }
         std::vector<SlotPopulateAction::Row> rows;
+        rows.reserve(slotDesigns.size());
         for (const BoardDesign::SlotDesign& design : slotDesigns)
             rows.push_back({std::vector<int>(design.slots.begin(), design.slots.end()), design.store});
         Fill(rows);
@@ -155,6 +160,7 @@ void RemotePopulateControl::OnGameEnd(const GameResults& /*gameResults*/) {
 
 void RemotePowerupControl::OnInitializeRemoteDuel() {
     receivedDraw.reset();
+    drawPending = false;
     if (RemoteDuel* duel = Session())
         duel->AddActionPerformedListener<RemoteDrawPowerupAction>(this);
 }
@@ -194,6 +200,7 @@ void RemotePowerupControl::OnGameEnd(const GameResults& /*gameResults*/) {
     if (Board* board = BoardOf(control.Get()))
         board->turnManager->RemoveTurnListener(this);
     receivedDraw.reset();
+    drawPending = false;
     turnsStarted = false;
 }
 
@@ -233,6 +240,7 @@ void RemotePowerupControl::OnActionPerformed(const RemoteDrawPowerupAction& acti
         }
     }
     receivedDraw = std::move(templates);
+    drawPending = !turnsStarted;
     if (turnsStarted)
         ApplyReceivedDraw();
 }
@@ -246,14 +254,18 @@ void RemotePowerupControl::ApplyReceivedDraw() const {
 }
 
 void RemotePowerupControl::OnPlayerStart() {
-    // The side's own start has just emptied its stack; what the other device drew belongs there.
+    // The side's own start empties its stack; a draw that came before it belongs there. It is given again at the first
+    // turn, in case this start was heard before the stack's own.
     turnsStarted = true;
-    ApplyReceivedDraw();
+    if (drawPending)
+        ApplyReceivedDraw();
 }
 
 void RemotePowerupControl::OnTurn(Player& /*player*/) {
     turnsStarted = true;
-    ApplyReceivedDraw();
+    // Only once: later on, the stack differs from the draw because powerups were used.
+    if (std::exchange(drawPending, false))
+        ApplyReceivedDraw();
 }
 
 // Forfeits and disconnects.
@@ -404,6 +416,7 @@ void RemoteTurnControl::OnGameStart() {
     timedTurnsBoardManager->changeTurn = false;
     turns->AddTurnListener(this);
     pendingSync.clear();
+    turnSync.clear();
     haltedForSync = false;
     if (RemoteDuel* duel = Session())
         duel->AddSyncListener(this);
@@ -420,12 +433,19 @@ void RemoteTurnControl::OnGameEnd(const GameResults& /*gameResults*/) {
         remoteController->RemoveActionQueueCompletedListener(this);
     if (RemoteDuel* duel = Session())
         duel->RemoveSyncListener(this);
+    CancelTurnSync();
     pendingSync.clear();
     haltedForSync = false;
 }
 
 std::string RemoteTurnControl::TurnSyncId() const {
     return std::string(timeUp) + "#" + std::to_string(turns ? turns->GetNumberOfTurns() : 0);
+}
+
+void RemoteTurnControl::CancelTurnSync() {
+    if (RemoteDuel* duel = Session(); duel && !turnSync.empty())
+        duel->CancelSync(turnSync);
+    turnSync.clear();
 }
 
 void RemoteTurnControl::ContinueTurns() const {
@@ -455,7 +475,10 @@ void RemoteTurnControl::Release() {
 }
 
 void RemoteTurnControl::OnTurn(Player& /*player*/) {
-    // A barrier of an earlier turn is dropped: its completion would pass a turn that has already passed.
+    // The barrier of the turn before is given up, whichever device arrived at it: its completion would pass a turn
+    // that has already passed, and its late notice would wait for an opponent who has moved on.
+    CancelTurnSync();
+    turnSync = TurnSyncId();
     pendingSync.clear();
     Release();
     if (remoteController)

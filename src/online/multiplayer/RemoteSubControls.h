@@ -83,6 +83,8 @@ private:
     Engine::Ref<Player> remotePlayer;
     /// The other device's last draw in this game: it may come before this device's turns start, which empty the stack.
     std::optional<PowerupStack::Powerups> receivedDraw;
+    /// Received before the turns started here, and to be given again once they have.
+    bool drawPending = false;
     bool turnsStarted = false;
 };
 
@@ -195,11 +197,14 @@ public:
 
 private:
     void Release();
+    void CancelTurnSync();
 
     Engine::Ref<RemoteController> remoteController;
     Engine::Ref<TurnBoardManager> turns;
     /// The barrier this device has arrived at in the running turn; empty when none.
     std::string pendingSync;
+    /// The barrier of the running turn, whether or not this device has arrived at it.
+    std::string turnSync;
     bool haltedForSync = false;
     bool timed = false;
 };

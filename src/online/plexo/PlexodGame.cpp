@@ -110,6 +110,11 @@ void PlexodGame::SyncComplete(const std::string& syncId) {
     });
 }
 
+void PlexodGame::CancelSync(const std::string& id) {
+    TerminateSyncWarning(id);
+    TerminateSyncTimeout(id);
+}
+
 void PlexodGame::TerminateSyncWarning(const std::string& syncId) {
     Engine::Log::Info("Got command to terminate " + syncId + " warning");
     const auto found = WarningIds.find(syncId);

@@ -104,6 +104,9 @@ public:
     virtual void StopLiveGameInfo(const std::string& gameInfoName) = 0;
     /// Marks the local player as arrived at barrier `id`; the barrier completes once every player present has.
     virtual Core::Net::Promise<> Sync(const std::string& id) = 0;
+    /// Gives up a barrier that will never complete: its late and expiry timers stop, and a session that counts the
+    /// arrivals forgets them; main thread only.
+    virtual void CancelSync(const std::string& id);
     virtual Core::Net::Promise<> Leave() = 0;
     virtual void Terminate() = 0;
 

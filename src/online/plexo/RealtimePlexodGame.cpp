@@ -191,6 +191,14 @@ Core::Net::Promise<> RealtimePlexodGame::Sync(const std::string& id) {
     return sent ? Sent() : NotSent("Failed to send sync");
 }
 
+void RealtimePlexodGame::CancelSync(const std::string& id) {
+    {
+        const std::scoped_lock guard(lock);
+        waitingSyncs.erase(id);
+    }
+    PlexodGame::CancelSync(id);
+}
+
 Core::Net::Promise<> RealtimePlexodGame::Leave() {
     // The room of a client that has gone was left with it; the link may be in another's room by now.
     const bool sent = !Gone() && service->LeaveRoom();

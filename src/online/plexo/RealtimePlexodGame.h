@@ -43,6 +43,7 @@ public:
     Core::Net::Promise<> UpdateGameInfo(const std::string& gameInfoName, const Engine::JsonValue& gameInfo) override;
     void StopLiveGameInfo(const std::string& gameInfoName) override;
     Core::Net::Promise<> Sync(const std::string& id) override;
+    void CancelSync(const std::string& id) override;
     Core::Net::Promise<> Leave() override;
     void Terminate() override {}
     std::string LocalId() const override;

@@ -202,6 +202,11 @@ public:
             TriggerSyncFailedListeners(syncId);
         }
     }
+    /// Gives up a barrier of the session that will never complete.
+    void CancelSync(const std::string& syncId) {
+        if (plexodGame)
+            plexodGame->CancelSync(syncId);
+    }
     void Leave() {
         Purge();
         if (plexodGame)

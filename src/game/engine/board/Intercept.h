@@ -61,7 +61,7 @@ public:
 
     /// Runs the method itself, without its being taken over again.
     Result InvokeInterceptedMethod(Args... args) {
-        const Scoped invoking(isInterceptInvokingIntercepted, true);
+        const Scoped<bool> invoking(isInterceptInvokingIntercepted, true);
         return intercepted.call(args...);
     }
 
