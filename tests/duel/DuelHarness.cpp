@@ -192,11 +192,23 @@ std::vector<std::string> TurnLines(const std::string& path, bool mirrored, bool 
 
 /// Empty when the two agree on every turn both saw (all of them, when `whole`), else the first difference.
 std::string CompareTurns(const std::string& a, const std::string& b, bool whole) {
-    const std::vector<std::string> mine = TurnLines(a, false);
-    const std::vector<std::string> theirs = TurnLines(b, true);
+    std::vector<std::string> mine = TurnLines(a, false);
+    std::vector<std::string> theirs = TurnLines(b, true);
     if (mine.empty())
         return "no turn was recorded";
-    const std::size_t both = std::min(mine.size(), theirs.size());
+    std::size_t both = std::min(mine.size(), theirs.size());
+    if (!whole) {
+        // After a fault each game goes on alone: only the turns that both began before it are the same, and the last
+        // of those may hold a move that the other game never heard of.
+        const auto isTurn = [](const std::string& line) { return !line.ends_with(" over"); };
+        const auto turnsOf = [&](std::vector<std::string>& lines) {
+            lines.erase(std::ranges::find_if_not(lines, isTurn), lines.end());
+        };
+        turnsOf(mine);
+        turnsOf(theirs);
+        both = std::min(mine.size(), theirs.size());
+        both = both > 0 ? both - 1 : 0;
+    }
     for (std::size_t at = 0; at < both; ++at) {
         if (mine[at] != theirs[at])
             return "turn line " + std::to_string(at + 1) + " differs: A has \"" + mine[at] + "\", B mirrored \"" +
