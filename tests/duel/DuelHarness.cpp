@@ -149,8 +149,9 @@ std::string Script(const std::string& turnFile, Plan plan) {
               "until MatchFound/Versus\n"
               "say versus\n"
               "expect-not \"*[Bot]\"\n"
-              "wait 5\n";
-    const char* const rematch = "until Rematch\nwait 6\nuntil Rematch\ntap Rematch\nsay rematch\nwait 5\n";
+              "until-game\n"
+              "wait 2\n";
+    const char* const rematch = "until Rematch\nwait 10\nuntil Rematch\ntap Rematch\nsay rematch\nuntil-game\nwait 2\n";
     switch (plan) {
         case Plan::Play: break;
         case Plan::Idle: script << "idle-turn\nsay idled\n"; break;

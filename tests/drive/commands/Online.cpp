@@ -12,6 +12,7 @@
 #include "engine/base/Tracked.h"
 #include "game/engine/board/Board.h"
 #include "game/engine/board/Player.h"
+#include "game/engine/modes/Duel.h"
 #include "game/engine/modes/GameModeManager.h"
 #include "game/engine/turns/TurnBoardManager.h"
 
@@ -78,6 +79,10 @@ void IdleTurn(const Invocation& call) {
                          "the end of the idle turn", kLongestTurn);
 }
 
+void UntilGame(const Invocation& call) {
+    call.driver.RunUntil([] { return !Table::IsOver() && Table::GetDuel().inGame; }, "a game", kLongestTurn);
+}
+
 const CommandSet kCommands{
     {"say TEXT...", "Print \"said TEXT\", a marker for whoever reads the output", Say},
     {"record-turns FILE",
@@ -85,6 +90,7 @@ const CommandSet kCommands{
      "whose turn it is (me or opponent)",
      RecordTurns},
     {"idle-turn", "Wait for the human's turn, and let it pass without a move", IdleTurn},
+    {"until-game", "Wait until a game runs, as one that the other side must agree to start", UntilGame},
 };
 
 }  // namespace
