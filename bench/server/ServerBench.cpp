@@ -24,6 +24,7 @@
 #include <sstream>
 #include <thread>
 
+#include "LeaderboardBench.h"
 #include "engine/storage/JsonValue.h"
 #include "server/Admin.h"
 
@@ -655,7 +656,17 @@ int main(int argc, char** argv) try {
     commandLine.add_option("--listeners", settings.listeners, "listeners held by the realtime database")
         ->check(CLI::Range(100, 100'000));
     std::string only;
-    commandLine.add_option("--only", only, "run one part alone: database")->check(CLI::IsMember({"database"}));
+    commandLine.add_option("--only", only, "run one part alone: database, or leaderboard")
+        ->check(CLI::IsMember({"database", "leaderboard"}));
+    std::int64_t boardPlayers = 1'000'000;
+    commandLine.add_option("--board-players", boardPlayers, "players on the boards of the leaderboard part")
+        ->check(CLI::Range(1'000, 5'000'000));
+    int boardSamples = 1000;
+    commandLine.add_option("--board-samples", boardSamples, "players whose queries the leaderboard part times")
+        ->check(CLI::Range(100, 100'000));
+    std::string postgresScript = "scripts/test-postgres";
+    commandLine.add_option("--postgres-script", postgresScript,
+                           "starts and stops a throwaway PostgreSQL cluster for the leaderboard part; empty for none");
     CLI11_PARSE(commandLine, argc, argv);
     if (!echoPortFile.empty())
         return Echo(echoPortFile);
@@ -666,6 +677,11 @@ int main(int argc, char** argv) try {
         std::filesystem::temp_directory_path() / ("ulvaro-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::string data = (folder / "data").string();
+    if (only == "leaderboard") {
+        LeaderboardBench(boardPlayers, boardSamples, folder, postgresScript);
+        std::filesystem::remove_all(folder);
+        return 0;
+    }
 
     const auto seeded = Clock::now();
     const pid_t seeder = StartPinned(

@@ -57,6 +57,7 @@ Application::Application(const Options& options)
     device.language = options.language;
     device.isDevelopmentRun = options.isDevelopmentRun;
     device.deviceKey = Platform::ReadOrMakeDeviceKey(dataFolder.PathOf("device.key"));
+    device.serverAddress = options.server;
     Shared<Clock>().wall = options.wallClock;
     Camera::Main().SetScreenSize(options.screenSize.width, options.screenSize.height);
     ProvideServices(dataFolder, options);

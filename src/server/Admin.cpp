@@ -8,6 +8,7 @@
 #include "server/Secrets.h"
 #include "server/Server.h"
 #include "server/backend/BackendRoutes.h"
+#include "server/leaderboard/Leaderboard.h"
 #include "server/store/Database.h"
 #include "wire/Backend.h"
 
@@ -29,6 +30,28 @@ void AddAdminCommands(CLI::App& commandLine, AdminCommand& command) {
     add("user-data", "user-data PLAYER: prints a player's data, a key a line", 1);
     add("achievements", "achievements ACCOUNT: lists a game-services account's unlocked achievements, one a line", 1);
     add("seed-players", "seed-players N: makes N accounts whose device keys are SeededDeviceKey(0 .. N-1)", 1);
+    CLI::App* board = admin->add_subcommand("leaderboard", "work on the duel players' boards")->fallthrough();
+    board->require_subcommand(1);
+    CLI::App* seed = board->add_subcommand("seed", "seed N [--seed S]: adds N made-up players to the boards");
+    seed->add_option("count", command.arguments)->expected(1)->required();
+    seed->add_option("--seed", command.seed, "the same seed makes the same players");
+    seed->callback([&command] {
+        command.chosen = true;
+        command.what = "leaderboard seed";
+    });
+    board->add_subcommand("rebuild", "counts the boards' positions anew")->callback([&command] {
+        command.chosen = true;
+        command.what = "leaderboard rebuild";
+    });
+    board->add_subcommand("check", "compares the boards' counts with a recount, and rebuilds them if they differ")
+        ->callback([&command] {
+            command.chosen = true;
+            command.what = "leaderboard check";
+        });
+    board->add_subcommand("snapshot", "takes the boards' daily snapshot now")->callback([&command] {
+        command.chosen = true;
+        command.what = "leaderboard snapshot";
+    });
     admin->add_subcommand("accounts", "lists the players, one id a line")->fallthrough()->callback([&command] {
         command.chosen = true;
         command.what = "accounts";
@@ -66,6 +89,22 @@ int RunAdmin(const ServerOptions& options, const AdminCommand& command) {
     const auto& arguments = command.arguments;
     if (command.what == "seed-players") {
         SeedPlayers(*database, std::stoll(arguments[0]));
+        return EXIT_SUCCESS;
+    }
+    if (command.what == "leaderboard seed") {
+        Leaderboard::Seed(*database, std::stoll(arguments[0]), command.seed);
+        return EXIT_SUCCESS;
+    }
+    if (command.what == "leaderboard rebuild") {
+        Leaderboard::RebuildCounts(*database);
+        return EXIT_SUCCESS;
+    }
+    if (command.what == "leaderboard check") {
+        std::cout << (Leaderboard::CheckCounts(*database) ? "rebuilt" : "agree") << '\n';
+        return EXIT_SUCCESS;
+    }
+    if (command.what == "leaderboard snapshot") {
+        Leaderboard::Snapshot(*database, Clock().Now());
         return EXIT_SUCCESS;
     }
     int status = EXIT_SUCCESS;

@@ -17,6 +17,8 @@ struct AdminCommand {
     bool chosen = false;
     std::string what;
     std::vector<std::string> arguments;
+    /// What makes the made-up players of `leaderboard seed`.
+    std::uint64_t seed = 1;
 };
 
 void AddAdminCommands(CLI::App& commandLine, AdminCommand& command);

@@ -36,6 +36,11 @@ int main(int argc, char** argv) try {
         .add_option("--seed-database", options.seedDatabase,
                     "a JSON file whose top-level members replace those of the realtime database")
         ->check(CLI::ExistingFile);
+    commandLine.add_option("--default-country", options.defaultCountry,
+                           "the two-letter country that the country lookup answers for this machine");
+    commandLine
+        .add_option("--geo-ranges", options.geoRanges, "a CSV table of address ranges: first, last, country code")
+        ->check(CLI::ExistingFile);
     commandLine.add_flag("--dev-payments", options.devPayments,
                          "serve the payment service of development runs, to callers on this machine");
     Server::AddAdminCommands(commandLine, admin);

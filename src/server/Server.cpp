@@ -3,6 +3,7 @@
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,7 +12,10 @@
 
 #include "engine/base/Log.h"
 #include "server/backend/BackendRoutes.h"
+#include "server/geo/GeoRoutes.h"
 #include "server/http/Router.h"
+#include "server/leaderboard/Leaderboard.h"
+#include "server/leaderboard/LeaderboardRoutes.h"
 #include "server/payments/DevPaymentRoutes.h"
 #include "server/realtime/DatabaseEndpoint.h"
 #include "server/realtime/RealtimeEndpoint.h"
@@ -116,6 +120,13 @@ int Run(const ServerOptions& options) {
     backend.AddTo(router);
     GameServicesRoutes gameServices(*database, clock);
     gameServices.AddTo(router);
+    Leaderboard::CheckCounts(*database);
+    LeaderboardRoutes leaderboards(*database, clock, backend.GetAccounts());
+    leaderboards.AddTo(router);
+    GeoLookup geo(options.defaultCountry);
+    if (!options.geoRanges.empty())
+        geo.LoadRanges(options.geoRanges);
+    geo.AddTo(router);
     // Declared before the network's context, so that the sockets that it drops on the way out find their rooms.
     RealtimeEndpoint realtime(backend.GetAccounts(), options.realtime);
     DatabaseEndpoint realtimeDatabase(backend.GetAccounts(), *database, serverTime,
@@ -142,12 +153,35 @@ int Run(const ServerOptions& options) {
     if (!options.portFile.empty())
         WritePortFile(options.portFile, server.Port());
 
+    // The boards' daily snapshot, taken on a worker soon after 00:00 UTC, or at the start of a server that missed it.
+    std::atomic<bool> snapshotting = false;
+    boost::asio::steady_timer snapshotTimer(io);
+    std::function<void()> watchSnapshot = [&] {
+        if (!snapshotting.exchange(true)) {
+            boost::asio::post(workers, [&] {
+                try {
+                    Leaderboard::SnapshotIfDue(*database, clock.Now());
+                } catch (const std::exception& failure) {
+                    Engine::Log::Error(std::string("The leaderboard's snapshot failed: ") + failure.what());
+                }
+                snapshotting = false;
+            });
+        }
+        snapshotTimer.expires_after(std::chrono::minutes(1));
+        snapshotTimer.async_wait([&](const boost::system::error_code& error) {
+            if (!error)
+                watchSnapshot();
+        });
+    };
+    watchSnapshot();
+
     boost::asio::signal_set signals(io, SIGINT, SIGTERM);
     signals.async_wait([&](const boost::system::error_code& error, int) {
         if (error)
             return;
         Engine::Log::Info("Stopping");
         server.Stop();
+        snapshotTimer.cancel();
         io.stop();
     });
 

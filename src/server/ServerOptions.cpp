@@ -48,6 +48,9 @@ void ReadConfigFile(ServerOptions& options) {
         if (fields.Has("profanityWords")) {
             options.profanityWords = fields.Text("profanityWords", path);
         }
+        if (fields.Has("geoRanges")) {
+            options.geoRanges = fields.Text("geoRanges", path);
+        }
         if (fields.Has("tls")) {
             const Wire::Fields tls(fields.Object("tls"), "settings.tls");
             options.certificateFile = tls.Text("certificate", path);

@@ -36,6 +36,10 @@ struct ServerOptions {
     std::string seedDatabase;
     /// The words, one a line, that the profanity service masks and that no stored name may consist of.
     std::string profanityWords;
+    /// The country that the lookup answers for this machine and private networks; none where empty.
+    std::string defaultCountry;
+    /// A CSV table of address ranges and their countries, for the country lookup.
+    std::string geoRanges;
     std::string certificateFile;
     std::string keyFile;
 };

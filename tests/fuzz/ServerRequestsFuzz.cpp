@@ -8,7 +8,9 @@
 
 #include "server/Clock.h"
 #include "server/backend/BackendRoutes.h"
+#include "server/geo/GeoRoutes.h"
 #include "server/http/Router.h"
+#include "server/leaderboard/LeaderboardRoutes.h"
 #include "server/payments/DevPaymentRoutes.h"
 #include "server/services/GameServicesRoutes.h"
 #include "server/store/Database.h"
@@ -27,11 +29,19 @@ struct Fixture {
         devPayments = std::make_unique<Server::DevPaymentRoutes>(*database, clock, routes->GetAccounts(),
                                                                  Server::DefaultDevSmsOutcomes());
         devPayments->AddTo(router);
+        boards = std::make_unique<Server::LeaderboardRoutes>(*database, clock, routes->GetAccounts());
+        boards->AddTo(router);
+        geo.AddTo(router);
         const Server::Reply login = router.Handle({.method = "POST",
                                                    .path = "/backend/v1/login",
                                                    .body = R"({"deviceId":"fuzzing-device-key-0001"})",
                                                    .fromLoopback = true});
         token = Engine::JsonValue::Parse(login.body).Find("token")->AsText();
+        // A stored name, so that the board's writes reach the store.
+        router.Handle({.method = "POST",
+                       .path = "/backend/v1/user-data/update",
+                       .authorization = "Bearer " + token,
+                       .body = R"({"data":{"dp_u":"Fuzz","dp_r":"7"}})"});
         const Server::Reply signIn =
             router.Handle({.method = "POST",
                            .path = "/game-services/v1/sign-in",
@@ -46,6 +56,8 @@ struct Fixture {
     std::unique_ptr<Server::BackendRoutes> routes;
     std::unique_ptr<Server::GameServicesRoutes> gameServices;
     std::unique_ptr<Server::DevPaymentRoutes> devPayments;
+    std::unique_ptr<Server::LeaderboardRoutes> boards;
+    Server::GeoLookup geo{"DE"};
     Server::Router router;
     std::string token;
     std::string gameServicesToken;
@@ -72,12 +84,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {"POST", "/game-services/v1/sign-in"},       {"POST", "/game-services/v1/server-auth-code"},
         {"POST", "/game-services/v1/achievements/"}, {"GET", "/game-services/v1/saved-games/"},
         {"PUT", "/game-services/v1/saved-games/"},   {"GET", "/covers/"}};
-    // Then the payment routes of development runs, which take the backend's token.
+    // Then the payment routes of development runs, the boards and the country lookup, which take the backend's token
+    // or none; the country board's query is the input.
     static const GameServicesRoute kDevPayments[] = {{"GET", "/dev/payments/sms-codes"},
                                                      {"POST", "/dev/payments/sms"},
                                                      {"POST", "/dev/payments/install"},
                                                      {"POST", "/dev/payments/install/cancel"},
-                                                     {"GET", "/dev/payments/ledger"}};
+                                                     {"GET", "/dev/payments/ledger"},
+                                                     {"PUT", "/leaderboard/v1/players"},
+                                                     {"GET", "/leaderboard/v1/players/global"},
+                                                     {"GET", "/leaderboard/v1/players/country"},
+                                                     {"GET", "/geo/v1"}};
     const std::size_t index =
         (choice & 0x3F) % (std::size(kRoutes) + std::size(kGameServices) + std::size(kDevPayments));
     const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
@@ -95,6 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         request.method = route.method;
         request.path = route.path;
         request.authorization = (choice & 0x80) ? "Bearer " + fixture.token : "";
+        request.query = std::string(rest);
     } else {
         const GameServicesRoute& route = kGameServices[index - std::size(kRoutes)];
         const std::size_t line = rest.find('\n');

@@ -15,6 +15,8 @@
 #include <thread>
 
 #include "TestServer.h"
+#include "server/leaderboard/Leaderboard.h"
+#include "server/store/Database.h"
 
 namespace {
 
@@ -84,7 +86,107 @@ int Kills() {
     return count ? std::atoi(count) : 10;
 }
 
+int BoardKills() {
+    const char* count = std::getenv("ULVARO_BOARD_KILLS");
+    return count ? std::atoi(count) : 5;
+}
+
 }  // namespace
+
+TEST(ServerKills, TheBoardsCountsEqualARecountAfterKillsDuringWrites) {
+    const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
+    const std::filesystem::path folder = fixture / ("board-kills-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const auto openStore = [&] {
+        return std::filesystem::exists(fixture / "database")
+                   ? Server::OpenDatabase(FirstLine(fixture / "database"))
+                   : Server::OpenDatabase((folder / "data" / "server.db").string());
+    };
+    constexpr int kPlayers = 6;
+    const std::vector<std::string> countries = {"YA", "YB", "null"};
+    std::vector<std::string> devices;
+    devices.reserve(kPlayers);
+    for (int i = 0; i < kPlayers; ++i)
+        devices.push_back(NewDeviceId());
+    struct Row {
+        std::int64_t rank = -1;
+        std::string country;
+        bool operator==(const Row&) const = default;
+    };
+    // What each player's row holds by the last acknowledged write, and what a write in flight at the kill would make.
+    std::map<std::string, Row> acknowledged;
+    std::map<std::string, Row> inFlight;
+    std::mt19937 random(11);
+    int writes = 0;
+    for (int round = 0; round < BoardKills(); ++round) {
+        {
+            OwnServer server(fixture, folder);
+            const TestServer client;
+            std::vector<std::pair<std::string, std::string>> players;
+            for (const std::string& device : devices) {
+                const auto login =
+                    client.Post("/backend/v1/login", Engine::JsonValue::MakeObject({{"deviceId", device}}));
+                ASSERT_EQ(login.status, 200) << login.text;
+                players.emplace_back(login.body.Find("playerId")->AsText(), login.body.Find("token")->AsText());
+            }
+            std::atomic<bool> killed = false;
+            std::thread killer([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution(5, 80)(random)));
+                killed = true;
+                server.Kill();
+            });
+            inFlight.clear();
+            while (!killed) {
+                const auto& [id, token] = players[random() % players.size()];
+                const Row row{.rank = std::uniform_int_distribution(0, 20)(random),
+                              .country = countries[random() % countries.size()]};
+                try {
+                    const auto stored =
+                        client.Post("/backend/v1/user-data/update",
+                                    Engine::JsonValue::MakeObject(
+                                        {{"data", Engine::JsonValue::MakeObject(
+                                                      {{"dp_u", "Killed"}, {"dp_r", std::to_string(row.rank)}})}}),
+                                    token);
+                    if (stored.status != 200)
+                        continue;
+                    inFlight[id] = row;
+                    const auto put = client.Send(
+                        "PUT", "/leaderboard/v1/players",
+                        Engine::JsonValue::MakeObject({{"country", row.country}, {"wins", 1}, {"losses", 0}}).Dump(),
+                        token);
+                    if (put.status == 200) {
+                        acknowledged[id] = row;
+                        inFlight.erase(id);
+                        ++writes;
+                    }
+                } catch (const std::exception&) {
+                    // The server died in the middle: the write was never acknowledged.
+                }
+            }
+            killer.join();
+        }
+        const auto store = openStore();
+        store->Read([&](Server::Sql& sql) {
+            EXPECT_EQ(Server::Leaderboard::CountDifferences(sql), 0) << "after kill " << round;
+            for (auto& [id, row] : acknowledged) {
+                const auto rows =
+                    sql.Query("SELECT duel_rank, country FROM leaderboard_entry WHERE player_id = ?", {id});
+                ASSERT_EQ(rows.size(), 1U) << id << " was acknowledged and is lost, kill " << round;
+                const Row kept{.rank = Server::AsInt(rows[0][0]),
+                               .country = Server::AsText(rows[0][1]).empty() ? "null" : Server::AsText(rows[0][1])};
+                const auto pending = inFlight.find(id);
+                EXPECT_TRUE(kept == row || (pending != inFlight.end() && kept == pending->second))
+                    << id << " after kill " << round;
+                // A write in flight at the kill may have been kept; the next life goes on from what was.
+                row = kept;
+            }
+        });
+    }
+    EXPECT_GT(writes, 0);
+    std::cout << writes << " acknowledged board writes over " << BoardKills() << " kills\n";
+    setenv("ULVARO_TEST_SERVER", fixture.c_str(), 1);
+    std::filesystem::remove_all(folder);
+}
 
 TEST(ServerKills, EveryAcknowledgedWriteIsThereAfterARestart) {
     const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");

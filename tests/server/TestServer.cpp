@@ -126,6 +126,16 @@ std::unique_ptr<Server::Database> OpenTestDatabase() {
     return Server::OpenDatabase(path.string());
 }
 
+std::unique_ptr<Server::Database> OpenServerDatabase() {
+    const char* folder = std::getenv("ULVARO_TEST_SERVER");
+    if (!folder)
+        throw std::runtime_error("ULVARO_TEST_SERVER names no server folder; run the tests through ctest");
+    const auto address = std::filesystem::path(folder) / "database";
+    if (std::filesystem::exists(address))
+        return Server::OpenDatabase(ReadFile(address));
+    return Server::OpenDatabase((std::filesystem::path(folder) / "data" / "server.db").string());
+}
+
 std::string NewDeviceId() {
     static std::mt19937_64 random(std::random_device{}());
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";

@@ -49,5 +49,8 @@ private:
 /// else a fresh SQLite file.
 std::unique_ptr<Server::Database> OpenTestDatabase();
 
+/// The store of the fixture's server itself, for tests that look behind its routes.
+std::unique_ptr<Server::Database> OpenServerDatabase();
+
 /// A device key that no test has used.
 std::string NewDeviceId();

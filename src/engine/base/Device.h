@@ -25,6 +25,8 @@ struct Device {
     bool listsSavedKeys = false;
     /// This installation's secret key, by which the backend knows it. Never logged.
     std::string deviceKey;
+    /// The game's server as "scheme://host:port", which replaces those of every service address; empty for none.
+    std::string serverAddress;
     /// Set by the game; the host paces its frames to it.
     int targetFrameRate = 60;
 };

@@ -7,6 +7,7 @@
 #include "engine/services/GameServices.h"
 #include "online/backend/BackendManager.h"
 #include "online/backend/BackendPlayer.h"
+#include "online/leaderboard/LeaderboardManager.h"
 #include "online/plexo/Plexor.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
@@ -21,6 +22,12 @@ BackendPlayer* Backend() {
 std::string BackendId() {
     const auto manager = BackendManager::Instance();
     return manager && manager->Auth ? manager->Auth->BackendId : std::string();
+}
+
+/// The leaderboards keep the name and rank that the backend holds.
+void SubmitLeaderboardEntry() {
+    if (const auto leaderboards = LeaderboardManager::Instance())
+        leaderboards->SubmitPlayerEntry();
 }
 
 }  // namespace
@@ -103,6 +110,7 @@ void MultiplayerIdentity::UpdateUsername(const std::string& newUsername) {
         UsernameUpdatedListeners.Trigger(&UsernameUpdatedListener::OnUsernameUpdated);
         if (CharacterManager::Instance())
             CharacterManager::Player().changedPlayerUsername = true;
+        SubmitLeaderboardEntry();
     }));
 }
 
@@ -117,6 +125,7 @@ void MultiplayerIdentity::UpdateRank(int newRank, std::function<void()> whenStor
                 self->SetRank(newRank);
             IdentityUpdatedListeners.Trigger(&IdentityUpdatedListener::OnIdentityUpdated);
             RankUpdatedListeners.Trigger(&RankUpdatedListener::OnRankUpdated);
+            SubmitLeaderboardEntry();
             if (whenStored)
                 whenStored();
         }));

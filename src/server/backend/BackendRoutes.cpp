@@ -26,34 +26,6 @@ constexpr std::string_view kUsernameKey = "dp_u";
 /// The longest text that the profanity service masks.
 constexpr std::size_t kMaxMaskedBytes = 1024;
 
-/// The value of `key` in a query, with its percent escapes decoded and "+" read as a blank; none where it is absent.
-std::optional<std::string> QueryValue(std::string_view query, std::string_view key) {
-    while (!query.empty()) {
-        const std::size_t end = std::min(query.find('&'), query.size());
-        const std::string_view pair = query.substr(0, end);
-        query.remove_prefix(std::min(end + 1, query.size()));
-        const std::size_t equals = pair.find('=');
-        if (pair.substr(0, equals) != key)
-            continue;
-        const std::string_view encoded = equals == std::string_view::npos ? "" : pair.substr(equals + 1);
-        std::string value;
-        for (std::size_t index = 0; index < encoded.size(); ++index) {
-            if (encoded[index] == '+') {
-                value += ' ';
-            } else if (encoded[index] == '%' && index + 2 < encoded.size() &&
-                       std::isxdigit(static_cast<unsigned char>(encoded[index + 1])) != 0 &&
-                       std::isxdigit(static_cast<unsigned char>(encoded[index + 2])) != 0) {
-                value += static_cast<char>(std::stoi(std::string(encoded.substr(index + 1, 2)), nullptr, 16));
-                index += 2;
-            } else {
-                value += encoded[index];
-            }
-        }
-        return value;
-    }
-    return std::nullopt;
-}
-
 /// A route that reads one message and answers another.
 template <class Message, class Work>
 Router::Handler Route(Work work) {

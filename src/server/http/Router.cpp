@@ -1,6 +1,7 @@
 #include "server/http/Router.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/base/Log.h"
 #include "server/store/Database.h"
@@ -60,6 +61,33 @@ Reply Router::Handle(const Request& request) const {
         Engine::Log::Error(std::string("A route failed on ") + request.path + ": " + failure.what());
         return Error(500, Code::kInternal, "Internal error");
     }
+}
+
+std::optional<std::string> QueryValue(std::string_view query, std::string_view key) {
+    while (!query.empty()) {
+        const std::size_t end = std::min(query.find('&'), query.size());
+        const std::string_view pair = query.substr(0, end);
+        query.remove_prefix(std::min(end + 1, query.size()));
+        const std::size_t equals = pair.find('=');
+        if (pair.substr(0, equals) != key)
+            continue;
+        const std::string_view encoded = equals == std::string_view::npos ? "" : pair.substr(equals + 1);
+        std::string value;
+        for (std::size_t index = 0; index < encoded.size(); ++index) {
+            if (encoded[index] == '+') {
+                value += ' ';
+            } else if (encoded[index] == '%' && index + 2 < encoded.size() &&
+                       std::isxdigit(static_cast<unsigned char>(encoded[index + 1])) != 0 &&
+                       std::isxdigit(static_cast<unsigned char>(encoded[index + 2])) != 0) {
+                value += static_cast<char>(std::stoi(std::string(encoded.substr(index + 1, 2)), nullptr, 16));
+                index += 2;
+            } else {
+                value += encoded[index];
+            }
+        }
+        return value;
+    }
+    return std::nullopt;
 }
 
 Engine::JsonValue ReadBody(const Request& request) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -67,6 +68,9 @@ private:
     std::map<std::pair<std::string, std::string>, Handler, std::less<>> routes;
     std::map<std::pair<std::string, std::string>, Handler, std::less<>> prefixRoutes;
 };
+
+/// The value of `key` in a query, with its percent escapes decoded and "+" read as a blank; none where it is absent.
+std::optional<std::string> QueryValue(std::string_view query, std::string_view key);
 
 /// The body of a request as JSON, or a 400.
 Engine::JsonValue ReadBody(const Request& request);

@@ -146,6 +146,47 @@ CREATE TABLE IF NOT EXISTS dev_payment (
 CREATE TABLE IF NOT EXISTS realtime_node (path TEXT COLLATE "C" PRIMARY KEY, value TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS username (player_id TEXT COLLATE "C" PRIMARY KEY, folded TEXT COLLATE "C" NOT NULL);
 CREATE INDEX IF NOT EXISTS username_folded ON username (folded);
+-- The duel players' boards (score = -rank, so that every order is ascending), the counts that give a position without
+-- counting the rows ahead, and the daily snapshot of each board's positions.
+CREATE TABLE IF NOT EXISTS leaderboard_entry (
+    player_id TEXT COLLATE "C" PRIMARY KEY,
+    score BIGINT NOT NULL,
+    country TEXT COLLATE "C" NOT NULL,
+    username TEXT NOT NULL,
+    duel_rank BIGINT NOT NULL,
+    wins BIGINT NOT NULL,
+    losses BIGINT NOT NULL,
+    updated_at BIGINT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS leaderboard_global ON leaderboard_entry (score, player_id);
+CREATE INDEX IF NOT EXISTS leaderboard_country ON leaderboard_entry (country, score, player_id);
+CREATE TABLE IF NOT EXISTS rank_count (
+    board TEXT COLLATE "C" NOT NULL,
+    score BIGINT NOT NULL,
+    n BIGINT NOT NULL,
+    PRIMARY KEY (board, score)
+);
+CREATE TABLE IF NOT EXISTS tie_count (
+    board TEXT COLLATE "C" NOT NULL,
+    score BIGINT NOT NULL,
+    bucket TEXT COLLATE "C" NOT NULL,
+    n BIGINT NOT NULL,
+    PRIMARY KEY (board, score, bucket)
+);
+CREATE TABLE IF NOT EXISTS leaderboard_snapshot (
+    generation BIGINT NOT NULL,
+    board TEXT COLLATE "C" NOT NULL,
+    player_id TEXT COLLATE "C" NOT NULL,
+    position BIGINT NOT NULL,
+    PRIMARY KEY (generation, board, player_id)
+);
+CREATE TABLE IF NOT EXISTS leaderboard_state (
+    id BIGINT PRIMARY KEY,
+    generation BIGINT NOT NULL,
+    day BIGINT NOT NULL,
+    claimed_at BIGINT NOT NULL
+);
+INSERT INTO leaderboard_state (id, generation, day, claimed_at) VALUES (1, 0, -1, 0) ON CONFLICT (id) DO NOTHING;
 )sql";
 }
 

@@ -32,6 +32,8 @@ public:
     virtual std::vector<SqlRow> Query(std::string_view statement, std::initializer_list<SqlValue> parameters) = 0;
     /// Gives the number of rows changed.
     virtual std::int64_t Execute(std::string_view statement, std::initializer_list<SqlValue> parameters) = 0;
+    /// The same, with as many parameters as a statement of many rows needs.
+    virtual std::int64_t ExecuteList(std::string_view statement, const std::vector<SqlValue>& parameters) = 0;
 
     /// The first column of the first row, or none.
     std::optional<SqlValue> QueryOne(std::string_view statement, std::initializer_list<SqlValue> parameters);

@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace Server {
@@ -16,7 +17,7 @@ constexpr std::size_t kKeptConnections = 16;
 
 class PostgresSql final : public Sql {
 public:
-    explicit PostgresSql(pqxx::work& work) : work(work) {}
+    explicit PostgresSql(pqxx::transaction_base& work) : work(work) {}
 
     std::vector<SqlRow> Query(std::string_view statement, std::initializer_list<SqlValue> parameters) override {
         const pqxx::result result = Run(statement, parameters);
@@ -40,8 +41,12 @@ public:
         return static_cast<std::int64_t>(Run(statement, parameters).affected_rows());
     }
 
+    std::int64_t ExecuteList(std::string_view statement, const std::vector<SqlValue>& parameters) override {
+        return static_cast<std::int64_t>(Run(statement, parameters).affected_rows());
+    }
+
 private:
-    pqxx::result Run(std::string_view statement, std::initializer_list<SqlValue> parameters) {
+    pqxx::result Run(std::string_view statement, std::span<const SqlValue> parameters) {
         std::vector<std::optional<std::string>> values;
         values.reserve(parameters.size());
         for (const SqlValue& parameter : parameters) {
@@ -63,7 +68,7 @@ private:
         }
     }
 
-    pqxx::work& work;
+    pqxx::transaction_base& work;
 };
 
 }  // namespace
@@ -121,11 +126,12 @@ PostgresDatabase::PostgresDatabase(std::string address) : address(std::move(addr
 
 PostgresDatabase::~PostgresDatabase() = default;
 
-void PostgresDatabase::Transact(const std::function<void(Sql&)>& work) {
+template <class Transaction>
+void PostgresDatabase::RunIn(const std::function<void(Sql&)>& work) {
     std::unique_ptr<pqxx::connection> connection = link->Take(address);
     try {
         {
-            pqxx::work transaction(*connection);
+            Transaction transaction(*connection);
             PostgresSql sql(transaction);
             work(sql);
             transaction.commit();
@@ -140,6 +146,14 @@ void PostgresDatabase::Transact(const std::function<void(Sql&)>& work) {
         link->Give(std::move(connection));
         throw;
     }
+}
+
+void PostgresDatabase::Transact(const std::function<void(Sql&)>& work) {
+    RunIn<pqxx::work>(work);
+}
+
+void PostgresDatabase::Read(const std::function<void(Sql&)>& work) {
+    RunIn<pqxx::transaction<pqxx::isolation_level::repeatable_read, pqxx::read_only>>(work);
 }
 
 }  // namespace Server

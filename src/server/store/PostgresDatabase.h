@@ -19,10 +19,15 @@ public:
     PostgresDatabase& operator=(const PostgresDatabase&) = delete;
 
     void Transact(const std::function<void(Sql&)>& work) override;
+    /// In one snapshot of the store (repeatable read), so that the counts and rows that a reply joins agree.
+    void Read(const std::function<void(Sql&)>& work) override;
     std::string_view Kind() const override { return "PostgreSQL"; }
 
 private:
     struct Link;
+
+    template <class Transaction>
+    void RunIn(const std::function<void(Sql&)>& work);
 
     std::string address;
     std::unique_ptr<Link> link;

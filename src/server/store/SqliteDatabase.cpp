@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstring>
+#include <span>
 #include <utility>
 
 namespace Server {
@@ -47,8 +49,15 @@ public:
         return sqlite3_changes64(db);
     }
 
+    std::int64_t ExecuteList(std::string_view text, const std::vector<SqlValue>& parameters) override {
+        sqlite3_stmt* statement = Bind(text, parameters);
+        while (Step(statement)) {
+        }
+        return sqlite3_changes64(db);
+    }
+
 private:
-    sqlite3_stmt* Bind(std::string_view text, std::initializer_list<SqlValue> parameters) {
+    sqlite3_stmt* Bind(std::string_view text, std::span<const SqlValue> parameters) {
         auto [found, added] = prepared.try_emplace(std::string(text), nullptr);
         if (added && sqlite3_prepare_v3(db, text.data(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
                                         &found->second, nullptr) != SQLITE_OK) {
@@ -130,9 +139,28 @@ SqliteDatabase::SqliteDatabase(const std::string& path) : db(Open(path)), statem
     Transact([&](Sql&) { Run(std::string(Schema()).c_str()); });
     reader = Open(path);
     readStatements = std::make_unique<Statements>(reader);
+    RunOn(db, "PRAGMA wal_autocheckpoint=0");
+    checkpointer = Open(path);
+    checkpoints = std::thread([this] { Checkpoint(); });
+}
+
+void SqliteDatabase::Checkpoint() {
+    std::unique_lock lock(checkpointMutex);
+    while (!stopping) {
+        checkpointWoken.wait_for(lock, std::chrono::seconds(1));
+        // A passive copy waits for no writer and no reader; what it cannot copy yet, the next one does.
+        sqlite3_wal_checkpoint_v2(checkpointer, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
 }
 
 SqliteDatabase::~SqliteDatabase() {
+    {
+        const std::scoped_lock lock(checkpointMutex);
+        stopping = true;
+    }
+    checkpointWoken.notify_one();
+    checkpoints.join();
+    sqlite3_close(checkpointer);
     readStatements.reset();
     sqlite3_close(reader);
     statements.reset();

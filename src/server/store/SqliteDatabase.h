@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "server/store/Database.h"
@@ -19,7 +20,8 @@ namespace Server {
 ///
 /// Transactions from many threads are committed together: whoever arrives while a commit is under way waits, and the
 /// next caller commits all that waited in one transaction, each in a savepoint of its own. One sync then serves many
-/// writes, and each still succeeds or fails alone.
+/// writes, and each still succeeds or fails alone. The log of writes is copied into the file by a thread of its own,
+/// once a second, so that no write waits for that copy.
 class SqliteDatabase final : public Database {
 public:
     explicit SqliteDatabase(const std::string& path);
@@ -50,9 +52,16 @@ private:
     std::mutex mutex;
     std::vector<Waiting*> queue;
     bool committing = false;
+    void Checkpoint();
+
     sqlite3* reader = nullptr;
     std::unique_ptr<Statements> readStatements;
     std::mutex readMutex;
+    sqlite3* checkpointer = nullptr;
+    std::mutex checkpointMutex;
+    std::condition_variable checkpointWoken;
+    bool stopping = false;
+    std::thread checkpoints;
 };
 
 }  // namespace Server

@@ -1,0 +1,470 @@
+#include "server/leaderboard/Leaderboard.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <map>
+#include <random>
+#include <tuple>
+
+#include "engine/base/Log.h"
+#include "server/store/Database.h"
+
+namespace Server::Leaderboard {
+
+namespace {
+
+/// The columns of a row as every board query gives them, with the snapshot's position joined.
+constexpr std::string_view kRowColumns =
+    "SELECT e.player_id, e.username, e.country, e.duel_rank, e.wins, e.losses, s.position, e.score "
+    "FROM leaderboard_entry e LEFT JOIN leaderboard_snapshot s "
+    "ON s.generation = ? AND s.board = ? AND s.player_id = e.player_id ";
+
+/// Each board query in its two forms: over every row, and over the rows of one country. The texts are fixed; only
+/// parameters vary.
+struct Statements {
+    std::string top;
+    std::string above;
+    std::string below;
+    std::string position;
+    std::string counting;
+    std::string fill;
+    std::string boundary;
+};
+
+Statements MakeStatements(bool country) {
+    const std::string where = country ? "WHERE e.country = ? AND " : "WHERE ";
+    const std::string plainWhere = country ? "WHERE country = ? AND " : "WHERE ";
+    const std::string columns(kRowColumns);
+    return {
+        .top = columns + (country ? "WHERE e.country = ? " : "") + "ORDER BY e.score, e.player_id LIMIT ?",
+        .above = columns + where + "(e.score, e.player_id) < (?, ?) ORDER BY e.score DESC, e.player_id DESC LIMIT ?",
+        .below = columns + where + "(e.score, e.player_id) > (?, ?) ORDER BY e.score, e.player_id LIMIT ?",
+        // The rows of lower scores, of the same score in lower buckets, and of the same bucket with lower ids: one
+        // statement, so that a position costs one round to the store.
+        .position =
+            "SELECT (SELECT COALESCE(SUM(n), 0) FROM rank_count WHERE board = ? AND score < ?) + "
+            "(SELECT COALESCE(SUM(n), 0) FROM tie_count WHERE board = ? AND score = ? AND bucket < ?) + "
+            "(SELECT COUNT(*) FROM leaderboard_entry " +
+            plainWhere + "score = ? AND player_id >= ? AND player_id < ?)",
+        .counting = "SELECT COUNT(*) FROM leaderboard_entry " + plainWhere + "(score, player_id) < (?, ?)",
+        .fill =
+            "INSERT INTO leaderboard_snapshot (generation, board, player_id, position) "
+            "SELECT CAST(? AS BIGINT), CAST(? AS TEXT), page.player_id, "
+            "CAST(? AS BIGINT) + ROW_NUMBER() OVER (ORDER BY page.score, page.player_id) "
+            "FROM (SELECT player_id, score FROM leaderboard_entry " +
+            plainWhere +
+            "(score, player_id) > (?, ?) ORDER BY score, player_id LIMIT ?) AS page "
+            "WHERE true ON CONFLICT DO NOTHING",
+        .boundary = "SELECT score, player_id FROM leaderboard_entry " + plainWhere +
+                    "(score, player_id) > (?, ?) ORDER BY score, player_id LIMIT 1 OFFSET ?",
+    };
+}
+
+const Statements& StatementsFor(const Board& board) {
+    static const Statements global = MakeStatements(false);
+    static const Statements country = MakeStatements(true);
+    return board.empty() ? global : country;
+}
+
+std::string BucketOf(const std::string& player) {
+    return player.substr(0, 2);
+}
+
+std::int64_t Generation(Sql& sql) {
+    const auto generation = sql.QueryOne("SELECT generation FROM leaderboard_state WHERE id = 1", {});
+    return generation ? AsInt(*generation) : 0;
+}
+
+std::int64_t Sum(Sql& sql, std::string_view statement, std::initializer_list<SqlValue> parameters) {
+    const auto sum = sql.QueryOne(statement, parameters);
+    return sum && !std::holds_alternative<std::nullptr_t>(*sum) ? AsInt(*sum) : 0;
+}
+
+/// A row of a query that gives `kRowColumns`, at `index`.
+Row ReadRow(const SqlRow& columns, std::int64_t index) {
+    Row row{.entry = {.playerId = AsText(columns[0]),
+                      .username = AsText(columns[1]),
+                      .country = AsText(columns[2]),
+                      .rank = AsInt(columns[3]),
+                      .wins = AsInt(columns[4]),
+                      .losses = AsInt(columns[5])},
+            .index = index};
+    // A row newer than the snapshot had no position then, and shows no change.
+    row.pastIndex = std::holds_alternative<std::nullptr_t>(columns[6]) ? index + 1 : AsInt(columns[6]);
+    return row;
+}
+
+std::vector<Row> TopOf(Sql& sql, const Board& board, std::int64_t generation) {
+    const Statements& statements = StatementsFor(board);
+    const std::int64_t limit = kTop;
+    const std::vector<SqlRow> rows = board.empty() ? sql.Query(statements.top, {generation, board, limit})
+                                                   : sql.Query(statements.top, {generation, board, board, limit});
+    std::vector<Row> top;
+    top.reserve(rows.size());
+    for (const SqlRow& row : rows)
+        top.push_back(ReadRow(row, static_cast<std::int64_t>(top.size())));
+    return top;
+}
+
+/// The close rows in board order, given the position of the row they are close to.
+std::vector<Row> CloseTo(Sql& sql, const Board& board, std::int64_t generation, std::int64_t score,
+                         const std::string& player, bool above, std::int64_t position) {
+    const Statements& statements = StatementsFor(board);
+    const std::string& statement = above ? statements.above : statements.below;
+    const std::int64_t limit = kClose;
+    const std::vector<SqlRow> rows = board.empty()
+                                         ? sql.Query(statement, {generation, board, score, player, limit})
+                                         : sql.Query(statement, {generation, board, board, score, player, limit});
+    std::vector<Row> close;
+    close.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto step = static_cast<std::int64_t>(i) + 1;
+        close.push_back(ReadRow(rows[i], above ? position - step : position + step));
+    }
+    if (above)
+        std::ranges::reverse(close);
+    return close;
+}
+
+/// Count changes, each applied in one order of keys, so that two writes never wait for each other's rows in turn.
+struct CountChanges {
+    std::map<std::tuple<Board, std::int64_t>, std::int64_t> ranks;
+    std::map<std::tuple<Board, std::int64_t, std::string>, std::int64_t> ties;
+
+    void Add(const std::string& player, const std::string& country, std::int64_t score, std::int64_t delta) {
+        const std::string bucket = BucketOf(player);
+        ranks[{Board(), score}] += delta;
+        ties[{Board(), score, bucket}] += delta;
+        if (!country.empty()) {
+            ranks[{country, score}] += delta;
+            ties[{country, score, bucket}] += delta;
+        }
+    }
+
+    void Apply(Sql& sql) const {
+        for (const auto& [key, delta] : ranks) {
+            const auto& [board, score] = key;
+            if (delta > 0) {
+                sql.Execute(
+                    "INSERT INTO rank_count (board, score, n) VALUES (?, ?, ?) "
+                    "ON CONFLICT (board, score) DO UPDATE SET n = rank_count.n + excluded.n",
+                    {board, score, delta});
+            } else if (delta < 0) {
+                sql.Execute("UPDATE rank_count SET n = n + ? WHERE board = ? AND score = ?", {delta, board, score});
+                sql.Execute("DELETE FROM rank_count WHERE board = ? AND score = ? AND n <= 0", {board, score});
+            }
+        }
+        for (const auto& [key, delta] : ties) {
+            const auto& [board, score, bucket] = key;
+            if (delta > 0) {
+                sql.Execute(
+                    "INSERT INTO tie_count (board, score, bucket, n) VALUES (?, ?, ?, ?) "
+                    "ON CONFLICT (board, score, bucket) DO UPDATE SET n = tie_count.n + excluded.n",
+                    {board, score, bucket, delta});
+            } else if (delta < 0) {
+                sql.Execute("UPDATE tie_count SET n = n + ? WHERE board = ? AND score = ? AND bucket = ?",
+                            {delta, board, score, bucket});
+                sql.Execute("DELETE FROM tie_count WHERE board = ? AND score = ? AND bucket = ? AND n <= 0",
+                            {board, score, bucket});
+            }
+        }
+    }
+};
+
+constexpr std::string_view kRankRecount =
+    "SELECT '' AS board, score, COUNT(*) AS n FROM leaderboard_entry GROUP BY score "
+    "UNION ALL SELECT country, score, COUNT(*) FROM leaderboard_entry WHERE country <> '' GROUP BY country, score";
+constexpr std::string_view kTieRecount =
+    "SELECT '' AS board, score, substr(player_id, 1, 2) AS bucket, COUNT(*) AS n FROM leaderboard_entry "
+    "GROUP BY score, substr(player_id, 1, 2) "
+    "UNION ALL SELECT country, score, substr(player_id, 1, 2), COUNT(*) FROM leaderboard_entry WHERE country <> '' "
+    "GROUP BY country, score, substr(player_id, 1, 2)";
+
+/// Deletes the snapshot rows that `where` picks, in batches, each in a transaction of its own.
+void DeleteSnapshotRows(Database& database, std::int64_t generation, const Board* board) {
+    std::int64_t deleted = 0;
+    do {
+        database.Transact([&](Sql& sql) {
+            if (board) {
+                deleted = sql.Execute(
+                    "DELETE FROM leaderboard_snapshot WHERE generation = ? AND board = ? AND player_id IN "
+                    "(SELECT player_id FROM leaderboard_snapshot WHERE generation = ? AND board = ? LIMIT ?)",
+                    {generation, *board, generation, *board, kBatch});
+            } else {
+                deleted = sql.Execute(
+                    "DELETE FROM leaderboard_snapshot WHERE (generation, board, player_id) IN "
+                    "(SELECT generation, board, player_id FROM leaderboard_snapshot WHERE generation <> ? LIMIT ?)",
+                    {generation, kBatch});
+            }
+        });
+    } while (deleted > 0);
+}
+
+/// Numbers the rows of a board into a generation of the snapshot, a batch to a transaction, so that no write waits
+/// long for the store.
+void FillBoard(Database& database, std::int64_t generation, const Board& board) {
+    const Statements& statements = StatementsFor(board);
+    std::int64_t score = std::numeric_limits<std::int64_t>::min();
+    std::string player;
+    std::int64_t base = 0;
+    bool more = true;
+    while (more) {
+        database.Transact([&](Sql& sql) {
+            std::vector<SqlRow> last;
+            if (board.empty()) {
+                sql.Execute(statements.fill, {generation, board, base, score, player, kBatch});
+                last = sql.Query(statements.boundary, {score, player, kBatch - 1});
+            } else {
+                sql.Execute(statements.fill, {generation, board, base, board, score, player, kBatch});
+                last = sql.Query(statements.boundary, {board, score, player, kBatch - 1});
+            }
+            more = !last.empty();
+            if (more) {
+                score = AsInt(last[0][0]);
+                player = AsText(last[0][1]);
+                base += kBatch;
+            }
+        });
+    }
+}
+
+/// Holds off the writes of other servers that share a PostgreSQL store while the counts are checked or made anew. An
+/// SQLite store has one writer at a time already.
+void LockBoards(const Database& database, Sql& sql) {
+    if (database.Kind() == "PostgreSQL")
+        sql.Execute("LOCK TABLE leaderboard_entry, rank_count, tie_count IN EXCLUSIVE MODE", {});
+}
+
+}  // namespace
+
+bool IsCountry(const std::string& text) {
+    return text.size() == 2 && std::ranges::all_of(text, [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+void Put(Sql& sql, const Entry& entry, std::int64_t now) {
+    const std::int64_t score = -entry.rank;
+    CountChanges changes;
+    const std::int64_t added = sql.Execute(
+        "INSERT INTO leaderboard_entry (player_id, score, country, username, duel_rank, wins, losses, updated_at) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (player_id) DO NOTHING",
+        {entry.playerId, score, entry.country, entry.username, entry.rank, entry.wins, entry.losses, now});
+    if (added == 1) {
+        changes.Add(entry.playerId, entry.country, score, 1);
+    } else {
+        // Takes the row's lock before reading it, so that two writes of one player move the counts one after the other.
+        sql.Execute("UPDATE leaderboard_entry SET updated_at = updated_at WHERE player_id = ?", {entry.playerId});
+        const std::vector<SqlRow> old =
+            sql.Query("SELECT score, country FROM leaderboard_entry WHERE player_id = ?", {entry.playerId});
+        sql.Execute(
+            "UPDATE leaderboard_entry SET score = ?, country = ?, username = ?, duel_rank = ?, wins = ?, losses = ?, "
+            "updated_at = ? WHERE player_id = ?",
+            {score, entry.country, entry.username, entry.rank, entry.wins, entry.losses, now, entry.playerId});
+        if (!old.empty()) {
+            changes.Add(entry.playerId, AsText(old[0][1]), AsInt(old[0][0]), -1);
+            changes.Add(entry.playerId, entry.country, score, 1);
+        }
+    }
+    changes.Apply(sql);
+}
+
+std::int64_t Position(Sql& sql, const Board& board, std::int64_t score, const std::string& player) {
+    const std::string bucket = BucketOf(player);
+    const std::string& position = StatementsFor(board).position;
+    return board.empty() ? Sum(sql, position, {board, score, board, score, bucket, score, bucket, player})
+                         : Sum(sql, position, {board, score, board, score, bucket, board, score, bucket, player});
+}
+
+std::int64_t PositionByCounting(Sql& sql, const Board& board, std::int64_t score, const std::string& player) {
+    const std::string& counting = StatementsFor(board).counting;
+    return board.empty() ? Sum(sql, counting, {score, player}) : Sum(sql, counting, {board, score, player});
+}
+
+std::vector<Row> Close(Sql& sql, const Board& board, std::int64_t score, const std::string& player, bool above) {
+    return CloseTo(sql, board, Generation(sql), score, player, above, Position(sql, board, score, player));
+}
+
+std::vector<Row> Top(Sql& sql, const Board& board) {
+    return TopOf(sql, board, Generation(sql));
+}
+
+View Get(Sql& sql, const Board& board, const std::string& player) {
+    View view;
+    const std::vector<SqlRow> state = sql.Query(
+        "SELECT (SELECT generation FROM leaderboard_state WHERE id = 1), "
+        "(SELECT COALESCE(SUM(n), 0) FROM rank_count WHERE board = ?)",
+        {board});
+    const std::int64_t generation = std::holds_alternative<std::nullptr_t>(state[0][0]) ? 0 : AsInt(state[0][0]);
+    view.total = AsInt(state[0][1]);
+    view.top = TopOf(sql, board, generation);
+    const std::vector<SqlRow> own =
+        sql.Query(std::string(kRowColumns) + "WHERE e.player_id = ?", {generation, board, player});
+    if (own.empty() || (!board.empty() && AsText(own[0][2]) != board))
+        return view;
+    const std::int64_t score = AsInt(own[0][7]);
+    const std::int64_t position = Position(sql, board, score, player);
+    view.own = ReadRow(own[0], position);
+    view.above = CloseTo(sql, board, generation, score, player, true, position);
+    view.below = CloseTo(sql, board, generation, score, player, false, position);
+    return view;
+}
+
+std::int64_t CountDifferences(Sql& sql) {
+    const std::string ranks(kRankRecount);
+    const std::string ties(kTieRecount);
+    const std::string rankTable = "SELECT board, score, n FROM rank_count";
+    const std::string tieTable = "SELECT board, score, bucket, n FROM tie_count";
+    std::int64_t differences = 0;
+    for (const std::string& statement :
+         {"SELECT COUNT(*) FROM (" + rankTable + " EXCEPT SELECT * FROM (" + ranks + ") AS r) AS d",
+          "SELECT COUNT(*) FROM (SELECT * FROM (" + ranks + ") AS r EXCEPT " + rankTable + ") AS d",
+          "SELECT COUNT(*) FROM (" + tieTable + " EXCEPT SELECT * FROM (" + ties + ") AS r) AS d",
+          "SELECT COUNT(*) FROM (SELECT * FROM (" + ties + ") AS r EXCEPT " + tieTable + ") AS d"}) {
+        differences += Sum(sql, statement, {});
+    }
+    return differences;
+}
+
+void RebuildCounts(Sql& sql) {
+    sql.Execute("DELETE FROM rank_count", {});
+    sql.Execute("DELETE FROM tie_count", {});
+    // In the order that a position sums them, so that the rows of one board lie together on the disk.
+    sql.Execute("INSERT INTO rank_count (board, score, n) SELECT * FROM (" + std::string(kRankRecount) +
+                    ") AS r ORDER BY board, score",
+                {});
+    sql.Execute("INSERT INTO tie_count (board, score, bucket, n) SELECT * FROM (" + std::string(kTieRecount) +
+                    ") AS r ORDER BY board, score, bucket",
+                {});
+}
+
+void RebuildCounts(Database& database) {
+    database.Transact([&](Sql& sql) {
+        LockBoards(database, sql);
+        RebuildCounts(sql);
+    });
+}
+
+bool CheckCounts(Database& database) {
+    bool rebuilt = false;
+    database.Transact([&](Sql& sql) {
+        LockBoards(database, sql);
+        const std::int64_t differences = CountDifferences(sql);
+        if (differences == 0)
+            return;
+        Engine::Log::Warning("The leaderboard's counts differ from its rows in " + std::to_string(differences) +
+                             " places; counting them anew");
+        RebuildCounts(sql);
+        rebuilt = true;
+    });
+    return rebuilt;
+}
+
+bool SnapshotIfDue(Database& database, std::int64_t now) {
+    constexpr std::int64_t kClaimLapse = 3'600'000;
+    const std::int64_t today = now / kDayMs;
+    bool due = false;
+    database.Read([&](Sql& sql) { due = Sum(sql, "SELECT day FROM leaderboard_state WHERE id = 1", {}) < today; });
+    if (!due)
+        return false;
+    bool claimed = false;
+    database.Transact([&](Sql& sql) {
+        const std::vector<SqlRow> state = sql.Query("SELECT day, claimed_at FROM leaderboard_state WHERE id = 1", {});
+        if (state.empty() || AsInt(state[0][0]) >= today)
+            return;
+        const std::int64_t claimedAt = AsInt(state[0][1]);
+        // Another server may be taking it; one that was stopped on the way lets go of its claim after an hour.
+        if (now - claimedAt < kClaimLapse)
+            return;
+        claimed = sql.Execute("UPDATE leaderboard_state SET claimed_at = ? WHERE id = 1 AND claimed_at = ?",
+                              {now, claimedAt}) == 1;
+    });
+    if (claimed)
+        Snapshot(database, now);
+    return claimed;
+}
+
+void Snapshot(Database& database, std::int64_t now) {
+    std::int64_t current = 0;
+    std::vector<SqlRow> boards;
+    database.Read([&](Sql& sql) {
+        current = Generation(sql);
+        boards = sql.Query("SELECT DISTINCT board FROM rank_count ORDER BY board", {});
+    });
+    const std::int64_t next = current + 1;
+    // What a snapshot stopped on the way left behind.
+    DeleteSnapshotRows(database, current, nullptr);
+    for (const SqlRow& board : boards)
+        FillBoard(database, next, AsText(board[0]));
+    database.Transact([&](Sql& sql) {
+        sql.Execute("UPDATE leaderboard_state SET generation = ?, day = ?, claimed_at = 0 WHERE id = 1",
+                    {next, now / kDayMs});
+    });
+    DeleteSnapshotRows(database, next, nullptr);
+    Engine::Log::Info("Took the leaderboard's snapshot of " + std::to_string(boards.size()) + " boards");
+}
+
+void SnapshotBoard(Database& database, const Board& board) {
+    std::int64_t generation = 0;
+    database.Read([&](Sql& sql) { generation = Generation(sql); });
+    DeleteSnapshotRows(database, generation, &board);
+    FillBoard(database, generation, board);
+}
+
+void Seed(Database& database, std::int64_t count, std::uint64_t seed) {
+    static constexpr std::array<const char*, 60> kCountries = {
+        "US", "DE", "FR", "GB", "IT", "ES", "PL", "NL", "BE", "SE", "NO", "DK", "FI", "AT", "CH",
+        "PT", "IE", "CZ", "SK", "HU", "RO", "BG", "GR", "TR", "UA", "RU", "BR", "AR", "MX", "CA",
+        "CL", "CO", "PE", "JP", "KR", "CN", "IN", "ID", "TH", "VN", "PH", "MY", "SG", "AU", "NZ",
+        "ZA", "EG", "NG", "KE", "MA", "SA", "AE", "IL", "IR", "PK", "BD", "LK", "EE", "LV", "LT"};
+    constexpr std::int64_t kRowsPerStatement = 500;
+    constexpr int kColumns = 8;
+    std::string rowsText;
+    for (std::int64_t i = 0; i < kRowsPerStatement; ++i)
+        rowsText += i == 0 ? "(?, ?, ?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?, ?, ?)";
+    const std::string statement =
+        "INSERT INTO leaderboard_entry (player_id, score, country, username, duel_rank, wins, losses, updated_at) "
+        "VALUES " +
+        rowsText + " ON CONFLICT (player_id) DO NOTHING";
+    std::mt19937_64 random(seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (std::int64_t start = 0; start < count; start += kBatch) {
+        database.Transact([&](Sql& sql) {
+            std::vector<SqlValue> values;
+            values.reserve(static_cast<std::size_t>(kRowsPerStatement * kColumns));
+            for (std::int64_t i = start; i < std::min(count, start + kBatch); ++i) {
+                static constexpr char kHex[] = "0123456789ABCDEF";
+                std::string id(16, '0');
+                std::uint64_t bits = random();
+                for (char& letter : id) {
+                    letter = kHex[bits & 15U];
+                    bits >>= 4U;
+                }
+                // Three in ten have never won a rank; the others thin out towards the top.
+                const double draw = unit(random);
+                const std::int64_t rank =
+                    draw < 0.3 ? 0
+                               : 1 + static_cast<std::int64_t>(5000.0 * ((draw - 0.3) / 0.7) * ((draw - 0.3) / 0.7));
+                const std::int64_t wins = static_cast<std::int64_t>(random() % 500);
+                values.insert(values.end(), {id, -rank, std::string(kCountries[random() % kCountries.size()]),
+                                             "Seeded#" + std::to_string(i), rank, wins, wins / 2, std::int64_t{0}});
+                const bool last = i + 1 == std::min(count, start + kBatch);
+                if (static_cast<std::int64_t>(values.size()) == kRowsPerStatement * kColumns || last) {
+                    // The last statement of all may be short: its rows are padded with copies of its first, which the
+                    // conflict clause drops.
+                    const std::vector<SqlValue> first(values.begin(), values.begin() + kColumns);
+                    while (static_cast<std::int64_t>(values.size()) < kRowsPerStatement * kColumns)
+                        values.insert(values.end(), first.begin(), first.end());
+                    sql.ExecuteList(statement, values);
+                    values.clear();
+                }
+            }
+        });
+    }
+    RebuildCounts(database);
+    // PostgreSQL plans by what it knows of a table, and knows nothing of rows just added until its next analysis.
+    if (database.Kind() == "PostgreSQL") {
+        database.Transact([](Sql& sql) { sql.Execute("ANALYZE leaderboard_entry, rank_count, tie_count", {}); });
+    }
+}
+
+}  // namespace Server::Leaderboard

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Server {
+
+class Database;
+class Sql;
+
+/// The duel players' boards: one global board, and one board for each country that a player names.
+///
+/// A row's order is by rank, highest first, and among equal ranks by player id in byte order, so every position is
+/// unique. Rows are kept with score = -rank, so that every order is ascending. A position is never found by counting
+/// the rows ahead: two small tables count the rows of each score (`rank_count`) and of each score and bucket, the first
+/// two letters of the player id (`tie_count`), and are moved in the transaction of each write. A position then costs
+/// the sum of a few counts and a count of the rows ahead within one bucket, at a million players as at ten.
+namespace Leaderboard {
+
+inline constexpr int kTop = 50;
+inline constexpr int kClose = 2;
+inline constexpr std::int64_t kBatch = 10'000;
+inline constexpr std::int64_t kDayMs = 86'400'000;
+
+/// A board's name: the empty text for the global board, else the two letters of a country.
+using Board = std::string;
+
+/// A player's row as a write gives it. The name and rank are those of the player's own stored data.
+struct Entry {
+    std::string playerId;
+    std::string username;
+    /// Two letters A-Z, or the empty text for none.
+    std::string country;
+    std::int64_t rank = 0;
+    std::int64_t wins = 0;
+    std::int64_t losses = 0;
+};
+
+/// A row as a board shows it.
+struct Row {
+    Entry entry;
+    /// Zero-based.
+    std::int64_t index = 0;
+    /// One-based: the position at the last daily snapshot, or the current one for a row newer than it.
+    std::int64_t pastIndex = 0;
+};
+
+/// What a player sees of one board.
+struct View {
+    std::vector<Row> top;
+    /// The rows just above and just below the player's own, in board order; empty without an own row.
+    std::vector<Row> above;
+    std::vector<Row> below;
+    std::optional<Row> own;
+    std::int64_t total = 0;
+};
+
+/// Whether a text is a country as the boards keep it: two letters A-Z.
+bool IsCountry(const std::string& text);
+
+/// Writes the player's row and moves the counts, inside the caller's transaction.
+void Put(Sql& sql, const Entry& entry, std::int64_t now);
+
+/// The top of `board`, the rows around `player` and the player's own row; read in one snapshot of the store.
+View Get(Sql& sql, const Board& board, const std::string& player);
+
+/// The zero-based position of a row of `board` with that score and id, from the count tables.
+std::int64_t Position(Sql& sql, const Board& board, std::int64_t score, const std::string& player);
+/// The same by counting the rows ahead in the index, which grows with the board; for comparison only.
+std::int64_t PositionByCounting(Sql& sql, const Board& board, std::int64_t score, const std::string& player);
+/// The rows just above (`above` true) or below a row of that score and id, in board order.
+std::vector<Row> Close(Sql& sql, const Board& board, std::int64_t score, const std::string& player, bool above);
+/// The first `kTop` rows of the board.
+std::vector<Row> Top(Sql& sql, const Board& board);
+
+/// The number of count rows that differ from a recount of the rows, either way.
+std::int64_t CountDifferences(Sql& sql);
+/// Makes the count tables anew from the rows.
+void RebuildCounts(Sql& sql);
+/// The same in a transaction of its own, with the writes of other servers held off meanwhile.
+void RebuildCounts(Database& database);
+/// Checks the count tables against a recount, and rebuilds them when they differ. Gives whether it rebuilt.
+bool CheckCounts(Database& database);
+
+/// Takes the daily snapshot of every board, in batches, when the last one is of an earlier UTC day than `now` and no
+/// other server is taking it. Gives whether it took one.
+bool SnapshotIfDue(Database& database, std::int64_t now);
+/// Takes the snapshot of every board now, as a new generation that replaces the last when it is whole.
+void Snapshot(Database& database, std::int64_t now);
+/// Takes the snapshot of one board again, within the current generation.
+void SnapshotBoard(Database& database, const Board& board);
+
+/// Fills the boards with `count` rows of made-up players, the same for the same `seed`: 60 countries, three in ten
+/// players at rank 0. Then rebuilds the counts.
+void Seed(Database& database, std::int64_t count, std::uint64_t seed);
+
+}  // namespace Leaderboard
+
+}  // namespace Server

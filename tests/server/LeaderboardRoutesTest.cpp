@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <pqxx/pqxx>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <numeric>
+#include <random>
+
+#include "TestServer.h"
+#include "server/leaderboard/Leaderboard.h"
+#include "server/store/Database.h"
+
+using Engine::JsonValue;
+
+namespace {
+
+constexpr std::string_view kPut = "/leaderboard/v1/players";
+constexpr std::string_view kGlobal = "/leaderboard/v1/players/global";
+
+struct Player {
+    std::string id;
+    std::string token;
+    std::string name;
+    std::int64_t rank = 0;
+};
+
+/// A logged-in player whose duel record holds a name and a rank.
+Player NewRanked(const TestServer& server, std::int64_t rank, const std::string& name = "") {
+    Player player;
+    player.token = server.NewPlayer(&player.id);
+    player.name = name.empty() ? "P" + player.id.substr(0, 8) : name;
+    player.rank = rank;
+    const JsonValue data = JsonValue::MakeObject({{"dp_u", player.name}, {"dp_r", std::to_string(rank)}});
+    const auto answer =
+        server.Post("/backend/v1/user-data/update", JsonValue::MakeObject({{"data", data}}), player.token);
+    if (answer.status != 200)
+        throw std::runtime_error("The duel record was refused: " + answer.text);
+    return player;
+}
+
+JsonValue Entry(const Player& player, const JsonValue& country, std::int64_t wins = 3, std::int64_t losses = 1) {
+    return JsonValue::MakeObject({{"userId", player.id},
+                                  {"index", 0},
+                                  {"username", player.name},
+                                  {"country", country},
+                                  {"rank", player.rank},
+                                  {"pastIndex", 0},
+                                  {"wins", wins},
+                                  {"losses", losses}});
+}
+
+TestServer::Answer Put(const TestServer& server, const Player& player, const JsonValue& entry) {
+    return server.Send("PUT", std::string(kPut), entry.Dump(), player.token);
+}
+
+void PutOk(const TestServer& server, const Player& player, const std::string& country) {
+    const auto answer = Put(server, player, Entry(player, country));
+    ASSERT_EQ(answer.status, 200) << answer.text;
+}
+
+std::string CountryPath(const std::string& country) {
+    return "/leaderboard/v1/players/country?country=" + country;
+}
+
+/// The `data` of a board's reply.
+JsonValue Board(const TestServer& server, const Player& player, const std::string& path) {
+    const auto answer = server.Send("GET", path, "", player.token);
+    EXPECT_EQ(answer.status, 200) << answer.text;
+    const JsonValue* data = answer.body.Find("data");
+    return data ? *data : JsonValue();
+}
+
+std::vector<std::string> Ids(const JsonValue& rows) {
+    std::vector<std::string> ids;
+    for (const JsonValue& row : rows.AsArray())
+        ids.push_back(row.Find("userId")->AsText());
+    return ids;
+}
+
+std::vector<std::int64_t> Indexes(const JsonValue& rows) {
+    std::vector<std::int64_t> indexes;
+    for (const JsonValue& row : rows.AsArray())
+        indexes.push_back(row.Find("index")->AsInt());
+    return indexes;
+}
+
+/// Board order: the highest rank first, and equal ranks by player id in byte order.
+void SortAsBoard(std::vector<Player>& players) {
+    std::ranges::sort(
+        players, [](const Player& a, const Player& b) { return a.rank != b.rank ? a.rank > b.rank : a.id < b.id; });
+}
+
+/// A store that no other test and no server writes: a fresh SQLite file, or a fresh database in the fixture's
+/// PostgreSQL cluster, so that counts damaged on purpose are seen by nobody else.
+std::unique_ptr<Server::Database> PrivateStore() {
+    const char* folder = std::getenv("ULVARO_TEST_SERVER");
+    const auto address = folder ? std::filesystem::path(folder) / "database" : std::filesystem::path();
+    if (!folder || !std::filesystem::exists(address))
+        return OpenTestDatabase();
+    std::string shared;
+    std::getline(std::ifstream(address), shared);
+    const std::string name = "boards_" + std::to_string(getpid());
+    {
+        pqxx::connection connection(shared);
+        pqxx::nontransaction work(connection);
+        work.exec("DROP DATABASE IF EXISTS " + name);
+        work.exec("CREATE DATABASE " + name);
+    }
+    return Server::OpenDatabase(shared.substr(0, shared.rfind('/') + 1) + name);
+}
+
+}  // namespace
+
+TEST(Leaderboard, EveryRouteWantsAKnownToken) {
+    const TestServer server;
+    for (const auto& [method, path] : std::vector<std::pair<std::string, std::string>>{
+             {"PUT", std::string(kPut)}, {"GET", std::string(kGlobal)}, {"GET", CountryPath("DE")}}) {
+        for (const std::string& token : {std::string(), std::string(43, 'A')}) {
+            const auto answer = server.Send(method, path, "{}", token);
+            EXPECT_EQ(answer.status, 401) << method << ' ' << path;
+            EXPECT_EQ(answer.Code(), 1001);
+        }
+    }
+}
+
+TEST(Leaderboard, RefusesAnEntryOfAnotherPlayerOrWithBadFiguresAndKeepsNoRow) {
+    const TestServer server;
+    const Player player = NewRanked(server, 10);
+    const Player other = NewRanked(server, 20);
+    struct Case {
+        std::string what;
+        std::function<void(JsonValue&)> change;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"another player's id", [&](JsonValue& e) { e.Set("userId", other.id); }, 403},
+        {"an empty id", [](JsonValue& e) { e.Set("userId", ""); }, 403},
+        {"negative wins", [](JsonValue& e) { e.Set("wins", -1); }, 400},
+        {"wins as text", [](JsonValue& e) { e.Set("wins", "3"); }, 400},
+        {"fractional losses", [](JsonValue& e) { e.Set("losses", 1.5); }, 400},
+        {"no losses",
+         [](JsonValue& e) {
+             e = JsonValue::MakeObject({{"userId", e.Find("userId")->AsText()}});
+         },
+         400},
+        {"no object", [](JsonValue& e) { e = JsonValue::MakeArray(); }, 400},
+    };
+    for (const Case& each : cases) {
+        JsonValue entry = Entry(player, "XR");
+        each.change(entry);
+        EXPECT_EQ(Put(server, player, entry).status, each.status) << each.what;
+    }
+    EXPECT_EQ(server.Send("PUT", std::string(kPut), "{\"wins\":", player.token).status, 400);
+    // A player who has stored no name yet has no row to show.
+    Player unnamed;
+    unnamed.token = server.NewPlayer(&unnamed.id);
+    EXPECT_EQ(Put(server, unnamed, Entry(unnamed, "XR")).status, 400);
+
+    const JsonValue board = Board(server, player, CountryPath("XR"));
+    EXPECT_EQ(board.Find("total")->AsInt(), 0);
+    EXPECT_EQ(board.Find("player"), nullptr);
+    EXPECT_EQ(board.Find("players")->AsArray().size(), 0U);
+    // Without an id the entry is the caller's.
+    const JsonValue anonymous = JsonValue::MakeObject({{"country", "XR"}, {"wins", 1}, {"losses", 0}});
+    EXPECT_EQ(Put(server, player, anonymous).status, 200);
+    EXPECT_EQ(Board(server, player, CountryPath("XR")).Find("total")->AsInt(), 1);
+}
+
+TEST(Leaderboard, TheRowShowsTheStoredNameAndRankAndTheSentFigures) {
+    const TestServer server;
+    const Player player = NewRanked(server, 42, "Stored name");
+    JsonValue entry = Entry(player, "XS", 7, 2);
+    entry.Set("username", "<b>Someone else</b>");
+    entry.Set("rank", 999999);
+    entry.Set("index", 0);
+    entry.Set("pastIndex", -5);
+    ASSERT_EQ(Put(server, player, entry).status, 200);
+    const JsonValue own = *Board(server, player, CountryPath("XS")).Find("player");
+    EXPECT_EQ(own, JsonValue::MakeObject({{"userId", player.id},
+                                          {"index", 0},
+                                          {"username", "Stored name"},
+                                          {"country", "XS"},
+                                          {"rank", 42},
+                                          {"pastIndex", 1},
+                                          {"wins", 7},
+                                          {"losses", 2}}));
+}
+
+TEST(Leaderboard, OnlyTwoCapitalLettersNameACountryAndNoneIsWrittenNull) {
+    const TestServer server;
+    const std::vector<std::pair<JsonValue, std::string>> cases = {
+        {"XT", "XT"},  {"xt", "null"}, {"null", "null"},  {"", "null"},   {"XTT", "null"},
+        {"X", "null"}, {5, "null"},    {nullptr, "null"}, {"X'", "null"}, {"Ä", "null"},
+    };
+    for (const auto& [sent, shown] : cases) {
+        const Player player = NewRanked(server, 5);
+        ASSERT_EQ(Put(server, player, Entry(player, sent)).status, 200) << sent.Dump();
+        const JsonValue global = Board(server, player, std::string(kGlobal));
+        ASSERT_NE(global.Find("player"), nullptr);
+        EXPECT_EQ(global.Find("player")->Find("country")->AsText(), shown) << sent.Dump();
+    }
+    // The country's value in the query is read with its escapes; one that names no country gives an empty board.
+    const Player player = NewRanked(server, 5);
+    EXPECT_EQ(Board(server, player, CountryPath("%58%54")).Find("total")->AsInt(), 1);
+    for (const char* query : {"", "x", "XT%27%20OR%201%3D1", "%00%00", "null"}) {
+        const JsonValue board = Board(server, player, CountryPath(query));
+        EXPECT_EQ(board.Find("total")->AsInt(), 0) << query;
+        EXPECT_EQ(board.Find("players")->AsArray().size(), 0U) << query;
+    }
+    EXPECT_EQ(Board(server, player, "/leaderboard/v1/players/country").Find("total")->AsInt(), 0);
+}
+
+TEST(Leaderboard, AFullCountryBoardGivesTheTopTheCloseRowsAndUniquePositions) {
+    const TestServer server;
+    // 56 players with many equal ranks, so that positions depend on the order of ids.
+    std::vector<Player> players;
+    for (int i = 0; i < 56; ++i) {
+        players.push_back(NewRanked(server, (i * 5) % 7));
+        PutOk(server, players.back(), "XU");
+    }
+    SortAsBoard(players);
+    std::vector<std::string> order;
+    order.reserve(players.size());
+    for (const Player& player : players)
+        order.push_back(player.id);
+    for (std::size_t position : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{49}, std::size_t{50},
+                                 std::size_t{51}, std::size_t{53}, std::size_t{54}, std::size_t{55}}) {
+        const JsonValue board = Board(server, players[position], CountryPath("XU"));
+        SCOPED_TRACE("at " + std::to_string(position));
+        EXPECT_EQ(board.Find("total")->AsInt(), 56);
+        EXPECT_EQ(Ids(*board.Find("players")), std::vector<std::string>(order.begin(), order.begin() + 50));
+        std::vector<std::int64_t> top(50);
+        std::iota(top.begin(), top.end(), 0);
+        EXPECT_EQ(Indexes(*board.Find("players")), top);
+        EXPECT_EQ(board.Find("player")->Find("index")->AsInt(), static_cast<std::int64_t>(position));
+        const std::size_t above = position < 2 ? 0 : position - 2;
+        const std::size_t below = std::min(order.size(), position + 3);
+        EXPECT_EQ(Ids(*board.Find("upperClosePlayers")),
+                  std::vector<std::string>(order.begin() + static_cast<std::ptrdiff_t>(above),
+                                           order.begin() + static_cast<std::ptrdiff_t>(position)));
+        EXPECT_EQ(Ids(*board.Find("lowerClosePlayers")),
+                  std::vector<std::string>(order.begin() + static_cast<std::ptrdiff_t>(position) + 1,
+                                           order.begin() + static_cast<std::ptrdiff_t>(below)));
+        std::vector<std::int64_t> closeIndexes;
+        for (std::size_t i = above; i < below; ++i) {
+            if (i != position)
+                closeIndexes.push_back(static_cast<std::int64_t>(i));
+        }
+        std::vector<std::int64_t> shown = Indexes(*board.Find("upperClosePlayers"));
+        const std::vector<std::int64_t> lower = Indexes(*board.Find("lowerClosePlayers"));
+        shown.insert(shown.end(), lower.begin(), lower.end());
+        EXPECT_EQ(shown, closeIndexes);
+    }
+
+    // On the global board, whoever else is on it, the close rows are those just before and after the own row.
+    for (const Player& player : {players.front(), players[30], players.back()}) {
+        const JsonValue global = Board(server, player, std::string(kGlobal));
+        const JsonValue& own = *global.Find("player");
+        const std::int64_t index = own.Find("index")->AsInt();
+        const auto before = [](const JsonValue& a, const JsonValue& b) {
+            const std::int64_t rankA = a.Find("rank")->AsInt();
+            const std::int64_t rankB = b.Find("rank")->AsInt();
+            return rankA != rankB ? rankA > rankB : a.Find("userId")->AsText() < b.Find("userId")->AsText();
+        };
+        std::int64_t expected = index - static_cast<std::int64_t>(global.Find("upperClosePlayers")->AsArray().size());
+        for (const JsonValue& row : global.Find("upperClosePlayers")->AsArray()) {
+            EXPECT_TRUE(before(row, own));
+            EXPECT_EQ(row.Find("index")->AsInt(), expected++);
+        }
+        for (const JsonValue& row : global.Find("lowerClosePlayers")->AsArray()) {
+            EXPECT_TRUE(before(own, row));
+            EXPECT_EQ(row.Find("index")->AsInt(), ++expected);
+        }
+        EXPECT_LT(index, global.Find("total")->AsInt());
+    }
+}
+
+TEST(Leaderboard, ARowMovesWithItsRankAndItsCountry) {
+    const TestServer server;
+    std::vector<Player> players;
+    for (int i = 0; i < 4; ++i) {
+        players.push_back(NewRanked(server, std::int64_t{10} * (i + 1)));
+        PutOk(server, players.back(), "XV");
+    }
+    const Player& last = players.front();
+    EXPECT_EQ(Board(server, last, CountryPath("XV")).Find("player")->Find("index")->AsInt(), 3);
+
+    // A higher rank stored, then sent: the row goes to the top.
+    const JsonValue raise = JsonValue::MakeObject({{"dp_r", "1000"}});
+    ASSERT_EQ(server.Post("/backend/v1/user-data/update", JsonValue::MakeObject({{"data", raise}}), last.token).status,
+              200);
+    PutOk(server, last, "XV");
+    JsonValue board = Board(server, last, CountryPath("XV"));
+    EXPECT_EQ(board.Find("total")->AsInt(), 4);
+    EXPECT_EQ(board.Find("player")->Find("index")->AsInt(), 0);
+    EXPECT_EQ(board.Find("player")->Find("rank")->AsInt(), 1000);
+
+    // Another country: off the old board, onto the new one.
+    PutOk(server, players[1], "XW");
+    EXPECT_EQ(Board(server, players[1], CountryPath("XV")).Find("total")->AsInt(), 3);
+    EXPECT_EQ(Board(server, players[1], CountryPath("XV")).Find("player"), nullptr);
+    board = Board(server, players[1], CountryPath("XW"));
+    EXPECT_EQ(board.Find("total")->AsInt(), 1);
+    EXPECT_EQ(board.Find("player")->Find("index")->AsInt(), 0);
+    // No country: on no country board at all.
+    PutOk(server, players[1], "null");
+    EXPECT_EQ(Board(server, players[1], CountryPath("XW")).Find("total")->AsInt(), 0);
+
+    const auto store = OpenServerDatabase();
+    std::int64_t differences = -1;
+    store->Read([&](Server::Sql& sql) { differences = Server::Leaderboard::CountDifferences(sql); });
+    EXPECT_EQ(differences, 0);
+}
+
+TEST(Leaderboard, PastIndexIsTheOneBasedPositionAtTheSnapshot) {
+    const TestServer server;
+    std::vector<Player> players;
+    for (int i = 0; i < 3; ++i) {
+        players.push_back(NewRanked(server, 100 - i));
+        PutOk(server, players.back(), "XX");
+    }
+    const auto store = OpenServerDatabase();
+    Server::Leaderboard::SnapshotBoard(*store, "XX");
+    // The last climbs to the top; a newcomer comes after the snapshot.
+    const JsonValue raise = JsonValue::MakeObject({{"dp_r", "500"}});
+    server.Post("/backend/v1/user-data/update", JsonValue::MakeObject({{"data", raise}}), players[2].token);
+    PutOk(server, players[2], "XX");
+    const Player newcomer = NewRanked(server, 1);
+    PutOk(server, newcomer, "XX");
+
+    const JsonValue board = Board(server, newcomer, CountryPath("XX"));
+    std::vector<std::pair<std::string, std::int64_t>> past;
+    for (const JsonValue& row : board.Find("players")->AsArray())
+        past.emplace_back(row.Find("userId")->AsText(), row.Find("pastIndex")->AsInt());
+    const std::vector<std::pair<std::string, std::int64_t>> expected = {
+        {players[2].id, 3}, {players[0].id, 1}, {players[1].id, 2}, {newcomer.id, 4}};
+    EXPECT_EQ(past, expected);
+    EXPECT_EQ(board.Find("player")->Find("pastIndex")->AsInt(), 4);
+}
+
+TEST(Leaderboard, CountsAgreeWithTheIndexAndAreRebuiltWhenTheyDiffer) {
+    const auto store = PrivateStore();
+    std::random_device device;
+    Server::Leaderboard::Seed(*store, 3000, device());
+    std::vector<Server::SqlRow> sample;
+    store->Read([&](Server::Sql& sql) {
+        EXPECT_EQ(Server::Leaderboard::CountDifferences(sql), 0);
+        sample = sql.Query(
+            "SELECT player_id, score, country FROM leaderboard_entry WHERE username LIKE 'Seeded#%' "
+            "ORDER BY player_id LIMIT 200",
+            {});
+        for (const Server::SqlRow& row : sample) {
+            const std::string& id = Server::AsText(row[0]);
+            const std::int64_t score = Server::AsInt(row[1]);
+            for (const std::string& board : {std::string(), Server::AsText(row[2])}) {
+                EXPECT_EQ(Server::Leaderboard::Position(sql, board, score, id),
+                          Server::Leaderboard::PositionByCounting(sql, board, score, id))
+                    << id << " on '" << board << "'";
+            }
+        }
+    });
+    ASSERT_FALSE(sample.empty());
+    // Damaged counts of one board are found and made anew.
+    store->Transact([&](Server::Sql& sql) {
+        sql.Execute("UPDATE rank_count SET n = n + 5 WHERE board = ?", {Server::AsText(sample[0][2])});
+        sql.Execute("DELETE FROM tie_count WHERE board = ?", {Server::AsText(sample[1][2])});
+    });
+    EXPECT_TRUE(Server::Leaderboard::CheckCounts(*store));
+    EXPECT_FALSE(Server::Leaderboard::CheckCounts(*store));
+}
