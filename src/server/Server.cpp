@@ -120,7 +120,6 @@ int Run(const ServerOptions& options) {
     backend.AddTo(router);
     GameServicesRoutes gameServices(*database, clock);
     gameServices.AddTo(router);
-    Leaderboard::CheckCounts(*database);
     LeaderboardRoutes leaderboards(*database, clock, backend.GetAccounts());
     leaderboards.AddTo(router);
     GeoLookup geo(options.defaultCountry);
@@ -153,6 +152,14 @@ int Run(const ServerOptions& options) {
     if (!options.portFile.empty())
         WritePortFile(options.portFile, server.Port());
 
+    // The boards' counts are checked against a recount while the server already serves: a million rows take seconds.
+    boost::asio::post(workers, [&] {
+        try {
+            Leaderboard::CheckCounts(*database);
+        } catch (const std::exception& failure) {
+            Engine::Log::Error(std::string("The leaderboard's counts could not be checked: ") + failure.what());
+        }
+    });
     // The boards' daily snapshot, taken on a worker soon after 00:00 UTC, or at the start of a server that missed it.
     std::atomic<bool> snapshotting = false;
     boost::asio::steady_timer snapshotTimer(io);

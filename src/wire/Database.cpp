@@ -63,6 +63,37 @@ Path ReadPath(std::string_view text, std::string_view field) {
     return path;
 }
 
+namespace {
+
+int ClassOf(const Engine::JsonValue& value) {
+    using Kind = Engine::JsonValue::Kind;
+    switch (value.GetKind()) {
+        case Kind::Null: return 0;
+        case Kind::Bool: return value.AsBool() ? 2 : 1;
+        case Kind::Int:
+        case Kind::Double: return 3;
+        case Kind::Text: return 4;
+        default: return 5;
+    }
+}
+
+}  // namespace
+
+int CompareValues(const Engine::JsonValue& a, const Engine::JsonValue& b) {
+    const int x = ClassOf(a);
+    const int y = ClassOf(b);
+    if (x != y)
+        return x < y ? -1 : 1;
+    if (x == 3) {
+        const double p = a.AsDouble();
+        const double q = b.AsDouble();
+        return p < q ? -1 : q < p ? 1 : 0;
+    }
+    if (x == 4)
+        return a.AsText().compare(b.AsText()) < 0 ? -1 : a.AsText() == b.AsText() ? 0 : 1;
+    return 0;
+}
+
 std::string WritePath(const Path& path) {
     std::string text;
     for (const std::string& segment : path) {

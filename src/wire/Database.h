@@ -40,6 +40,10 @@ using Path = std::vector<std::string>;
 /// Reads "a/b/c" (no leading or trailing slash, at most 32 segments; "" is the root). Throws `Invalid`.
 Path ReadPath(std::string_view text, std::string_view field = "path");
 std::string WritePath(const Path& path);
+
+/// The order of values in a query: null, false, true, numbers, texts, then objects, which tie with each other. Gives
+/// -1, 0 or 1.
+int CompareValues(const Engine::JsonValue& a, const Engine::JsonValue& b);
 /// Throws `Invalid` for a key that may not be a segment.
 void CheckSegment(std::string_view field, std::string_view segment);
 /// Whether `inner` is `outer` or lies below it.

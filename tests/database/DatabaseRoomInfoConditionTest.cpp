@@ -31,7 +31,8 @@ TEST(DatabaseRoomInfoCondition, NarrowsAQueryOfTheRoomInfoIndexToTheRoomsItNames
     };
     for (const Case& test : cases) {
         // A query that ordered otherwise before is ordered by value after.
-        const Engine::DatabaseQuery query = test.condition(Engine::DatabaseQuery::ByChild("x"));
+        const Engine::DatabaseQuery query =
+            DatabaseRoomInfoCondition::Narrow(test.condition, Engine::DatabaseQuery::ByChild("x"));
         const Engine::DatabaseResult result = client.Call([&](auto done) { client.link.Get(index, query, done); });
         ASSERT_FALSE(result.Faulted()) << result.error;
         std::vector<std::string> rooms;
@@ -40,4 +41,24 @@ TEST(DatabaseRoomInfoCondition, NarrowsAQueryOfTheRoomInfoIndexToTheRoomsItNames
             rooms.push_back(key);
         EXPECT_EQ(rooms, test.rooms);
     }
+}
+
+TEST(DatabaseRoomInfoCondition, MakesTheConditionsOfASelectorInTheDatabasesForm) {
+    // A selector's conditions are the realtime filter's; the database lobby makes the same ones as queries.
+    auto selector = RoomInfoSelector::NumericInfo("rank");
+    selector->Between(90, 110).Above(95);
+    const RoomInfoSelector::QueryData& part = selector->GetQueryDatae().front();
+    DatabaseRoomInfoCondition conditions;
+    const std::vector<RoomInfoCondition::Condition> made = part.ConditionsOf(conditions);
+    ASSERT_EQ(made.size(), 2U);
+    Engine::DatabaseQuery query = Engine::DatabaseQuery::ByKey();
+    for (const auto& condition : made)
+        query = DatabaseRoomInfoCondition::Narrow(condition, query);
+    EXPECT_EQ(query.orderBy, Engine::DatabaseQuery::Order::Value);
+    EXPECT_EQ(query.startAt->AsDouble(), 95);
+    EXPECT_EQ(query.endAt->AsDouble(), 110);
+    EXPECT_FALSE(query.equalTo.has_value());
+    // Given what the other kind takes, a condition throws rather than making something of it.
+    EXPECT_THROW((void)made[0](std::any(std::string("C0"))), std::bad_any_cast);
+    EXPECT_THROW((void)part.roomInfoConditions[0](std::any(Engine::DatabaseQuery())), std::bad_any_cast);
 }

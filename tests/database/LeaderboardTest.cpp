@@ -4,9 +4,8 @@
 
 #include "DatabaseClient.h"
 #include "ServerLogin.h"
-#include "online/multiplayer/MultiplayerManager.h"
+#include "SignedInGameTest.h"
 #include "online/plexo/database/Leaderboard.h"
-#include "support/GameTest.h"
 
 namespace {
 
@@ -19,19 +18,9 @@ struct Score final : Plexo::EntryRecord<Score> {
 };
 
 /// The game, logged in and signed in to the database, with a board of this test's own.
-class DatabaseLeaderboard : public GameTest {
+class DatabaseLeaderboard : public SignedInGameTest {
 protected:
-    DatabaseLeaderboard() : GameTest(AgainstTheServer()) {
-        SetRealTime(true);
-        RunUntil(
-            [] { return MultiplayerManager::Instance()->Status() == MultiplayerManager::MultiplayerStatus::Connected; },
-            "the login", 20);
-        Engine::DatabaseService& database = DatabaseExtensions::Database();
-        database.GoOnline();
-        bool signedIn = false;
-        database.SignInAnonymously([&](const Engine::DatabaseResult& result) { signedIn = !result.Faulted(); });
-        RunUntil([&] { return signedIn; }, "the sign-in", 10);
-        uid = database.Uid();
+    DatabaseLeaderboard() {
         board.SetName("scores-" + std::to_string(std::random_device{}()));
         board.SetPath("weekly", "eu");
     }
@@ -52,7 +41,6 @@ protected:
     }
 
     Plexo::Leaderboard<Score> board;
-    std::string uid;
 };
 
 TEST_F(DatabaseLeaderboard, KeepsEntriesUnderTheirIdsAndRanksThemByAField) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/prizes/PrizeDisplay.h"
 #include "engine/base/Shared.h"
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/TypeOf.h"
@@ -16,12 +17,16 @@
 #include "game/engine/modes/Duel.h"
 #include "game/engine/modes/GameModeManager.h"
 #include "online/multiplayer/DuelForfeitDisplay.h"
+#include "game/engine/rules/VictoryRule.h"
+#include "game/powerups/Powerup.h"
+#include "game/powerups/displays/PowerupUseDisplay.h"
 #include "online/multiplayer/DuelPlayer.h"
 #include "online/multiplayer/MatchmakingManager.h"
 #include "online/multiplayer/MultiplayerBotManager.h"
 #include "online/multiplayer/MultiplayerGameOverDisplay.h"
 #include "online/multiplayer/MultiplayerIdentity.h"
 #include "online/multiplayer/MultiplayerManager.h"
+#include "online/multiplayer/OnlineMenuDisplay.h"
 #include "online/multiplayer/ProfileGenerator.h"
 #include "online/multiplayer/RematchButtonDisplay.h"
 #include "online/multiplayer/RemoteDuel.h"
@@ -29,9 +34,15 @@
 #include "online/plexo/Optimize.h"
 #include "online/plexo/PlexodGame.h"
 #include "online/plexo/RoomInfoSelector.h"
+#include "profile/inventory/LoadoutSlotDisplay.h"
+#include "profile/lum/AvatarControl.h"
+#include "profile/player/CharacterManager.h"
+#include "profile/player/PlayerProfile.h"
 #include "support/GameTest.h"
 #include "ui/framework/Animatable.h"
 #include "ui/framework/PopupBook.h"
+#include "ui/framework/Book.h"
+#include "ui/framework/Page.h"
 
 namespace {
 
@@ -277,6 +288,69 @@ TEST_F(Matchmaking, LeavingOrANewSearchDropsARematchThatTheBotHasNotStartedYet) 
     RunSeconds(3);
     EXPECT_EQ(counter.starts, 1);
     Session().CancelFind();
+}
+
+TEST_F(Matchmaking, ARankedWinShowsItsPrizesForAWhileBeforeTheRankChangeAndStillOnTheWayBack) {
+    MeetTheBot();
+    ASSERT_TRUE(GameModeManager::Instance()->currentGameMode->HasGameTag(GameTag::Ranked));
+    Engine::FindInScene<VictoryRule>()->ForceWin();
+    Tamsel::Book& book = At<Tamsel::Book>("OnlineResults");
+    Engine::Node& victory = NodeAt("OnlineResults/Victory");
+    const auto shownPrizes = [&] { return victory.FindAllBelow<PrizeDisplayer>(Engine::Include::Inactive).size(); };
+    // Frames of 0.02 s on which the victory page showed prizes, until the rank change came.
+    int framesWithPrizes = 0;
+    for (int frame = 0; frame < 1000 && book.CurrentPage().GetNode().Name() != "RankReward"; ++frame) {
+        if (book.CurrentPage().GetNode().Name() == "Victory" && shownPrizes() > 0)
+            ++framesWithPrizes;
+        RunFrames(1);
+    }
+    ASSERT_EQ(book.CurrentPage().GetNode().Name(), "RankReward");
+    EXPECT_GE(framesWithPrizes, 50) << "the prizes were gone before they could be read";
+    RunSeconds(8);
+    EXPECT_EQ(book.CurrentPage().GetNode().Name(), "Victory");
+    EXPECT_GT(shownPrizes(), 0U) << "the way back from the rank change lost the prizes";
+    EXPECT_TRUE(NodeAt("OnlineResults/Victory/Rematch").IsActiveInScene());
+}
+
+TEST_F(Matchmaking, TheCardsWearBothLooksAndPowerupsAndTheTabCountsTheSearch) {
+    Play("give powerups/bomb 2\ngive powerups/swap 1");
+    CharacterManager::Player().GetLoadout().powerups.at(0) = Engine::Content().Load<Powerup>("templates/powerups/swap");
+    // The popup that asks first shows what the player takes in.
+    Play("tap OnlineMenu/Panel/Match\nuntil OnlineChallengePopup/Popup/Panel/Play\nwait 0.5");
+    const auto firstSlot = NodeAt("OnlineChallengePopup/Popup/Panel/Loadout").FindBelow<PowerupsLoadoutSlotDisplay>();
+    ASSERT_TRUE(firstSlot);
+    EXPECT_FALSE(firstSlot->IsEmpty());
+    Play("tap OnlineChallengePopup/Popup/Panel/Play");
+    RunFrames(2);
+    ASSERT_TRUE(Session().matchmakingManager->IsFindingMatch());
+    Session().remoteDuel->InitializeGame(room);
+    Engine::Node& searching = NodeAt("OnlineTab/Searching");
+    RunSeconds(3.5f);
+    EXPECT_TRUE(searching.IsActiveInScene());
+    EXPECT_EQ(NodeAt("OnlineTab/Searching/Label").Find<Engine::RichText>()->GetText(), "0:03");
+    // The versus screen, before the duel begins.
+    RunSeconds(12.5f);
+    ASSERT_TRUE(Session().remoteDuel->Opponent);
+    const MatchDuelPlayer& bot = *Session().remoteDuel->Opponent;
+    EXPECT_FALSE(searching.IsActiveInScene()) << "the tab still counts a search that ended";
+    for (const char* card : {"MatchFound/Player", "MatchFound/Opponent"}) {
+        Engine::Node& node = NodeAt(card);
+        ASSERT_TRUE(node.IsActiveInScene()) << card;
+        const auto rig = node.FindBelow<Lum::AvatarControl>();
+        ASSERT_TRUE(rig) << card;
+        EXPECT_TRUE(rig->GetAvatarComponent("Body")) << card << " has no avatar";
+        // The bot shows the powerups that the player owns, as the player's card does.
+        EXPECT_EQ(node.FindAllBelow<PowerupMiniDisplay>().size(), bot.powerups.size()) << card;
+    }
+    EXPECT_EQ(bot.powerups.size(), 2U);
+    // A peer's record may name powerups and wares that this game does not have: they are left out.
+    MatchDuelPlayer stranger = bot;
+    stranger.powerups = {"no such powerup", bot.powerups.at(0)};
+    stranger.lookWares = {"no such ware"};
+    Engine::Node& opponent = NodeAt("MatchFound/Opponent");
+    opponent.Find<DuelPlayerDisplay>()->SetPlayer(stranger);
+    RunFrames(1);
+    EXPECT_EQ(opponent.FindAllBelow<PowerupMiniDisplay>().size(), 1U);
 }
 
 TEST_F(Matchmaking, BotNamesAreTrimmedAndMarkedAndAnEmptyLineGivesTheMarkAlone) {

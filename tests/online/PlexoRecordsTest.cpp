@@ -3,6 +3,7 @@
 #include "database/FakeDatabase.h"
 #include "engine/base/Shared.h"
 #include "online/plexo/Expirable.h"
+#include "online/plexo/database/PlayersGameInfo.h"
 #include "support/EngineTest.h"
 
 using Engine::JsonValue;
@@ -14,6 +15,15 @@ struct Lapsing final : Expirable {
     static void Describe(Engine::TypeBuilder<Lapsing>& type) { type.Base<Expirable>().Field("limit", &Lapsing::limit); }
     Engine::Value View() override { return Engine::Value::Of(*this); }
     std::int64_t limit = 0;
+};
+
+struct Seat final : PlayerInfo {
+    static void Describe(Engine::TypeBuilder<Seat>& type) {
+        type.Base<PlayerInfo>().Field("rank", &Seat::rank).Field("nickname", &Seat::nickname);
+    }
+    Engine::Value View() override { return Engine::Value::Of(*this); }
+    std::int64_t rank = 0;
+    std::string nickname;
 };
 
 using PlexoRecords = EngineTest;
@@ -56,4 +66,27 @@ TEST_F(PlexoRecords, SetExpiryTimeAddsTheLifetimeToTheStoredCreationTime) {
     RunSeconds(0.2F);
     EXPECT_FALSE(missing);
     EXPECT_FALSE(database.values.contains("lobby/rooms/R2/tE"));
+}
+
+TEST_F(PlexoRecords, APlayersGameInfoCarriesEachPlayersInfoAsItStandsAndReadsThemByTheirIds) {
+    PlayersGameInfo game;
+    game.players["u1"] = JsonValue::Parse(R"({"r":12,"n":"ann","extra":[1,{"x":null}]})");
+    game.players["u2"] = JsonValue(true);
+    const JsonValue stored = game.Serialize();
+    ASSERT_NE(stored.Find("p"), nullptr) << stored.Dump();
+    EXPECT_EQ(stored.Find("p")->Dump(), R"({"u1":{"r":12,"n":"ann","extra":[1,{"x":null}]},"u2":true})");
+
+    PlayersGameInfo read;
+    read.Parse(stored);
+    ASSERT_EQ(read.players.size(), 2U);
+    EXPECT_EQ(read.players.at("u1").Dump(), game.players.at("u1").Dump());
+
+    // Each entry becomes a player's info with its id; one that is no dictionary gives an info of defaults.
+    const std::vector<Seat> seats = read.GetPlayerInfos<Seat>();
+    ASSERT_EQ(seats.size(), 2U);
+    EXPECT_EQ(seats[0].Id, "u1");
+    EXPECT_EQ(seats[0].rank, 12);
+    EXPECT_EQ(seats[0].nickname, "ann");
+    EXPECT_EQ(seats[1].Id, "u2");
+    EXPECT_EQ(seats[1].rank, 0);
 }

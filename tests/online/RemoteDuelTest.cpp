@@ -512,6 +512,7 @@ TEST_F(RemoteDuelGame, TheSecondToAskAcceptsAndTheRematchStartsOnceBothAskedWith
     rematch.RequestRematch();
     EXPECT_EQ(ear.heard, (std::vector<std::string>{"request", "granted"}));
     EXPECT_TRUE(room->Sent<RemoteRematchRequestAction>().empty()) << "an acceptance was sent as a request";
+    Play("events eventsdk rematchAccepted 1 opponent Human\nevents eventsdk rematchRequested 0");
     RunSeconds(2);
     EXPECT_EQ(counter.starts, 1) << "the rematch began before the other device was there";
     room->peerAnswers = true;

@@ -426,3 +426,80 @@ TEST(RealtimeDatabase, ReadsBackFromTheStoreWhatItsWritesLeft) {
     EXPECT_EQ(restarted.ValueAt(Wire::Database::ReadPath(base)).Dump(), expected);
     service.Closed(id);
 }
+
+TEST(RealtimeDatabase, LetsTheLobbysRoomsBeWrittenOnlyByTheirWaitingPlayersAsTheRoomsDo) {
+    const TestServer server;
+    DbLink maker(server);
+    DbLink joiner(server);
+    DbLink outsider(server);
+    const std::string id = "R" + NewDeviceId().substr(0, 16);
+    const std::string room = "lobby/rooms/" + id;
+    const std::string waiting = room + "/wP/";
+    const std::string index = "lobby/roomInfo/r/" + id;
+    const auto record = [&](const std::string& uid) {
+        return JsonValue::MakeObject(
+            {{"gI", ""}, {"s", 0}, {"lt", 2}, {"wP", JsonValue::MakeObject({{uid, true}})}, {"rI", 0}});
+    };
+    const auto flags = [](const std::vector<std::pair<std::string, bool>>& entries) {
+        JsonValue map = JsonValue::MakeObject();
+        for (const auto& [uid, flag] : entries)
+            map.Set(uid, flag);
+        return map;
+    };
+    const JsonValue removal;
+    struct Step {
+        const char* what;
+        DbLink* link;
+        std::string path;
+        JsonValue value;
+        bool allowed;
+    };
+    const std::vector<Step> steps = {
+        {"a room that names another waiting player", &joiner, room, record(maker.uid), false},
+        {"a room of its maker alone", &maker, room, record(maker.uid), true},
+        {"a room made again over it", &maker, room, record(maker.uid), false},
+        {"the index by an outsider", &outsider, index, JsonValue(5), false},
+        {"the index by a member", &maker, index, JsonValue(5), true},
+        {"a member's flag by an outsider", &outsider, waiting + maker.uid, JsonValue(false), false},
+        {"joining with something else than a flag", &joiner, waiting + joiner.uid, JsonValue("here"), false},
+        {"joining", &joiner, waiting + joiner.uid, JsonValue(true), true},
+        {"joining a full room", &outsider, waiting + outsider.uid, JsonValue(true), false},
+        {"every flag asked by an outsider", &outsider, room + "/wP", flags({{maker.uid, false}}), false},
+        {"every flag asked, with one who is not there", &joiner, room + "/wP",
+         flags({{maker.uid, false}, {outsider.uid, false}}), false},
+        {"every flag asked by a member", &joiner, room + "/wP", flags({{maker.uid, false}, {joiner.uid, false}}), true},
+        {"another's flag set to true", &joiner, waiting + maker.uid, JsonValue(true), false},
+        {"its own flag answered", &maker, waiting + maker.uid, JsonValue(true), true},
+        {"the limit changed", &joiner, room + "/lt", JsonValue(5), false},
+        {"the expiry by a member", &maker, room + "/tE", JsonValue(std::int64_t{300'000}), true},
+        {"a silent member removed", &joiner, waiting + maker.uid, removal, true},
+        {"a flag by one who was removed", &maker, waiting + joiner.uid, JsonValue(false), false},
+        {"the game declared", &maker, room + "/gI", JsonValue("G1"), true},
+        {"the game declared again", &joiner, room + "/gI", JsonValue("G2"), false},
+        {"the room removed while one waits", &outsider, room, removal, false},
+        {"deeper than a flag", &joiner, waiting + joiner.uid + "/x", JsonValue(true), false},
+        {"all rooms at once", &joiner, "lobby/rooms", JsonValue::MakeObject(), false},
+        {"the last one leaves", &joiner, waiting + joiner.uid, removal, true},
+        {"the empty room removed", &outsider, room, removal, true},
+        {"the index of a room that is gone removed", &outsider, index, removal, true},
+        {"the index of a room that is gone written", &outsider, index, JsonValue(1), false},
+    };
+    const int denied = Wire::Database::Code::kPermissionDenied;
+    for (const Step& step : steps) {
+        const JsonValue answer = step.value.IsNull()
+                                     ? step.link->Call(JsonValue::MakeObject({{"op", "remove"}, {"path", step.path}}))
+                                     : step.link->Set(step.path, step.value);
+        EXPECT_EQ(CodeOf(answer), step.allowed ? 0 : denied) << step.what;
+    }
+    EXPECT_TRUE(maker.Get(room).Find("value")->IsNull());
+
+    // A removal on disconnect is a member's to register, as any other write.
+    const std::string other = "lobby/rooms/R" + NewDeviceId().substr(0, 16);
+    ASSERT_EQ(CodeOf(maker.Set(other, record(maker.uid))), 0);
+    const auto onDisconnect = [&](DbLink& link) {
+        return CodeOf(
+            link.Call(JsonValue::MakeObject({{"op", "onDisconnect"}, {"action", "remove"}, {"path", other}})));
+    };
+    EXPECT_EQ(onDisconnect(outsider), denied);
+    EXPECT_EQ(onDisconnect(maker), 0);
+}

@@ -33,6 +33,8 @@ namespace {
 constexpr float kResultsDelay = 0.5f;
 constexpr std::string_view kVictorExpression = "Victor";
 constexpr float kRankUpPrizeWait = 1;
+/// How long the prizes of a ranked win stay in view before its rank change, in seconds.
+constexpr float kDuelPrizeWait = 1.5f;
 
 }  // namespace
 
@@ -65,6 +67,9 @@ void MultiplayerGameOverDisplay::OnGameModeStart(GameMode& mode) {
         victoryTextDisplay->Clear();
     if (prizeDisplayManager)
         prizeDisplayManager->Clear();
+    // The victory page keeps its stars while the rank change shows, so a new game clears them.
+    for (const auto& stars : GetNode().FindAllBelow<RankDisplay>(Engine::Include::Inactive))
+        stars->Clear();
 }
 
 void MultiplayerGameOverDisplay::ShowResults(const GameResults& results) {
@@ -99,9 +104,9 @@ void MultiplayerGameOverDisplay::Victory() {
                 .Then(Sequence(), [this] {
                     victoryNoise.Play();
                     victoryTextDisplay->ShowVictory(gameResults.winner.rank);
-                    if (const Prize::List won = DuelPrizes(); prizeDisplayManager && !won.empty())
-                        prizeDisplayManager->DisplayPrizes(won);
-                    ShowRankChange(true).Then(Sequence(), [this] { TriggerDeclarationCompleteListeners(true); });
+                    ShowDuelPrizes().Then(Sequence(), [this] {
+                        ShowRankChange(true).Then(Sequence(), [this] { TriggerDeclarationCompleteListeners(true); });
+                    });
                 });
         });
     });
@@ -169,6 +174,22 @@ Tamsel::Callback MultiplayerGameOverDisplay::ShowRankChangePage(Tamsel::Page& pa
     Tamsel::Callback done;
     book->GoToPageAndWait(page).Then(Sequence(), [this, display, ranks, done] {
         display->ChangeRank(ranks->heldRank, ranks->rankChange).Then(Sequence(), [done] { done.Call(); });
+    });
+    return done;
+}
+
+Tamsel::Callback MultiplayerGameOverDisplay::ShowDuelPrizes() {
+    const Prize::List won = DuelPrizes();
+    if (!prizeDisplayManager || won.empty())
+        return Tamsel::Callback::Instant;
+    // Revealed one by one, and left in view for a moment before a ranked game moves on to its rank change.
+    Tamsel::Callback done;
+    prizeDisplayManager->DisplayPrizes(won).Then(Sequence(), [this, done] {
+        if (!gameMode || !gameMode->HasGameTag(GameTag::Ranked)) {
+            done.Call();
+            return;
+        }
+        RunAfter(kDuelPrizeWait, Engine::TiedTo(Sequence(), [done] { done.Call(); }));
     });
     return done;
 }

@@ -39,6 +39,8 @@ private:
     Tamsel::Callback ShowRankUpPrizes();
     /// What the duel itself paid, for a win.
     Prize::List DuelPrizes() const;
+    /// Calls back once the duel's prizes have been revealed and read.
+    Tamsel::Callback ShowDuelPrizes();
 
     Engine::Ref<Tamsel::Page> online;
     Engine::Ref<Tamsel::Page> rankReward;

@@ -21,12 +21,6 @@ void MultiplayerOpponentProfile::Describe(Engine::TypeBuilder<MultiplayerOpponen
 void MultiplayerOpponentProfile::BuildFrom(const DuelPlayer& duelPlayer) {
     LookId = duelPlayer.Id;
     username = duelPlayer.username;
-    // A new look, without the colours of the last opponent; assigned, it stays the object that the stage knows.
-    Look fresh;
-    for (const auto& ware : SceneObjectEncoder::Deconvert<Mercantile::Ware>(duelPlayer.lookWares)) {
-        if (ware)
-            fresh.Inventory().AddWare(ware);
-    }
     balls.clear();
     for (const auto& ware : SceneObjectEncoder::Deconvert<Mercantile::Ware>(duelPlayer.balls)) {
         if (const auto ball = ware ? ware->GetContent<Ball>() : nullptr)
@@ -42,6 +36,17 @@ void MultiplayerOpponentProfile::BuildFrom(const DuelPlayer& duelPlayer) {
     loadout = Loadout();
     loadout.powerups = powerups;
     loadout.balls = balls;
+    // Assigned, the look stays the object that the stage knows.
+    look = LookOf(duelPlayer);
+}
+
+Look MultiplayerOpponentProfile::LookOf(const DuelPlayer& duelPlayer) {
+    // A new look, without the colours of the last opponent.
+    Look fresh;
+    for (const auto& ware : SceneObjectEncoder::Deconvert<Mercantile::Ware>(duelPlayer.lookWares)) {
+        if (ware)
+            fresh.Inventory().AddWare(ware);
+    }
     for (const auto& [name, value] : duelPlayer.traits) {
         Engine::Color color{1, 1, 1, 1};
         try {
@@ -54,5 +59,5 @@ void MultiplayerOpponentProfile::BuildFrom(const DuelPlayer& duelPlayer) {
         trait.color = color;
         fresh.SetTraitValue(trait);
     }
-    look = fresh;
+    return fresh;
 }

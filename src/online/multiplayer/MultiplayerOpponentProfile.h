@@ -18,6 +18,8 @@ public:
     static void Describe(Engine::TypeBuilder<MultiplayerOpponentProfile>& type);
 
     void BuildFrom(const DuelPlayer& duelPlayer);
+    /// What the record says the player wears, in its colours; wares and colours it cannot read are left out.
+    static Look LookOf(const DuelPlayer& duelPlayer);
 
     Look& CurrentLook() override { return look; }
     std::vector<Engine::Ref<Ball>> GetBalls() const override { return balls; }

@@ -14,9 +14,18 @@
 #include "foundation/core/RandomChoice.h"
 #include "foundation/core/Timer.h"
 #include "game/campaign/ChallengeManager.h"
+#include "game/powerups/Powerup.h"
+#include "game/powerups/displays/DuelPlayerPowerupsDisplay.h"
 #include "online/multiplayer/ConnectionManager.h"
 #include "online/multiplayer/DuelPlayer.h"
 #include "online/multiplayer/MultiplayerManager.h"
+#include "online/multiplayer/MultiplayerOpponentProfile.h"
+#include "profile/avatars/Costume.h"
+#include "profile/inventory/LoadoutSlotDisplay.h"
+#include "profile/lum/AvatarControl.h"
+#include "profile/persistence/SceneObjectEncoder.h"
+#include "profile/player/CharacterManager.h"
+#include "profile/player/PlayerProfile.h"
 #include "ui/framework/Animatable.h"
 #include "ui/framework/AnimatedDisplayer.h"
 #include "ui/framework/Book.h"
@@ -41,7 +50,7 @@ Engine::Ref<MatchmakingManager> Matchmaking() {
 }  // namespace
 
 void DuelPlayerDisplay::Describe(Engine::TypeBuilder<DuelPlayerDisplay>& type) {
-    type.Field("usernameText", &DuelPlayerDisplay::usernameText);
+    type.Field("usernameText", &DuelPlayerDisplay::usernameText).Field("avatarRig", &DuelPlayerDisplay::avatarRig);
 }
 
 std::string DuelPlayerDisplay::ClipName(const std::string& name) {
@@ -75,6 +84,27 @@ void DuelPlayerDisplay::SetPlayer(const DuelPlayer& duelPlayer) {
     // A peer's record may say anything; the card shows no rank below nothing.
     if (rankDisplay)
         rankDisplay->Display(std::max(duelPlayer.Rank(), 0));
+    if (!powerupsDisplay)
+        powerupsDisplay = GetNode().FindBelow<DuelPlayerPowerupsDisplay>(Engine::Include::Inactive);
+    if (powerupsDisplay)
+        powerupsDisplay->ShowPowerups(SceneObjectEncoder::Deconvert<Powerup>(duelPlayer.powerups));
+    // The local player's card wears what the player wears now, which the identity may not have caught up with yet.
+    const auto self = DuelPlayer::Self();
+    look = std::make_shared<Look>(self.get() == &duelPlayer ? CharacterManager::Player().GetMergedLook()
+                                                            : MultiplayerOpponentProfile::LookOf(duelPlayer));
+    DressAvatar();
+}
+
+void DuelPlayerDisplay::WhenEnabled() {
+    DressAvatar();
+}
+
+void DuelPlayerDisplay::DressAvatar() {
+    if (!avatarRig || !look || !avatarRig->GetNode().IsActiveInScene())
+        return;
+    // The other parts are placed on the body.
+    const std::vector<std::string> firstSpaces{"Body"};
+    Dress(*avatarRig, *look, firstSpaces);
 }
 
 void OnlineMenuDisplay::Describe(Engine::TypeBuilder<OnlineMenuDisplay>& type) {
@@ -159,9 +189,15 @@ void OnlineChallengeDisplay::LevelCondition::Describe(Engine::TypeBuilder<LevelC
 
 void OnlineChallengeDisplay::Describe(Engine::TypeBuilder<OnlineChallengeDisplay>& type) {
     type.Base<PopupDisplay>()
+        .Field("playerLoadoutDisplay", &OnlineChallengeDisplay::playerLoadoutDisplay)
         .Field("levelCondition", &OnlineChallengeDisplay::levelCondition)
         .Method("OnTapPlay", &OnlineChallengeDisplay::OnTapPlay)
         .Method("OnTapClose", &OnlineChallengeDisplay::OnTapClose);
+}
+
+void OnlineChallengeDisplay::OnDisplay() {
+    if (playerLoadoutDisplay)
+        playerLoadoutDisplay->DisplayLoadout(CharacterManager::Player().GetLoadout());
 }
 
 void OnlineChallengeDisplay::OnTapPlay() {

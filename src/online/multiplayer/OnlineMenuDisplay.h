@@ -22,11 +22,18 @@ class Animatable;
 class AnimatedDisplayer;
 class Page;
 }  // namespace Tamsel
+namespace Lum {
+class AvatarControl;
+}  // namespace Lum
 class DuelPlayer;
+class DuelPlayerPowerupsDisplay;
 class DuelRankDisplay;
+class Look;
+class LoadoutDisplay;
 class TransientCounterDisplay;
 
-/// A player's card on the versus screen: the name, shown as typed, and the duel rank.
+/// A player's card on the versus screen: the name, shown as typed, the duel rank, the avatar as the player dressed it
+/// and the powerups the player brings.
 class DuelPlayerDisplay : public Engine::Component {
 public:
     /// The longest name a card shows, in letters.
@@ -42,9 +49,17 @@ public:
     static std::string PlainName(const std::string& name);
 
 private:
+    void WhenEnabled() override;
+    void DressAvatar();
+
     Engine::Ref<Engine::Label> usernameText;
+    /// Optional: the portrait's rig, dressed whenever the card comes into view.
+    Engine::Ref<Lum::AvatarControl> avatarRig;
     /// Found among the children on first use.
     Engine::Ref<DuelRankDisplay> rankDisplay;
+    Engine::Ref<DuelPlayerPowerupsDisplay> powerupsDisplay;
+    /// The look of the player last set.
+    std::shared_ptr<Look> look;
 };
 
 /// The online menu: it starts a search, shows it running, cancels it, reports a failed one, and shows the versus
@@ -93,6 +108,12 @@ public:
     void OnTapClose() { Close(); }
 
     LevelCondition levelCondition;
+
+private:
+    void OnDisplay() override;
+
+    /// Optional: what the player takes into the duel.
+    Engine::Ref<LoadoutDisplay> playerLoadoutDisplay;
 };
 
 /// The search's loader: two silhouettes that come and go by turns, never the last two pictures again, and a counter

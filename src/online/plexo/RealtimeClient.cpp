@@ -304,14 +304,8 @@ void RealtimeClient::OnConnected() {
 }
 
 void RealtimeClient::OnCreatedRoom() {
-    const std::scoped_lock lock(mutex);
-    if (createRoomPromise) {
-        inRoom = true;
-        ForgetRoom();
-        if (const auto room = service->CurrentRoom())
-            createRoomPromise->Call(*room);
-        createRoomPromise.reset();
-    }
+    // The room made comes with the join that follows, where a creation completes: until then the service may still
+    // hold no room, or the one left before.
 }
 
 void RealtimeClient::OnCreateRoomFailed(int, const std::string& message) {
@@ -329,6 +323,13 @@ void RealtimeClient::OnJoinedRoom() {
     const auto room = service->CurrentRoom();
     if (!room)
         return;
+    if (createRoomPromise) {
+        inRoom = true;
+        ForgetRoom();
+        createRoomPromise->Call(*room);
+        createRoomPromise.reset();
+        return;
+    }
     // A new room of a join or a search: what an earlier room brought is no longer wanted. The join that follows a
     // creation is of the room just made.
     if (joinRoomPromise || abortedAnswers > 0 || findGamePromise)

@@ -5,6 +5,15 @@
 
 #include "online/plexo/Optimize.h"
 
+namespace {
+
+/// The column that a realtime condition is given; anything else is a fault of its caller.
+const std::string& Column(const std::any& column) {
+    return std::any_cast<const std::string&>(column);
+}
+
+}  // namespace
+
 std::string RealtimeRoomCondition::Number(float value) {
     char text[32];
     const auto [end, error] = std::to_chars(std::begin(text), std::end(text), value);
@@ -19,23 +28,25 @@ RoomInfoCondition::Condition RealtimeRoomCondition::TextIs(std::string value) {
         if (c == '\'')
             quoted += '\'';
     }
-    return [quoted](const std::string& column) { return column + " = '" + quoted + "'"; };
+    return [quoted](const std::any& column) { return std::any(Column(column) + " = '" + quoted + "'"); };
 }
 
 RoomInfoCondition::Condition RealtimeRoomCondition::NumericIs(float value) {
-    return [value](const std::string& column) { return column + " = " + Number(value); };
+    return [value](const std::any& column) { return std::any(Column(column) + " = " + Number(value)); };
 }
 
 RoomInfoCondition::Condition RealtimeRoomCondition::NumericBetween(float min, float max) {
-    return [min, max](const std::string& column) { return column + " BETWEEN " + Number(min) + " AND " + Number(max); };
+    return [min, max](const std::any& column) {
+        return std::any(Column(column) + " BETWEEN " + Number(min) + " AND " + Number(max));
+    };
 }
 
 RoomInfoCondition::Condition RealtimeRoomCondition::NumericAbove(float min) {
-    return [min](const std::string& column) { return column + " > " + Number(min); };
+    return [min](const std::any& column) { return std::any(Column(column) + " > " + Number(min)); };
 }
 
 RoomInfoCondition::Condition RealtimeRoomCondition::NumericBelow(float max) {
-    return [max](const std::string& column) { return column + " < " + Number(max); };
+    return [max](const std::any& column) { return std::any(Column(column) + " < " + Number(max)); };
 }
 
 RoomInfoCondition& RoomInfoSelector::Conditions() {
@@ -93,6 +104,14 @@ RoomInfoSelector::QueryData& RoomInfoSelector::CurrentQueryData() {
     throw std::out_of_range("No part for " + key);
 }
 
+std::vector<RoomInfoCondition::Condition> RoomInfoSelector::QueryData::ConditionsOf(RoomInfoCondition& maker) const {
+    std::vector<RoomInfoCondition::Condition> made;
+    made.reserve(recipes.size());
+    for (const RoomInfoCondition::Recipe& recipe : recipes)
+        made.push_back(recipe(maker));
+    return made;
+}
+
 std::string RoomInfoSelector::QueryData::GetSQLFilter(const Engine::Type& roomType,
                                                       const std::map<std::string, std::string>& sqlFieldLookup) const {
     const std::string& column = sqlFieldLookup.at(OptimizerBase::Lookup(roomType, key));
@@ -100,25 +119,25 @@ std::string RoomInfoSelector::QueryData::GetSQLFilter(const Engine::Type& roomTy
     for (std::size_t i = 0; i < roomInfoConditions.size(); ++i) {
         if (i > 0)
             filter += " AND ";
-        filter += roomInfoConditions[i](column);
+        filter += std::any_cast<std::string>(roomInfoConditions[i](std::any(column)));
     }
     return filter;
 }
 
 NumericRoomInfoSelector& NumericRoomInfoSelector::Between(float minValue, float maxValue) {
-    Add(Conditions().NumericBetween(minValue, maxValue));
+    Add([minValue, maxValue](RoomInfoCondition& maker) { return maker.NumericBetween(minValue, maxValue); });
     return *this;
 }
 NumericRoomInfoSelector& NumericRoomInfoSelector::Above(float value) {
-    Add(Conditions().NumericAbove(value));
+    Add([value](RoomInfoCondition& maker) { return maker.NumericAbove(value); });
     return *this;
 }
 NumericRoomInfoSelector& NumericRoomInfoSelector::Below(float value) {
-    Add(Conditions().NumericBelow(value));
+    Add([value](RoomInfoCondition& maker) { return maker.NumericBelow(value); });
     return *this;
 }
 NumericRoomInfoSelector& NumericRoomInfoSelector::Is(float value) {
-    Add(Conditions().NumericIs(value));
+    Add([value](RoomInfoCondition& maker) { return maker.NumericIs(value); });
     return *this;
 }
 NumericRoomInfoSelector& NumericRoomInfoSelector::Highest() {
@@ -130,7 +149,7 @@ NumericRoomInfoSelector& NumericRoomInfoSelector::Lowest() {
     return *this;
 }
 TextRoomInfoSelector& TextRoomInfoSelector::Is(std::string value) {
-    Add(Conditions().TextIs(std::move(value)));
+    Add([value = std::move(value)](RoomInfoCondition& maker) { return maker.TextIs(value); });
     return *this;
 }
 TextRoomInfoSelector& TextRoomInfoSelector::Highest() {

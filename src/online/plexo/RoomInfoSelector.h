@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,11 +12,14 @@ namespace Engine {
 struct Type;
 }
 
-/// Makes the conditions that a room search puts on the fields of a room-info record. Each condition takes a column
-/// name and gives a clause of the lobby filter.
+/// Makes the conditions that a room search puts on the fields of a room-info record. Each condition takes one object
+/// and gives one object: what each kind of maker takes and gives is its own (a column name and a clause of the lobby
+/// filter, or a database query and that query narrowed).
 class RoomInfoCondition {
 public:
-    using Condition = std::function<std::string(const std::string& column)>;
+    using Condition = std::function<std::any(const std::any&)>;
+    /// How a condition was made, so that another maker can make the same condition in its own form.
+    using Recipe = std::function<Condition(RoomInfoCondition&)>;
 
     virtual ~RoomInfoCondition() = default;
     virtual Condition TextIs(std::string value) = 0;
@@ -26,7 +30,8 @@ public:
 };
 
 /// The clauses of the realtime lobby's filter: "C0 > 90", "C0 BETWEEN 90 AND 110", "C1 = 'text'". Numbers take their
-/// shortest decimal form, and a quote inside a text is written twice.
+/// shortest decimal form, and a quote inside a text is written twice. Each condition takes the column name as a
+/// `std::string` and gives the clause as one.
 class RealtimeRoomCondition final : public RoomInfoCondition {
 public:
     Condition TextIs(std::string value) override;
@@ -55,6 +60,11 @@ public:
         std::vector<RoomInfoCondition::Condition> roomInfoConditions;
         Order order = Order::None;
         Type dataType = Type::Numeric;
+        /// How each of `roomInfoConditions` was made, in the same order.
+        std::vector<RoomInfoCondition::Recipe> recipes;
+
+        /// This part's conditions as `maker` makes them, in the order added.
+        std::vector<RoomInfoCondition::Condition> ConditionsOf(RoomInfoCondition& maker) const;
 
         /// The clauses of this part joined by " AND ", on the column that `sqlFieldLookup` gives the field's short key.
         /// Throws `std::out_of_range` where the field has no column.
@@ -92,8 +102,11 @@ public:
 protected:
     RoomInfoSelector(std::string key, Parts parts, QueryData::Type type);
 
-    void Add(RoomInfoCondition::Condition condition) {
-        CurrentQueryData().roomInfoConditions.push_back(std::move(condition));
+    /// Adds the condition that `recipe` makes with the maker of every selector.
+    void Add(RoomInfoCondition::Recipe recipe) {
+        QueryData& part = CurrentQueryData();
+        part.roomInfoConditions.push_back(recipe(Conditions()));
+        part.recipes.push_back(std::move(recipe));
     }
     void SetOrder(QueryData::Order order) { CurrentQueryData().order = order; }
 

@@ -21,11 +21,18 @@ SelfSerializer* AsRecord(Engine::Value value) {
     return &value.As<SelfSerializer>();
 }
 
+/// A value of any kind, kept as it was read, as in a dictionary of a room's waiting players or of players' infos.
+bool IsAnyValue(const Engine::Type& type) {
+    return &type == &Engine::TypeOf<JsonValue>();
+}
+
 bool IsScalar(Kind kind) {
     return kind == Kind::Bool || kind == Kind::Integer || kind == Kind::Real || kind == Kind::Text;
 }
 
 JsonValue ToJson(Engine::Value value) {
+    if (IsAnyValue(value.GetType()))
+        return value.As<JsonValue>();
     switch (value.GetKind()) {
         case Kind::Bool: return JsonValue(value.GetInteger() != 0);
         case Kind::Integer: return JsonValue(value.GetInteger());
@@ -58,6 +65,10 @@ JsonValue ToJson(Engine::Value value) {
 }
 
 void FromJson(const JsonValue& json, Engine::Value target) {
+    if (IsAnyValue(target.GetType())) {
+        target.As<JsonValue>() = json;
+        return;
+    }
     // A stored text reads into a bool or a number as its own text form would.
     if (json.IsText() &&
         (target.GetKind() == Kind::Bool || target.GetKind() == Kind::Integer || target.GetKind() == Kind::Real)) {
@@ -157,6 +168,8 @@ bool SelfSerializer::Travels(const Engine::Field& field) {
     if (field.name.find('_') != std::string::npos)
         return false;
     const Engine::Type& type = field.type();
+    if (IsAnyValue(type))
+        return true;
     switch (type.kind) {
         case Kind::Bool:
         case Kind::Integer:

@@ -13,8 +13,9 @@
 /// and back. A record type derives from `Record<T>` and describes its fields; their order is part of the format.
 ///
 /// A field travels unless its name holds "_", when it is a bool, a number, an enumeration (by its name), a text, a
-/// list, an array, a dictionary or a nested record. References and optionals stay home. A field named "timeCreated"
-/// is always written as the database's placeholder for its own time (see `Expirable`).
+/// list, an array, a dictionary, a nested record or an `Engine::JsonValue` (any value, as it stands). References and
+/// optionals stay home. A field named "timeCreated" is always written as the database's placeholder for its own time
+/// (see `Expirable`).
 class SelfSerializer {
 public:
     /// Lets a caller write and read single fields in its own way.

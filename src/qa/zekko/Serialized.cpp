@@ -278,6 +278,10 @@ Box SerializedItem::Get(const Type* expected) {
 }
 
 Box SerializedItem::GetArray(const Type& listType) {
+    // A damaged file can mark as a list an item whose type holds no elements.
+    if (listType.element == nullptr || (listType.kind != Kind::List && listType.kind != Kind::Array)) {
+        throw std::runtime_error(Format("A list was stored for a {}", listType.name));
+    }
     Box box(listType);
     const Value view = box.View();
     const Type& element = listType.element();

@@ -345,10 +345,15 @@ void RebuildCounts(Database& database) {
 }
 
 bool CheckCounts(Database& database) {
+    // Compared in one snapshot of the store, which holds up no write; only counts that differ take the writer.
+    std::int64_t differences = 0;
+    database.Read([&](Sql& sql) { differences = CountDifferences(sql); });
+    if (differences == 0)
+        return false;
     bool rebuilt = false;
     database.Transact([&](Sql& sql) {
         LockBoards(database, sql);
-        const std::int64_t differences = CountDifferences(sql);
+        differences = CountDifferences(sql);
         if (differences == 0)
             return;
         Engine::Log::Warning("The leaderboard's counts differ from its rows in " + std::to_string(differences) +

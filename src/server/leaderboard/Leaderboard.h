@@ -81,7 +81,8 @@ std::int64_t CountDifferences(Sql& sql);
 void RebuildCounts(Sql& sql);
 /// The same in a transaction of its own, with the writes of other servers held off meanwhile.
 void RebuildCounts(Database& database);
-/// Checks the count tables against a recount, and rebuilds them when they differ. Gives whether it rebuilt.
+/// Checks the count tables against a recount, and rebuilds them when they differ, holding off writes only then. Gives
+/// whether it rebuilt.
 bool CheckCounts(Database& database);
 
 /// Takes the daily snapshot of every board, in batches, when the last one is of an earlier UTC day than `now` and no

@@ -39,32 +39,7 @@ struct KeyOrder {
     }
 };
 
-int ClassOf(const JsonValue& value) {
-    switch (value.GetKind()) {
-        case JsonValue::Kind::Null: return 0;
-        case JsonValue::Kind::Bool: return value.AsBool() ? 2 : 1;
-        case JsonValue::Kind::Int:
-        case JsonValue::Kind::Double: return 3;
-        case JsonValue::Kind::Text: return 4;
-        default: return 5;
-    }
-}
-
-/// The order of values in a query: null, false, true, numbers, texts, then objects, which tie with each other.
-int CompareValues(const JsonValue& a, const JsonValue& b) {
-    const int x = ClassOf(a);
-    const int y = ClassOf(b);
-    if (x != y)
-        return x < y ? -1 : 1;
-    if (x == 3) {
-        const double p = a.AsDouble();
-        const double q = b.AsDouble();
-        return p < q ? -1 : q < p ? 1 : 0;
-    }
-    if (x == 4)
-        return a.AsText().compare(b.AsText()) < 0 ? -1 : a.AsText() == b.AsText() ? 0 : 1;
-    return 0;
-}
+using Db::CompareValues;
 
 std::string PathText(const Db::Path& path) {
     return Db::WritePath(path);
@@ -156,11 +131,82 @@ bool MayRead(const std::string& uid, const Db::Path& path) {
     return path[0] == "players" && path.size() >= 2 && path[1] == uid;
 }
 
-bool MayWrite(const std::string& uid, const Db::Path& path) {
+/// A new room's record: only its maker waits in it, and no game is declared yet.
+bool MakesRoom(const std::string& uid, const JsonValue& record) {
+    if (!record.IsObject())
+        return false;
+    const JsonValue* waiting = record.Find("wP");
+    if (!waiting || !waiting->IsObject() || waiting->AsObject().size() != 1)
+        return false;
+    const JsonValue* self = waiting->Find(uid);
+    const JsonValue* game = record.Find("gI");
+    return self && *self == JsonValue(true) && (!game || game->IsNull() || *game == JsonValue(""));
+}
+
+/// The lobby's rooms, lobby/rooms/(room), and their index, lobby/roomInfo/(key)/(room), are written by the players
+/// waiting in the room ("wP"), each allowed what the rooms do: make a room where it waits alone; join a room that is
+/// not full and set or remove its own flag; as a member, ask the members to confirm (every flag rewritten), remove a
+/// member that did not answer, write the room's expiry and index, and remove the room; declare the game once ("gI")
+/// while others wait for it, by anyone, since the one who declares it has left the room by then; and remove a room that
+/// nobody waits in, with its index entries. The rest of the lobby is open to any signed-in user.
+bool MayWriteLobby(const DatabaseService::Node& tree, const std::string& uid, const Db::Path& path,
+                   const JsonValue& value) {
+    if (path.size() < 2 || (path[1] != "rooms" && path[1] != "roomInfo"))
+        return true;
+    const bool removing = value.IsNull();
+    const bool inRooms = path[1] == "rooms";
+    if ((inRooms && (path.size() < 3 || path.size() > 5)) || (!inRooms && path.size() != 4))
+        return false;
+    const DatabaseService::Node* room = tree.Find({"lobby", "rooms", inRooms ? path[2] : path[3]});
+    const DatabaseService::Node* waiting = room ? room->Find({"wP"}) : nullptr;
+    const std::size_t members = waiting ? waiting->children.size() : 0;
+    const bool member = waiting && waiting->children.contains(uid);
+    if (!inRooms || path.size() == 3) {
+        if (!room)
+            return removing || (inRooms && MakesRoom(uid, value));
+        // A record is made once and then changed only in its parts; an index entry is its members' to write.
+        if (removing)
+            return member || members == 0;
+        return member && !inRooms;
+    }
+    const bool isFlag = value.GetKind() == JsonValue::Kind::Bool;
+    if (path.size() == 4) {
+        if (path[3] == "wP") {
+            if (!member || !value.IsObject() || value.AsObject().empty())
+                return false;
+            return std::ranges::all_of(value.AsObject(), [&](const auto& entry) {
+                return waiting->children.contains(entry.first) && entry.second.GetKind() == JsonValue::Kind::Bool;
+            });
+        }
+        if (path[3] == "gI") {
+            const DatabaseService::Node* declared = room ? room->Find({"gI"}) : nullptr;
+            const bool open = !declared || declared->Empty() || declared->leaf == JsonValue("");
+            return room && members > 0 && open && value.IsText() && !value.AsText().empty() &&
+                   value.AsText().size() <= 128;
+        }
+        if (path[3] == "tE")
+            return member && (value.GetKind() == JsonValue::Kind::Int || removing);
+        return false;
+    }
+    if (path[3] != "wP")
+        return false;
+    if (path[4] != uid)
+        return member && (removing || value == JsonValue(false));
+    if (removing)
+        return true;
+    if (!room || !isFlag)
+        return false;
+    const DatabaseService::Node* limit = room->Find({"lt"});
+    const bool roomForOne = limit && limit->leaf.GetKind() == JsonValue::Kind::Int &&
+                            static_cast<std::int64_t>(members) < limit->leaf.AsInt();
+    return member || roomForOne;
+}
+
+bool MayWrite(const DatabaseService::Node& tree, const std::string& uid, const Db::Path& path, const JsonValue& value) {
     if (uid.empty() || path.empty())
         return false;
     if (path[0] == "lobby")
-        return true;
+        return MayWriteLobby(tree, uid, path, value);
     if (path[0] == "players")
         return path.size() >= 2 && path[1] == uid;
     if (path[0] == "leaderboards")
@@ -324,11 +370,11 @@ void DatabaseService::Handle(Connection& connection, Db::Request& request) {
                 answer.Set(isChildren ? "children" : "value", std::move(value));
                 Send(connection, answer);
             } else if constexpr (std::is_same_v<T, Db::Set> || std::is_same_v<T, Db::Remove>) {
-                if (!MayWrite(connection.uid, body.path))
-                    return denied();
                 JsonValue value;
                 if constexpr (std::is_same_v<T, Db::Set>)
                     value = std::move(body.value);
+                if (!MayWrite(*root, connection.uid, body.path, value))
+                    return denied();
                 Write(std::move(body.path), std::move(value), connection.id, id);
             } else if constexpr (std::is_same_v<T, Db::Listen>) {
                 if (!MayRead(connection.uid, body.path))
@@ -356,7 +402,7 @@ void DatabaseService::Handle(Connection& connection, Db::Request& request) {
                 }
                 ok();
             } else if constexpr (std::is_same_v<T, Db::OnDisconnect>) {
-                if (!MayWrite(connection.uid, body.path))
+                if (!MayWrite(*root, connection.uid, body.path, body.remove ? JsonValue() : body.value))
                     return denied();
                 if (connection.onDisconnect.size() >= settings.maxOnDisconnectPerConnection)
                     return Refuse(connection, op, Db::Code::kTooMany, "Too many writes on disconnect", id);

@@ -87,6 +87,14 @@ void Shot(const Invocation& call) {
 
 const CommandSet kCommands{
     {"wait SECONDS", "Let game time pass", Wait},
+    {"pace real|fast", "From here on, run the frames at the pace of the real clock, or as fast as they go",
+     [](const Invocation& call) {
+         const std::string& pace = call.arguments.at(0).text;
+         if (pace != "real" && pace != "fast") {
+             throw std::invalid_argument("the pace is real or fast, not " + pace);
+         }
+         call.driver.SetRealTime(pace == "real");
+     }},
     {"until TARGET", "Wait until it is on the screen, for at most 60 game seconds", Until},
     {"expect TARGET", "Fail unless it is on the screen", Expect},
     {"expect-not TARGET", "Fail if it is on the screen", ExpectNot},

@@ -1,52 +1,52 @@
 #include "online/plexo/database/DatabaseRoomInfoCondition.h"
 
+#include <functional>
+#include <utility>
+
 namespace {
 
-Engine::DatabaseQuery ByValue(Engine::DatabaseQuery query) {
-    query.orderBy = Engine::DatabaseQuery::Order::Value;
-    query.child.clear();
-    return query;
+using Engine::DatabaseQuery;
+
+/// A condition that orders the query it is given by value, then narrows it with `narrow`.
+RoomInfoCondition::Condition ByValue(std::function<void(DatabaseQuery&)> narrow) {
+    return [narrow = std::move(narrow)](const std::any& given) {
+        DatabaseQuery query = std::any_cast<const DatabaseQuery&>(given);
+        query.orderBy = DatabaseQuery::Order::Value;
+        query.child.clear();
+        narrow(query);
+        return std::any(std::move(query));
+    };
+}
+
+Engine::JsonValue Number(float value) {
+    return Engine::JsonValue(static_cast<double>(value));
 }
 
 }  // namespace
 
 DatabaseRoomInfoCondition::Condition DatabaseRoomInfoCondition::TextIs(std::string value) {
-    return [value = std::move(value)](Engine::DatabaseQuery query) {
-        query = ByValue(std::move(query));
-        query.equalTo = Engine::JsonValue(value);
-        return query;
-    };
+    return ByValue([value = std::move(value)](DatabaseQuery& query) { query.equalTo = Engine::JsonValue(value); });
 }
 
 DatabaseRoomInfoCondition::Condition DatabaseRoomInfoCondition::NumericIs(float value) {
-    return [value](Engine::DatabaseQuery query) {
-        query = ByValue(std::move(query));
-        query.equalTo = Engine::JsonValue(static_cast<double>(value));
-        return query;
-    };
+    return ByValue([value](DatabaseQuery& query) { query.equalTo = Number(value); });
 }
 
 DatabaseRoomInfoCondition::Condition DatabaseRoomInfoCondition::NumericBetween(float min, float max) {
-    return [min, max](Engine::DatabaseQuery query) {
-        query = ByValue(std::move(query));
-        query.startAt = Engine::JsonValue(static_cast<double>(min));
-        query.endAt = Engine::JsonValue(static_cast<double>(max));
-        return query;
-    };
+    return ByValue([min, max](DatabaseQuery& query) {
+        query.startAt = Number(min);
+        query.endAt = Number(max);
+    });
 }
 
 DatabaseRoomInfoCondition::Condition DatabaseRoomInfoCondition::NumericAbove(float min) {
-    return [min](Engine::DatabaseQuery query) {
-        query = ByValue(std::move(query));
-        query.startAt = Engine::JsonValue(static_cast<double>(min));
-        return query;
-    };
+    return ByValue([min](DatabaseQuery& query) { query.startAt = Number(min); });
 }
 
 DatabaseRoomInfoCondition::Condition DatabaseRoomInfoCondition::NumericBelow(float max) {
-    return [max](Engine::DatabaseQuery query) {
-        query = ByValue(std::move(query));
-        query.endAt = Engine::JsonValue(static_cast<double>(max));
-        return query;
-    };
+    return ByValue([max](DatabaseQuery& query) { query.endAt = Number(max); });
+}
+
+Engine::DatabaseQuery DatabaseRoomInfoCondition::Narrow(const Condition& condition, Engine::DatabaseQuery query) {
+    return std::any_cast<DatabaseQuery>(condition(std::any(std::move(query))));
 }

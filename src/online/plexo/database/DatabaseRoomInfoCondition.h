@@ -1,20 +1,21 @@
 #pragma once
 
-#include <functional>
+#include <any>
 #include <string>
 
 #include "engine/services/Database.h"
+#include "online/plexo/RoomInfoSelector.h"
 
-/// The database form of a room search's conditions: each narrows a query of the room-info index, ordered by the
-/// children's values, with start-at, end-at or equal-to. It offers the operations of `RoomInfoCondition`, whose
-/// conditions are clauses of the realtime lobby's filter, with a query in place of the column.
-class DatabaseRoomInfoCondition final {
+/// The database form of a room search's conditions: each takes an `Engine::DatabaseQuery` of the room-info index and
+/// gives that query ordered by the children's values and narrowed with start-at, end-at or equal-to.
+class DatabaseRoomInfoCondition final : public RoomInfoCondition {
 public:
-    using Condition = std::function<Engine::DatabaseQuery(Engine::DatabaseQuery)>;
+    Condition TextIs(std::string value) override;
+    Condition NumericIs(float value) override;
+    Condition NumericBetween(float min, float max) override;
+    Condition NumericAbove(float min) override;
+    Condition NumericBelow(float max) override;
 
-    Condition TextIs(std::string value);
-    Condition NumericIs(float value);
-    Condition NumericBetween(float min, float max);
-    Condition NumericAbove(float min);
-    Condition NumericBelow(float max);
+    /// `query` narrowed by `condition`, one of this maker's.
+    static Engine::DatabaseQuery Narrow(const Condition& condition, Engine::DatabaseQuery query);
 };
