@@ -309,7 +309,7 @@ TEST_F(Matchmaking, ARankedWinShowsItsPrizesForAWhileBeforeTheRankChangeAndStill
     RunSeconds(8);
     EXPECT_EQ(book.CurrentPage().GetNode().Name(), "Victory");
     EXPECT_GT(shownPrizes(), 0U) << "the way back from the rank change lost the prizes";
-    EXPECT_TRUE(NodeAt("OnlineResults/Victory/Rematch").IsActiveInScene());
+    EXPECT_TRUE(NodeAt("OnlineResults/Victory/RematchChoice/Rematch").IsActiveInScene());
 }
 
 TEST_F(Matchmaking, TheCardsWearBothLooksAndPowerupsAndTheTabCountsTheSearch) {
