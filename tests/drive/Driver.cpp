@@ -129,9 +129,9 @@ void Driver::RunFrames(int count) {
     ThrowLoggedException();
     auto due = std::chrono::steady_clock::now();
     for (int i = 0; i < count && !HasQuit(); ++i) {
-        if (realTime) {
-            due +=
-                std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kFrame));
+        if (pace > 0) {
+            due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(kFrame / pace));
             std::this_thread::sleep_until(due);
         }
         wallTime += kFrame;

@@ -30,8 +30,9 @@ public:
     std::function<void()> beforeGame;
 
     void RunFrames(int count = 1);
-    /// Paces each frame to the real clock, for runs against a server whose answers take real time.
-    void SetRealTime(bool paced) { realTime = paced; }
+    /// Paces each frame to the real clock, for runs against a server whose answers take real time: `factor` game
+    /// seconds to each real one, or none for a clock that runs as fast as it can.
+    void SetRealTime(double factor) { pace = factor; }
     void RunSeconds(float seconds);
     /// `awaited` is what the failure names when patience runs out.
     void RunUntil(const std::function<bool()>& isMet, std::string_view awaited, float patience = kPatience);
@@ -65,7 +66,8 @@ private:
     std::optional<TemporaryFolder> temporaryFolder;
     App::Options options;
     double wallTime;
-    bool realTime = false;
+    /// Game seconds to a real one; 0 when the clock is not paced.
+    double pace = 0;
     bool isNewcomer = false;
     /// The first that has not been thrown yet.
     std::string loggedException;

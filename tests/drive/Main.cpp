@@ -1,6 +1,8 @@
 #include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "drive/Command.h"
@@ -21,9 +23,13 @@ int main(int argc, char** argv) try {
     bool printsLog = false;
     CLI::App commandLine("Plays a script on the real game, without a display, on a simulated clock.", "ulvaro-drive");
     App::AddSharedOptions(commandLine, options);
-    bool realTime = false;
+    std::string pace;
     commandLine.add_flag("--log", printsLog, "Print the whole log, not only its errors");
-    commandLine.add_flag("--real-time", realTime, "Run the frames at the pace of the real clock");
+    commandLine
+        .add_option("--real-time", pace,
+                    "Run the frames at the pace of the real clock, or FACTOR game seconds to each real one")
+        ->expected(0, 1)
+        ->option_text("[FACTOR]");
     commandLine.add_option("SCRIPT", scriptName, "The script's file, or - for standard input")->required();
     commandLine.footer("Commands:\n" + Drive::DescribeCommands() + kLanguageNotes);
     if (const std::optional<int> status = App::ReadCommandLine(commandLine, argc, argv)) {
@@ -46,7 +52,13 @@ int main(int argc, char** argv) try {
     // What a run has printed must be there even if it is killed.
     std::cout << std::unitbuf;
     Drive::Driver driver(options);
-    driver.SetRealTime(realTime);
+    if (commandLine.count("--real-time") > 0) {
+        const double factor = pace.empty() ? 1.0 : std::stod(pace);
+        if (!(factor > 0)) {
+            throw std::invalid_argument("--real-time needs a factor above nothing, not " + pace);
+        }
+        driver.SetRealTime(factor);
+    }
     Drive::RunScript(driver, file.is_open() ? file : std::cin, scriptName, std::cout);
     driver.Stop();
     return EXIT_SUCCESS;

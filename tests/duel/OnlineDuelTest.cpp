@@ -2,6 +2,9 @@
 //
 // online-duel-tests                   runs every case against the server that ULVARO_TEST_SERVER names, and fails
 //                                     with the case and the line where the two disagree
+// online-duel-tests duels [CASE...]   plays whole duels between two ulvaro-drive processes, case by case, against
+//                                     that server, or one of its own when none is named
+// online-duel-tests soak N            plays N delayed duels against a server of its own, and watches its memory
 // online-duel-tests peer PORT N NAME  one game: logs in, meets the other in a room through PORT by the package's front
 //                                     and a game of its own, sends N actions and checks the N it gets; then obeys
 //                                     "leave" on its input and says what it sees
@@ -17,6 +20,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -26,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "DuelHarness.h"
 #include "FaultRelay.h"
 #include "engine/Runtime.h"
 #include "engine/base/Device.h"
@@ -40,6 +45,49 @@ using Engine::JsonValue;
 using namespace std::chrono_literals;
 
 namespace {
+
+/// A server of the harness's own, on a free port and a fresh folder, stopped by its id.
+class OwnServer {
+public:
+    explicit OwnServer(const std::string& program) : folder("/tmp/ulvaro-duel-server-" + std::to_string(getpid())) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const std::string server = (std::filesystem::path(program).parent_path() / "ulvaro-server").string();
+        pid = fork();
+        if (pid == 0) {
+            const std::string log = folder + "/server.log";
+            if (!freopen(log.c_str(), "w", stderr) || !freopen(log.c_str(), "a", stdout))
+                _exit(126);
+            execl(server.c_str(), server.c_str(), "--listen", "127.0.0.1:0", "--port-file", (folder + "/port").c_str(),
+                  "--data-dir", folder.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int wait = 0; wait < 200 && Port() == 0; ++wait)
+            std::this_thread::sleep_for(50ms);
+        if (Port() == 0)
+            throw std::runtime_error("The server did not start");
+    }
+    ~OwnServer() {
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        std::filesystem::remove_all(folder);
+    }
+    OwnServer(const OwnServer&) = delete;
+    OwnServer& operator=(const OwnServer&) = delete;
+
+    unsigned short Port() const {
+        std::ifstream file(folder + "/port");
+        int port = 0;
+        file >> port;
+        return static_cast<unsigned short>(port);
+    }
+    int Pid() const { return pid; }
+
+private:
+    std::string folder;
+    pid_t pid = -1;
+};
 
 unsigned short ServerPort() {
     const char* folder = std::getenv("ULVARO_TEST_SERVER");
@@ -406,6 +454,21 @@ int main(int argc, char** argv) try {
     if (size <= 0)
         throw std::runtime_error("Cannot find this program");
     const std::string program(path, static_cast<std::size_t>(size));
+    if (argc >= 2 && std::string(argv[1]) == "duels") {
+        const std::vector<std::string> only(argv + 2, argv + argc);
+        std::optional<OwnServer> own;
+        if (!std::getenv("ULVARO_TEST_SERVER"))
+            own.emplace(program);
+        const bool passed = RunDuelCases(program, own ? own->Port() : ServerPort(), only);
+        std::cout << (passed ? "passed" : "FAILED") << std::endl;
+        return passed ? EXIT_SUCCESS : EXIT_FAILURE;
+    }
+    if (argc == 3 && std::string(argv[1]) == "soak") {
+        const OwnServer own(program);
+        const bool passed = RunDuelSoak(program, own.Port(), own.Pid(), std::stoi(argv[2]));
+        std::cout << (passed ? "passed" : "FAILED") << std::endl;
+        return passed ? EXIT_SUCCESS : EXIT_FAILURE;
+    }
     const bool passed = RunCase(program, "a thousand actions each way, delayed and jittered, then a leave", 1000, 30ms,
                                 20ms, Ending::Leave) &&
                         RunCase(program, "a cut link", 40, 0ms, 0ms, Ending::Cut) &&

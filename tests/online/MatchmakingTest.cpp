@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,13 @@
 #include "engine/base/Shared.h"
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/TypeOf.h"
+#include "engine/scene/Scene.h"
 #include "engine/services/Backend.h"
 #include "engine/services/Network.h"
+#include "engine/widgets/Button.h"
 #include "game/engine/modes/Duel.h"
 #include "game/engine/modes/GameModeManager.h"
+#include "online/multiplayer/DuelForfeitDisplay.h"
 #include "game/engine/rules/VictoryRule.h"
 #include "game/powerups/Powerup.h"
 #include "game/powerups/displays/PowerupUseDisplay.h"
@@ -24,6 +28,7 @@
 #include "online/multiplayer/MultiplayerManager.h"
 #include "online/multiplayer/OnlineMenuDisplay.h"
 #include "online/multiplayer/ProfileGenerator.h"
+#include "online/multiplayer/RematchButtonDisplay.h"
 #include "online/multiplayer/RemoteDuel.h"
 #include "online/multiplayer/RemoteSubControls.h"
 #include "online/plexo/Optimize.h"
@@ -34,6 +39,8 @@
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 #include "support/GameTest.h"
+#include "ui/framework/Animatable.h"
+#include "ui/framework/PopupBook.h"
 #include "ui/framework/Book.h"
 #include "ui/framework/Page.h"
 
@@ -129,6 +136,13 @@ protected:
     static MultiplayerManager& Session() { return *MultiplayerManager::Instance(); }
     static MultiplayerBotManager& Bots() { return At<MultiplayerBotManager>("Multiplayer/Matchmaking"); }
     static MultiplayerGameOverDisplay& Screen() { return At<MultiplayerGameOverDisplay>("OnlineResults"); }
+    /// The one on the page that shows.
+    static RematchButtonDisplay& RematchButton() {
+        const auto shown = Engine::FindInScene<RematchButtonDisplay>();
+        if (!shown)
+            throw std::runtime_error("No rematch button shows");
+        return *shown;
+    }
 
     /// A search that made a room and waits in it, until the bot steps in and its duel has begun.
     void MeetTheBot() {
@@ -140,10 +154,12 @@ protected:
         ASSERT_EQ(counter.starts, 1);
     }
 
+    /// Until the result's rematch button shows, past the rank's page.
     void PlayToTheEnd() {
         Play("autoplay");
         RunSeconds(3);
         ASSERT_FALSE(GameModeManager::Instance()->IsInGame());
+        Play("until Rematch\nwait 6\nuntil Rematch");
     }
 
     std::shared_ptr<WaitingRoom> room = std::make_shared<WaitingRoom>();
@@ -233,7 +249,7 @@ TEST_F(Matchmaking, TheBotsRematchStartsOnceTwoSecondsAfterTheFirstTapWithoutAsk
     PlayToTheEnd();
     const std::string firstMover = Session().remoteDuel->Singular()->Id;
     for (int tap = 0; tap < 2; ++tap) {
-        Screen().OnTapRematch();
+        RematchButton().OnTapRematch();
         RunSeconds(0.45f);
     }
     EXPECT_TRUE(Bots().IsRematchPending());
@@ -249,7 +265,7 @@ TEST_F(Matchmaking, TheBotsRematchStartsOnceTwoSecondsAfterTheFirstTapWithoutAsk
     EXPECT_NE(Session().remoteDuel->Singular()->Id, firstMover);
     // The next game can be rematched in its turn.
     PlayToTheEnd();
-    Screen().OnTapRematch();
+    RematchButton().OnTapRematch();
     RunSeconds(3);
     EXPECT_EQ(counter.starts, 3);
 }
@@ -257,7 +273,7 @@ TEST_F(Matchmaking, TheBotsRematchStartsOnceTwoSecondsAfterTheFirstTapWithoutAsk
 TEST_F(Matchmaking, LeavingOrANewSearchDropsARematchThatTheBotHasNotStartedYet) {
     MeetTheBot();
     PlayToTheEnd();
-    Screen().OnTapRematch();
+    RematchButton().OnTapRematch();
     ASSERT_TRUE(Bots().IsRematchPending());
     Screen().OnTapLeave();
     EXPECT_FALSE(Bots().IsRematchPending());
@@ -293,7 +309,7 @@ TEST_F(Matchmaking, ARankedWinShowsItsPrizesForAWhileBeforeTheRankChangeAndStill
     RunSeconds(8);
     EXPECT_EQ(book.CurrentPage().GetNode().Name(), "Victory");
     EXPECT_GT(shownPrizes(), 0U) << "the way back from the rank change lost the prizes";
-    EXPECT_TRUE(NodeAt("OnlineResults/Victory/Rematch").IsActiveInScene());
+    EXPECT_TRUE(NodeAt("OnlineResults/Victory/RematchChoice/Rematch").IsActiveInScene());
 }
 
 TEST_F(Matchmaking, TheCardsWearBothLooksAndPowerupsAndTheTabCountsTheSearch) {
@@ -344,4 +360,153 @@ TEST_F(Matchmaking, BotNamesAreTrimmedAndMarkedAndAnEmptyLineGivesTheMarkAlone) 
         generator.usernames = list;
         EXPECT_EQ(generator.GenerateName(), name) << list;
     }
+}
+
+TEST_F(Matchmaking, TheRematchButtonShowsTheRematchesLeftAndAsksNoMoreOnceTheyAreUsedUp) {
+    struct Case {
+        GameTag tags;
+        int played;
+        const char* icon;
+        Tamsel::ButtonAnimatable::Status status;
+        bool asks;
+    };
+    const GameTag online = Session().tags;
+    const auto unlimited =
+        static_cast<GameTag>(static_cast<int>(online) & ~static_cast<int>(GameTag::LimitedRematches));
+    const std::vector<Case> cases = {
+        {online, 0, "Limited", Tamsel::ButtonAnimatable::Status::Normal, true},
+        {online, 2, "Limited", Tamsel::ButtonAnimatable::Status::Normal, true},
+        {online, 3, "Disabled", Tamsel::ButtonAnimatable::Status::Disabled, false},
+        {unlimited, 3, "Again", Tamsel::ButtonAnimatable::Status::Normal, true},
+    };
+    MeetTheBot();
+    for (const Case& each : cases) {
+        const auto duel = GameModeManager::Instance()->GetGameMode<Duel>();
+        duel->gameTags = each.tags;
+        duel->rematches = each.played;
+        PlayToTheEnd();
+        RematchButtonDisplay& button = RematchButton();
+        ASSERT_NE(button.ShownIcon(), nullptr);
+        EXPECT_EQ(button.ShownIcon()->Name(), each.icon) << each.played;
+        EXPECT_EQ(button.GetStatus(), each.status) << each.played;
+        // The meter holds the mode's three and lights those left, limited or not.
+        EXPECT_EQ(button.MeterBars(), 3 - each.played);
+        button.OnTapRematch();
+        EXPECT_EQ(Bots().IsRematchPending(), each.asks) << each.played;
+        EXPECT_EQ(button.ShownIcon()->Name(), each.asks ? "Waiting" : each.icon);
+        // The next game starts as a rematch or, where none was asked for, as the bot's rematch in code.
+        RunSeconds(3);
+        if (!each.asks)
+            Session().remoteDuelControl->GetSubControl<RemoteRematchRequestSubControl>()->Rematch();
+        RunSeconds(1);
+        ASSERT_TRUE(GameModeManager::Instance()->IsInGame());
+    }
+}
+
+TEST_F(Matchmaking, TheRematchButtonGivesWayToANoteWhenTheOpponentLeaves) {
+    MeetTheBot();
+    PlayToTheEnd();
+    RematchButtonDisplay& button = RematchButton();
+    ASSERT_TRUE(button.rematch->GetNode().IsActiveInScene());
+    RemoteDuel& duel = *Session().remoteDuel;
+    duel.PlayerDisconnected(duel.Opponent);
+    RunSeconds(1);
+    EXPECT_FALSE(button.rematch->GetNode().IsActiveInScene());
+    EXPECT_TRUE(button.noRematch->IsAtLastFrame());
+    EXPECT_EQ(Play("expect \"Your opponent left.\""), "");
+}
+
+TEST_F(Matchmaking, TheForfeitPopupNamesTheOpponentAsTypedForThreeSeconds) {
+    MeetTheBot();
+    RemoteDuel& duel = *Session().remoteDuel;
+    duel.Opponent->username = "<color=#FF0000>Al";
+    auto& popup = At<DuelForfeitDisplay>("DuelForfeit");
+    auto& book = At<Tamsel::PopupBook>("DuelForfeit");
+    const auto text = [&] { return dynamic_cast<Engine::RichText&>(*popup.forfeitText).GetText(); };
+    popup.AnnounceForfeit();
+    RunSeconds(0.5f);
+    EXPECT_TRUE(book.IsShowingPopup());
+    EXPECT_EQ(text(), "\u2039color=#FF0000>Al gave up");
+    RunSeconds(2);
+    // A second announcement has three seconds of its own.
+    popup.AnnounceDisconnect();
+    EXPECT_EQ(text(), "\u2039color=#FF0000>Al disconnected");
+    RunSeconds(2);
+    EXPECT_TRUE(book.IsShowingPopup());
+    RunSeconds(1.5f);
+    EXPECT_FALSE(book.IsShowingPopup());
+    popup.AnnounceInActivityForfeit();
+    EXPECT_EQ(text(), "Your opponent stopped playing");
+}
+
+TEST_F(Matchmaking, TheWaitingPopupShowsWhileABarrierIsLateAndAnActionPutsItAway) {
+    std::vector<std::string> said;
+    const Engine::Log::Subscription log([&](Engine::Log::Level, std::string_view line) {
+        if (line.starts_with("###"))
+            said.emplace_back(line);
+    });
+    MeetTheBot();
+    RemoteDuel& duel = *Session().remoteDuel;
+    auto& waiting = At<WaitingForOpponentDisplay>("WaitingForOpponent");
+    duel.TriggerSyncLateListeners("Populate");
+    duel.TriggerSyncLateListeners("Populate");
+    duel.TriggerSyncLateListeners("TimeTurn#3");
+    RunSeconds(0.5f);
+    EXPECT_TRUE(waiting.IsShowing());
+    EXPECT_EQ(waiting.SyncsDue(), (std::vector<std::string>{"Populate", "TimeTurn#3"}));
+    duel.TriggerSyncListeners("Populate");
+    RunSeconds(0.5f);
+    EXPECT_FALSE(waiting.IsShowing());
+    EXPECT_EQ(waiting.SyncsDue(), std::vector<std::string>{"TimeTurn#3"});
+    duel.TriggerSyncExpiredListeners("TimeTurn#3");
+    EXPECT_TRUE(waiting.SyncsDue().empty());
+    // An action shows the other device alive: the popup goes, and comes back only for a barrier late again.
+    duel.TriggerSyncLateListeners("Rematch");
+    RunSeconds(0.5f);
+    ASSERT_TRUE(waiting.IsShowing());
+    duel.TriggerActionPerformedListeners("RemoteMoveAction", std::make_shared<RemoteMoveAction>(), duel.Opponent->Id);
+    RunSeconds(2);
+    EXPECT_FALSE(waiting.IsShowing());
+    EXPECT_TRUE(waiting.SyncsDue().empty());
+    EXPECT_EQ(said, (std::vector<std::string>{"### Show waiting for opponent", "### Show waiting for opponent",
+                                              "### Show waiting for opponent", "### Hide waiting for opponent",
+                                              "### Show waiting for opponent"}));
+    // After the game it hears nothing more of the duel.
+    PlayToTheEnd();
+    duel.TriggerSyncLateListeners("Populate");
+    RunSeconds(0.5f);
+    EXPECT_FALSE(waiting.IsShowing());
+}
+
+TEST_F(Matchmaking, ARematchAskedForBeforeTheResultsShowsOverTheButtonAndGoesWhenAccepted) {
+    MeetTheBot();
+    RemoteDuel& duel = *Session().remoteDuel;
+    duel.Opponent->username = "Ana";
+    auto& requests = *Session().remoteDuelControl->GetSubControl<RemoteRematchRequestSubControl>();
+    requests.OnActionPerformed(RemoteRematchRequestAction{}, duel.Opponent);
+    PlayToTheEnd();
+    RematchButtonDisplay& button = RematchButton();
+    const auto request = button.GetNode().FindBelow<RematchRequestDisplay>();
+    ASSERT_TRUE(request);
+    RunSeconds(0.5f);
+    EXPECT_TRUE(request->IsShowing());
+    EXPECT_EQ(Play("expect \"Ana wants a rematch\""), "");
+    // Asked again while the page shows: the button offers to accept.
+    requests.OnActionPerformed(RemoteRematchRequestAction{}, duel.Opponent);
+    EXPECT_EQ(button.ShownIcon()->Name(), "Accept");
+    button.OnTapRematch();
+    RunSeconds(0.5f);
+    EXPECT_FALSE(request->IsShowing());
+    request->OnRematchRequestDenied();
+    RunSeconds(0.5f);
+    EXPECT_EQ(Play("expect \"Your opponent turned the rematch down.\""), "");
+}
+
+TEST_F(Matchmaking, TheForfeitSubControlAnnouncesThroughThePopup) {
+    MeetTheBot();
+    Session().remoteDuel->Opponent->username = "Ana";
+    Session().remoteDuelControl->GetSubControl<RemoteForfeitSubControl>()->OpponentDisconnected();
+    RunSeconds(0.5f);
+    EXPECT_TRUE(At<Tamsel::PopupBook>("DuelForfeit").IsShowingPopup());
+    EXPECT_EQ(Play("expect \"Ana disconnected\""), "");
 }

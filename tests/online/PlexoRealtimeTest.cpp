@@ -65,7 +65,7 @@ public:
     bool JoinRandomOrCreate(const std::string& lobby, const std::string& filter,
                             const Engine::RealtimeRoomOptions& create) override {
         searches.push_back({lobby, filter, create});
-        return true;
+        return acceptSearches;
     }
     bool CreateRoom(const Engine::RealtimeRoomOptions& options, const JsonValue&) override {
         createdProps = options.props;
@@ -101,6 +101,8 @@ public:
     std::atomic<int> connects = 0;
     bool acceptConnect = true;
     bool acceptRooms = false;
+    /// False as for a link that is not connected yet.
+    bool acceptSearches = true;
     JsonValue createdProps;
     JsonValue expectedProps;
     int disconnects = 0;
@@ -351,6 +353,34 @@ TEST_F(PlexoRealtimeTest, SearchesWithTheRoomInfoAsColumnsAndCompletesOnceOnJoin
     service.room = RoomOf({PlayerOf(1, "LOCAL")});
     service.Tell([](auto& receiver) { receiver.OnCreatedRoom(); });
     service.Tell([](auto& receiver) { receiver.OnJoinedRoom(); });
+    service.Tell([](auto& receiver) { receiver.OnJoinedRoom(); });
+    RunSeconds(0.3F);
+    EXPECT_EQ(found, 1);
+}
+
+TEST_F(PlexoRealtimeTest, ASearchMadeBeforeTheLinkIsUpGoesOutOnceItConnectsWithThePlayersRecord) {
+    RealtimeClient client(service, "ulvaro-duels", std::chrono::milliseconds(1));
+    client.StartClient();
+    client.SetPlayerInfo(JsonValue::MakeObject({{"u", "me"}}));
+    service.acceptSearches = false;
+    DuelRank info;
+    int found = 0;
+    client.FindGame(*RoomInfoSelector::NumericInfo("rank"), info, 2).Then([&](const Engine::RealtimeRoom&) {
+        ++found;
+    });
+    ASSERT_EQ(service.searches.size(), 1u) << "the refused attempt";
+    // The record published while the link was down never reached the service.
+    service.localProps = JsonValue::MakeObject();
+    service.acceptSearches = true;
+    service.Tell([](auto& receiver) { receiver.OnConnected(); });
+    ASSERT_EQ(service.searches.size(), 2u);
+    EXPECT_EQ(service.searches[1].filter, service.searches[0].filter);
+    ASSERT_NE(service.localProps.Find("PlayerInfo"), nullptr);
+    EXPECT_EQ(service.localProps.Find("PlayerInfo")->Find("u")->AsText(), "me");
+    // Once sent, a later connection sends it no more; the room found completes the search.
+    service.Tell([](auto& receiver) { receiver.OnConnected(); });
+    EXPECT_EQ(service.searches.size(), 2u);
+    service.room = RoomOf({PlayerOf(1, "LOCAL")});
     service.Tell([](auto& receiver) { receiver.OnJoinedRoom(); });
     RunSeconds(0.3F);
     EXPECT_EQ(found, 1);

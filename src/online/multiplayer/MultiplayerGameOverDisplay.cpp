@@ -19,7 +19,6 @@
 #include "online/multiplayer/MultiplayerManager.h"
 #include "online/multiplayer/OnlineMenuDisplay.h"
 #include "online/multiplayer/RemoteDuel.h"
-#include "online/multiplayer/RemoteSubControls.h"
 #include "profile/avatars/AvatarManager.h"
 #include "profile/avatars/PlayerAvatar.h"
 #include "profile/avatars/PlayerAvatarSet.h"
@@ -50,8 +49,6 @@ void MultiplayerGameOverDisplay::Describe(Engine::TypeBuilder<MultiplayerGameOve
         .Field("gameLoss", &MultiplayerGameOverDisplay::gameLoss)
         .Field("rankUpPrizeShow", &MultiplayerGameOverDisplay::rankUpPrizeShow)
         .Field("victorNameTexts", &MultiplayerGameOverDisplay::victorNameTexts)
-        .Field("rematchLoaders", &MultiplayerGameOverDisplay::rematchLoaders)
-        .Method("OnTapRematch", &MultiplayerGameOverDisplay::OnTapRematch)
         .Method("OnTapLeave", &MultiplayerGameOverDisplay::OnTapLeave);
 }
 
@@ -66,8 +63,6 @@ void MultiplayerGameOverDisplay::WhenLoaded() {
 
 void MultiplayerGameOverDisplay::OnGameModeStart(GameMode& mode) {
     GameOverDisplay::OnGameModeStart(mode);
-    rematchRequested = false;
-    ShowRematchWaiting(false);
     if (victoryTextDisplay)
         victoryTextDisplay->Clear();
     if (prizeDisplayManager)
@@ -136,24 +131,6 @@ void MultiplayerGameOverDisplay::Loss() {
                 });
         });
     });
-}
-
-void MultiplayerGameOverDisplay::OnTapRematch() {
-    const auto session = MultiplayerManager::Instance();
-    if (rematchRequested || !IsAwaitingChoice() || !session->remoteDuelControl)
-        return;
-    rematchRequested = true;
-    ShowRematchWaiting(true);
-    ResumeMusic();
-    if (auto* rematch = session->remoteDuelControl->GetSubControl<RemoteRematchRequestSubControl>())
-        rematch->RequestRematch();
-}
-
-void MultiplayerGameOverDisplay::ShowRematchWaiting(bool waiting) const {
-    for (const auto& loader : rematchLoaders) {
-        if (loader)
-            loader->SetActive(waiting);
-    }
 }
 
 void MultiplayerGameOverDisplay::OnTapLeave() {

@@ -22,10 +22,9 @@ public:
     GameTag Tag() const override { return GameTag::Multiplayer; }
     void ShowResults(const GameResults& results) override;
 
-    /// Asks once; further taps wait for the answer.
-    void OnTapRematch();
     void OnTapLeave();
-    bool IsRematchRequested() const { return rematchRequested; }
+    /// The results are told and no page is on its way: a choice may be made.
+    using GameOverDisplay::IsAwaitingChoice;
 
 private:
     void WhenLoaded() override;
@@ -42,7 +41,6 @@ private:
     Prize::List DuelPrizes() const;
     /// Calls back once the duel's prizes have been revealed and read.
     Tamsel::Callback ShowDuelPrizes();
-    void ShowRematchWaiting(bool waiting) const;
 
     Engine::Ref<Tamsel::Page> online;
     Engine::Ref<Tamsel::Page> rankReward;
@@ -53,7 +51,4 @@ private:
     Engine::Ref<Tamsel::Animatable> rankUpPrizeShow;
     Engine::Ref<PrizeDisplayManager> rankUpPrizeDisplayManager;
     std::vector<Engine::Ref<Engine::Label>> victorNameTexts;
-    /// Shown in the rematch buttons' place while a rematch is asked for.
-    std::vector<Engine::Ref<Engine::Node>> rematchLoaders;
-    bool rematchRequested = false;
 };

@@ -1,6 +1,7 @@
 #include "online/multiplayer/OnlineMenuDisplay.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "economy/ranks/DuelRankDisplays.h"
 #include "economy/tickets/TicketManager.h"
@@ -60,6 +61,19 @@ std::string DuelPlayerDisplay::ClipName(const std::string& name) {
             return name.substr(0, at);
     }
     return name;
+}
+
+std::string DuelPlayerDisplay::PlainName(const std::string& name) {
+    constexpr std::string_view kLookAlike = "\u2039";
+    std::string plain;
+    for (const char letter : ClipName(name)) {
+        if (letter == '<') {
+            plain += kLookAlike;
+        } else {
+            plain += letter;
+        }
+    }
+    return plain;
 }
 
 void DuelPlayerDisplay::SetPlayer(const DuelPlayer& duelPlayer) {

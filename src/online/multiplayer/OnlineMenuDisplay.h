@@ -44,6 +44,9 @@ public:
     void SetPlayer(const DuelPlayer& duelPlayer);
     /// Cut to the limit at a letter's boundary.
     static std::string ClipName(const std::string& name);
+    /// Clipped, and with every "<" drawn as a look-alike, so that a phrase in rich text shows the name as typed and
+    /// never reads markup from it.
+    static std::string PlainName(const std::string& name);
 
 private:
     void WhenEnabled() override;

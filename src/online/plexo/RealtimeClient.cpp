@@ -218,9 +218,12 @@ RealtimeClient::RoomPromise RealtimeClient::FindGame(const RoomInfoSelector& sel
     if (abortedAnswers > 0) {
         // The room of the search given up is left first, and the service takes one room to a link.
         deferredSearch = Search{filter, std::move(options)};
-    } else {
+    } else if (service->JoinRandomOrCreate(kLobby, filter, options)) {
         deferredSearch.reset();
-        service->JoinRandomOrCreate(kLobby, filter, options);
+    } else {
+        // The link is not up yet, or is being made again: the search goes out once it is connected.
+        Engine::Log::Info("Holding the search until the room service is connected");
+        deferredSearch = Search{filter, std::move(options)};
     }
     return promise;
 }
@@ -292,6 +295,11 @@ void RealtimeClient::OnConnected() {
     if (connectedPromise) {
         connectedPromise->Call();
         connectedPromise.reset();
+    }
+    if (findGamePromise && deferredSearch) {
+        // What the search published found no link, and a room shows only the players who published.
+        service->SetLocalProps(Engine::JsonValue::MakeObject({{PLAYER_INFO, playerInfo}}));
+        SendDeferredSearch();
     }
 }
 

@@ -162,6 +162,9 @@ public:
     const Player& Singular() const { return singular; }
     /// Whether the local registered player is the singular one.
     bool IsSingular() const {
+        // In a room the room's own id of this device decides: the registered record may predate the connection.
+        if (plexodGame)
+            return singular && singular->Id == plexodGame->LocalId();
         const auto& self = Plexor::Player()->Self;
         return singular && self && self->Id == singular->Id;
     }

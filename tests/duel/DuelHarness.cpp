@@ -1,0 +1,423 @@
+#include "DuelHarness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "FaultRelay.h"
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+/// Nothing in a case may take longer than this.
+constexpr auto kCaseDeadline = 240s;
+/// Game seconds to a real one in both games.
+constexpr const char* kPace = "3";
+
+/// One game process, its output read line by line; its log goes to a file.
+class Game {
+public:
+    Game(const std::string& drive, std::vector<std::string> args, const std::string& logFile) {
+        int out[2];
+        if (pipe(out) != 0)
+            throw std::runtime_error("No pipe");
+        pid = fork();
+        if (pid == 0) {
+            const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(out[1], 1);
+            dup2(log, 2);
+            close(out[0]);
+            std::vector<char*> argv{const_cast<char*>(drive.c_str())};
+            for (std::string& arg : args)
+                argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            execv(drive.c_str(), argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        output = out[0];
+        fcntl(output, F_SETFL, O_NONBLOCK);
+    }
+    ~Game() {
+        Kill();
+        close(output);
+    }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    /// The lines printed since the last call.
+    std::vector<std::string> Lines() {
+        char buffer[4096];
+        for (ssize_t size = 0; (size = read(output, buffer, sizeof buffer)) > 0;)
+            pending.append(buffer, static_cast<std::size_t>(size));
+        std::vector<std::string> lines;
+        for (std::size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+            lines.push_back(pending.substr(0, end));
+            pending.erase(0, end + 1);
+        }
+        return lines;
+    }
+    /// The exit status once it has ended.
+    std::optional<int> Ended() {
+        if (!status) {
+            int raw = 0;
+            if (waitpid(pid, &raw, WNOHANG) == pid)
+                status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+        }
+        return status;
+    }
+    void Signal(int signal) const {
+        if (!status)
+            kill(pid, signal);
+    }
+    void Kill() {
+        if (Ended())
+            return;
+        kill(pid, SIGCONT);
+        kill(pid, SIGKILL);
+        int raw = 0;
+        waitpid(pid, &raw, 0);
+        status = 128 + SIGKILL;
+    }
+
+private:
+    pid_t pid = -1;
+    int output = -1;
+    std::string pending;
+    std::optional<int> status;
+};
+
+/// What a side's script does once its duel has begun.
+enum class Plan { Play, Idle, Rematches, Cut, Stall, Forfeit };
+
+struct Case {
+    std::string name;
+    std::chrono::milliseconds delay{0};
+    std::chrono::milliseconds jitter{0};
+    Plan planA = Plan::Play;
+    Plan planB = Plan::Play;
+    /// B is stopped for 2 s on the versus screen.
+    bool lateStart = false;
+};
+
+const std::vector<Case>& Cases() {
+    static const std::vector<Case> cases = {
+        {.name = "plain"},
+        {.name = "delay", .delay = 100ms, .jitter = 100ms},
+        {.name = "late start", .lateStart = true},
+        {.name = "timed idle", .planA = Plan::Idle, .planB = Plan::Idle},
+        {.name = "cut", .planB = Plan::Cut},
+        {.name = "stall", .planB = Plan::Stall},
+        {.name = "forfeit", .planB = Plan::Forfeit},
+        {.name = "rematch", .planA = Plan::Rematches, .planB = Plan::Rematches},
+    };
+    return cases;
+}
+
+std::string Script(const std::string& turnFile, Plan plan) {
+    std::ostringstream script;
+    script << "level 5\n"
+              "set Multiplayer/Matchmaking MultiplayerBotManager.matchmakingTimeout 900\n"
+              "record-turns "
+           << turnFile
+           << "\n"
+              "tap OnlineTab\n"
+              "until OnlineMenu/Panel/Match\n"
+              "wait 1\n"
+              "tap OnlineMenu/Panel/Match\n"
+              "until OnlineChallengePopup/Popup/Panel/Play\n"
+              "wait 0.5\n"
+              "tap OnlineChallengePopup/Popup/Panel/Play\n"
+              "say searching\n"
+              "until MatchFound/Versus\n"
+              "say versus\n"
+              "expect-not \"*[Bot]\"\n"
+              "until-game\n"
+              "wait 2\n";
+    const char* const rematch = "until Rematch\nwait 10\nuntil Rematch\ntap Rematch\nsay rematch\nuntil-game\nwait 2\n";
+    switch (plan) {
+        case Plan::Play: break;
+        case Plan::Idle: script << "idle-turn\nsay idled\n"; break;
+        case Plan::Rematches: script << "autoplay\nsay over\n" << rematch << "autoplay\nsay over\n" << rematch; break;
+        case Plan::Cut: script << "wait 8\nsay cut\n"; break;
+        case Plan::Stall: script << "wait 8\nsay stall\n"; break;
+        case Plan::Forfeit:
+            script << "wait 8\nsay quitting\ntap PauseButton\nwait 0.5\ntap GiveUp\nwait 0.5\n"
+                      "tap ForfeitPopup/Popup/Panel/Forfeit\nwait 3\nsay quit\n";
+            return script.str();
+    }
+    script << "autoplay\nsay over\n";
+    return script.str();
+}
+
+/// A game's turn lines; with `mirrored`, as the other game would write them.
+std::vector<std::string> TurnLines(const std::string& path, bool mirrored, bool withFirstTurns = false) {
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> word{std::istream_iterator<std::string>(words), {}};
+        constexpr std::size_t kTurnWords = 17;
+        // The opening stones may still be landing when a game's first turn starts; the second turn's line holds the
+        // opening and the first move.
+        if (!withFirstTurns && word.size() == kTurnWords && word[1] == "1")
+            continue;
+        if (mirrored && word.size() == kTurnWords) {
+            std::rotate(word.begin() + 2, word.begin() + 9, word.begin() + 16);
+            word[16] = word[16] == "me" ? "opponent" : "me";
+        }
+        std::string joined;
+        for (const std::string& each : word)
+            joined += (joined.empty() ? "" : " ") + each;
+        lines.push_back(joined);
+    }
+    return lines;
+}
+
+/// Empty when the two agree on every turn both saw (all of them, when `whole`), else the first difference.
+std::string CompareTurns(const std::string& a, const std::string& b, bool whole) {
+    std::vector<std::string> mine = TurnLines(a, false);
+    std::vector<std::string> theirs = TurnLines(b, true);
+    if (mine.empty())
+        return "no turn was recorded";
+    std::size_t both = std::min(mine.size(), theirs.size());
+    if (!whole) {
+        // After a fault each game goes on alone: only the turns that both began before it are the same, and the last
+        // of those may hold a move that the other game never heard of.
+        const auto isTurn = [](const std::string& line) { return !line.ends_with(" over"); };
+        const auto turnsOf = [&](std::vector<std::string>& lines) {
+            lines.erase(std::ranges::find_if_not(lines, isTurn), lines.end());
+        };
+        turnsOf(mine);
+        turnsOf(theirs);
+        both = std::min(mine.size(), theirs.size());
+        both = both > 0 ? both - 1 : 0;
+    }
+    for (std::size_t at = 0; at < both; ++at) {
+        if (mine[at] != theirs[at])
+            return "turn line " + std::to_string(at + 1) + " differs: A has \"" + mine[at] + "\", B mirrored \"" +
+                   theirs[at] + "\"";
+    }
+    if (whole && mine.size() != theirs.size())
+        return "A recorded " + std::to_string(mine.size()) + " lines and B " + std::to_string(theirs.size());
+    return {};
+}
+
+std::size_t CountIn(const std::string& path, const std::string& text) {
+    std::ifstream file(path);
+    std::size_t count = 0;
+    for (std::string line; std::getline(file, line);)
+        count += line.find(text) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+/// "won X to Y" as the other side says it: "lost X to Y".
+std::string Swapped(const std::string& result) {
+    if (result.starts_with("won "))
+        return "lost " + result.substr(4);
+    if (result.starts_with("lost "))
+        return "won " + result.substr(5);
+    return result;
+}
+
+bool RunCase(const std::string& drive, unsigned short serverPort, const Case& each, int seed) {
+    std::cout << each.name << std::endl;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("ulvaro-duel-" + std::to_string(getpid()) + "-" + std::to_string(seed));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    FaultRelay relayA(serverPort);
+    FaultRelay relayB(serverPort);
+    relayA.SetDelay(each.delay, each.jitter);
+    relayB.SetDelay(each.delay, each.jitter);
+    const auto side = [&](const std::string& name, Plan plan, const FaultRelay& relay, int sideSeed) {
+        const std::string script = (folder / (name + ".play")).string();
+        std::ofstream(script) << Script((folder / (name + ".turns")).string(), plan);
+        return std::vector<std::string>{"--log",
+                                        "--real-time",
+                                        kPace,
+                                        "--seed",
+                                        std::to_string(sideSeed),
+                                        "--data-dir",
+                                        (folder / name).string(),
+                                        "--server",
+                                        "http://127.0.0.1:" + std::to_string(relay.Port()),
+                                        script};
+    };
+    const std::string logA = (folder / "a.log").string();
+    const std::string logB = (folder / "b.log").string();
+    const auto start = Clock::now();
+    Game a(drive, side("a", each.planA, relayA, seed), logA);
+    std::optional<Game> b;
+    std::vector<std::string> resultsA;
+    std::vector<std::string> resultsB;
+    std::vector<std::string> faults;
+    std::optional<Clock::time_point> faultAt;
+    std::optional<Clock::time_point> searchingAt;
+    bool aWon = false;
+    while (Clock::now() - start < kCaseDeadline) {
+        for (const std::string& line : a.Lines()) {
+            std::cout << "  A: " << line << std::endl;
+            if (line == "said searching")
+                searchingAt = Clock::now();
+            if (line.starts_with("won ") || line.starts_with("lost ")) {
+                resultsA.push_back(line);
+                aWon = aWon || line.starts_with("won ");
+                if (faultAt)
+                    std::cout << "  A's game ended "
+                              << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - *faultAt).count()
+                              << " ms after the fault" << std::endl;
+            }
+        }
+        // B searches a second after A, so that A's room is there to be found.
+        if (!b && searchingAt && Clock::now() - *searchingAt > 1s)
+            b.emplace(drive, side("b", each.planB, relayB, seed + 1), logB);
+        if (b) {
+            for (const std::string& line : b->Lines()) {
+                std::cout << "  B: " << line << std::endl;
+                if (line.starts_with("won ") || line.starts_with("lost "))
+                    resultsB.push_back(line);
+                if (line == "said versus" && each.lateStart) {
+                    b->Signal(SIGSTOP);
+                    std::this_thread::sleep_for(2s);
+                    b->Signal(SIGCONT);
+                } else if (line == "said cut") {
+                    faultAt = Clock::now();
+                    relayB.Cut();
+                } else if (line == "said stall") {
+                    faultAt = Clock::now();
+                    relayB.Stall(true);
+                } else if (line == "said quit") {
+                    faultAt = faultAt.value_or(Clock::now());
+                }
+            }
+        }
+        const bool aEnded = a.Ended().has_value();
+        const bool bGone = each.planB == Plan::Cut || each.planB == Plan::Stall || each.planB == Plan::Forfeit;
+        if (aEnded && (bGone || (b && b->Ended())))
+            break;
+        std::this_thread::sleep_for(20ms);
+    }
+    if (Clock::now() - start >= kCaseDeadline)
+        faults.emplace_back("the case ran past its deadline");
+    const std::optional<int> statusA = a.Ended();
+    const std::optional<int> statusB = b ? b->Ended() : std::nullopt;
+    if (b)
+        b->Kill();
+    a.Kill();
+    if (statusA != 0)
+        faults.emplace_back("A ended with status " + std::to_string(statusA.value_or(-1)));
+    const bool whole = each.planB == Plan::Play || each.planB == Plan::Idle || each.planB == Plan::Rematches;
+    if (whole) {
+        if (statusB != 0)
+            faults.emplace_back("B ended with status " + std::to_string(statusB.value_or(-1)));
+        std::vector<std::string> swapped(resultsB.size());
+        std::ranges::transform(resultsB, swapped.begin(), Swapped);
+        if (resultsA.empty() || swapped != resultsA)
+            faults.emplace_back("the two games saw different results");
+    } else if (!aWon || resultsA.size() != 1) {
+        faults.emplace_back("A did not win its one game");
+    }
+    if (const std::string difference =
+            CompareTurns((folder / "a.turns").string(), (folder / "b.turns").string(), whole);
+        !difference.empty())
+        faults.push_back(difference);
+    if (each.lateStart && CountIn(logA, "### Show waiting for opponent") == 0)
+        faults.emplace_back("A never showed that it waited for its opponent");
+    if ((each.planB == Plan::Cut || each.planB == Plan::Stall) && CountIn(logA, "The opponent disconnected") == 0)
+        faults.emplace_back("A never announced the disconnect");
+    if (each.planB == Plan::Forfeit && CountIn(logA, "The opponent forfeited") != 1)
+        faults.emplace_back("A did not announce the forfeit once");
+    if (each.planA == Plan::Rematches) {
+        // Each game's first turn goes to the other side.
+        std::vector<std::string> firstMovers;
+        int game = 0;
+        for (const std::string& line : TurnLines((folder / "a.turns").string(), false, true)) {
+            if (line.starts_with(std::to_string(game + 1) + " ")) {
+                ++game;
+                firstMovers.push_back(line.substr(line.rfind(' ') + 1));
+            }
+        }
+        if (firstMovers.size() != 3 || firstMovers[0] == firstMovers[1] || firstMovers[1] == firstMovers[2])
+            faults.emplace_back("the first move did not alternate over three games");
+    }
+    for (const std::string& fault : faults)
+        std::cout << "  fault: " << fault << std::endl;
+    if (faults.empty()) {
+        std::filesystem::remove_all(folder);
+    } else {
+        std::cout << "  the logs are kept in " << folder << std::endl;
+    }
+    return faults.empty();
+}
+
+std::string DriveBeside(const std::string& program) {
+    return (std::filesystem::path(program).parent_path() / "ulvaro-drive").string();
+}
+
+long ResidentKiB(int pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:"))
+            return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool RunDuelCases(const std::string& program, unsigned short serverPort, const std::vector<std::string>& only) {
+    const std::string drive = DriveBeside(program);
+    std::vector<std::string> failed;
+    int seed = 1;
+    for (const Case& each : Cases()) {
+        seed += 2;
+        if (!only.empty() && std::ranges::find(only, each.name) == only.end())
+            continue;
+        if (!RunCase(drive, serverPort, each, seed))
+            failed.push_back(each.name);
+    }
+    for (const std::string& name : failed)
+        std::cout << "FAILED: " << name << std::endl;
+    return failed.empty();
+}
+
+bool RunDuelSoak(const std::string& program, unsigned short serverPort, int serverPid, int count) {
+    const std::string drive = DriveBeside(program);
+    const Case jittered{.name = "delayed duel", .delay = 100ms, .jitter = 100ms};
+    const int warmUp = std::max(1, count / 10);
+    long settled = -1;
+    long highest = 0;
+    int failures = 0;
+    for (int duel = 0; duel < count; ++duel) {
+        if (!RunCase(drive, serverPort, jittered, 1000 + 2 * duel))
+            ++failures;
+        const long resident = ResidentKiB(serverPid);
+        std::cout << "  server resident " << resident << " KiB after duel " << duel + 1 << std::endl;
+        if (duel + 1 == warmUp)
+            settled = resident;
+        if (duel + 1 > warmUp)
+            highest = std::max(highest, resident);
+    }
+    const bool flat = settled <= 0 || highest <= settled + settled / 20;
+    std::cout << failures << " of " << count << " duels failed; the server held " << settled
+              << " KiB after warm-up and " << highest << " KiB at most later" << std::endl;
+    return failures == 0 && flat;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+/// Plays whole online duels between two game processes through the server, one fault relay each, as a table of
+/// cases; each case names what went wrong, and the first turn where the two games disagree. `only` picks cases by
+/// name; none runs them all.
+bool RunDuelCases(const std::string& program, unsigned short serverPort, const std::vector<std::string>& only);
+
+/// Plays `count` plain duels with delay and jitter one after another, all of which must stay in step; between them it
+/// reads the resident memory of the server `serverPid`. Fails when that grows by more than 5% after the first tenth.
+bool RunDuelSoak(const std::string& program, unsigned short serverPort, int serverPid, int count);
