@@ -15,7 +15,9 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <numeric>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -191,6 +193,19 @@ std::vector<std::string> TurnLines(const std::string& path, bool mirrored, bool 
     return lines;
 }
 
+/// Whether any turn of the file began on another board than the first turn did: a game of moves, not of passed turns.
+bool AnyMoveChangedTheBoard(const std::string& path) {
+    std::set<std::string> boards;
+    for (const std::string& line : TurnLines(path, false, true)) {
+        std::istringstream words(line);
+        std::vector<std::string> word{std::istream_iterator<std::string>(words), {}};
+        if (word.size() == 17)
+            boards.insert(std::accumulate(word.begin() + 2, word.begin() + 16, std::string(),
+                                          [](std::string all, const std::string& each) { return all + " " + each; }));
+    }
+    return boards.size() > 1;
+}
+
 /// Empty when the two agree on every turn both saw (all of them, when `whole`), else the first difference.
 std::string CompareTurns(const std::string& a, const std::string& b, bool whole) {
     std::vector<std::string> mine = TurnLines(a, false);
@@ -339,6 +354,9 @@ bool RunCase(const std::string& drive, unsigned short serverPort, const Case& ea
             CompareTurns((folder / "a.turns").string(), (folder / "b.turns").string(), whole);
         !difference.empty())
         faults.push_back(difference);
+    const auto played = [](Plan plan) { return plan == Plan::Play || plan == Plan::Idle || plan == Plan::Rematches; };
+    if (played(each.planA) && played(each.planB) && !AnyMoveChangedTheBoard((folder / "a.turns").string()))
+        faults.emplace_back("no move changed the board: every turn passed unplayed");
     if (each.lateStart && CountIn(logA, "### Show waiting for opponent") == 0)
         faults.emplace_back("A never showed that it waited for its opponent");
     if ((each.planB == Plan::Cut || each.planB == Plan::Stall) && CountIn(logA, "The opponent disconnected") == 0)

@@ -54,6 +54,7 @@ void RemotePopulateControl::OnGameStart() {
     if (board == nullptr)
         return;
     haltedTurns = board->turnManager;
+    ++fillNumber;
     awaitingDesign = false;
     populateAwaiting.clear();
     slotPopulators.clear();
@@ -106,7 +107,7 @@ void RemotePopulateControl::OnSync(const std::string& syncId) {
         Fill(rows);
         SlotPopulateAction action = SlotPopulateAction::CreateFrom(rows);
         SendAction(action);
-        Sync(std::string(populateComplete));
+        CompleteOnceLanded();
     } else if (syncId == populateComplete && haltedTurns) {
         haltedTurns->Proceed(*this);
     }
@@ -143,7 +144,19 @@ void RemotePopulateControl::OnActionPerformed(const SlotPopulateAction& action,
     }
     awaitingDesign = false;
     Fill(action.ToBoardDesign());
-    Sync(std::string(populateComplete));
+    CompleteOnceLanded();
+}
+
+void RemotePopulateControl::CompleteOnceLanded() {
+    // The stones drop in over the populate time, and a turn that started before they are all in would find a row
+    // empty and call a tie. This side reports its fill once they have landed; the turns go on when both sides have.
+    const int fill = fillNumber;
+    Core::Timer::Run(Engine::TiedTo(*this,
+                                    [this, fill] {
+                                        if (fill == fillNumber)
+                                            Sync(std::string(populateComplete));
+                                    }),
+                     SlotPopulator::populateTime);
 }
 
 void RemotePopulateControl::OnGameEnd(const GameResults& /*gameResults*/) {
@@ -152,6 +165,7 @@ void RemotePopulateControl::OnGameEnd(const GameResults& /*gameResults*/) {
             populator->intercept->StopIntercepting();
     }
     Log::Info("Populate on Tie set to True");
+    ++fillNumber;
     populateAwaiting.clear();
     awaitingDesign = false;
 }

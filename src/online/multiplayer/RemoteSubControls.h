@@ -51,10 +51,14 @@ public:
 
 private:
     void Fill(const std::vector<SlotPopulateAction::Row>& rows);
+    /// Reports this side's fill complete once its stones have landed.
+    void CompleteOnceLanded();
 
     /// The other device's counts are due: between this populate's "Populate" and its counts.
     bool awaitingDesign = false;
     Engine::Ref<TurnBoardManager> haltedTurns;
+    /// Counts the games and their ends, so that a report due from an earlier fill is dropped.
+    int fillNumber = 0;
 };
 
 /// Each device draws its own human's powerups and tells the other, whose copy of that side only shows them.
