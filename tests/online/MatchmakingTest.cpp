@@ -16,10 +16,10 @@
 #include "engine/widgets/Button.h"
 #include "game/engine/modes/Duel.h"
 #include "game/engine/modes/GameModeManager.h"
-#include "online/multiplayer/DuelForfeitDisplay.h"
 #include "game/engine/rules/VictoryRule.h"
 #include "game/powerups/Powerup.h"
 #include "game/powerups/displays/PowerupUseDisplay.h"
+#include "online/multiplayer/DuelForfeitDisplay.h"
 #include "online/multiplayer/DuelPlayer.h"
 #include "online/multiplayer/MatchmakingManager.h"
 #include "online/multiplayer/MultiplayerBotManager.h"
@@ -40,9 +40,9 @@
 #include "profile/player/PlayerProfile.h"
 #include "support/GameTest.h"
 #include "ui/framework/Animatable.h"
-#include "ui/framework/PopupBook.h"
 #include "ui/framework/Book.h"
 #include "ui/framework/Page.h"
+#include "ui/framework/PopupBook.h"
 
 namespace {
 
