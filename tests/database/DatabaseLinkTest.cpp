@@ -191,7 +191,9 @@ TEST(DatabaseLink, RunsOnDisconnectWritesOnACutAndOnAStallButNotOnceCancelled) {
             {&leaving, &watcher}, [&] { return journal.Has("room null"); }, test.removed ? 15s : 1s);
         EXPECT_EQ(removed, test.removed);
         if (!test.stall) {
-            EXPECT_FALSE(leaving.link.IsOnline());
+            // The link learns of the cut from its own socket, which may come after the watcher heard the removal.
+            EXPECT_TRUE(Serve(
+                {&leaving}, [&] { return !leaving.link.IsOnline(); }, 5s));
         }
         relay.Stall(false);
     }
