@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "OnlineStandIns.h"
 #include "engine/base/Shared.h"
 #include "engine/services/Backend.h"
 #include "engine/services/Network.h"
@@ -44,17 +45,6 @@ public:
     UserData userData;
     bool refuse = false;
     std::vector<Written> written;
-};
-
-class LocalNetwork final : public Engine::Network {
-public:
-    class Answered final : public Engine::Ping {
-    public:
-        bool IsDone() override { return true; }
-        int Time() const override { return 1; }
-    };
-    int CurrentReachability() override { return ThroughLocalArea; }
-    std::unique_ptr<Engine::Ping> StartPing(const std::string&) override { return std::make_unique<Answered>(); }
 };
 
 const UserData kStored = {{"dp_u", "Stone Sage"}, {"dp_r", "120"}, {"dp_mR", "150"},  {"dp_lW", "[]"},

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "OnlineStandIns.h"
 #include "engine/base/Log.h"
 #include "engine/base/Shared.h"
 #include "engine/base/Time.h"
@@ -40,36 +41,6 @@
 namespace {
 
 using Engine::JsonValue;
-
-class FakeBackend final : public Engine::BackendService {
-public:
-    void LoginWithDevice(const std::string&, bool, Done<Engine::BackendLogin> done) override {
-        done({.value = Engine::BackendLogin{.playerId = "0123456789ABCDEF", .token = "secret"}});
-    }
-    void LoginWithCustomId(const std::string&, bool, Done<Engine::BackendLogin>) override {}
-    void GetTitleData(const std::vector<std::string>&, Done<std::map<std::string, std::string>> done) override {
-        done({.value = std::map<std::string, std::string>{{"minVersionAndroid", "0.0.1"}}});
-    }
-    void UpdateUserData(const std::map<std::string, std::optional<std::string>>&,
-                        Done<Engine::BackendNothing> done) override {
-        done({.value = Engine::BackendNothing{}});
-    }
-    void GetUserData(const std::string&, const std::vector<std::string>&,
-                     Done<std::map<std::string, std::string>>) override {}
-    void GetServerTime(Done<std::int64_t>) override {}
-    void WritePlayerEvent(const std::string&, const std::string&, Done<Engine::BackendNothing>) override {}
-};
-
-class LocalNetwork final : public Engine::Network {
-public:
-    class Answered final : public Engine::Ping {
-    public:
-        bool IsDone() override { return true; }
-        int Time() const override { return 1; }
-    };
-    int CurrentReachability() override { return ThroughLocalArea; }
-    std::unique_ptr<Engine::Ping> StartPing(const std::string&) override { return std::make_unique<Answered>(); }
-};
 
 constexpr const char* kPeer = "PEER";
 
@@ -208,7 +179,7 @@ class RemoteDuelGame : public GameTest {
 protected:
     void SetUp() override {
         beforeGame = [] {
-            Engine::Provide<Engine::BackendService>(std::make_shared<FakeBackend>());
+            Engine::Provide<Engine::BackendService>(std::make_shared<AcceptingBackend>());
             Engine::Provide<Engine::Network>(std::make_shared<LocalNetwork>());
         };
         Play("level 5\ntap OnlineTab");

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/services/Backend.h"
+#include "engine/services/Network.h"
+
+/// A backend that logs every device in as one player, lets every build play and keeps every write.
+class AcceptingBackend final : public Engine::BackendService {
+public:
+    void LoginWithDevice(const std::string&, bool, Done<Engine::BackendLogin> done) override {
+        done({.value = Engine::BackendLogin{.playerId = "0123456789ABCDEF", .token = "secret"}});
+    }
+    void LoginWithCustomId(const std::string&, bool, Done<Engine::BackendLogin>) override {}
+    void GetTitleData(const std::vector<std::string>&, Done<std::map<std::string, std::string>> done) override {
+        done({.value = std::map<std::string, std::string>{{"minVersionAndroid", "0.0.1"}}});
+    }
+    void UpdateUserData(const std::map<std::string, std::optional<std::string>>&,
+                        Done<Engine::BackendNothing> done) override {
+        done({.value = Engine::BackendNothing{}});
+    }
+    void GetUserData(const std::string&, const std::vector<std::string>&,
+                     Done<std::map<std::string, std::string>>) override {}
+    void GetServerTime(Done<std::int64_t>) override {}
+    void WritePlayerEvent(const std::string&, const std::string&, Done<Engine::BackendNothing>) override {}
+};
+
+/// A network through the local area, whose every ping is answered at once.
+class LocalNetwork final : public Engine::Network {
+public:
+    class Answered final : public Engine::Ping {
+    public:
+        bool IsDone() override { return true; }
+        int Time() const override { return 1; }
+    };
+    int CurrentReachability() override { return ThroughLocalArea; }
+    std::unique_ptr<Engine::Ping> StartPing(const std::string&) override { return std::make_unique<Answered>(); }
+};
