@@ -97,8 +97,9 @@ bool Table::IsOver() {
 
 bool Table::MayHumanMove() {
     const TurnBoardManager& turns = *GetBoard().turnManager;
+    // A popup over the board, or one still fading out, takes the tap that a player would give again.
     return GetDuel().inGame && Human().HasCurrentTurn() && Human().slots.front()->active && !turns.IsHalted() &&
-           !turns.nextFramePlayer;
+           !turns.nextFramePlayer && IsReachable(Human().slots.front()->GetNode());
 }
 
 void Table::StartDuel(const Setup& setup) {

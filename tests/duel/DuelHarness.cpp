@@ -434,8 +434,11 @@ bool RunDuelSoak(const std::string& program, unsigned short serverPort, int serv
         if (duel + 1 > warmUp)
             highest = std::max(highest, resident);
     }
-    const bool flat = settled <= 0 || highest <= settled + settled / 20;
+    // A few duels cannot tell growth from the warm-up itself: memory is judged over ten duels or more.
+    constexpr int kJudgedFrom = 10;
+    const bool flat = count < kJudgedFrom || settled <= 0 || highest <= settled + settled / 20;
     std::cout << failures << " of " << count << " duels failed; the server held " << settled
-              << " KiB after warm-up and " << highest << " KiB at most later" << std::endl;
+              << " KiB after warm-up and " << highest << " KiB at most later"
+              << (count < kJudgedFrom ? ", not judged over so few duels" : "") << std::endl;
     return failures == 0 && flat;
 }
