@@ -153,7 +153,9 @@ std::string Script(const std::string& turnFile, Plan plan) {
               "expect-not \"*[Bot]\"\n"
               "until-game\n"
               "wait 2\n";
-    const char* const rematch = "until Rematch\nwait 10\nuntil Rematch\ntap Rematch\nsay rematch\nuntil-game\nwait 2\n";
+    // After a won ranked game, the rank's change covers the result, and its rematch button, for a while.
+    const char* const rematch =
+        "until Rematch\nwait 10\nuntil-reachable Rematch\ntap Rematch\nsay rematch\nuntil-game\nwait 2\n";
     switch (plan) {
         case Plan::Play: break;
         case Plan::Idle: script << "idle-turn\nsay idled\n"; break;

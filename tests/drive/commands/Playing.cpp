@@ -35,6 +35,12 @@ void Until(const Invocation& call) {
     call.driver.RunUntil([&] { return !FindShown(call.arguments[0]).empty(); }, call.arguments[0].Written());
 }
 
+void UntilReachable(const Invocation& call) {
+    call.driver.RunUntil(
+        [&] { return std::ranges::any_of(FindShown(call.arguments[0]), [](auto node) { return IsReachable(*node); }); },
+        call.arguments[0].Written() + " within the pointer's reach");
+}
+
 void Expect(const Invocation& call) {
     if (FindShown(call.arguments[0]).empty()) {
         throw std::runtime_error("it is not on the screen");
@@ -96,6 +102,8 @@ const CommandSet kCommands{
          call.driver.SetRealTime(pace == "real");
      }},
     {"until TARGET", "Wait until it is on the screen, for at most 60 game seconds", Until},
+    {"until-reachable TARGET", "Wait until it is on the screen and nothing covers it, for at most 60 game seconds",
+     UntilReachable},
     {"expect TARGET", "Fail unless it is on the screen", Expect},
     {"expect-not TARGET", "Fail if it is on the screen", ExpectNot},
     {"expect-quit", "Fail unless the game has quit", ExpectQuit},
