@@ -15,7 +15,6 @@
 #include <iostream>
 #include <iterator>
 #include <map>
-#include <numeric>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -201,9 +200,12 @@ bool AnyMoveChangedTheBoard(const std::string& path) {
     for (const std::string& line : TurnLines(path, false, true)) {
         std::istringstream words(line);
         std::vector<std::string> word{std::istream_iterator<std::string>(words), {}};
-        if (word.size() == 17)
-            boards.insert(std::accumulate(word.begin() + 2, word.begin() + 16, std::string(),
-                                          [](std::string all, const std::string& each) { return all + " " + each; }));
+        if (word.size() != 17)
+            continue;
+        std::string board;
+        for (auto each = word.begin() + 2; each != word.begin() + 16; ++each)
+            board += " " + *each;
+        boards.insert(board);
     }
     return boards.size() > 1;
 }
