@@ -1,7 +1,9 @@
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 #include "engine/Runtime.h"
 #include "engine/base/Device.h"
@@ -65,20 +67,43 @@ void AnalyticsFanOut(benchmark::State& state) {
 }
 BENCHMARK(AnalyticsFanOut)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
-/// A million events in a row, while the worker writes the files: the longest that one event held the main thread.
+/// The processor time of this thread, in ms.
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+/// How often this thread has given up its processor to wait: for a lock, say.
+long Waits() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
+/// A million events in a row, while the worker writes the files: the longest that one event held the main thread on
+/// the clock, and the most processor time that one took. `waits` counts the times that the main thread went to sleep
+/// in them; an event longer on the clock than in processor time, with no wait, is one whose thread the machine put
+/// aside for another.
 void AnalyticsMillionEvents(benchmark::State& state) {
     for (auto _ : state) {
         OpenHub hub(state.range(0) != 0);
         double longest = 0;
+        double longestProcessor = 0;
         int overOne = 0;
+        const long waitsBefore = Waits();
         for (int i = 0; i < 500'000; ++i) {
+            const double processorStart = ThreadMilliseconds();
             const auto start = std::chrono::steady_clock::now();
             LogBoth(i);
             const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            longestProcessor = std::max(longestProcessor, ThreadMilliseconds() - processorStart);
             longest = std::max(longest, took.count());
             overOne += took.count() > 1 ? 1 : 0;
         }
+        state.counters["waits"] = static_cast<double>(Waits() - waitsBefore);
         state.counters["longest_ms"] = longest;
+        state.counters["longest_cpu_ms"] = longestProcessor;
         state.counters["over_1ms"] = overOne;
         // What the worker still had to write when the last event was handed over.
         const auto start = std::chrono::steady_clock::now();

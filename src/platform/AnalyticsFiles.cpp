@@ -76,11 +76,15 @@ struct AnalyticsFiles::State {
     /// The lines handed over and not yet taken, newest first. Handing over takes no lock, so the caller never waits
     /// for the worker, however far behind it is.
     std::atomic<Line*> pending = nullptr;
-    /// Lines already written, given back for the caller to fill again, so that neither thread frees what the other
-    /// made: a free across threads can wait on the other's allocator.
+    /// Lines already written, all given back for the caller to fill again or to free, so that the worker never frees
+    /// what the caller made: such a free takes the lock of the caller's heap, and a caller that then needs its heap
+    /// waits for the worker, for as long as the worker is kept off its processor.
     std::atomic<Line*> spare = nullptr;
     std::atomic<int> spareCount = 0;
     static constexpr int kMostSpare = 4096;
+    /// Spares past the most that the caller frees with each line it takes, so that a long backlog given back at once
+    /// is let go a little at a time.
+    static constexpr int kFreedEachTake = 2;
     /// Only the worker touches the rest.
     bool failed = false;
 
@@ -96,8 +100,10 @@ struct AnalyticsFiles::State {
         }
     }
 
-    /// A spare line, or a new one. Only the caller's thread takes them.
+    /// A spare line, or a new one, past the most spares freeing a few. Only the caller's thread takes them.
     Line* TakeLine();
+    /// The spare at the head, or none.
+    Line* PopSpare();
     void WriteAll();
     void Append(Engine::AnalyticsSdk sdk, const std::string& text);
 };
@@ -112,10 +118,6 @@ void AnalyticsFiles::State::WriteAll() {
         texts.at(static_cast<std::size_t>((*line)->sdk)).append((*line)->text);
     }
     for (Line* line : lines) {
-        if (spareCount.load(std::memory_order_relaxed) >= kMostSpare) {
-            delete line;  // NOLINT: past the spares, the line is let go
-            continue;
-        }
         spareCount.fetch_add(1, std::memory_order_relaxed);
         line->earlier = spare.load(std::memory_order_relaxed);
         while (
@@ -128,16 +130,26 @@ void AnalyticsFiles::State::WriteAll() {
     }
 }
 
-AnalyticsFiles::State::Line* AnalyticsFiles::State::TakeLine() {
+AnalyticsFiles::State::Line* AnalyticsFiles::State::PopSpare() {
     // The worker only ever adds to the spares, so a line seen at their head stays there until taken here.
     Line* line = spare.load(std::memory_order_acquire);
     while (line != nullptr &&
            !spare.compare_exchange_weak(line, line->earlier, std::memory_order_acquire, std::memory_order_acquire)) {
     }
+    if (line != nullptr) {
+        spareCount.fetch_sub(1, std::memory_order_relaxed);
+    }
+    return line;
+}
+
+AnalyticsFiles::State::Line* AnalyticsFiles::State::TakeLine() {
+    for (int freed = 0; freed < kFreedEachTake && spareCount.load(std::memory_order_relaxed) > kMostSpare; ++freed) {
+        delete PopSpare();  // NOLINT: past the spares, the line is let go
+    }
+    Line* line = PopSpare();
     if (line == nullptr) {
         return new Line{};  // NOLINT: the lists own their lines
     }
-    spareCount.fetch_sub(1, std::memory_order_relaxed);
     line->text.clear();
     return line;
 }

@@ -44,13 +44,16 @@ TEST_F(AnalyticsFilesTest, EachServiceHasItsFileOfLinesInTheOrderCalled) {
 TEST_F(AnalyticsFilesTest, LinesHandedOverWhileTheWorkerWritesArriveAllAndInOrder) {
     Platform::AnalyticsFiles files(folder.Path() + "/analytics", std::size_t{64} << 20);
     constexpr int kLines = 20'000;
-    for (int i = 0; i < kLines; ++i) {
-        files.Record(AnalyticsSdk::EventSdk, "event", "n", Engine::JsonValue::MakeObject({{"n", i}}));
+    // The second round refills the lines that the first gave back, far more than are kept for it.
+    for (int round = 0; round < 2; ++round) {
+        for (int i = round * kLines; i < (round + 1) * kLines; ++i) {
+            files.Record(AnalyticsSdk::EventSdk, "event", "n", Engine::JsonValue::MakeObject({{"n", i}}));
+        }
+        Engine::WaitForTasks();
     }
-    Engine::WaitForTasks();
     const auto lines = LinesOf(files.PathOf(AnalyticsSdk::EventSdk));
-    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kLines));
-    for (int i = 0; i < kLines; i += 997) {
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(2 * kLines));
+    for (int i = 0; i < 2 * kLines; i += 997) {
         EXPECT_NE(lines[static_cast<std::size_t>(i)].find(R"({"n":)" + std::to_string(i) + "}"), std::string::npos);
     }
 }
