@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -46,6 +47,8 @@ struct Settings {
     double eventsPerSecond = 1;
     /// Listeners held by the realtime database, a hundred of them on the path that is written.
     int listeners = 10'000;
+    /// Made-up players on the boards that the server's leaderboard queries read.
+    std::int64_t boardPlayers = 100'000;
 };
 
 std::string FirstLine(const std::filesystem::path& path) {
@@ -115,7 +118,17 @@ public:
     }
 
     std::pair<int, std::string> Post(const std::string& path, const std::string& body, const std::string& token = "") {
-        http::request<http::string_body> request(http::verb::post, path, 11);
+        return Send(http::verb::post, path, body, token);
+    }
+
+    std::pair<int, std::string> Get(const std::string& path, const std::string& token) {
+        return Send(http::verb::get, path, "", token);
+    }
+
+private:
+    std::pair<int, std::string> Send(http::verb verb, const std::string& path, const std::string& body,
+                                     const std::string& token) {
+        http::request<http::string_body> request(verb, path, 11);
         request.set(http::field::host, "127.0.0.1");
         if (!token.empty())
             request.set(http::field::authorization, "Bearer " + token);
@@ -128,7 +141,6 @@ public:
         return {response.result_int(), std::move(response.body())};
     }
 
-private:
     boost::asio::io_context io;
     beast::tcp_stream stream;
     beast::flat_buffer buffer;
@@ -186,6 +198,17 @@ void Print(const std::string& what, const Figures& figures, double busy) {
               << std::setw(6) << figures.Percentile(0.5) << " ms   p99 " << std::setw(6) << figures.Percentile(0.99)
               << " ms   core busy " << std::setprecision(0) << std::setw(3) << 100 * busy / figures.seconds
               << "%   failed " << figures.failures << '\n';
+}
+
+/// The server's figures as a share of the bare echo's under the same load: its rate, and how many times the echo's
+/// latency it takes.
+void PrintRatio(const std::string& what, const Figures& server, const Figures& echo) {
+    const auto rate = [](const Figures& f) { return static_cast<double>(f.requests) / f.seconds; };
+    const auto times = [](double a, double b) { return b > 0 ? a / b : 0; };
+    std::cout << "  " << std::left << std::setw(32) << what << std::right << std::fixed << std::setprecision(3)
+              << " rate " << times(rate(server), rate(echo)) << " of the echo's" << std::setprecision(1) << "   p50 x"
+              << times(server.Percentile(0.5), echo.Percentile(0.5)) << "   p99 x"
+              << times(server.Percentile(0.99), echo.Percentile(0.99)) << '\n';
 }
 
 std::string LoginBody(std::int64_t index) {
@@ -441,24 +464,40 @@ int WebSocketEcho(const std::string& portFile) {
     return 0;
 }
 
-void PrintRelay(const std::string& what, RoomLoad& load, double seconds, double busy) {
+struct RelayFigures {
+    double p50 = 0;
+    double p99 = 0;
+    /// Processor time of the server's core for each message relayed, in µs.
+    double coreMicros = 0;
+};
+
+/// Prints a relay's figures, and what the core would relay a second at that cost.
+RelayFigures PrintRelay(const std::string& what, RoomLoad& load, double seconds, double busy) {
     std::ranges::sort(load.latencies);
     Figures figures{.requests = load.sent, .failures = load.failures, .seconds = seconds, .latencies = load.latencies};
+    const double coreMicros = 1e6 * busy / static_cast<double>(std::max<std::int64_t>(load.sent, 1));
     std::cout << std::left << std::setw(34) << what << std::right << std::fixed << std::setprecision(0) << std::setw(9)
               << static_cast<double>(load.sent) / seconds << " /s" << std::setprecision(2) << "   p50 " << std::setw(6)
               << figures.Percentile(0.5) << " ms   p99 " << std::setw(6) << figures.Percentile(0.99)
               << " ms   core busy " << std::setprecision(0) << std::setw(3) << 100 * busy / seconds << "%   "
-              << std::setprecision(1) << 1e6 * busy / static_cast<double>(std::max<std::int64_t>(load.sent, 1))
-              << " us of the core a message   lost " << load.sent - load.relayed << '\n';
+              << std::setprecision(1) << coreMicros << " us of the core a message (" << std::setprecision(0)
+              << (coreMicros > 0 ? 1e6 / coreMicros : 0) << " a second on a whole core)   lost "
+              << load.sent - load.relayed << '\n';
+    return {figures.Percentile(0.5), figures.Percentile(0.99), coreMicros};
 }
 
 /// Fills the room service with duels, relays traffic among them, and measures the same over a bare echo.
-void RoomBench(const Settings& settings, const std::filesystem::path& folder, const std::string& data) {
+void RoomBench(const Settings& settings, const std::filesystem::path& folder, const std::string& data,
+               const std::string& database, bool withEcho) {
     const std::string config = (folder / "rooms.json").string();
     std::ofstream(config) << R"({"maxConnections": 100000, "realtime": {"maxConnections": 100000}})";
-    const pid_t server = StartPinned({settings.serverProgram, "--listen", "127.0.0.1:0", "--port-file",
-                                      (folder / "rooms-port").string(), "--data-dir", data, "--config", config},
-                                     settings.core);
+    std::filesystem::remove(folder / "rooms-port");
+    std::vector<std::string> arguments{
+        settings.serverProgram, "--listen", "127.0.0.1:0", "--port-file", (folder / "rooms-port").string(),
+        "--data-dir",           data,       "--config",    config};
+    if (!database.empty())
+        arguments.insert(arguments.end(), {"--database", database});
+    const pid_t server = StartPinned(arguments, settings.core);
     const unsigned short port = WaitForPort(folder / "rooms-port");
     const int count = settings.rooms * 2;
     std::vector<std::string> tokens;
@@ -517,12 +556,14 @@ void RoomBench(const Settings& settings, const std::filesystem::path& folder, co
     const auto started = Clock::now();
     load.Traffic(settings.seconds, settings.eventsPerSecond, R"({"op":"raiseEvent","code":10)");
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    PrintRelay("relayed events", load, seconds, ProcessorSeconds(server) - used);
+    const RelayFigures relayed = PrintRelay("relayed events", load, seconds, ProcessorSeconds(server) - used);
     std::cout << "resident memory a connection: " << std::setprecision(1) << static_cast<double>(after - before) / count
               << " KiB (" << after / 1024 << " MB in all)\n";
     load.Close();
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
+    if (!withEcho)
+        return;
 
     const pid_t echo = StartPinned({std::filesystem::canonical("/proc/self/exe").string(), "--server-program", "-",
                                     "--ws-echo", (folder / "ws-echo-port").string()},
@@ -545,7 +586,12 @@ void RoomBench(const Settings& settings, const std::filesystem::path& folder, co
     const auto echoStarted = Clock::now();
     bare.Traffic(settings.seconds, settings.eventsPerSecond, R"({"op":"raiseEvent","code":10)");
     const double echoSeconds = std::chrono::duration<double>(Clock::now() - echoStarted).count();
-    PrintRelay("bare WebSocket echo, same frames", bare, echoSeconds, ProcessorSeconds(echo) - used);
+    const RelayFigures echoed =
+        PrintRelay("bare WebSocket echo, same frames", bare, echoSeconds, ProcessorSeconds(echo) - used);
+    std::cout << "  relayed events against the echo: core x" << std::setprecision(2)
+              << relayed.coreMicros / std::max(echoed.coreMicros, 1e-9) << " a message   p50 x"
+              << relayed.p50 / std::max(echoed.p50, 1e-9) << "   p99 x" << relayed.p99 / std::max(echoed.p99, 1e-9)
+              << '\n';
     std::cout << "resident memory a connection of the echo: " << std::setprecision(1)
               << static_cast<double>(echoAfter - echoBefore) / count << " KiB\n";
     bare.Close();
@@ -635,6 +681,68 @@ void DatabaseBench(const Settings& settings, const std::filesystem::path& folder
     waitpid(server, nullptr, 0);
 }
 
+/// Runs one of the server's admin commands on a store, and fails when it does.
+void RunAdmin(const Settings& settings, const std::string& data, const std::string& database,
+              const std::vector<std::string>& command) {
+    std::vector<std::string> arguments{settings.serverProgram, "--data-dir", data};
+    if (!database.empty())
+        arguments.insert(arguments.end(), {"--database", database});
+    arguments.emplace_back("admin");
+    arguments.insert(arguments.end(), command.begin(), command.end());
+    const pid_t admin = StartPinned(arguments, settings.core);
+    int status = 0;
+    waitpid(admin, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("The admin command " + command.front() + " failed");
+}
+
+struct HttpFigures {
+    Figures logins;
+    Figures writes;
+    Figures boards;
+};
+
+/// Logins, writes of user data and queries of the global board, in turn, against the server or the bare echo, which
+/// answers each with its own body and so gives no token: it is handed a made-up one.
+HttpFigures HttpLoads(const Settings& settings, unsigned short port, pid_t pid, bool echo) {
+    std::atomic<std::int64_t> next = 0;
+    double used = ProcessorSeconds(pid);
+    const auto busy = [&] {
+        const double before = used;
+        used = ProcessorSeconds(pid);
+        return used - before;
+    };
+    const auto tokenOf = [echo](Connection& connection, int c) {
+        return echo ? std::string(43, 'x') : Token(connection.Post("/backend/v1/login", LoginBody(c)).second);
+    };
+    HttpFigures figures;
+    figures.logins = Load(settings, port, [&](Connection& connection, int) {
+        return [&] {
+            const std::int64_t index = next++ % settings.players;
+            return connection.Post("/backend/v1/login", LoginBody(index)).first == 200;
+        };
+    });
+    Print("logins", figures.logins, busy());
+    figures.writes = Load(settings, port, [&](Connection& connection, int c) {
+        const std::string token = tokenOf(connection, c);
+        auto count = std::make_shared<std::int64_t>(0);
+        return [&connection, token, count] {
+            const std::string body =
+                Engine::JsonValue::MakeObject(
+                    {{"data", Engine::JsonValue::MakeObject({{"dp_r", std::to_string(++*count)}})}})
+                    .Dump();
+            return connection.Post("/backend/v1/user-data/update", body, token).first == 200;
+        };
+    });
+    Print("user-data writes", figures.writes, busy());
+    figures.boards = Load(settings, port, [&](Connection& connection, int c) {
+        const std::string token = tokenOf(connection, c);
+        return [&connection, token] { return connection.Get("/leaderboard/v1/players/global", token).first == 200; };
+    });
+    Print("leaderboard queries (global)", figures.boards, busy());
+    return figures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) try {
@@ -666,7 +774,14 @@ int main(int argc, char** argv) try {
         ->check(CLI::Range(100, 100'000));
     std::string postgresScript = "scripts/test-postgres";
     commandLine.add_option("--postgres-script", postgresScript,
-                           "starts and stops a throwaway PostgreSQL cluster for the leaderboard part; empty for none");
+                           "starts and stops a throwaway PostgreSQL cluster for the second store; empty for none");
+    std::string stores = "both";
+    commandLine.add_option("--stores", stores, "the stores to load the server on: both, or sqlite")
+        ->check(CLI::IsMember({"both", "sqlite"}));
+    commandLine
+        .add_option("--board-players-served", settings.boardPlayers,
+                    "made-up players on the boards that the server answers queries from")
+        ->check(CLI::Range(100, 5'000'000));
     CLI11_PARSE(commandLine, argc, argv);
     if (!echoPortFile.empty())
         return Echo(echoPortFile);
@@ -683,72 +798,67 @@ int main(int argc, char** argv) try {
         return 0;
     }
 
-    const auto seeded = Clock::now();
-    const pid_t seeder = StartPinned(
-        {settings.serverProgram, "--data-dir", data, "admin", "seed-players", std::to_string(settings.players)},
-        settings.core);
-    int status = 0;
-    waitpid(seeder, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("Seeding the players failed");
-    std::cout << "Seeded " << settings.players << " players in "
-              << std::chrono::duration<double>(Clock::now() - seeded).count() << " s\n";
+    const bool withPostgres = !postgresScript.empty() && stores != "sqlite";
+    const std::filesystem::path cluster = folder / "postgres";
+    if (withPostgres && std::system(("'" + postgresScript + "' start '" + cluster.string() + "'").c_str()) != 0)
+        throw std::runtime_error("The PostgreSQL cluster did not start");
+    try {
+        std::optional<HttpFigures> echoes;
+        for (const std::string& store : {std::string("SQLite"), std::string("PostgreSQL")}) {
+            if (store == "PostgreSQL" && !withPostgres)
+                continue;
+            const std::string database = store == "PostgreSQL" ? FirstLine(cluster / "address") : "";
+            const std::string storeData = data + "-" + store;
+            const auto seeded = Clock::now();
+            RunAdmin(settings, storeData, database, {"seed-players", std::to_string(settings.players)});
+            RunAdmin(settings, storeData, database, {"leaderboard", "seed", std::to_string(settings.boardPlayers)});
+            std::cout << store << ": seeded " << settings.players << " players and " << settings.boardPlayers
+                      << " on the boards in " << std::setprecision(1)
+                      << std::chrono::duration<double>(Clock::now() - seeded).count() << " s"
+                      << (database.empty() ? "" : "; PostgreSQL itself runs on the other cores") << '\n';
+            if (only == "database") {
+                DatabaseBench(settings, folder, storeData);
+                continue;
+            }
+            std::vector<std::string> arguments{settings.serverProgram,     "--listen",   "127.0.0.1:0", "--port-file",
+                                               (folder / "port").string(), "--data-dir", storeData};
+            if (!database.empty())
+                arguments.insert(arguments.end(), {"--database", database});
+            std::filesystem::remove(folder / "port");
+            const pid_t server = StartPinned(arguments, settings.core);
+            const unsigned short port = WaitForPort(folder / "port");
+            std::cout << "ulvaro-server on core " << settings.core << ", " << settings.connections << " connections, "
+                      << settings.seconds << " s a load\n";
+            const HttpFigures figures = HttpLoads(settings, port, server, false);
+            std::cout << "resident memory of the server: " << ResidentKilobytes(server) / 1024 << " MB with "
+                      << settings.players << " players\n";
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
 
-    if (only == "database") {
-        DatabaseBench(settings, folder, data);
-        std::filesystem::remove_all(folder);
-        return 0;
+            if (!echoes) {
+                const pid_t echo = StartPinned({std::filesystem::canonical("/proc/self/exe").string(),
+                                                "--server-program", "-", "--echo", (folder / "echo-port").string()},
+                                               settings.core);
+                std::cout << "bare echo on core " << settings.core << ", the same requests:\n";
+                echoes = HttpLoads(settings, WaitForPort(folder / "echo-port"), echo, true);
+                kill(echo, SIGTERM);
+                waitpid(echo, nullptr, 0);
+            }
+            std::cout << store << " against the bare echo:\n";
+            PrintRatio("logins", figures.logins, echoes->logins);
+            PrintRatio("user-data writes", figures.writes, echoes->writes);
+            PrintRatio("leaderboard queries", figures.boards, echoes->boards);
+            RoomBench(settings, folder, storeData, database, store == "SQLite");
+            if (store == "SQLite")
+                DatabaseBench(settings, folder, storeData);
+        }
+    } catch (...) {
+        if (withPostgres)
+            std::system(("'" + postgresScript + "' stop '" + cluster.string() + "'").c_str());
+        throw;
     }
-    const pid_t server = StartPinned({settings.serverProgram, "--listen", "127.0.0.1:0", "--port-file",
-                                      (folder / "port").string(), "--data-dir", data},
-                                     settings.core);
-    const unsigned short port = WaitForPort(folder / "port");
-    std::cout << "ulvaro-server on core " << settings.core << ", " << settings.connections << " connections, "
-              << settings.seconds << " s a load\n";
-    std::atomic<std::int64_t> next = 0;
-    double used = ProcessorSeconds(server);
-    const auto busy = [&](pid_t pid) {
-        const double before = used;
-        used = ProcessorSeconds(pid);
-        return used - before;
-    };
-    const Figures logins = Load(settings, port, [&](Connection& connection, int) {
-        return [&] {
-            const std::int64_t index = next++ % settings.players;
-            return connection.Post("/backend/v1/login", LoginBody(index)).first == 200;
-        };
-    });
-    Print("logins", logins, busy(server));
-    const Figures writes = Load(settings, port, [&](Connection& connection, int c) {
-        const std::string token = Token(connection.Post("/backend/v1/login", LoginBody(c)).second);
-        auto count = std::make_shared<std::int64_t>(0);
-        return [&connection, token, count] {
-            const std::string body =
-                Engine::JsonValue::MakeObject(
-                    {{"data", Engine::JsonValue::MakeObject({{"dp_r", std::to_string(++*count)}})}})
-                    .Dump();
-            return connection.Post("/backend/v1/user-data/update", body, token).first == 200;
-        };
-    });
-    Print("user-data writes", writes, busy(server));
-    std::cout << "resident memory of the server: " << ResidentKilobytes(server) / 1024 << " MB with "
-              << settings.players << " players\n";
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
-
-    const pid_t echo = StartPinned({std::filesystem::canonical("/proc/self/exe").string(), "--server-program", "-",
-                                    "--echo", (folder / "echo-port").string()},
-                                   settings.core);
-    const unsigned short echoPort = WaitForPort(folder / "echo-port");
-    used = ProcessorSeconds(echo);
-    const Figures echoes = Load(settings, echoPort, [&](Connection& connection, int) {
-        return [&connection] { return connection.Post("/backend/v1/login", LoginBody(0)).first == 200; };
-    });
-    Print("bare echo, same requests", echoes, busy(echo));
-    kill(echo, SIGTERM);
-    waitpid(echo, nullptr, 0);
-    RoomBench(settings, folder, data);
-    DatabaseBench(settings, folder, data);
+    if (withPostgres)
+        std::system(("'" + postgresScript + "' stop '" + cluster.string() + "'").c_str());
     std::filesystem::remove_all(folder);
     return 0;
 } catch (const std::exception& failure) {
