@@ -1,8 +1,13 @@
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <thread>
 
@@ -26,6 +31,7 @@
 #include "platform/OffscreenContext.h"
 #include "profile/customization/CustomizeDisplay.h"
 #include "profile/customization/Photoshooter.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -264,6 +270,164 @@ void PhotoOnTheMainThread(benchmark::State& state, bool drawsAgain) {
     }
 }
 
+/// A ulvaro-server of its own on a free loopback port, beside this program, for the online screens.
+class BenchServer {
+public:
+    BenchServer() {
+        const std::string program = (std::filesystem::canonical("/proc/self/exe").parent_path() / "ulvaro-server");
+        const std::string portFile = folder.Path() + "/port";
+        pid = fork();
+        if (pid == 0) {
+            std::freopen("/dev/null", "w", stderr);
+            execl(program.c_str(), program.c_str(), "--listen", "127.0.0.1:0", "--port-file", portFile.c_str(),
+                  "--data-dir", (folder.Path() + "/data").c_str(), nullptr);
+            _exit(127);
+        }
+        for (int tries = 0; tries < 600 && address.empty(); ++tries) {
+            std::string port;
+            std::ifstream(portFile) >> port;
+            if (!port.empty())
+                address = "http://127.0.0.1:" + port;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (address.empty())
+            throw std::runtime_error("The bench's server did not start");
+    }
+    ~BenchServer() {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    BenchServer(const BenchServer&) = delete;
+    BenchServer& operator=(const BenchServer&) = delete;
+
+    TemporaryFolder folder;
+    pid_t pid = -1;
+    std::string address;
+};
+
+/// A screen to time against the map, and how to reach it from the map.
+struct Screen {
+    const char* name;
+    bool online;
+    const char* script;
+    /// Played before each timed frame, untimed: what keeps the screen busy.
+    void (*act)(Drive::Driver&) = nullptr;
+    /// Runs as the QA build of a development run, whose overlay the script may turn on.
+    bool qa = false;
+};
+
+/// The player's move whenever it is their turn, as in a match.
+void TapWhenItIsOurTurn(Drive::Driver&) {
+    if (Table::MayHumanMove()) {
+        const auto& pits = Table::GetBoard().GetPlayerControlledPlayer()->GetPlaySlots();
+        (*std::ranges::max_element(pits, {}, &Slot::GetNumberOfBalls))->OnTap();
+    }
+}
+
+constexpr float kMapScrollSpeed = 800;
+
+/// The map scrolling up, as in the map's own frames.
+void ScrollTheMap(Drive::Driver&) {
+    FindInScene<ScrollView>()->velocity = {0, -kMapScrollSpeed};
+}
+
+constexpr const char* kToOnlineMenu = "level 5\ntap OnlineTab\nuntil OnlineMenu/Panel/Match\nwait 1\n";
+constexpr const char* kToChallenge =
+    "tap OnlineMenu/Panel/Match\nuntil OnlineChallengePopup/Popup/Panel/Play\nwait 0.5\n";
+constexpr const char* kToSearch = "tap OnlineChallengePopup/Popup/Panel/Play\nuntil LookingForMatch/Panel/Counter\n";
+constexpr const char* kToDuel = "until \"*[Bot]\"\nwait 3.5\n";
+constexpr const char* kToResults = "autoplay\nuntil Rematch\nwait 6\nuntil Rematch\n";
+
+std::string Join(std::initializer_list<const char*> parts) {
+    std::string joined;
+    for (const char* part : parts)
+        joined += part;
+    return joined;
+}
+
+/// Frames of one screen, and just before them frames of the map scrolling in the same run: `mapRatio` is the screen's
+/// median frame over the map's, `mapRatioP99` the same at the 99th percentile. Processor time of the game's thread.
+void ScreenAgainstMap(benchmark::State& state, const Screen& screen, const std::string& script) {
+    constexpr int kMapFrames = 400;
+    std::optional<BenchServer> server;
+    App::Options options;
+    if (screen.online) {
+        server.emplace();
+        options.server = server->address;
+    }
+    if (screen.qa) {
+        options.isDevelopmentRun = true;
+        options.buildConfiguration = "QA";
+    }
+    Drive::Driver driver(options);
+    driver.RunSeconds(1);
+    SceneDrawer drawer;
+    const auto timeFrame = [&] {
+        const double start = ThreadSeconds();
+        driver.RunFrames();
+        drawer.Draw(Shared<Scene>().Root(), Camera::Main().WorldArea());
+        return ThreadSeconds() - start;
+    };
+    std::vector<double> mapFrames;
+    for (int frame = 0; frame < kMapFrames; ++frame) {
+        ScrollTheMap(driver);
+        mapFrames.push_back(timeFrame());
+    }
+    Drive::RunScript(driver, script, screen.name);
+    std::vector<double> frames;
+    for ([[maybe_unused]] auto frame : state) {
+        if (screen.act != nullptr)
+            screen.act(driver);
+        frames.push_back(timeFrame());
+        state.SetIterationTime(frames.back());
+    }
+    const auto median = [](std::vector<double> times) {
+        std::ranges::sort(times);
+        return times[times.size() / 2];
+    };
+    state.counters["p50"] = median(frames);
+    state.counters["p99"] = NinetyNinthPercentile(frames);
+    state.counters["mapP50"] = median(mapFrames);
+    state.counters["mapRatio"] = median(frames) / median(mapFrames);
+    state.counters["mapRatioP99"] = NinetyNinthPercentile(frames) / NinetyNinthPercentile(mapFrames);
+}
+
+void RegisterScreens() {
+    static const std::vector<std::pair<Screen, std::string>> screens{
+        {{"QaOverlay", false, "", ScrollTheMap, true}, "gui-tap \"QA Mode\"\n"},
+        {{"Shop", false, ""}, "tap ShopTab\nwait 1\n"},
+        {{"StoreSheet", false, ""}, "tap ShopTab\nwait 1\ntap Jewels1/Buy\nuntil StoreSheet/Sheet/Buy\nwait 0.5\n"},
+        {{"Wardrobe", false, ""}, "tap CustomizeTab\nwait 1.5\n"},
+        {{"Wheel", false, ""},
+         "tap WheelOffer/Get\nuntil AdPlayer/Screen/Close\ntap AdPlayer/Screen/Close\nuntil "
+         "LuckyWheel/Popup/Panel/Spin\nwait 0.5\ntap LuckyWheel/Popup/Panel/Spin\n"},
+        {{"Ad", false, ""},
+         "tap ShopTab\nwait 1\ndrag Shop/Offers 0 1400\nwait 1.5\ntap AdChest/Open\nuntil "
+         "AdPlayer/Screen/Countdown\n"},
+        {{"OnlineMenu", true, ""}, kToOnlineMenu},
+        {{"ChallengePopup", true, ""}, Join({kToOnlineMenu, kToChallenge})},
+        {{"Matchmaking", true, ""}, Join({kToOnlineMenu, kToChallenge, kToSearch})},
+        {{"Duel", true, "", TapWhenItIsOurTurn}, Join({kToOnlineMenu, kToChallenge, kToSearch, kToDuel})},
+        {{"OnlineResults", true, ""}, Join({kToOnlineMenu, kToChallenge, kToSearch, kToDuel, kToResults})},
+        {{"Leaderboard", true, ""},
+         Join({kToOnlineMenu, kToChallenge, kToSearch, kToDuel, kToResults,
+               "tap Leave\nuntil OnlineMenu/Panel/Leaderboard\nwait 1\ntap OnlineMenu/Panel/Leaderboard\nuntil "
+               "Boards/Global/Navigate\nwait 2\n"})},
+        {{"RankList", true, ""},
+         "online-identity 350 900\nduel-rank\ncall Popups/RankListPopup PopupDisplay.Display\nuntil "
+         "\"Orchards III\"\nwait 2\n"},
+    };
+    for (const auto& [screen, script] : screens) {
+        benchmark::RegisterBenchmark(
+            (std::string("Screen/") + screen.name).c_str(),
+            [&screen, &script](benchmark::State& state) { ScreenAgainstMap(state, screen, script); })
+            ->Iterations(kFramesUpTheMap / 2)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+    }
+}
+
 void DrawToPixels(benchmark::State& state) {
     const Platform::OffscreenContext context({});
     Renderer renderer;
@@ -348,6 +512,7 @@ BENCHMARK_CAPTURE(PhotoOnTheMainThread, drawnAgain, true)
     ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+const bool screensRegistered = (RegisterScreens(), true);
 BENCHMARK(MatchToPixels)->Name("Frame/Match")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BareFill)->Name("Frame/BareFill")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(StartToGameScene)->Name("Start")->UseRealTime()->Unit(benchmark::kMillisecond);
