@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -471,6 +472,44 @@ void StartToFirstFrame(benchmark::State& state) {
     }
 }
 
+/// The same up to the first picture of the map, with a server to talk to.
+void StartToFirstFrameWithServer(benchmark::State& state) {
+    const BenchServer server;
+    for ([[maybe_unused]] auto start : state) {
+        Drive::Driver driver({.server = server.address});
+        benchmark::DoNotOptimize(driver.Screenshot());
+    }
+}
+
+long ResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:"))
+            return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+/// Ten seconds on the clock on the map, its first picture drawn, with a server to talk to (1) or none (0): the
+/// resident memory of the whole process then, and the heap in use. Run each alone, so that neither finds what the
+/// other left.
+void TenSecondsOnTheMap(benchmark::State& state) {
+    std::optional<BenchServer> server;
+    App::Options options;
+    if (state.range(0) != 0) {
+        server.emplace();
+        options.server = server->address;
+    }
+    for ([[maybe_unused]] auto run : state) {
+        Drive::Driver driver(options);
+        driver.Screenshot();
+        driver.SetRealTime(1);
+        driver.RunSeconds(10);
+        state.counters["residentMB"] = static_cast<double>(ResidentKilobytes()) / 1024;
+        state.counters["heapMB"] = static_cast<double>(mallinfo2().uordblks) / (1024 * 1024);
+    }
+}
+
 BENCHMARK(MatchWithoutPixels)->Name("Step/Match")->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(MatchWithOverlay)
     ->Name("Step/MatchWithOverlay")
@@ -516,6 +555,18 @@ const bool screensRegistered = (RegisterScreens(), true);
 BENCHMARK(MatchToPixels)->Name("Frame/Match")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BareFill)->Name("Frame/BareFill")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(StartToGameScene)->Name("Start")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(StartToFirstFrame)->Name("Start/FirstFrame")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(StartToFirstFrame)->Name("Start/FirstFrame")->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(StartToFirstFrameWithServer)
+    ->Name("Start/FirstFrameWithServer")
+    ->Iterations(5)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(TenSecondsOnTheMap)
+    ->Name("Start/TenSecondsOnTheMap")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
