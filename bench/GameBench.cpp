@@ -339,6 +339,9 @@ constexpr const char* kToChallenge =
 constexpr const char* kToSearch = "tap OnlineChallengePopup/Popup/Panel/Play\nuntil LookingForMatch/Panel/Counter\n";
 constexpr const char* kToDuel = "until \"*[Bot]\"\nwait 3.5\n";
 constexpr const char* kToResults = "autoplay\nuntil Rematch\nwait 6\nuntil Rematch\n";
+constexpr const char* kToLeaderboard =
+    "tap Leave\nuntil OnlineMenu/Panel/Leaderboard\nwait 1\ntap OnlineMenu/Panel/Leaderboard\nuntil "
+    "Boards/Global/Navigate\nwait 2\n";
 
 std::string Join(std::initializer_list<const char*> parts) {
     std::string joined;
@@ -412,9 +415,7 @@ void RegisterScreens() {
         {{"Duel", true, "", TapWhenItIsOurTurn}, Join({kToOnlineMenu, kToChallenge, kToSearch, kToDuel})},
         {{"OnlineResults", true, ""}, Join({kToOnlineMenu, kToChallenge, kToSearch, kToDuel, kToResults})},
         {{"Leaderboard", true, ""},
-         Join({kToOnlineMenu, kToChallenge, kToSearch, kToDuel, kToResults,
-               "tap Leave\nuntil OnlineMenu/Panel/Leaderboard\nwait 1\ntap OnlineMenu/Panel/Leaderboard\nuntil "
-               "Boards/Global/Navigate\nwait 2\n"})},
+         Join({kToOnlineMenu, kToChallenge, kToSearch, kToDuel, kToResults, kToLeaderboard})},
         {{"RankList", true, ""},
          "online-identity 350 900\nduel-rank\ncall Popups/RankListPopup PopupDisplay.Display\nuntil "
          "\"Orchards III\"\nwait 2\n"},
