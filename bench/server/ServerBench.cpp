@@ -101,6 +101,20 @@ double ProcessorSeconds(pid_t pid) {
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+/// Waits, at most two minutes, until a server has done what it does at its start (its check of the boards' counts
+/// reads every row) and its core is quiet, so that the loads find it as a player would after the start.
+void WaitForQuiet(pid_t pid) {
+    constexpr double kQuietShare = 0.05;
+    constexpr auto kSpan = std::chrono::milliseconds(500);
+    const auto until = Clock::now() + std::chrono::minutes(2);
+    while (Clock::now() < until) {
+        const double before = ProcessorSeconds(pid);
+        std::this_thread::sleep_for(kSpan);
+        if (ProcessorSeconds(pid) - before < kQuietShare * std::chrono::duration<double>(kSpan).count())
+            return;
+    }
+}
+
 unsigned short WaitForPort(const std::filesystem::path& file) {
     for (int tries = 0; tries < 600; ++tries) {
         if (const std::string port = FirstLine(file); !port.empty())
@@ -499,6 +513,7 @@ void RoomBench(const Settings& settings, const std::filesystem::path& folder, co
         arguments.insert(arguments.end(), {"--database", database});
     const pid_t server = StartPinned(arguments, settings.core);
     const unsigned short port = WaitForPort(folder / "rooms-port");
+    WaitForQuiet(server);
     const int count = settings.rooms * 2;
     std::vector<std::string> tokens;
     tokens.reserve(static_cast<std::size_t>(count));
@@ -609,6 +624,7 @@ void DatabaseBench(const Settings& settings, const std::filesystem::path& folder
                                       (folder / "database-port").string(), "--data-dir", data, "--config", config},
                                      settings.core);
     const unsigned short port = WaitForPort(folder / "database-port");
+    WaitForQuiet(server);
     std::vector<std::string> tokens;
     {
         Connection logins(port);
@@ -812,6 +828,8 @@ int main(int argc, char** argv) try {
             const auto seeded = Clock::now();
             RunAdmin(settings, storeData, database, {"seed-players", std::to_string(settings.players)});
             RunAdmin(settings, storeData, database, {"leaderboard", "seed", std::to_string(settings.boardPlayers)});
+            // Today's snapshot of the boards, which a server that finds none takes at its start.
+            RunAdmin(settings, storeData, database, {"leaderboard", "snapshot"});
             std::cout << store << ": seeded " << settings.players << " players and " << settings.boardPlayers
                       << " on the boards in " << std::setprecision(1)
                       << std::chrono::duration<double>(Clock::now() - seeded).count() << " s"
@@ -827,6 +845,7 @@ int main(int argc, char** argv) try {
             std::filesystem::remove(folder / "port");
             const pid_t server = StartPinned(arguments, settings.core);
             const unsigned short port = WaitForPort(folder / "port");
+            WaitForQuiet(server);
             std::cout << "ulvaro-server on core " << settings.core << ", " << settings.connections << " connections, "
                       << settings.seconds << " s a load\n";
             const HttpFigures figures = HttpLoads(settings, port, server, false);
