@@ -338,9 +338,10 @@ constexpr const char* kToChallenge =
     "tap OnlineMenu/Panel/Match\nuntil OnlineChallengePopup/Popup/Panel/Play\nwait 0.5\n";
 constexpr const char* kToSearch = "tap OnlineChallengePopup/Popup/Panel/Play\nuntil LookingForMatch/Panel/Counter\n";
 constexpr const char* kToDuel = "until \"*[Bot]\"\nwait 3.5\n";
-constexpr const char* kToResults = "autoplay\nuntil Rematch\nwait 6\nuntil Rematch\n";
+constexpr const char* kToResults = "autoplay\nuntil Rematch\nwait 6\nuntil-reachable Rematch\n";
 constexpr const char* kToLeaderboard =
-    "tap Leave\nuntil OnlineMenu/Panel/Leaderboard\nwait 1\ntap OnlineMenu/Panel/Leaderboard\nuntil "
+    "until-reachable Leave\ntap Leave\nuntil OnlineMenu/Panel/Leaderboard\nwait 1\ntap "
+    "OnlineMenu/Panel/Leaderboard\nuntil "
     "Boards/Global/Navigate\nwait 2\n";
 
 std::string Join(std::initializer_list<const char*> parts) {
