@@ -792,8 +792,8 @@ int main(int argc, char** argv) try {
     commandLine.add_option("--postgres-script", postgresScript,
                            "starts and stops a throwaway PostgreSQL cluster for the second store; empty for none");
     std::string stores = "both";
-    commandLine.add_option("--stores", stores, "the stores to load the server on: both, or sqlite")
-        ->check(CLI::IsMember({"both", "sqlite"}));
+    commandLine.add_option("--stores", stores, "the stores to load the server on: both, sqlite or postgresql")
+        ->check(CLI::IsMember({"both", "sqlite", "postgresql"}));
     commandLine
         .add_option("--board-players-served", settings.boardPlayers,
                     "made-up players on the boards that the server answers queries from")
@@ -821,7 +821,7 @@ int main(int argc, char** argv) try {
     try {
         std::optional<HttpFigures> echoes;
         for (const std::string& store : {std::string("SQLite"), std::string("PostgreSQL")}) {
-            if (store == "PostgreSQL" && !withPostgres)
+            if ((store == "PostgreSQL" && !withPostgres) || (store == "SQLite" && stores == "postgresql"))
                 continue;
             const std::string database = store == "PostgreSQL" ? FirstLine(cluster / "address") : "";
             const std::string storeData = data + "-" + store;
