@@ -58,8 +58,8 @@ std::string FirstLine(const std::filesystem::path& path) {
     return line;
 }
 
-/// Runs a program pinned to one core, and gives its process id.
-pid_t StartPinned(std::vector<std::string> arguments, int core) {
+/// Runs a program pinned to one core, and gives its process id. A quiet one's errors are not shown.
+pid_t StartPinned(std::vector<std::string> arguments, int core, bool quiet = true) {
     const pid_t pid = fork();
     if (pid == 0) {
         cpu_set_t set;
@@ -71,7 +71,8 @@ pid_t StartPinned(std::vector<std::string> arguments, int core) {
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
-        freopen("/dev/null", "w", stderr);
+        if (quiet)
+            freopen("/dev/null", "w", stderr);
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -705,7 +706,7 @@ void RunAdmin(const Settings& settings, const std::string& data, const std::stri
         arguments.insert(arguments.end(), {"--database", database});
     arguments.emplace_back("admin");
     arguments.insert(arguments.end(), command.begin(), command.end());
-    const pid_t admin = StartPinned(arguments, settings.core);
+    const pid_t admin = StartPinned(arguments, settings.core, false);
     int status = 0;
     waitpid(admin, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
