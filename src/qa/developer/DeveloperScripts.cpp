@@ -1,14 +1,12 @@
 #include "qa/developer/DeveloperScripts.h"
 
 #include <map>
-#include <typeinfo>
 
 #include "economy/boxes/GachaBox.h"
 #include "economy/ranks/DuelRankDisplays.h"
 #include "economy/ranks/RankChangeDisplay.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
-#include "engine/base/TypeName.h"
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Scene.h"
@@ -208,19 +206,22 @@ namespace {
 
 /// Whether a value-initialised `T` is an empty reference, then the type's name.
 template <class T>
-std::string DefaultAndType() {
+std::string DefaultAndType(std::string_view name) {
     bool isNull = false;
     if constexpr (requires(T value) { value == nullptr; }) {
         isNull = T{} == nullptr;
     }
-    return Format("{} {}", isNull ? "True" : "False", FullNameOf(typeid(T)));
+    return Format("{} {}", isNull ? "True" : "False", name);
 }
 
 }  // namespace
 
 void MultiplayerTestScript::ShowType() {
-    PlexoManager::SavedRun([] { Log::Info(DefaultAndType<std::map<std::string, Ref<Object>>>()); });
-    PlexoManager::SavedRun([] { Log::Info(DefaultAndType<bool>()); });
+    PlexoManager::SavedRun([] {
+        Log::Info(
+            DefaultAndType<std::map<std::string, Ref<Object>>>("std::map<std::string, Engine::Ref<Engine::Object>>"));
+    });
+    PlexoManager::SavedRun([] { Log::Info(DefaultAndType<bool>("bool")); });
 }
 
 ULVARO_REGISTER(PowerupTestScript);
