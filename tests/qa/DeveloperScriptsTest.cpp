@@ -1,5 +1,6 @@
 #include <regex>
 
+#include "economy/prizes/PrizeDisplay.h"
 #include "economy/wallet/Ware.h"
 #include "engine/base/Device.h"
 #include "engine/base/Format.h"
@@ -7,6 +8,7 @@
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/services/Http.h"
+#include "engine/widgets/Gui.h"
 #include "foundation/localization/TranslateField.h"
 #include "profile/persistence/SceneObjectEncoder.h"
 #include "profile/player/CharacterManager.h"
@@ -125,10 +127,15 @@ TEST_F(DeveloperScriptsTest, TheOverlayListsEveryDeveloperHookWhileNoneOfThemRun
 }
 
 TEST_F(DeveloperScriptsTest, SwitchedOnTheStartsLogInOrderAndTheInterceptorRunsTheInterceptedMethod) {
+    const auto prizes = [] {
+        return NodeAt("RankReward/Panel/Prizes").FindAllBelow<PrizeDisplayer>(Include::Inactive);
+    };
+    EXPECT_TRUE(prizes().empty());
     EXPECT_EQ(SwitchOn(), (std::vector<std::string>{"Interceptee method called", "Interceptor method called",
                                                     "Interceptee method called", "1_2", "3", "True"}));
     // A second later the effect shows, and the three prize lists show as one with a prize for each currency.
     EXPECT_TRUE(At<Tamsel::Effect>("EffectTest/Burst").IsShowing());
+    EXPECT_EQ(prizes().size(), 2u);
 }
 
 TEST_F(DeveloperScriptsTest, EachHookLogsWhatItFinds) {
@@ -214,6 +221,23 @@ TEST_F(DeveloperScriptsTest, HooksReachTheRealDisplaysAndTheRandomSource) {
     const std::string place = SceneObjectEncoder::GetId(ware);
     EXPECT_NE(place, "-1");
     EXPECT_EQ(Press("MultiplayerTest", "Convert"), (std::vector<std::string>{"[" + place + "]"}));
+}
+
+TEST_F(DeveloperScriptsTest, TheWheelScrollsAHookColumnThatTheScreenCannotHold) {
+    Play("gui-tap Hooks\nwait 0.1");
+    Gui& gui = Gui::Main();
+    const auto find = [&](std::string_view caption) {
+        return std::ranges::find(gui.Controls(), caption, &Gui::Control::caption);
+    };
+    ASSERT_NE(find("Set Language"), gui.Controls().end());
+    EXPECT_EQ(find("Get Random Range"), gui.Controls().end());
+    const GuiRect row = find("Set Language")->pixels;
+    EXPECT_TRUE(gui.TakesWheel({row.x + row.width / 2, gui.ScreenPixels().y - row.y - row.height / 2}, -100));
+    RunFrames(2);
+    EXPECT_EQ(find("Set Language"), gui.Controls().end());
+    ASSERT_NE(find("Get Random Range"), gui.Controls().end());
+    // The last row sits on the screen.
+    EXPECT_LE(find("Get Random Range")->pixels.y + find("Get Random Range")->pixels.height, gui.ScreenPixels().y);
 }
 
 class StringToolsTest : public EngineTest {
