@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "OnlineStandIns.h"
+#include "OnlineTabGame.h"
 #include "economy/prizes/PrizeDisplay.h"
 #include "engine/base/Shared.h"
 #include "engine/graphics/RichText.h"
@@ -83,28 +83,8 @@ protected:
     Core::Net::Promise<> SendActionRelay(const Action&) override { return Core::Net::Promise<>::Instant(); }
 };
 
-/// Counts the starts of online duels.
-struct StartCounter final : Engine::Tracked, GameModeManager::GameModeListener {
-    void OnGameModeStart(GameMode&) override { ++starts; }
-    void OnGameModeEnd(GameMode&, const GameResults&) override {}
-    int starts = 0;
-};
-
-class Matchmaking : public GameTest {
+class Matchmaking : public OnlineTabGame {
 protected:
-    void SetUp() override {
-        beforeGame = [] {
-            Engine::Provide<Engine::BackendService>(std::make_shared<AcceptingBackend>());
-            Engine::Provide<Engine::Network>(std::make_shared<LocalNetwork>());
-        };
-        // The searches start from the online menu, which shows the versus screen and then begins the duel.
-        Play("level 5\ntap OnlineTab");
-        RunSeconds(1);
-        ASSERT_EQ(Session().Status(), MultiplayerManager::MultiplayerStatus::Connected);
-        GameModeManager::Instance()->AddGameModeListener<Duel>(&counter, GameTag::Multiplayer);
-    }
-
-    static MultiplayerManager& Session() { return *MultiplayerManager::Instance(); }
     static MultiplayerBotManager& Bots() { return At<MultiplayerBotManager>("Multiplayer/Matchmaking"); }
     static MultiplayerGameOverDisplay& Screen() { return At<MultiplayerGameOverDisplay>("OnlineResults"); }
     /// The one on the page that shows.
@@ -134,7 +114,6 @@ protected:
     }
 
     std::shared_ptr<WaitingRoom> room = std::make_shared<WaitingRoom>();
-    StartCounter counter;
 };
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "OnlineStandIns.h"
+#include "OnlineTabGame.h"
 #include "engine/base/Log.h"
 #include "engine/base/Shared.h"
 #include "engine/base/Time.h"
@@ -154,17 +154,6 @@ private:
     std::set<std::string> peerArrived;
 };
 
-struct StartCounter final : Engine::Tracked, GameModeManager::GameModeListener {
-    void OnGameModeStart(GameMode&) override { ++starts; }
-    void OnGameModeEnd(GameMode&, const GameResults& results) override {
-        ++ends;
-        last = results;
-    }
-    int starts = 0;
-    int ends = 0;
-    GameResults last;
-};
-
 /// Counts the pits' and stores' stones of both sides, in sowing order.
 std::vector<int> Counts(const Board& board) {
     std::vector<int> counts;
@@ -175,20 +164,8 @@ std::vector<int> Counts(const Board& board) {
     return counts;
 }
 
-class RemoteDuelGame : public GameTest {
+class RemoteDuelGame : public OnlineTabGame {
 protected:
-    void SetUp() override {
-        beforeGame = [] {
-            Engine::Provide<Engine::BackendService>(std::make_shared<AcceptingBackend>());
-            Engine::Provide<Engine::Network>(std::make_shared<LocalNetwork>());
-        };
-        Play("level 5\ntap OnlineTab");
-        RunSeconds(1);
-        ASSERT_EQ(Session().Status(), MultiplayerManager::MultiplayerStatus::Connected);
-        GameModeManager::Instance()->AddGameModeListener<Duel>(&counter, GameTag::Multiplayer);
-    }
-
-    static MultiplayerManager& Session() { return *MultiplayerManager::Instance(); }
     static RemoteDuelControl& Control() { return *Session().remoteDuelControl; }
     template <class T>
     static T& Sub() {
@@ -251,7 +228,6 @@ protected:
     std::function<void(MatchDuelPlayer&)> forgePeer;
     /// The peer's own row first, in its scene order.
     std::vector<SlotPopulateAction::Row> peerDesign = {{{1, 2, 3, 4, 5, 3}, 0}, {{5, 4, 3, 2, 1, 4}, 0}};
-    StartCounter counter;
 };
 
 }  // namespace
