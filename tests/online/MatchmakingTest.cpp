@@ -51,36 +51,12 @@ using Engine::JsonValue;
 
 /// The room that a search makes when none matches: the local player waits in it alone, and every sync asked of it
 /// completes without ever failing, as the room service's do.
-class WaitingRoom final : public PlexodGame {
+class WaitingRoom final : public AnsweringRoom {
 public:
     WaitingRoom() {
         limit = 2;
         players["LOCAL"] = JsonValue::MakeObject({{"Index", 0}});
     }
-    JsonValue GetLiveGameInfo(const std::string&) override { return {}; }
-    Core::Net::Promise<JsonValue> GetGameInfo(const std::string&) override {
-        return Core::Net::Promise<JsonValue>::Instant(JsonValue());
-    }
-    Core::Net::Promise<> UpdateGameInfo(const std::string&, const JsonValue&) override {
-        return Core::Net::Promise<>::Instant();
-    }
-    void StopLiveGameInfo(const std::string&) override {}
-    Core::Net::Promise<> Sync(const std::string& id) override {
-        syncs.push_back(id);
-        return Core::Net::Promise<>::Instant();
-    }
-    Core::Net::Promise<> Leave() override {
-        ++leaves;
-        return Core::Net::Promise<>::Instant();
-    }
-    void Terminate() override {}
-    std::string LocalId() const override { return "LOCAL"; }
-
-    std::vector<std::string> syncs;
-    int leaves = 0;
-
-protected:
-    Core::Net::Promise<> SendActionRelay(const Action&) override { return Core::Net::Promise<>::Instant(); }
 };
 
 class Matchmaking : public OnlineTabGame {

@@ -47,7 +47,7 @@ constexpr const char* kPeer = "PEER";
 /// A room of two, in which the test plays the other device: it reads what this device sends, sends records of its
 /// own, arrives at barriers and leaves. Unless told otherwise the peer has already arrived at every barrier that this
 /// device arrives at.
-class DuelRoom final : public PlexodGame {
+class DuelRoom final : public AnsweringRoom {
 public:
     DuelRoom(std::string localId, bool localFirst, const std::function<void(MatchDuelPlayer&)>& forge = {})
         : local(std::move(localId)) {
@@ -68,14 +68,6 @@ public:
         players[local] = selfEntry;
         players[kPeer] = peerEntry;
     }
-    JsonValue GetLiveGameInfo(const std::string&) override { return {}; }
-    Core::Net::Promise<JsonValue> GetGameInfo(const std::string&) override {
-        return Core::Net::Promise<JsonValue>::Instant(JsonValue());
-    }
-    Core::Net::Promise<> UpdateGameInfo(const std::string&, const JsonValue&) override {
-        return Core::Net::Promise<>::Instant();
-    }
-    void StopLiveGameInfo(const std::string&) override {}
     Core::Net::Promise<> Sync(const std::string& id) override {
         syncs.push_back(id);
         SyncTrackTimeout(id);
@@ -86,11 +78,6 @@ public:
         }
         return Core::Net::Promise<>::Instant();
     }
-    Core::Net::Promise<> Leave() override {
-        ++leaves;
-        return Core::Net::Promise<>::Instant();
-    }
-    void Terminate() override {}
     std::string LocalId() const override { return local; }
 
     /// A third player, and a room made for three.
@@ -137,16 +124,7 @@ public:
         return found;
     }
 
-    std::vector<std::string> syncs;
-    std::vector<Action> sent;
     bool peerAnswers = true;
-    int leaves = 0;
-
-protected:
-    Core::Net::Promise<> SendActionRelay(const Action& action) override {
-        sent.push_back(action);
-        return Core::Net::Promise<>::Instant();
-    }
 
 private:
     std::string local;
