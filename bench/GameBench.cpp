@@ -32,6 +32,7 @@
 #include "platform/OffscreenContext.h"
 #include "profile/customization/CustomizeDisplay.h"
 #include "profile/customization/Photoshooter.h"
+#include "support/ServerProcess.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -277,23 +278,10 @@ public:
     BenchServer() {
         const std::string program = (std::filesystem::canonical("/proc/self/exe").parent_path() / "ulvaro-server");
         const std::string portFile = folder.Path() + "/port";
-        pid = fork();
-        if (pid == 0) {
-            std::freopen("/dev/null", "w", stderr);
-            execl(program.c_str(), program.c_str(), "--listen", "127.0.0.1:0", "--port-file", portFile.c_str(),
-                  "--data-dir", (folder.Path() + "/data").c_str(), nullptr);
-            _exit(127);
-        }
-        for (int tries = 0; tries < 600 && address.empty(); ++tries) {
-            std::string port;
-            std::ifstream(portFile) >> port;
-            if (!port.empty())
-                address = "http://127.0.0.1:" + port;
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        if (address.empty())
-            throw std::runtime_error("The bench's server did not start");
+        pid = ServerProcess::Start(
+            {program, "--listen", "127.0.0.1:0", "--port-file", portFile, "--data-dir", folder.Path() + "/data"},
+            "/dev/null", portFile);
+        address = "http://127.0.0.1:" + ServerProcess::FirstLine(portFile);
     }
     ~BenchServer() {
         kill(pid, SIGTERM);
