@@ -127,6 +127,11 @@ std::vector<Row> CloseTo(Sql& sql, const Board& board, std::int64_t generation, 
     return close;
 }
 
+/// Whether a count that was lowered, as its update returned it, came to nothing.
+bool Emptied(const std::vector<SqlRow>& left) {
+    return !left.empty() && AsInt(left[0][0]) <= 0;
+}
+
 /// Count changes, each applied in one order of keys, so that two writes never wait for each other's rows in turn.
 struct CountChanges {
     std::map<std::tuple<Board, std::int64_t>, std::int64_t> ranks;
@@ -151,8 +156,11 @@ struct CountChanges {
                     "ON CONFLICT (board, score) DO UPDATE SET n = rank_count.n + excluded.n",
                     {board, score, delta});
             } else if (delta < 0) {
-                sql.Execute("UPDATE rank_count SET n = n + ? WHERE board = ? AND score = ?", {delta, board, score});
-                sql.Execute("DELETE FROM rank_count WHERE board = ? AND score = ? AND n <= 0", {board, score});
+                // Only a count that came to nothing needs its row removed.
+                if (Emptied(sql.Query("UPDATE rank_count SET n = n + ? WHERE board = ? AND score = ? RETURNING n",
+                                      {delta, board, score}))) {
+                    sql.Execute("DELETE FROM rank_count WHERE board = ? AND score = ? AND n <= 0", {board, score});
+                }
             }
         }
         for (const auto& [key, delta] : ties) {
@@ -163,10 +171,12 @@ struct CountChanges {
                     "ON CONFLICT (board, score, bucket) DO UPDATE SET n = tie_count.n + excluded.n",
                     {board, score, bucket, delta});
             } else if (delta < 0) {
-                sql.Execute("UPDATE tie_count SET n = n + ? WHERE board = ? AND score = ? AND bucket = ?",
-                            {delta, board, score, bucket});
-                sql.Execute("DELETE FROM tie_count WHERE board = ? AND score = ? AND bucket = ? AND n <= 0",
-                            {board, score, bucket});
+                if (Emptied(sql.Query(
+                        "UPDATE tie_count SET n = n + ? WHERE board = ? AND score = ? AND bucket = ? RETURNING n",
+                        {delta, board, score, bucket}))) {
+                    sql.Execute("DELETE FROM tie_count WHERE board = ? AND score = ? AND bucket = ? AND n <= 0",
+                                {board, score, bucket});
+                }
             }
         }
     }
@@ -252,10 +262,10 @@ void Put(Sql& sql, const Entry& entry, std::int64_t now) {
     if (added == 1) {
         changes.Add(entry.playerId, entry.country, score, 1);
     } else {
-        // Takes the row's lock before reading it, so that two writes of one player move the counts one after the other.
-        sql.Execute("UPDATE leaderboard_entry SET updated_at = updated_at WHERE player_id = ?", {entry.playerId});
-        const std::vector<SqlRow> old =
-            sql.Query("SELECT score, country FROM leaderboard_entry WHERE player_id = ?", {entry.playerId});
+        // Takes the row's lock as it reads it, so that two writes of one player move the counts one after the other.
+        const std::vector<SqlRow> old = sql.Query(
+            "UPDATE leaderboard_entry SET updated_at = updated_at WHERE player_id = ? RETURNING score, country",
+            {entry.playerId});
         sql.Execute(
             "UPDATE leaderboard_entry SET score = ?, country = ?, username = ?, duel_rank = ?, wins = ?, losses = ?, "
             "updated_at = ? WHERE player_id = ?",
