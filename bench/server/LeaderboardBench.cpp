@@ -80,6 +80,13 @@ void BenchStore(const std::string& kind, const std::string& location, std::int64
     const bool rebuilt = Board::CheckCounts(*database);
     std::cout << "  counts checked against a recount in " << std::setprecision(2) << Seconds(started) << " s"
               << (rebuilt ? ", and rebuilt" : ", and agree") << '\n';
+    if (database->Kind() == "PostgreSQL") {
+        // The bulk load leaves the store copying gigabytes of its log into the tables for minutes; a server that has
+        // run a while is past that, so it is done now rather than during the timings.
+        started = Clock::now();
+        database->Transact([](Server::Sql& sql) { sql.Execute("CHECKPOINT", {}); });
+        std::cout << "  the load written out of the log in " << std::setprecision(1) << Seconds(started) << " s\n";
+    }
 
     std::mt19937_64 random(7);
     const std::vector<Sampled> sampled = Sample(*database, samples, random);

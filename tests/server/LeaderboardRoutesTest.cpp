@@ -358,9 +358,13 @@ TEST(Leaderboard, CountsAgreeWithTheIndexAndAreRebuiltWhenTheyDiffer) {
             const std::string& id = Server::AsText(row[0]);
             const std::int64_t score = Server::AsInt(row[1]);
             for (const std::string& board : {std::string(), Server::AsText(row[2])}) {
-                EXPECT_EQ(Server::Leaderboard::Position(sql, board, score, id),
-                          Server::Leaderboard::PositionByCounting(sql, board, score, id))
+                const std::int64_t counted = Server::Leaderboard::PositionByCounting(sql, board, score, id);
+                EXPECT_EQ(Server::Leaderboard::Position(sql, board, score, id), counted)
                     << id << " on '" << board << "'";
+                // A reply sums the counts from the nearer end of the board.
+                const auto own = Server::Leaderboard::Get(sql, board, id).own;
+                ASSERT_TRUE(own.has_value()) << id;
+                EXPECT_EQ(own->index, counted) << id << " in the reply of '" << board << "'";
             }
         }
     });

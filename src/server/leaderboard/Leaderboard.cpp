@@ -27,6 +27,7 @@ struct Statements {
     std::string above;
     std::string below;
     std::string position;
+    std::string positionFromTotal;
     std::string counting;
     std::string fill;
     std::string boundary;
@@ -44,6 +45,16 @@ Statements MakeStatements(bool country) {
         // statement, so that a position costs one round to the store.
         .position =
             "SELECT (SELECT COALESCE(SUM(n), 0) FROM rank_count WHERE board = ? AND score < ?) + "
+            "(SELECT COALESCE(SUM(n), 0) FROM tie_count WHERE board = ? AND score = ? AND bucket < ?) + "
+            "(SELECT COUNT(*) FROM leaderboard_entry " +
+            plainWhere + "score = ? AND player_id >= ? AND player_id < ?)",
+        // The same, given the board's size: the rows of lower scores are summed from whichever end of the board's
+        // scores lies nearer, so that a player far down sums the few counts below rather than all those above.
+        .positionFromTotal =
+            "SELECT CASE WHEN ? - (SELECT score FROM rank_count WHERE board = ? ORDER BY score LIMIT 1) <= "
+            "(SELECT score FROM rank_count WHERE board = ? ORDER BY score DESC LIMIT 1) - ? "
+            "THEN (SELECT COALESCE(SUM(n), 0) FROM rank_count WHERE board = ? AND score < ?) "
+            "ELSE ? - (SELECT COALESCE(SUM(n), 0) FROM rank_count WHERE board = ? AND score >= ?) END + "
             "(SELECT COALESCE(SUM(n), 0) FROM tie_count WHERE board = ? AND score = ? AND bucket < ?) + "
             "(SELECT COUNT(*) FROM leaderboard_entry " +
             plainWhere + "score = ? AND player_id >= ? AND player_id < ?)",
@@ -312,7 +323,15 @@ View Get(Sql& sql, const Board& board, const std::string& player) {
     if (own.empty() || (!board.empty() && AsText(own[0][2]) != board))
         return view;
     const std::int64_t score = AsInt(own[0][7]);
-    const std::int64_t position = Position(sql, board, score, player);
+    const std::string bucket = BucketOf(player);
+    const std::string& statement = StatementsFor(board).positionFromTotal;
+    const std::int64_t total = view.total;
+    const std::int64_t position = board.empty() ? Sum(sql, statement,
+                                                      {score, board, board, score, board, score, total, board, score,
+                                                       board, score, bucket, score, bucket, player})
+                                                : Sum(sql, statement,
+                                                      {score, board, board, score, board, score, total, board, score,
+                                                       board, score, bucket, board, score, bucket, player});
     view.own = ReadRow(own[0], position);
     view.above = CloseTo(sql, board, generation, score, player, true, position);
     view.below = CloseTo(sql, board, generation, score, player, false, position);
