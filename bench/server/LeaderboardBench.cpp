@@ -100,12 +100,8 @@ void BenchStore(const std::string& kind, const std::string& location, std::int64
     Time("top 50, global", sampled, 5, [&](const Sampled&) { read([](Server::Sql& sql) { Board::Top(sql, ""); }); });
     Time("top 50, the player's country", sampled, 5,
          [&](const Sampled& s) { read([&](Server::Sql& sql) { Board::Top(sql, s.country); }); });
-    Time("2 above and 2 below, global", sampled, 5, [&](const Sampled& s) {
-        read([&](Server::Sql& sql) {
-            Board::Close(sql, "", s.score, s.id, true);
-            Board::Close(sql, "", s.score, s.id, false);
-        });
-    });
+    Time("2 above and 2 below, global", sampled, 5,
+         [&](const Sampled& s) { read([&](Server::Sql& sql) { Board::Close(sql, "", s.score, s.id); }); });
     Time("position from the counts, global", sampled, 5,
          [&](const Sampled& s) { read([&](Server::Sql& sql) { Board::Position(sql, "", s.score, s.id); }); });
     Time("position from the counts, country", sampled, 5,

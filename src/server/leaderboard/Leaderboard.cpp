@@ -301,8 +301,12 @@ std::int64_t PositionByCounting(Sql& sql, const Board& board, std::int64_t score
     return board.empty() ? Sum(sql, counting, {score, player}) : Sum(sql, counting, {board, score, player});
 }
 
-std::vector<Row> Close(Sql& sql, const Board& board, std::int64_t score, const std::string& player, bool above) {
-    return CloseTo(sql, board, Generation(sql), score, player, above, Position(sql, board, score, player));
+std::pair<std::vector<Row>, std::vector<Row>> Close(Sql& sql, const Board& board, std::int64_t score,
+                                                    const std::string& player) {
+    const std::int64_t generation = Generation(sql);
+    const std::int64_t position = Position(sql, board, score, player);
+    return {CloseTo(sql, board, generation, score, player, true, position),
+            CloseTo(sql, board, generation, score, player, false, position)};
 }
 
 std::vector<Row> Top(Sql& sql, const Board& board) {
