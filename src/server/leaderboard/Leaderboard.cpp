@@ -6,6 +6,7 @@
 #include <map>
 #include <random>
 #include <tuple>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "server/store/Database.h"
@@ -24,8 +25,7 @@ constexpr std::string_view kRowColumns =
 /// parameters vary.
 struct Statements {
     std::string top;
-    std::string above;
-    std::string below;
+    std::string around;
     std::string position;
     std::string positionFromTotal;
     std::string counting;
@@ -39,8 +39,11 @@ Statements MakeStatements(bool country) {
     const std::string columns(kRowColumns);
     return {
         .top = columns + (country ? "WHERE e.country = ? " : "") + "ORDER BY e.score, e.player_id LIMIT ?",
-        .above = columns + where + "(e.score, e.player_id) < (?, ?) ORDER BY e.score DESC, e.player_id DESC LIMIT ?",
-        .below = columns + where + "(e.score, e.player_id) > (?, ?) ORDER BY e.score, e.player_id LIMIT ?",
+        // The rows just above, then those just below, each marked with its side.
+        .around = "SELECT a.*, 1 FROM (" + columns + where +
+                  "(e.score, e.player_id) < (?, ?) ORDER BY e.score DESC, e.player_id DESC LIMIT ?) AS a "
+                  "UNION ALL SELECT b.*, 2 FROM (" +
+                  columns + where + "(e.score, e.player_id) > (?, ?) ORDER BY e.score, e.player_id LIMIT ?) AS b",
         // The rows of lower scores, of the same score in lower buckets, and of the same bucket with lower ids: one
         // statement, so that a position costs one round to the store.
         .position =
@@ -118,23 +121,34 @@ std::vector<Row> TopOf(Sql& sql, const Board& board, std::int64_t generation) {
     return top;
 }
 
-/// The close rows in board order, given the position of the row they are close to.
-std::vector<Row> CloseTo(Sql& sql, const Board& board, std::int64_t generation, std::int64_t score,
-                         const std::string& player, bool above, std::int64_t position) {
-    const Statements& statements = StatementsFor(board);
-    const std::string& statement = above ? statements.above : statements.below;
+/// The rows above and below, in board order, given the position of the row they are close to: both in one statement,
+/// so that they cost one round to the store.
+std::pair<std::vector<Row>, std::vector<Row>> CloseTo(Sql& sql, const Board& board, std::int64_t generation,
+                                                      std::int64_t score, const std::string& player,
+                                                      std::int64_t position) {
+    const std::string& statement = StatementsFor(board).around;
     const std::int64_t limit = kClose;
-    const std::vector<SqlRow> rows = board.empty()
-                                         ? sql.Query(statement, {generation, board, score, player, limit})
-                                         : sql.Query(statement, {generation, board, board, score, player, limit});
-    std::vector<Row> close;
-    close.reserve(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const auto step = static_cast<std::int64_t>(i) + 1;
-        close.push_back(ReadRow(rows[i], above ? position - step : position + step));
-    }
-    if (above)
-        std::ranges::reverse(close);
+    const std::vector<SqlRow> rows =
+        board.empty()
+            ? sql.Query(statement, {generation, board, score, player, limit, generation, board, score, player, limit})
+            : sql.Query(statement, {generation, board, board, score, player, limit, generation, board, board, score,
+                                    player, limit});
+    // Each side in board order by its own keys, whatever order the union hands them over in.
+    std::vector<const SqlRow*> above;
+    std::vector<const SqlRow*> below;
+    for (const SqlRow& row : rows)
+        (AsInt(row[8]) == 1 ? above : below).push_back(&row);
+    const auto boardOrder = [](const SqlRow* left, const SqlRow* right) {
+        return std::make_pair(AsInt((*left)[7]), AsText((*left)[0])) <
+               std::make_pair(AsInt((*right)[7]), AsText((*right)[0]));
+    };
+    std::ranges::sort(above, boardOrder);
+    std::ranges::sort(below, boardOrder);
+    std::pair<std::vector<Row>, std::vector<Row>> close;
+    for (std::size_t i = 0; i < above.size(); ++i)
+        close.first.push_back(ReadRow(*above[i], position - static_cast<std::int64_t>(above.size() - i)));
+    for (std::size_t i = 0; i < below.size(); ++i)
+        close.second.push_back(ReadRow(*below[i], position + 1 + static_cast<std::int64_t>(i)));
     return close;
 }
 
@@ -305,8 +319,7 @@ std::pair<std::vector<Row>, std::vector<Row>> Close(Sql& sql, const Board& board
                                                     const std::string& player) {
     const std::int64_t generation = Generation(sql);
     const std::int64_t position = Position(sql, board, score, player);
-    return {CloseTo(sql, board, generation, score, player, true, position),
-            CloseTo(sql, board, generation, score, player, false, position)};
+    return CloseTo(sql, board, generation, score, player, position);
 }
 
 std::vector<Row> Top(Sql& sql, const Board& board) {
@@ -337,8 +350,7 @@ View Get(Sql& sql, const Board& board, const std::string& player) {
                                                       {score, board, board, score, board, score, total, board, score,
                                                        board, score, bucket, board, score, bucket, player});
     view.own = ReadRow(own[0], position);
-    view.above = CloseTo(sql, board, generation, score, player, true, position);
-    view.below = CloseTo(sql, board, generation, score, player, false, position);
+    std::tie(view.above, view.below) = CloseTo(sql, board, generation, score, player, position);
     return view;
 }
 
