@@ -376,4 +376,10 @@ TEST(Leaderboard, CountsAgreeWithTheIndexAndAreRebuiltWhenTheyDiffer) {
     });
     EXPECT_TRUE(Server::Leaderboard::CheckCounts(*store));
     EXPECT_FALSE(Server::Leaderboard::CheckCounts(*store));
+    // So are the boards' sizes, missing as in a store kept before there were any.
+    store->Transact([](Server::Sql& sql) { sql.Execute("DELETE FROM board_size", {}); });
+    EXPECT_TRUE(Server::Leaderboard::CheckCounts(*store));
+    std::int64_t size = 0;
+    store->Read([&](Server::Sql& sql) { size = Server::Leaderboard::Get(sql, "", "").total; });
+    EXPECT_EQ(size, 3000);
 }

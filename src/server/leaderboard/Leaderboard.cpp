@@ -161,14 +161,18 @@ bool Emptied(const std::vector<SqlRow>& left) {
 struct CountChanges {
     std::map<std::tuple<Board, std::int64_t>, std::int64_t> ranks;
     std::map<std::tuple<Board, std::int64_t, std::string>, std::int64_t> ties;
+    /// Moves only when a row joins or leaves a board, not with a rank.
+    std::map<Board, std::int64_t> sizes;
 
     void Add(const std::string& player, const std::string& country, std::int64_t score, std::int64_t delta) {
         const std::string bucket = BucketOf(player);
         ranks[{Board(), score}] += delta;
         ties[{Board(), score, bucket}] += delta;
+        sizes[Board()] += delta;
         if (!country.empty()) {
             ranks[{country, score}] += delta;
             ties[{country, score, bucket}] += delta;
+            sizes[country] += delta;
         }
     }
 
@@ -204,6 +208,17 @@ struct CountChanges {
                 }
             }
         }
+        for (const auto& [board, delta] : sizes) {
+            if (delta > 0) {
+                sql.Execute(
+                    "INSERT INTO board_size (board, n) VALUES (?, ?) "
+                    "ON CONFLICT (board) DO UPDATE SET n = board_size.n + excluded.n",
+                    {board, delta});
+            } else if (delta < 0) {
+                if (Emptied(sql.Query("UPDATE board_size SET n = n + ? WHERE board = ? RETURNING n", {delta, board})))
+                    sql.Execute("DELETE FROM board_size WHERE board = ? AND n <= 0", {board});
+            }
+        }
     }
 };
 
@@ -215,6 +230,10 @@ constexpr std::string_view kTieRecount =
     "GROUP BY score, substr(player_id, 1, 2) "
     "UNION ALL SELECT country, score, substr(player_id, 1, 2), COUNT(*) FROM leaderboard_entry WHERE country <> '' "
     "GROUP BY country, score, substr(player_id, 1, 2)";
+/// A board without rows has no size row, as it has no counts.
+constexpr std::string_view kSizeRecount =
+    "SELECT board, COUNT(*) AS n FROM (SELECT '' AS board FROM leaderboard_entry "
+    "UNION ALL SELECT country FROM leaderboard_entry WHERE country <> '') AS m GROUP BY board";
 
 /// Deletes the snapshot rows that `where` picks, in batches, each in a transaction of its own.
 void DeleteSnapshotRows(Database& database, std::int64_t generation, const Board* board) {
@@ -268,7 +287,7 @@ void FillBoard(Database& database, std::int64_t generation, const Board& board) 
 /// SQLite store has one writer at a time already.
 void LockBoards(const Database& database, Sql& sql) {
     if (database.Kind() == "PostgreSQL")
-        sql.Execute("LOCK TABLE leaderboard_entry, rank_count, tie_count IN EXCLUSIVE MODE", {});
+        sql.Execute("LOCK TABLE leaderboard_entry, rank_count, tie_count, board_size IN EXCLUSIVE MODE", {});
 }
 
 }  // namespace
@@ -330,7 +349,7 @@ View Get(Sql& sql, const Board& board, const std::string& player) {
     View view;
     const std::vector<SqlRow> state = sql.Query(
         "SELECT (SELECT generation FROM leaderboard_state WHERE id = 1), "
-        "(SELECT COALESCE(SUM(n), 0) FROM rank_count WHERE board = ?)",
+        "(SELECT COALESCE(SUM(n), 0) FROM board_size WHERE board = ?)",
         {board});
     const std::int64_t generation = std::holds_alternative<std::nullptr_t>(state[0][0]) ? 0 : AsInt(state[0][0]);
     view.total = AsInt(state[0][1]);
@@ -359,12 +378,16 @@ std::int64_t CountDifferences(Sql& sql) {
     const std::string ties(kTieRecount);
     const std::string rankTable = "SELECT board, score, n FROM rank_count";
     const std::string tieTable = "SELECT board, score, bucket, n FROM tie_count";
+    const std::string sizes(kSizeRecount);
+    const std::string sizeTable = "SELECT board, n FROM board_size";
     std::int64_t differences = 0;
     for (const std::string& statement :
          {"SELECT COUNT(*) FROM (" + rankTable + " EXCEPT SELECT * FROM (" + ranks + ") AS r) AS d",
           "SELECT COUNT(*) FROM (SELECT * FROM (" + ranks + ") AS r EXCEPT " + rankTable + ") AS d",
           "SELECT COUNT(*) FROM (" + tieTable + " EXCEPT SELECT * FROM (" + ties + ") AS r) AS d",
-          "SELECT COUNT(*) FROM (SELECT * FROM (" + ties + ") AS r EXCEPT " + tieTable + ") AS d"}) {
+          "SELECT COUNT(*) FROM (SELECT * FROM (" + ties + ") AS r EXCEPT " + tieTable + ") AS d",
+          "SELECT COUNT(*) FROM (" + sizeTable + " EXCEPT SELECT * FROM (" + sizes + ") AS r) AS d",
+          "SELECT COUNT(*) FROM (SELECT * FROM (" + sizes + ") AS r EXCEPT " + sizeTable + ") AS d"}) {
         differences += Sum(sql, statement, {});
     }
     return differences;
@@ -373,6 +396,7 @@ std::int64_t CountDifferences(Sql& sql) {
 void RebuildCounts(Sql& sql) {
     sql.Execute("DELETE FROM rank_count", {});
     sql.Execute("DELETE FROM tie_count", {});
+    sql.Execute("DELETE FROM board_size", {});
     // In the order that a position sums them, so that the rows of one board lie together on the disk.
     sql.Execute("INSERT INTO rank_count (board, score, n) SELECT * FROM (" + std::string(kRankRecount) +
                     ") AS r ORDER BY board, score",
@@ -380,6 +404,7 @@ void RebuildCounts(Sql& sql) {
     sql.Execute("INSERT INTO tie_count (board, score, bucket, n) SELECT * FROM (" + std::string(kTieRecount) +
                     ") AS r ORDER BY board, score, bucket",
                 {});
+    sql.Execute("INSERT INTO board_size (board, n) SELECT * FROM (" + std::string(kSizeRecount) + ") AS r", {});
 }
 
 void RebuildCounts(Database& database) {
