@@ -424,7 +424,9 @@ bool RunDuelCases(const std::string& program, unsigned short serverPort, const s
 bool RunDuelSoak(const std::string& program, unsigned short serverPort, int serverPid, int count) {
     const std::string drive = DriveBeside(program);
     const Case jittered{.name = "delayed duel", .delay = 100ms, .jitter = 100ms};
-    const int warmUp = std::max(1, count / 10);
+    // The store's page cache fills and the program's pages are touched for the first time over the first quarter of
+    // the duels; what grows after that is kept per duel.
+    const int warmUp = std::max(1, count / 4);
     long settled = -1;
     long highest = 0;
     int failures = 0;

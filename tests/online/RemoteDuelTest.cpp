@@ -361,6 +361,10 @@ TEST_F(RemoteDuelGame, TheSingularDeviceFillsThePitsAndSendsThemAndTheTurnsWaitF
 
 TEST_F(RemoteDuelGame, TheOtherDeviceTakesTheSingularDevicesStonesMirrored) {
     Meet(false);
+    // The turns go on once both sides report their fill; a turn begun while the stones were still dropping in would
+    // sow part of a pit here and the whole of it on the other device.
+    RunUntil([&] { return std::ranges::count(room->syncs, "PopulateComplete") == 1; }, "the report of the fill", 10);
+    ExpectMirrored(TheBoard(), peerDesign);
     UntilTurnOf(Remote());
     ExpectMirrored(TheBoard(), peerDesign);
     EXPECT_TRUE(room->Sent<SlotPopulateAction>().empty());
