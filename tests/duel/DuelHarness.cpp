@@ -34,7 +34,7 @@ constexpr auto kCaseDeadline = 240s;
 constexpr const char* kPace = "3";
 
 /// What a side's script does once its duel has begun.
-enum class Plan { Play, Idle, Rematches, Cut, Stall, Forfeit };
+enum class Plan { Play, Idle, Rematches, Cut, Stall, Forfeit, Boards };
 
 struct Case {
     std::string name;
@@ -56,6 +56,7 @@ const std::vector<Case>& Cases() {
         {.name = "stall", .planB = Plan::Stall},
         {.name = "forfeit", .planB = Plan::Forfeit},
         {.name = "rematch", .planA = Plan::Rematches, .planB = Plan::Rematches},
+        {.name = "boards", .planA = Plan::Boards, .planB = Plan::Boards},
     };
     return cases;
 }
@@ -79,6 +80,14 @@ std::string Script(const std::string& turnFile, Plan plan) {
         case Plan::Forfeit:
             script << "wait 8\nsay quitting\ntap PauseButton\nwait 0.5\ntap GiveUp\nwait 0.5\n"
                       "tap ForfeitPopup/Popup/Panel/Forfeit\nwait 3\nsay quit\n";
+            return script.str();
+        case Plan::Boards:
+            // After the game each opens the leaderboard, once to fetch the boards and again to land on the own row,
+            // and prints the own row's place on both boards.
+            script << "autoplay\nsay over\nuntil Leave\nwait 10\nuntil-reachable Leave\ntap Leave\n"
+                      "until OnlineMenu/Panel/Leaderboard\nwait 1\ntap OnlineMenu/Panel/Leaderboard\n"
+                      "until Boards/Global/Navigate\nwait 2\ntap Back\nwait 1\ntap OnlineMenu/Panel/Leaderboard\n"
+                      "wait 2\nown-row world\ntap Tabs/Country\nwait 2\nown-row country\n";
             return script.str();
     }
     script << "autoplay\nsay over\n";
@@ -202,6 +211,12 @@ bool RunCase(const std::string& drive, unsigned short serverPort, const Case& ea
     std::optional<Game> b;
     std::vector<std::string> resultsA;
     std::vector<std::string> resultsB;
+    // The own rows' lines, "NAME at PLACE of TOTAL", world board first.
+    std::vector<std::string> rowsA;
+    std::vector<std::string> rowsB;
+    const auto isOwnRow = [](const std::string& line) {
+        return line.find(" at ") != std::string::npos && line.find(" of ") != std::string::npos;
+    };
     std::vector<std::string> faults;
     std::optional<Clock::time_point> faultAt;
     std::optional<Clock::time_point> searchingAt;
@@ -209,6 +224,8 @@ bool RunCase(const std::string& drive, unsigned short serverPort, const Case& ea
     while (Clock::now() - start < kCaseDeadline) {
         for (const std::string& line : a.Lines()) {
             std::cout << "  A: " << line << std::endl;
+            if (isOwnRow(line))
+                rowsA.push_back(line);
             if (line == "said searching")
                 searchingAt = Clock::now();
             if (line.starts_with("won ") || line.starts_with("lost ")) {
@@ -226,6 +243,8 @@ bool RunCase(const std::string& drive, unsigned short serverPort, const Case& ea
         if (b) {
             for (const std::string& line : b->Lines()) {
                 std::cout << "  B: " << line << std::endl;
+                if (isOwnRow(line))
+                    rowsB.push_back(line);
                 if (line.starts_with("won ") || line.starts_with("lost "))
                     resultsB.push_back(line);
                 if (line == "said versus" && each.lateStart) {
@@ -258,7 +277,8 @@ bool RunCase(const std::string& drive, unsigned short serverPort, const Case& ea
     a.Kill();
     if (statusA != 0)
         faults.emplace_back("A ended with status " + std::to_string(statusA.value_or(-1)));
-    const bool whole = each.planB == Plan::Play || each.planB == Plan::Idle || each.planB == Plan::Rematches;
+    const bool whole = each.planB == Plan::Play || each.planB == Plan::Idle || each.planB == Plan::Rematches ||
+                       each.planB == Plan::Boards;
     if (whole) {
         if (statusB != 0)
             faults.emplace_back("B ended with status " + std::to_string(statusB.value_or(-1)));
@@ -273,7 +293,19 @@ bool RunCase(const std::string& drive, unsigned short serverPort, const Case& ea
             CompareTurns((folder / "a.turns").string(), (folder / "b.turns").string(), whole);
         !difference.empty())
         faults.push_back(difference);
-    const auto played = [](Plan plan) { return plan == Plan::Play || plan == Plan::Idle || plan == Plan::Rematches; };
+    if (each.planA == Plan::Boards) {
+        // Both played a ranked game, so both stand on both boards, the winner first, whatever the loser's rank.
+        const auto expect = [&](const char* side, const std::vector<std::string>& rows, bool won) {
+            const std::string place = won ? " at 1 of 2" : " at 2 of 2";
+            if (rows.size() != 2 || !rows[0].ends_with(place) || !rows[1].ends_with(place))
+                faults.push_back(std::string(side) + " did not stand" + place + " on the world and the country board");
+        };
+        expect("A", rowsA, aWon);
+        expect("B", rowsB, !aWon);
+    }
+    const auto played = [](Plan plan) {
+        return plan == Plan::Play || plan == Plan::Idle || plan == Plan::Rematches || plan == Plan::Boards;
+    };
     if (played(each.planA) && played(each.planB) && !AnyMoveChangedTheBoard((folder / "a.turns").string()))
         faults.emplace_back("no move changed the board: every turn passed unplayed");
     if (each.lateStart && CountIn(logA, "### Show waiting for opponent") == 0)

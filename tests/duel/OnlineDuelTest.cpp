@@ -62,7 +62,7 @@ public:
             if (!freopen(log.c_str(), "w", stderr) || !freopen(log.c_str(), "a", stdout))
                 _exit(126);
             execl(server.c_str(), server.c_str(), "--listen", "127.0.0.1:0", "--port-file", (folder + "/port").c_str(),
-                  "--data-dir", folder.c_str(), static_cast<char*>(nullptr));
+                  "--data-dir", folder.c_str(), "--default-country", "DE", static_cast<char*>(nullptr));
             _exit(127);
         }
         for (int wait = 0; wait < 200 && Port() == 0; ++wait)
