@@ -2,7 +2,6 @@
 // the whole file (odd), which the rest replaces. Every start must load to a game that runs, logging no exception.
 #include <cstdint>
 #include <fstream>
-#include <optional>
 #include <string>
 
 #include "drive/Driver.h"
@@ -13,7 +12,8 @@ namespace {
 /// Their ids in data/persistent_items.
 constexpr const char* kProfile = "2";
 
-std::optional<Drive::Driver> game;
+/// Made once and never destroyed: the game's own objects outlive the run, to the end of the process.
+Drive::Driver* game = nullptr;
 
 std::string SaveFile() {
     return game->GetOptions().dataFolder + "/save.db";
@@ -22,7 +22,7 @@ std::string SaveFile() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
-    game.emplace();
+    game = new Drive::Driver();
     game->RunSeconds(1);
     game->Stop();
     return 0;
