@@ -80,6 +80,13 @@ void BenchStore(const std::string& kind, const std::string& location, std::int64
     const bool rebuilt = Board::CheckCounts(*database);
     std::cout << "  counts checked against a recount in " << std::setprecision(2) << Seconds(started) << " s"
               << (rebuilt ? ", and rebuilt" : ", and agree") << '\n';
+    if (database->Kind() == "PostgreSQL") {
+        // The bulk load leaves the store copying gigabytes of its log into the tables for minutes; a server that has
+        // run a while is past that, so it is done now rather than during the timings.
+        started = Clock::now();
+        database->Transact([](Server::Sql& sql) { sql.Execute("CHECKPOINT", {}); });
+        std::cout << "  the load written out of the log in " << std::setprecision(1) << Seconds(started) << " s\n";
+    }
 
     std::mt19937_64 random(7);
     const std::vector<Sampled> sampled = Sample(*database, samples, random);
@@ -93,12 +100,8 @@ void BenchStore(const std::string& kind, const std::string& location, std::int64
     Time("top 50, global", sampled, 5, [&](const Sampled&) { read([](Server::Sql& sql) { Board::Top(sql, ""); }); });
     Time("top 50, the player's country", sampled, 5,
          [&](const Sampled& s) { read([&](Server::Sql& sql) { Board::Top(sql, s.country); }); });
-    Time("2 above and 2 below, global", sampled, 5, [&](const Sampled& s) {
-        read([&](Server::Sql& sql) {
-            Board::Close(sql, "", s.score, s.id, true);
-            Board::Close(sql, "", s.score, s.id, false);
-        });
-    });
+    Time("2 above and 2 below, global", sampled, 5,
+         [&](const Sampled& s) { read([&](Server::Sql& sql) { Board::Close(sql, "", s.score, s.id); }); });
     Time("position from the counts, global", sampled, 5,
          [&](const Sampled& s) { read([&](Server::Sql& sql) { Board::Position(sql, "", s.score, s.id); }); });
     Time("position from the counts, country", sampled, 5,

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "FaultRelay.h"
+#include "GameProcess.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -32,81 +33,8 @@ constexpr auto kCaseDeadline = 240s;
 /// Game seconds to a real one in both games.
 constexpr const char* kPace = "3";
 
-/// One game process, its output read line by line; its log goes to a file.
-class Game {
-public:
-    Game(const std::string& drive, std::vector<std::string> args, const std::string& logFile) {
-        int out[2];
-        if (pipe(out) != 0)
-            throw std::runtime_error("No pipe");
-        pid = fork();
-        if (pid == 0) {
-            const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(out[1], 1);
-            dup2(log, 2);
-            close(out[0]);
-            std::vector<char*> argv{const_cast<char*>(drive.c_str())};
-            for (std::string& arg : args)
-                argv.push_back(arg.data());
-            argv.push_back(nullptr);
-            execv(drive.c_str(), argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        output = out[0];
-        fcntl(output, F_SETFL, O_NONBLOCK);
-    }
-    ~Game() {
-        Kill();
-        close(output);
-    }
-    Game(const Game&) = delete;
-    Game& operator=(const Game&) = delete;
-
-    /// The lines printed since the last call.
-    std::vector<std::string> Lines() {
-        char buffer[4096];
-        for (ssize_t size = 0; (size = read(output, buffer, sizeof buffer)) > 0;)
-            pending.append(buffer, static_cast<std::size_t>(size));
-        std::vector<std::string> lines;
-        for (std::size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
-            lines.push_back(pending.substr(0, end));
-            pending.erase(0, end + 1);
-        }
-        return lines;
-    }
-    /// The exit status once it has ended.
-    std::optional<int> Ended() {
-        if (!status) {
-            int raw = 0;
-            if (waitpid(pid, &raw, WNOHANG) == pid)
-                status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-        }
-        return status;
-    }
-    void Signal(int signal) const {
-        if (!status)
-            kill(pid, signal);
-    }
-    void Kill() {
-        if (Ended())
-            return;
-        kill(pid, SIGCONT);
-        kill(pid, SIGKILL);
-        int raw = 0;
-        waitpid(pid, &raw, 0);
-        status = 128 + SIGKILL;
-    }
-
-private:
-    pid_t pid = -1;
-    int output = -1;
-    std::string pending;
-    std::optional<int> status;
-};
-
 /// What a side's script does once its duel has begun.
-enum class Plan { Play, Idle, Rematches, Cut, Stall, Forfeit };
+enum class Plan { Play, Idle, Rematches, Cut, Stall, Forfeit, Boards };
 
 struct Case {
     std::string name;
@@ -128,27 +56,15 @@ const std::vector<Case>& Cases() {
         {.name = "stall", .planB = Plan::Stall},
         {.name = "forfeit", .planB = Plan::Forfeit},
         {.name = "rematch", .planA = Plan::Rematches, .planB = Plan::Rematches},
+        {.name = "boards", .planA = Plan::Boards, .planB = Plan::Boards},
     };
     return cases;
 }
 
 std::string Script(const std::string& turnFile, Plan plan) {
     std::ostringstream script;
-    script << "level 5\n"
-              "set Multiplayer/Matchmaking MultiplayerBotManager.matchmakingTimeout 900\n"
-              "record-turns "
-           << turnFile
-           << "\n"
-              "tap OnlineTab\n"
-              "until OnlineMenu/Panel/Match\n"
-              "wait 1\n"
-              "tap OnlineMenu/Panel/Match\n"
-              "until OnlineChallengePopup/Popup/Panel/Play\n"
-              "wait 0.5\n"
-              "tap OnlineChallengePopup/Popup/Panel/Play\n"
-              "say searching\n"
-              "until MatchFound/Versus\n"
-              "say versus\n"
+    script << SearchingScript(turnFile)
+           << "say versus\n"
               "expect-not \"*[Bot]\"\n"
               "until-game\n"
               "wait 2\n";
@@ -164,6 +80,14 @@ std::string Script(const std::string& turnFile, Plan plan) {
         case Plan::Forfeit:
             script << "wait 8\nsay quitting\ntap PauseButton\nwait 0.5\ntap GiveUp\nwait 0.5\n"
                       "tap ForfeitPopup/Popup/Panel/Forfeit\nwait 3\nsay quit\n";
+            return script.str();
+        case Plan::Boards:
+            // After the game each opens the leaderboard, once to fetch the boards and again to land on the own row,
+            // and prints the own row's place on both boards.
+            script << "autoplay\nsay over\nuntil Leave\nwait 10\nuntil-reachable Leave\ntap Leave\n"
+                      "until OnlineMenu/Panel/Leaderboard\nwait 1\ntap OnlineMenu/Panel/Leaderboard\n"
+                      "until Boards/Global/Navigate\nwait 2\ntap Back\nwait 1\ntap OnlineMenu/Panel/Leaderboard\n"
+                      "wait 2\nown-row world\ntap Tabs/Country\nwait 2\nown-row country\n";
             return script.str();
     }
     script << "autoplay\nsay over\n";
@@ -287,6 +211,12 @@ bool RunCase(const std::string& drive, unsigned short serverPort, const Case& ea
     std::optional<Game> b;
     std::vector<std::string> resultsA;
     std::vector<std::string> resultsB;
+    // The own rows' lines, "NAME at PLACE of TOTAL", world board first.
+    std::vector<std::string> rowsA;
+    std::vector<std::string> rowsB;
+    const auto isOwnRow = [](const std::string& line) {
+        return line.find(" at ") != std::string::npos && line.find(" of ") != std::string::npos;
+    };
     std::vector<std::string> faults;
     std::optional<Clock::time_point> faultAt;
     std::optional<Clock::time_point> searchingAt;
@@ -294,6 +224,8 @@ bool RunCase(const std::string& drive, unsigned short serverPort, const Case& ea
     while (Clock::now() - start < kCaseDeadline) {
         for (const std::string& line : a.Lines()) {
             std::cout << "  A: " << line << std::endl;
+            if (isOwnRow(line))
+                rowsA.push_back(line);
             if (line == "said searching")
                 searchingAt = Clock::now();
             if (line.starts_with("won ") || line.starts_with("lost ")) {
@@ -311,6 +243,8 @@ bool RunCase(const std::string& drive, unsigned short serverPort, const Case& ea
         if (b) {
             for (const std::string& line : b->Lines()) {
                 std::cout << "  B: " << line << std::endl;
+                if (isOwnRow(line))
+                    rowsB.push_back(line);
                 if (line.starts_with("won ") || line.starts_with("lost "))
                     resultsB.push_back(line);
                 if (line == "said versus" && each.lateStart) {
@@ -343,7 +277,8 @@ bool RunCase(const std::string& drive, unsigned short serverPort, const Case& ea
     a.Kill();
     if (statusA != 0)
         faults.emplace_back("A ended with status " + std::to_string(statusA.value_or(-1)));
-    const bool whole = each.planB == Plan::Play || each.planB == Plan::Idle || each.planB == Plan::Rematches;
+    const bool whole = each.planB == Plan::Play || each.planB == Plan::Idle || each.planB == Plan::Rematches ||
+                       each.planB == Plan::Boards;
     if (whole) {
         if (statusB != 0)
             faults.emplace_back("B ended with status " + std::to_string(statusB.value_or(-1)));
@@ -358,7 +293,19 @@ bool RunCase(const std::string& drive, unsigned short serverPort, const Case& ea
             CompareTurns((folder / "a.turns").string(), (folder / "b.turns").string(), whole);
         !difference.empty())
         faults.push_back(difference);
-    const auto played = [](Plan plan) { return plan == Plan::Play || plan == Plan::Idle || plan == Plan::Rematches; };
+    if (each.planA == Plan::Boards) {
+        // Both played a ranked game, so both stand on both boards, the winner first, whatever the loser's rank.
+        const auto expect = [&](const char* side, const std::vector<std::string>& rows, bool won) {
+            const std::string place = won ? " at 1 of 2" : " at 2 of 2";
+            if (rows.size() != 2 || !rows[0].ends_with(place) || !rows[1].ends_with(place))
+                faults.push_back(std::string(side) + " did not stand" + place + " on the world and the country board");
+        };
+        expect("A", rowsA, aWon);
+        expect("B", rowsB, !aWon);
+    }
+    const auto played = [](Plan plan) {
+        return plan == Plan::Play || plan == Plan::Idle || plan == Plan::Rematches || plan == Plan::Boards;
+    };
     if (played(each.planA) && played(each.planB) && !AnyMoveChangedTheBoard((folder / "a.turns").string()))
         faults.emplace_back("no move changed the board: every turn passed unplayed");
     if (each.lateStart && CountIn(logA, "### Show waiting for opponent") == 0)
@@ -424,7 +371,9 @@ bool RunDuelCases(const std::string& program, unsigned short serverPort, const s
 bool RunDuelSoak(const std::string& program, unsigned short serverPort, int serverPid, int count) {
     const std::string drive = DriveBeside(program);
     const Case jittered{.name = "delayed duel", .delay = 100ms, .jitter = 100ms};
-    const int warmUp = std::max(1, count / 10);
+    // The store's page cache fills and the program's pages are touched for the first time over the first quarter of
+    // the duels; what grows after that is kept per duel.
+    const int warmUp = std::max(1, count / 4);
     long settled = -1;
     long highest = 0;
     int failures = 0;

@@ -5,6 +5,8 @@
 // online-duel-tests duels [CASE...]   plays whole duels between two ulvaro-drive processes, case by case, against
 //                                     that server, or one of its own when none is named
 // online-duel-tests soak N            plays N delayed duels against a server of its own, and watches its memory
+// online-duel-tests forged GROUP      plays duels of a game process against a scripted opponent that sends forged
+//                                     input, against a server of its own: records, rules, syncs or flood
 // online-duel-tests peer PORT N NAME  one game: logs in, meets the other in a room through PORT by the package's front
 //                                     and a game of its own, sends N actions and checks the N it gets; then obeys
 //                                     "leave" on its input and says what it sees
@@ -32,6 +34,7 @@
 
 #include "DuelHarness.h"
 #include "FaultRelay.h"
+#include "ForgedPeer.h"
 #include "engine/Runtime.h"
 #include "engine/base/Device.h"
 #include "engine/base/Log.h"
@@ -59,7 +62,7 @@ public:
             if (!freopen(log.c_str(), "w", stderr) || !freopen(log.c_str(), "a", stdout))
                 _exit(126);
             execl(server.c_str(), server.c_str(), "--listen", "127.0.0.1:0", "--port-file", (folder + "/port").c_str(),
-                  "--data-dir", folder.c_str(), static_cast<char*>(nullptr));
+                  "--data-dir", folder.c_str(), "--default-country", "DE", static_cast<char*>(nullptr));
             _exit(127);
         }
         for (int wait = 0; wait < 200 && Port() == 0; ++wait)
@@ -460,6 +463,12 @@ int main(int argc, char** argv) try {
         if (!std::getenv("ULVARO_TEST_SERVER"))
             own.emplace(program);
         const bool passed = RunDuelCases(program, own ? own->Port() : ServerPort(), only);
+        std::cout << (passed ? "passed" : "FAILED") << std::endl;
+        return passed ? EXIT_SUCCESS : EXIT_FAILURE;
+    }
+    if (argc == 3 && std::string(argv[1]) == "forged") {
+        const OwnServer own(program);
+        const bool passed = RunForgedCases(program, own.Port(), own.Pid(), argv[2]);
         std::cout << (passed ? "passed" : "FAILED") << std::endl;
         return passed ? EXIT_SUCCESS : EXIT_FAILURE;
     }

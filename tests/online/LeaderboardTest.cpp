@@ -366,6 +366,21 @@ TEST_F(LeaderboardScreenTest, OpeningFetchesBothBoardsAndShowsTheOwnRowTallAndGo
     EXPECT_TRUE(Rows("Global").contains("Pself"));
 }
 
+TEST_F(LeaderboardScreenTest, AMoveOfSixFiguresOnTheOwnRowStaysReadable) {
+    Open();
+    http->Answer(kGlobal, 200, Reply(50, "", "", Row(654320, "self")));
+    RunSeconds(0.5f);
+    At<Tamsel::Page>("Pages/Online").Show(true);
+    RunSeconds(0.5f);
+    Open();
+    const auto rows = Rows("Global");
+    ASSERT_TRUE(rows.contains("Pself"));
+    Engine::Label& move = *rows.at("Pself")->indexUpText;
+    EXPECT_EQ(move.GetText(), "654,318");
+    // No smaller than the least size that the screens allow a label.
+    EXPECT_GE(move.FittedSize(), 28.0f);
+}
+
 TEST_F(LeaderboardScreenTest, TheCountryBoardShowsNoFlagsAndTheTabShowsTheCountryWithItsFlagOrNoneWithoutADrawnOne) {
     Open();
     Location().LocationRequestComplete(R"({"country_code2":"SE","country_name":"<b>Sweden</b>"})");

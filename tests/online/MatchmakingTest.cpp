@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "OnlineStandIns.h"
+#include "OnlineTabGame.h"
 #include "economy/prizes/PrizeDisplay.h"
 #include "engine/base/Shared.h"
 #include "engine/graphics/RichText.h"
@@ -51,60 +51,16 @@ using Engine::JsonValue;
 
 /// The room that a search makes when none matches: the local player waits in it alone, and every sync asked of it
 /// completes without ever failing, as the room service's do.
-class WaitingRoom final : public PlexodGame {
+class WaitingRoom final : public AnsweringRoom {
 public:
     WaitingRoom() {
         limit = 2;
         players["LOCAL"] = JsonValue::MakeObject({{"Index", 0}});
     }
-    JsonValue GetLiveGameInfo(const std::string&) override { return {}; }
-    Core::Net::Promise<JsonValue> GetGameInfo(const std::string&) override {
-        return Core::Net::Promise<JsonValue>::Instant(JsonValue());
-    }
-    Core::Net::Promise<> UpdateGameInfo(const std::string&, const JsonValue&) override {
-        return Core::Net::Promise<>::Instant();
-    }
-    void StopLiveGameInfo(const std::string&) override {}
-    Core::Net::Promise<> Sync(const std::string& id) override {
-        syncs.push_back(id);
-        return Core::Net::Promise<>::Instant();
-    }
-    Core::Net::Promise<> Leave() override {
-        ++leaves;
-        return Core::Net::Promise<>::Instant();
-    }
-    void Terminate() override {}
-    std::string LocalId() const override { return "LOCAL"; }
-
-    std::vector<std::string> syncs;
-    int leaves = 0;
-
-protected:
-    Core::Net::Promise<> SendActionRelay(const Action&) override { return Core::Net::Promise<>::Instant(); }
 };
 
-/// Counts the starts of online duels.
-struct StartCounter final : Engine::Tracked, GameModeManager::GameModeListener {
-    void OnGameModeStart(GameMode&) override { ++starts; }
-    void OnGameModeEnd(GameMode&, const GameResults&) override {}
-    int starts = 0;
-};
-
-class Matchmaking : public GameTest {
+class Matchmaking : public OnlineTabGame {
 protected:
-    void SetUp() override {
-        beforeGame = [] {
-            Engine::Provide<Engine::BackendService>(std::make_shared<AcceptingBackend>());
-            Engine::Provide<Engine::Network>(std::make_shared<LocalNetwork>());
-        };
-        // The searches start from the online menu, which shows the versus screen and then begins the duel.
-        Play("level 5\ntap OnlineTab");
-        RunSeconds(1);
-        ASSERT_EQ(Session().Status(), MultiplayerManager::MultiplayerStatus::Connected);
-        GameModeManager::Instance()->AddGameModeListener<Duel>(&counter, GameTag::Multiplayer);
-    }
-
-    static MultiplayerManager& Session() { return *MultiplayerManager::Instance(); }
     static MultiplayerBotManager& Bots() { return At<MultiplayerBotManager>("Multiplayer/Matchmaking"); }
     static MultiplayerGameOverDisplay& Screen() { return At<MultiplayerGameOverDisplay>("OnlineResults"); }
     /// The one on the page that shows.
@@ -134,7 +90,6 @@ protected:
     }
 
     std::shared_ptr<WaitingRoom> room = std::make_shared<WaitingRoom>();
-    StartCounter counter;
 };
 
 }  // namespace

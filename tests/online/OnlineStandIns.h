@@ -8,6 +8,7 @@
 
 #include "engine/services/Backend.h"
 #include "engine/services/Network.h"
+#include "online/plexo/PlexodGame.h"
 
 /// A backend that logs every device in as one player, lets every build play and keeps every write.
 class AcceptingBackend final : public Engine::BackendService {
@@ -39,4 +40,38 @@ public:
     };
     int CurrentReachability() override { return ThroughLocalArea; }
     std::unique_ptr<Engine::Ping> StartPing(const std::string&) override { return std::make_unique<Answered>(); }
+};
+
+/// A room whose every request completes at once. It notes the barriers asked, the actions sent and the leaves; the
+/// local player is "LOCAL".
+class AnsweringRoom : public PlexodGame {
+public:
+    Engine::JsonValue GetLiveGameInfo(const std::string&) override { return {}; }
+    Core::Net::Promise<Engine::JsonValue> GetGameInfo(const std::string&) override {
+        return Core::Net::Promise<Engine::JsonValue>::Instant(Engine::JsonValue());
+    }
+    Core::Net::Promise<> UpdateGameInfo(const std::string&, const Engine::JsonValue&) override {
+        return Core::Net::Promise<>::Instant();
+    }
+    void StopLiveGameInfo(const std::string&) override {}
+    Core::Net::Promise<> Sync(const std::string& id) override {
+        syncs.push_back(id);
+        return Core::Net::Promise<>::Instant();
+    }
+    Core::Net::Promise<> Leave() override {
+        ++leaves;
+        return Core::Net::Promise<>::Instant();
+    }
+    void Terminate() override {}
+    std::string LocalId() const override { return "LOCAL"; }
+
+    std::vector<std::string> syncs;
+    std::vector<Action> sent;
+    int leaves = 0;
+
+protected:
+    Core::Net::Promise<> SendActionRelay(const Action& action) override {
+        sent.push_back(action);
+        return Core::Net::Promise<>::Instant();
+    }
 };

@@ -140,6 +140,9 @@ struct Heard final : Engine::Tracked,
                            const std::string& provider) override {
         actions.push_back({type, std::static_pointer_cast<MoveAction>(info)->moveIndex, provider});
     }
+    void OnActionRefused(const std::string& provider, const std::string& /*reason*/) override {
+        refused.push_back(provider);
+    }
     void OnSync(const std::string& id) override { syncs.push_back(id); }
     void OnSyncLate(const std::string& id) override { late.emplace_back(id, Engine::Time::Now()); }
     void OnSyncExpired(const std::string& id) override { expired.emplace_back(id, Engine::Time::Now()); }
@@ -152,6 +155,7 @@ struct Heard final : Engine::Tracked,
         std::string provider;
     };
     std::vector<Heard_> actions;
+    std::vector<std::string> refused;
     std::vector<std::string> syncs;
     std::vector<std::pair<std::string, double>> late;
     std::vector<std::pair<std::string, double>> expired;
@@ -273,6 +277,8 @@ TEST_F(PlexoRealtimeTest, HandsActionsToTheMainThreadFromTheStampedSenderOnly) {
     EXPECT_EQ(heard.actions[0].provider, "PEER");
     EXPECT_EQ(heard.actions[0].type, move);
     EXPECT_EQ(heard.actions[1].move, 11);
+    // Each refusal names the stamped sender, so that the game can end the duel; an unknown actor's is dropped unheard.
+    EXPECT_EQ(heard.refused, (std::vector<std::string>{"PEER", "PEER", "PEER"}));
 
     MoveAction mine;
     mine.moveIndex = 3;

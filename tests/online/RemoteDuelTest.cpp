@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "OnlineStandIns.h"
+#include "OnlineTabGame.h"
 #include "engine/base/Log.h"
 #include "engine/base/Shared.h"
 #include "engine/base/Time.h"
@@ -47,7 +47,7 @@ constexpr const char* kPeer = "PEER";
 /// A room of two, in which the test plays the other device: it reads what this device sends, sends records of its
 /// own, arrives at barriers and leaves. Unless told otherwise the peer has already arrived at every barrier that this
 /// device arrives at.
-class DuelRoom final : public PlexodGame {
+class DuelRoom final : public AnsweringRoom {
 public:
     DuelRoom(std::string localId, bool localFirst, const std::function<void(MatchDuelPlayer&)>& forge = {})
         : local(std::move(localId)) {
@@ -68,14 +68,6 @@ public:
         players[local] = selfEntry;
         players[kPeer] = peerEntry;
     }
-    JsonValue GetLiveGameInfo(const std::string&) override { return {}; }
-    Core::Net::Promise<JsonValue> GetGameInfo(const std::string&) override {
-        return Core::Net::Promise<JsonValue>::Instant(JsonValue());
-    }
-    Core::Net::Promise<> UpdateGameInfo(const std::string&, const JsonValue&) override {
-        return Core::Net::Promise<>::Instant();
-    }
-    void StopLiveGameInfo(const std::string&) override {}
     Core::Net::Promise<> Sync(const std::string& id) override {
         syncs.push_back(id);
         SyncTrackTimeout(id);
@@ -86,11 +78,6 @@ public:
         }
         return Core::Net::Promise<>::Instant();
     }
-    Core::Net::Promise<> Leave() override {
-        ++leaves;
-        return Core::Net::Promise<>::Instant();
-    }
-    void Terminate() override {}
     std::string LocalId() const override { return local; }
 
     /// A third player, and a room made for three.
@@ -137,32 +124,12 @@ public:
         return found;
     }
 
-    std::vector<std::string> syncs;
-    std::vector<Action> sent;
     bool peerAnswers = true;
-    int leaves = 0;
-
-protected:
-    Core::Net::Promise<> SendActionRelay(const Action& action) override {
-        sent.push_back(action);
-        return Core::Net::Promise<>::Instant();
-    }
 
 private:
     std::string local;
     std::set<std::string> localArrived;
     std::set<std::string> peerArrived;
-};
-
-struct StartCounter final : Engine::Tracked, GameModeManager::GameModeListener {
-    void OnGameModeStart(GameMode&) override { ++starts; }
-    void OnGameModeEnd(GameMode&, const GameResults& results) override {
-        ++ends;
-        last = results;
-    }
-    int starts = 0;
-    int ends = 0;
-    GameResults last;
 };
 
 /// Counts the pits' and stores' stones of both sides, in sowing order.
@@ -175,20 +142,8 @@ std::vector<int> Counts(const Board& board) {
     return counts;
 }
 
-class RemoteDuelGame : public GameTest {
+class RemoteDuelGame : public OnlineTabGame {
 protected:
-    void SetUp() override {
-        beforeGame = [] {
-            Engine::Provide<Engine::BackendService>(std::make_shared<AcceptingBackend>());
-            Engine::Provide<Engine::Network>(std::make_shared<LocalNetwork>());
-        };
-        Play("level 5\ntap OnlineTab");
-        RunSeconds(1);
-        ASSERT_EQ(Session().Status(), MultiplayerManager::MultiplayerStatus::Connected);
-        GameModeManager::Instance()->AddGameModeListener<Duel>(&counter, GameTag::Multiplayer);
-    }
-
-    static MultiplayerManager& Session() { return *MultiplayerManager::Instance(); }
     static RemoteDuelControl& Control() { return *Session().remoteDuelControl; }
     template <class T>
     static T& Sub() {
@@ -251,7 +206,6 @@ protected:
     std::function<void(MatchDuelPlayer&)> forgePeer;
     /// The peer's own row first, in its scene order.
     std::vector<SlotPopulateAction::Row> peerDesign = {{{1, 2, 3, 4, 5, 3}, 0}, {{5, 4, 3, 2, 1, 4}, 0}};
-    StartCounter counter;
 };
 
 }  // namespace
@@ -361,6 +315,10 @@ TEST_F(RemoteDuelGame, TheSingularDeviceFillsThePitsAndSendsThemAndTheTurnsWaitF
 
 TEST_F(RemoteDuelGame, TheOtherDeviceTakesTheSingularDevicesStonesMirrored) {
     Meet(false);
+    // The turns go on once both sides report their fill; a turn begun while the stones were still dropping in would
+    // sow part of a pit here and the whole of it on the other device.
+    RunUntil([&] { return std::ranges::count(room->syncs, "PopulateComplete") == 1; }, "the report of the fill", 10);
+    ExpectMirrored(TheBoard(), peerDesign);
     UntilTurnOf(Remote());
     ExpectMirrored(TheBoard(), peerDesign);
     EXPECT_TRUE(room->Sent<SlotPopulateAction>().empty());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "OnlineStandIns.h"
 #include "online/plexo/PlexoUtility.h"
 #include "online/plexo/Plexor.h"
 #include "online/plexo/RemoteGame.h"
@@ -34,7 +35,7 @@ struct Score final : GameInfo {
 };
 
 /// A session whose players, arrivals and barriers the test sets.
-class FakeSession final : public PlexodGame {
+class FakeSession final : public AnsweringRoom {
 public:
     explicit FakeSession(std::int64_t roomLimit) { limit = roomLimit; }
 
@@ -53,37 +54,15 @@ public:
     JsonValue GetLiveGameInfo(const std::string& name) override {
         return live.contains(name) ? live[name] : JsonValue();
     }
-    Core::Net::Promise<JsonValue> GetGameInfo(const std::string&) override {
-        return Core::Net::Promise<JsonValue>::Instant(JsonValue());
-    }
     Core::Net::Promise<> UpdateGameInfo(const std::string& name, const JsonValue& info) override {
         published.emplace_back(name, info);
         return Core::Net::Promise<>::Instant();
     }
     void StopLiveGameInfo(const std::string& name) override { stopped.push_back(name); }
-    Core::Net::Promise<> Sync(const std::string& id) override {
-        syncs.push_back(id);
-        return Core::Net::Promise<>::Instant();
-    }
-    Core::Net::Promise<> Leave() override {
-        ++leaves;
-        return Core::Net::Promise<>::Instant();
-    }
-    void Terminate() override {}
-    std::string LocalId() const override { return "LOCAL"; }
 
     std::map<std::string, JsonValue> live;
     std::vector<std::pair<std::string, JsonValue>> published;
     std::vector<std::string> stopped;
-    std::vector<std::string> syncs;
-    std::vector<Action> sent;
-    int leaves = 0;
-
-protected:
-    Core::Net::Promise<> SendActionRelay(const Action& action) override {
-        sent.push_back(action);
-        return Core::Net::Promise<>::Instant();
-    }
 };
 
 /// A game that notes what it is told, with a handler of each kind.

@@ -24,6 +24,7 @@
 #include "engine/services/Http.h"
 #include "engine/storage/JsonValue.h"
 #include "support/GameTest.h"
+#include "support/ServerProcess.h"
 #include "support/Soak.h"
 #include "support/TemporaryFolder.h"
 #include "ui/framework/Page.h"
@@ -45,13 +46,6 @@ constexpr std::string_view kOutcomes = R"({"devPayments": {"codes": [
     {"code": "U5", "amount": 5, "reply": "Insufficient balance", "afterSeconds": 1},
     {"code": "U3", "amount": 3, "reply": null}]}})";
 
-std::string FirstLine(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    std::string line;
-    std::getline(file, line);
-    return line;
-}
-
 /// A server of the tests' own with the payment service of development runs, beside the test program.
 class DevServer {
 public:
@@ -68,24 +62,7 @@ public:
                                               "--config",
                                               folder.Path() + "/settings.json",
                                               "--dev-payments"};
-        std::vector<char*> argv;
-        argv.reserve(arguments.size() + 1);
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (folder.Path() + "/log").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed != 0)
-            throw std::runtime_error("Cannot start the server");
-        for (int tries = 0; FirstLine(folder.Path() + "/port").empty(); ++tries) {
-            if (tries > 400)
-                throw std::runtime_error("The server did not start");
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        pid = ServerProcess::Start(std::move(arguments), folder.Path() + "/log", folder.Path() + "/port");
     }
     ~DevServer() {
         kill(pid, SIGTERM);
@@ -94,7 +71,7 @@ public:
     DevServer(const DevServer&) = delete;
     DevServer& operator=(const DevServer&) = delete;
 
-    std::string Url() const { return "http://127.0.0.1:" + FirstLine(folder.Path() + "/port"); }
+    std::string Url() const { return "http://127.0.0.1:" + ServerProcess::FirstLine(folder.Path() + "/port"); }
     std::string Log() const {
         std::ifstream file(folder.Path() + "/log");
         return {std::istreambuf_iterator<char>(file), {}};

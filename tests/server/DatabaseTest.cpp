@@ -58,3 +58,34 @@ TEST(Database, AStatementThatFailsIsAStoreErrorAndTheStoreGoesOn) {
     });
     EXPECT_EQ(CountTitleKeys(*database, key), 1);
 }
+
+TEST(Database, AStatementRunsAgainAfterTheTransactionsAroundItFailed) {
+    const auto database = OpenTestDatabase();
+    const std::string prefix = NewDeviceId().substr(0, 10) + "_";
+    const auto insert = [&](const std::string& key, bool takeBack) {
+        database->Transact([&](Server::Sql& sql) {
+            sql.Execute("INSERT INTO title_data (key, value) VALUES (?, ?)", {prefix + key, "kept"});
+            if (takeBack)
+                throw std::runtime_error("taken back");
+        });
+    };
+    // First run inside a transaction that is rolled back, then in one that commits.
+    EXPECT_THROW(insert("a", true), std::runtime_error);
+    insert("b", false);
+    // The same statement failing at its run (the key is taken), and then running again.
+    EXPECT_THROW(insert("b", false), Server::StoreError);
+    insert("c", false);
+    // A statement that never reads fails alike each time, and leaves the others running.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_THROW(database->Transact(
+                         [](Server::Sql& sql) { sql.Execute("INSERT INTO title_data VALUES (?, ?, ?, ?)", {1}); }),
+                     Server::StoreError);
+    }
+    insert("d", false);
+    std::int64_t read = 0;
+    database->Read([&](Server::Sql& sql) {
+        read = Server::AsInt(*sql.QueryOne("SELECT COUNT(*) FROM title_data WHERE key LIKE ?", {prefix + "%"}));
+    });
+    EXPECT_EQ(read, 3);
+    EXPECT_EQ(CountTitleKeys(*database, prefix), 3);
+}

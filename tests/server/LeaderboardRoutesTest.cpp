@@ -358,9 +358,13 @@ TEST(Leaderboard, CountsAgreeWithTheIndexAndAreRebuiltWhenTheyDiffer) {
             const std::string& id = Server::AsText(row[0]);
             const std::int64_t score = Server::AsInt(row[1]);
             for (const std::string& board : {std::string(), Server::AsText(row[2])}) {
-                EXPECT_EQ(Server::Leaderboard::Position(sql, board, score, id),
-                          Server::Leaderboard::PositionByCounting(sql, board, score, id))
+                const std::int64_t counted = Server::Leaderboard::PositionByCounting(sql, board, score, id);
+                EXPECT_EQ(Server::Leaderboard::Position(sql, board, score, id), counted)
                     << id << " on '" << board << "'";
+                // A reply sums the counts from the nearer end of the board.
+                const auto own = Server::Leaderboard::Get(sql, board, id).own;
+                ASSERT_TRUE(own.has_value()) << id;
+                EXPECT_EQ(own->index, counted) << id << " in the reply of '" << board << "'";
             }
         }
     });
@@ -372,4 +376,10 @@ TEST(Leaderboard, CountsAgreeWithTheIndexAndAreRebuiltWhenTheyDiffer) {
     });
     EXPECT_TRUE(Server::Leaderboard::CheckCounts(*store));
     EXPECT_FALSE(Server::Leaderboard::CheckCounts(*store));
+    // So are the boards' sizes, missing as in a store kept before there were any.
+    store->Transact([](Server::Sql& sql) { sql.Execute("DELETE FROM board_size", {}); });
+    EXPECT_TRUE(Server::Leaderboard::CheckCounts(*store));
+    std::int64_t size = 0;
+    store->Read([&](Server::Sql& sql) { size = Server::Leaderboard::Get(sql, "", "").total; });
+    EXPECT_EQ(size, 3000);
 }

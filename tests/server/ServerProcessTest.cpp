@@ -17,15 +17,11 @@
 #include "TestServer.h"
 #include "server/leaderboard/Leaderboard.h"
 #include "server/store/Database.h"
+#include "support/ServerProcess.h"
 
 namespace {
 
-std::string FirstLine(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    std::string line;
-    std::getline(file, line);
-    return line;
-}
+using ServerProcess::FirstLine;
 
 /// A server of its own on the fixture's store, started and killed by the test.
 class OwnServer {
@@ -43,23 +39,7 @@ public:
             arguments.emplace_back("--database");
             arguments.emplace_back(FirstLine(fixture / "database"));
         }
-        std::vector<char*> argv;
-        argv.reserve(arguments.size() + 1);
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed != 0)
-            throw std::runtime_error("Cannot start the server");
-        for (int tries = 0; FirstLine(folder / "port").empty(); ++tries) {
-            if (tries > 400)
-                throw std::runtime_error("The server did not start");
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        pid = ServerProcess::Start(std::move(arguments), "/dev/null", folder / "port");
         setenv("ULVARO_TEST_SERVER", folder.c_str(), 1);
     }
     ~OwnServer() { Kill(); }

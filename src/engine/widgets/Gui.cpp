@@ -367,13 +367,23 @@ void Gui::Backspace() {
 
 bool Gui::TakesWheel(Vec2 screenPoint, float notches) {
     const Vec2 point{screenPoint.x, ScreenPixels().y - screenPoint.y};
-    const bool isOver = std::ranges::any_of(shown, [&](const Control& control) {
-        return control.kind == Control::Kind::TextArea && control.pixels.Contains(point);
-    });
+    const bool isOver =
+        std::ranges::any_of(shown, [&](const Control& control) { return control.pixels.Contains(point); });
     if (isOver) {
         wheels.emplace_back(point, notches);
     }
     return isOver;
+}
+
+float Gui::TakeWheel(GuiRect rect) {
+    const GuiRect pixels = ToPixels(rect);
+    float units = 0;
+    std::erase_if(wheels, [&](const std::pair<Vec2, float>& wheel) {
+        const bool isOver = pixels.Contains(wheel.first);
+        units -= isOver ? wheel.second * kNotch : 0;
+        return isOver;
+    });
+    return units;
 }
 
 void Gui::Run(Phase phase) {

@@ -113,8 +113,11 @@ public:
     bool HasTextFocus() const { return !focusedField.empty(); }
     void EnterText(std::string_view text);
     void Backspace();
-    /// True when the wheel turned over a text area.
+    /// True when the wheel turned over a control of the last pass.
     bool TakesWheel(Vec2 screenPoint, float notches);
+    /// How far the wheel turned over the rectangle since the last pass, in units down; a text area in it no longer
+    /// hears of that.
+    float TakeWheel(GuiRect rect);
 
     void Run(Phase phase) override;
     /// Puts the last pass's drawing on top of the scene's.

@@ -30,7 +30,7 @@ Engine::Ref<Engine::Sprite> FlagSet::GetFlag(const std::string& code) const {
 void Flag::Describe(Engine::TypeBuilder<Flag>& type) {
     type.Field("flagSet", &Flag::flagSet)
         .Field("image", &Flag::image)
-        .Method("SetFlag", &Flag::SetFlag, Zekko::TestHookAttribute{});
+        .Method("SetFlag", &Flag::SetFlag, Zekko::TestHookAttribute{"Show flag"});
 }
 
 void Flag::SetFlag(const std::string& countryCode) {

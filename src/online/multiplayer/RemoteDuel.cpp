@@ -48,6 +48,13 @@ void RemoteDuel::OnPlayerDisconnected(const Player& player) {
     Engine::Log::Info("Player " + (player ? player->username : std::string()) + " disconnected");
 }
 
+void RemoteDuel::OnActionRefused(const Player& provider, const std::string& reason) {
+    if (provider != Opponent || !control)
+        return;
+    Engine::Log::Error("Rejected the opponent's action: " + reason);
+    control->RejectPeer();
+}
+
 void RemoteDuel::OnGameInitialized() {
     SetOpponent();
     const auto others = std::ranges::count_if(Players(), [this](const Player& player) { return !IsLocal(*player); });

@@ -31,6 +31,8 @@ public:
     void OnFindGameTimeOut() override;
     void OnPlayerDisconnected(const Player& player) override;
     void OnGameInitialized() override;
+    /// An action of the opponent's that does not read ends the duel as its disconnect would.
+    void OnActionRefused(const Player& provider, const std::string& reason) override;
 
     Engine::Ref<RemoteDuelControl> control;
     Player Opponent;

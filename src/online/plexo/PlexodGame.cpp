@@ -175,6 +175,11 @@ void PlexodGame::TriggerSyncListeners(const std::string& syncId) {
         listener->OnSync(syncId);
 }
 
+void PlexodGame::TriggerActionRefusedListeners(const std::string& provider, const std::string& reason) {
+    for (const auto& listener : actionListeners.Copy())
+        listener->OnActionRefused(provider, reason);
+}
+
 void PlexodGame::TriggerSyncLateListeners(const std::string& syncId) {
     for (const auto& listener : syncListeners.Copy())
         listener->OnSyncLate(syncId);

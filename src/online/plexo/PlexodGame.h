@@ -30,6 +30,8 @@ public:
         virtual void OnActionSynced(const std::string& /*actionType*/,
                                     const std::shared_ptr<ActionInfo>& /*actionInfo*/,
                                     const std::string& /*providerId*/) {}
+        /// A player of the game sent an action that does not read, or that names another sender; it was dropped.
+        virtual void OnActionRefused(const std::string& /*providerId*/, const std::string& /*reason*/) {}
     };
     /// What the typed listeners of every record type share.
     class TypedActionListener {
@@ -139,6 +141,7 @@ public:
                                          const std::string& provider);
     void TriggerActionSyncedListeners(const std::string& type, const std::shared_ptr<ActionInfo>& actionInfo,
                                       const std::string& provider);
+    void TriggerActionRefusedListeners(const std::string& provider, const std::string& reason);
     void TriggerSyncListeners(const std::string& syncId);
     void TriggerSyncLateListeners(const std::string& syncId);
     void TriggerSyncExpiredListeners(const std::string& syncId);

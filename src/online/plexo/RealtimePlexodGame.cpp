@@ -229,6 +229,9 @@ void RealtimePlexodGame::OnEvent(int code, int sender, const Engine::JsonValue& 
             });
         } catch (const std::exception& refused) {
             Engine::Log::Warning(std::string("Dropped an action: ") + refused.what());
+            OnMain([senderId, reason = std::string(refused.what())](PlexodGame& game) {
+                game.TriggerActionRefusedListeners(senderId, reason);
+            });
         }
         return;
     }

@@ -128,6 +128,12 @@ public:
                             const std::string& provider) override {
             game.OnActionSynced(actionType, actionInfo, provider);
         }
+        void OnActionRefused(const std::string& provider, const std::string& reason) override {
+            game.Later([provider, reason](RemoteGame& later) {
+                if (const Player player = later.GetPlayer(provider))
+                    later.OnActionRefused(player, reason);
+            });
+        }
         void OnReconnecting() override { game.OnReconnecting(); }
         void OnReconnected() override { game.OnReconnected(); }
         void OnReconnectingFailed() override { game.OnReconnectionFailed(); }
@@ -483,6 +489,8 @@ public:
     virtual void OnGameConnecting() {}
     virtual void OnFindGameTimeOut() {}
     virtual void OnReconnecting() {}
+    /// A player sent an action that was dropped unread; after the actions that came before it.
+    virtual void OnActionRefused(const Player& /*provider*/, const std::string& /*reason*/) {}
     virtual void OnReconnected() {}
     virtual void OnReconnectionFailed() {}
     virtual void OnPlayerJoined(const Player& /*player*/) {}

@@ -104,7 +104,7 @@ void GameServicesRecorder::Describe(Engine::TypeBuilder<GameServicesRecorder>& t
     type.Base<Component>()
         .Field("strangenessOnLoad", &GameServicesRecorder::strangenessOnLoad, Engine::Transient{})
         .Method("Check", &GameServicesRecorder::Check)
-        .Method("Reload", &GameServicesRecorder::Reload);
+        .Method("Reload", &GameServicesRecorder::Reload, Zekko::TestHookAttribute{});
 }
 
 Cassette::PersistenceManager* GameServicesRecorder::Persistence() {

@@ -58,6 +58,7 @@ void ManualTestManager::Describe(TypeBuilder<ManualTestManager>& type) {
         .Field("enableQAOptions", &ManualTestManager::enableQAOptions)
         .Property("logList", &ManualTestManager::GetLogList, &ManualTestManager::SetLogList, Transient{})
         .Field("scrollPosition", &ManualTestManager::scrollPosition, Transient{})
+        .Field("hookScroll", &ManualTestManager::hookScroll, Transient{})
         .Field("testFields", &ManualTestManager::testFields)
         .Field("templates", &ManualTestManager::templates)
         .Method("Refresh", &ManualTestManager::Refresh)
@@ -360,7 +361,15 @@ void ManualTestManager::DrawMethodList(Gui& gui) {
     gui.BeginHorizontal();
     gui.BeginVertical(kColumnWidth);
     gui.Space(below);
-    for (std::size_t i = 0; i < testableMethods.size(); ++i) {
+    // Where the rows do not all fit, the wheel over the column moves them, and only those in view are drawn.
+    constexpr float kRow = Gui::kLineHeight + Gui::kGap;
+    const float room = screen.y - (top - corner.y) - below;
+    const auto fit = static_cast<std::size_t>(std::max(1.0f, std::floor(room / kRow)));
+    const std::size_t hidden = testableMethods.size() > fit ? testableMethods.size() - fit : 0;
+    hookScroll += gui.TakeWheel({corner.x, top, kColumnWidth, screen.y - (top - corner.y)}) / kRow;
+    hookScroll = std::clamp(hookScroll, 0.0f, static_cast<float>(hidden));
+    const auto first = static_cast<std::size_t>(hookScroll);
+    for (std::size_t i = first; i < std::min(testableMethods.size(), first + fit); ++i) {
         DrawZekkoMethod(gui, testableMethods[i]);
     }
     gui.EndVertical();

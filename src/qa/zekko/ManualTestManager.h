@@ -112,6 +112,8 @@ public:
     /// The hook column and the log console cover half the screen, so they wait until the tester opens them.
     bool showHooks = false;
     Engine::Vec2 scrollPosition;
+    /// How many hook rows the column is scrolled by, when they do not all fit.
+    float hookScroll = 0;
 
 private:
     void WhenCreated() override;

@@ -6,6 +6,7 @@
 #include <map>
 #include <random>
 #include <tuple>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "server/store/Database.h"
@@ -24,9 +25,9 @@ constexpr std::string_view kRowColumns =
 /// parameters vary.
 struct Statements {
     std::string top;
-    std::string above;
-    std::string below;
+    std::string around;
     std::string position;
+    std::string positionFromTotal;
     std::string counting;
     std::string fill;
     std::string boundary;
@@ -38,12 +39,25 @@ Statements MakeStatements(bool country) {
     const std::string columns(kRowColumns);
     return {
         .top = columns + (country ? "WHERE e.country = ? " : "") + "ORDER BY e.score, e.player_id LIMIT ?",
-        .above = columns + where + "(e.score, e.player_id) < (?, ?) ORDER BY e.score DESC, e.player_id DESC LIMIT ?",
-        .below = columns + where + "(e.score, e.player_id) > (?, ?) ORDER BY e.score, e.player_id LIMIT ?",
+        // The rows just above, then those just below, each marked with its side.
+        .around = "SELECT a.*, 1 FROM (" + columns + where +
+                  "(e.score, e.player_id) < (?, ?) ORDER BY e.score DESC, e.player_id DESC LIMIT ?) AS a "
+                  "UNION ALL SELECT b.*, 2 FROM (" +
+                  columns + where + "(e.score, e.player_id) > (?, ?) ORDER BY e.score, e.player_id LIMIT ?) AS b",
         // The rows of lower scores, of the same score in lower buckets, and of the same bucket with lower ids: one
         // statement, so that a position costs one round to the store.
         .position =
             "SELECT (SELECT COALESCE(SUM(n), 0) FROM rank_count WHERE board = ? AND score < ?) + "
+            "(SELECT COALESCE(SUM(n), 0) FROM tie_count WHERE board = ? AND score = ? AND bucket < ?) + "
+            "(SELECT COUNT(*) FROM leaderboard_entry " +
+            plainWhere + "score = ? AND player_id >= ? AND player_id < ?)",
+        // The same, given the board's size: the rows of lower scores are summed from whichever end of the board's
+        // scores lies nearer, so that a player far down sums the few counts below rather than all those above.
+        .positionFromTotal =
+            "SELECT CASE WHEN ? - (SELECT score FROM rank_count WHERE board = ? ORDER BY score LIMIT 1) <= "
+            "(SELECT score FROM rank_count WHERE board = ? ORDER BY score DESC LIMIT 1) - ? "
+            "THEN (SELECT COALESCE(SUM(n), 0) FROM rank_count WHERE board = ? AND score < ?) "
+            "ELSE ? - (SELECT COALESCE(SUM(n), 0) FROM rank_count WHERE board = ? AND score >= ?) END + "
             "(SELECT COALESCE(SUM(n), 0) FROM tie_count WHERE board = ? AND score = ? AND bucket < ?) + "
             "(SELECT COUNT(*) FROM leaderboard_entry " +
             plainWhere + "score = ? AND player_id >= ? AND player_id < ?)",
@@ -107,38 +121,58 @@ std::vector<Row> TopOf(Sql& sql, const Board& board, std::int64_t generation) {
     return top;
 }
 
-/// The close rows in board order, given the position of the row they are close to.
-std::vector<Row> CloseTo(Sql& sql, const Board& board, std::int64_t generation, std::int64_t score,
-                         const std::string& player, bool above, std::int64_t position) {
-    const Statements& statements = StatementsFor(board);
-    const std::string& statement = above ? statements.above : statements.below;
+/// The rows above and below, in board order, given the position of the row they are close to: both in one statement,
+/// so that they cost one round to the store.
+std::pair<std::vector<Row>, std::vector<Row>> CloseTo(Sql& sql, const Board& board, std::int64_t generation,
+                                                      std::int64_t score, const std::string& player,
+                                                      std::int64_t position) {
+    const std::string& statement = StatementsFor(board).around;
     const std::int64_t limit = kClose;
-    const std::vector<SqlRow> rows = board.empty()
-                                         ? sql.Query(statement, {generation, board, score, player, limit})
-                                         : sql.Query(statement, {generation, board, board, score, player, limit});
-    std::vector<Row> close;
-    close.reserve(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const auto step = static_cast<std::int64_t>(i) + 1;
-        close.push_back(ReadRow(rows[i], above ? position - step : position + step));
-    }
-    if (above)
-        std::ranges::reverse(close);
+    const std::vector<SqlRow> rows =
+        board.empty()
+            ? sql.Query(statement, {generation, board, score, player, limit, generation, board, score, player, limit})
+            : sql.Query(statement, {generation, board, board, score, player, limit, generation, board, board, score,
+                                    player, limit});
+    // Each side in board order by its own keys, whatever order the union hands them over in.
+    std::vector<const SqlRow*> above;
+    std::vector<const SqlRow*> below;
+    for (const SqlRow& row : rows)
+        (AsInt(row[8]) == 1 ? above : below).push_back(&row);
+    const auto boardOrder = [](const SqlRow* left, const SqlRow* right) {
+        return std::make_pair(AsInt((*left)[7]), AsText((*left)[0])) <
+               std::make_pair(AsInt((*right)[7]), AsText((*right)[0]));
+    };
+    std::ranges::sort(above, boardOrder);
+    std::ranges::sort(below, boardOrder);
+    std::pair<std::vector<Row>, std::vector<Row>> close;
+    for (std::size_t i = 0; i < above.size(); ++i)
+        close.first.push_back(ReadRow(*above[i], position - static_cast<std::int64_t>(above.size() - i)));
+    for (std::size_t i = 0; i < below.size(); ++i)
+        close.second.push_back(ReadRow(*below[i], position + 1 + static_cast<std::int64_t>(i)));
     return close;
+}
+
+/// Whether a count that was lowered, as its update returned it, came to nothing.
+bool Emptied(const std::vector<SqlRow>& left) {
+    return !left.empty() && AsInt(left[0][0]) <= 0;
 }
 
 /// Count changes, each applied in one order of keys, so that two writes never wait for each other's rows in turn.
 struct CountChanges {
     std::map<std::tuple<Board, std::int64_t>, std::int64_t> ranks;
     std::map<std::tuple<Board, std::int64_t, std::string>, std::int64_t> ties;
+    /// Moves only when a row joins or leaves a board, not with a rank.
+    std::map<Board, std::int64_t> sizes;
 
     void Add(const std::string& player, const std::string& country, std::int64_t score, std::int64_t delta) {
         const std::string bucket = BucketOf(player);
         ranks[{Board(), score}] += delta;
         ties[{Board(), score, bucket}] += delta;
+        sizes[Board()] += delta;
         if (!country.empty()) {
             ranks[{country, score}] += delta;
             ties[{country, score, bucket}] += delta;
+            sizes[country] += delta;
         }
     }
 
@@ -151,8 +185,11 @@ struct CountChanges {
                     "ON CONFLICT (board, score) DO UPDATE SET n = rank_count.n + excluded.n",
                     {board, score, delta});
             } else if (delta < 0) {
-                sql.Execute("UPDATE rank_count SET n = n + ? WHERE board = ? AND score = ?", {delta, board, score});
-                sql.Execute("DELETE FROM rank_count WHERE board = ? AND score = ? AND n <= 0", {board, score});
+                // Only a count that came to nothing needs its row removed.
+                if (Emptied(sql.Query("UPDATE rank_count SET n = n + ? WHERE board = ? AND score = ? RETURNING n",
+                                      {delta, board, score}))) {
+                    sql.Execute("DELETE FROM rank_count WHERE board = ? AND score = ? AND n <= 0", {board, score});
+                }
             }
         }
         for (const auto& [key, delta] : ties) {
@@ -163,10 +200,23 @@ struct CountChanges {
                     "ON CONFLICT (board, score, bucket) DO UPDATE SET n = tie_count.n + excluded.n",
                     {board, score, bucket, delta});
             } else if (delta < 0) {
-                sql.Execute("UPDATE tie_count SET n = n + ? WHERE board = ? AND score = ? AND bucket = ?",
-                            {delta, board, score, bucket});
-                sql.Execute("DELETE FROM tie_count WHERE board = ? AND score = ? AND bucket = ? AND n <= 0",
-                            {board, score, bucket});
+                if (Emptied(sql.Query(
+                        "UPDATE tie_count SET n = n + ? WHERE board = ? AND score = ? AND bucket = ? RETURNING n",
+                        {delta, board, score, bucket}))) {
+                    sql.Execute("DELETE FROM tie_count WHERE board = ? AND score = ? AND bucket = ? AND n <= 0",
+                                {board, score, bucket});
+                }
+            }
+        }
+        for (const auto& [board, delta] : sizes) {
+            if (delta > 0) {
+                sql.Execute(
+                    "INSERT INTO board_size (board, n) VALUES (?, ?) "
+                    "ON CONFLICT (board) DO UPDATE SET n = board_size.n + excluded.n",
+                    {board, delta});
+            } else if (delta < 0) {
+                if (Emptied(sql.Query("UPDATE board_size SET n = n + ? WHERE board = ? RETURNING n", {delta, board})))
+                    sql.Execute("DELETE FROM board_size WHERE board = ? AND n <= 0", {board});
             }
         }
     }
@@ -180,6 +230,10 @@ constexpr std::string_view kTieRecount =
     "GROUP BY score, substr(player_id, 1, 2) "
     "UNION ALL SELECT country, score, substr(player_id, 1, 2), COUNT(*) FROM leaderboard_entry WHERE country <> '' "
     "GROUP BY country, score, substr(player_id, 1, 2)";
+/// A board without rows has no size row, as it has no counts.
+constexpr std::string_view kSizeRecount =
+    "SELECT board, COUNT(*) AS n FROM (SELECT '' AS board FROM leaderboard_entry "
+    "UNION ALL SELECT country FROM leaderboard_entry WHERE country <> '') AS m GROUP BY board";
 
 /// Deletes the snapshot rows that `where` picks, in batches, each in a transaction of its own.
 void DeleteSnapshotRows(Database& database, std::int64_t generation, const Board* board) {
@@ -233,7 +287,7 @@ void FillBoard(Database& database, std::int64_t generation, const Board& board) 
 /// SQLite store has one writer at a time already.
 void LockBoards(const Database& database, Sql& sql) {
     if (database.Kind() == "PostgreSQL")
-        sql.Execute("LOCK TABLE leaderboard_entry, rank_count, tie_count IN EXCLUSIVE MODE", {});
+        sql.Execute("LOCK TABLE leaderboard_entry, rank_count, tie_count, board_size IN EXCLUSIVE MODE", {});
 }
 
 }  // namespace
@@ -252,10 +306,10 @@ void Put(Sql& sql, const Entry& entry, std::int64_t now) {
     if (added == 1) {
         changes.Add(entry.playerId, entry.country, score, 1);
     } else {
-        // Takes the row's lock before reading it, so that two writes of one player move the counts one after the other.
-        sql.Execute("UPDATE leaderboard_entry SET updated_at = updated_at WHERE player_id = ?", {entry.playerId});
-        const std::vector<SqlRow> old =
-            sql.Query("SELECT score, country FROM leaderboard_entry WHERE player_id = ?", {entry.playerId});
+        // Takes the row's lock as it reads it, so that two writes of one player move the counts one after the other.
+        const std::vector<SqlRow> old = sql.Query(
+            "UPDATE leaderboard_entry SET updated_at = updated_at WHERE player_id = ? RETURNING score, country",
+            {entry.playerId});
         sql.Execute(
             "UPDATE leaderboard_entry SET score = ?, country = ?, username = ?, duel_rank = ?, wins = ?, losses = ?, "
             "updated_at = ? WHERE player_id = ?",
@@ -280,8 +334,11 @@ std::int64_t PositionByCounting(Sql& sql, const Board& board, std::int64_t score
     return board.empty() ? Sum(sql, counting, {score, player}) : Sum(sql, counting, {board, score, player});
 }
 
-std::vector<Row> Close(Sql& sql, const Board& board, std::int64_t score, const std::string& player, bool above) {
-    return CloseTo(sql, board, Generation(sql), score, player, above, Position(sql, board, score, player));
+std::pair<std::vector<Row>, std::vector<Row>> Close(Sql& sql, const Board& board, std::int64_t score,
+                                                    const std::string& player) {
+    const std::int64_t generation = Generation(sql);
+    const std::int64_t position = Position(sql, board, score, player);
+    return CloseTo(sql, board, generation, score, player, position);
 }
 
 std::vector<Row> Top(Sql& sql, const Board& board) {
@@ -292,7 +349,7 @@ View Get(Sql& sql, const Board& board, const std::string& player) {
     View view;
     const std::vector<SqlRow> state = sql.Query(
         "SELECT (SELECT generation FROM leaderboard_state WHERE id = 1), "
-        "(SELECT COALESCE(SUM(n), 0) FROM rank_count WHERE board = ?)",
+        "(SELECT COALESCE(SUM(n), 0) FROM board_size WHERE board = ?)",
         {board});
     const std::int64_t generation = std::holds_alternative<std::nullptr_t>(state[0][0]) ? 0 : AsInt(state[0][0]);
     view.total = AsInt(state[0][1]);
@@ -302,10 +359,17 @@ View Get(Sql& sql, const Board& board, const std::string& player) {
     if (own.empty() || (!board.empty() && AsText(own[0][2]) != board))
         return view;
     const std::int64_t score = AsInt(own[0][7]);
-    const std::int64_t position = Position(sql, board, score, player);
+    const std::string bucket = BucketOf(player);
+    const std::string& statement = StatementsFor(board).positionFromTotal;
+    const std::int64_t total = view.total;
+    const std::int64_t position = board.empty() ? Sum(sql, statement,
+                                                      {score, board, board, score, board, score, total, board, score,
+                                                       board, score, bucket, score, bucket, player})
+                                                : Sum(sql, statement,
+                                                      {score, board, board, score, board, score, total, board, score,
+                                                       board, score, bucket, board, score, bucket, player});
     view.own = ReadRow(own[0], position);
-    view.above = CloseTo(sql, board, generation, score, player, true, position);
-    view.below = CloseTo(sql, board, generation, score, player, false, position);
+    std::tie(view.above, view.below) = CloseTo(sql, board, generation, score, player, position);
     return view;
 }
 
@@ -314,12 +378,16 @@ std::int64_t CountDifferences(Sql& sql) {
     const std::string ties(kTieRecount);
     const std::string rankTable = "SELECT board, score, n FROM rank_count";
     const std::string tieTable = "SELECT board, score, bucket, n FROM tie_count";
+    const std::string sizes(kSizeRecount);
+    const std::string sizeTable = "SELECT board, n FROM board_size";
     std::int64_t differences = 0;
     for (const std::string& statement :
          {"SELECT COUNT(*) FROM (" + rankTable + " EXCEPT SELECT * FROM (" + ranks + ") AS r) AS d",
           "SELECT COUNT(*) FROM (SELECT * FROM (" + ranks + ") AS r EXCEPT " + rankTable + ") AS d",
           "SELECT COUNT(*) FROM (" + tieTable + " EXCEPT SELECT * FROM (" + ties + ") AS r) AS d",
-          "SELECT COUNT(*) FROM (SELECT * FROM (" + ties + ") AS r EXCEPT " + tieTable + ") AS d"}) {
+          "SELECT COUNT(*) FROM (SELECT * FROM (" + ties + ") AS r EXCEPT " + tieTable + ") AS d",
+          "SELECT COUNT(*) FROM (" + sizeTable + " EXCEPT SELECT * FROM (" + sizes + ") AS r) AS d",
+          "SELECT COUNT(*) FROM (SELECT * FROM (" + sizes + ") AS r EXCEPT " + sizeTable + ") AS d"}) {
         differences += Sum(sql, statement, {});
     }
     return differences;
@@ -328,6 +396,7 @@ std::int64_t CountDifferences(Sql& sql) {
 void RebuildCounts(Sql& sql) {
     sql.Execute("DELETE FROM rank_count", {});
     sql.Execute("DELETE FROM tie_count", {});
+    sql.Execute("DELETE FROM board_size", {});
     // In the order that a position sums them, so that the rows of one board lie together on the disk.
     sql.Execute("INSERT INTO rank_count (board, score, n) SELECT * FROM (" + std::string(kRankRecount) +
                     ") AS r ORDER BY board, score",
@@ -335,6 +404,7 @@ void RebuildCounts(Sql& sql) {
     sql.Execute("INSERT INTO tie_count (board, score, bucket, n) SELECT * FROM (" + std::string(kTieRecount) +
                     ") AS r ORDER BY board, score, bucket",
                 {});
+    sql.Execute("INSERT INTO board_size (board, n) SELECT * FROM (" + std::string(kSizeRecount) + ") AS r", {});
 }
 
 void RebuildCounts(Database& database) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Server {
@@ -70,8 +71,9 @@ View Get(Sql& sql, const Board& board, const std::string& player);
 std::int64_t Position(Sql& sql, const Board& board, std::int64_t score, const std::string& player);
 /// The same by counting the rows ahead in the index, which grows with the board; for comparison only.
 std::int64_t PositionByCounting(Sql& sql, const Board& board, std::int64_t score, const std::string& player);
-/// The rows just above (`above` true) or below a row of that score and id, in board order.
-std::vector<Row> Close(Sql& sql, const Board& board, std::int64_t score, const std::string& player, bool above);
+/// The rows just above and just below a row of that score and id, in board order, from one position.
+std::pair<std::vector<Row>, std::vector<Row>> Close(Sql& sql, const Board& board, std::int64_t score,
+                                                    const std::string& player);
 /// The first `kTop` rows of the board.
 std::vector<Row> Top(Sql& sql, const Board& board);
 

@@ -173,6 +173,7 @@ CREATE TABLE IF NOT EXISTS tie_count (
     n BIGINT NOT NULL,
     PRIMARY KEY (board, score, bucket)
 );
+CREATE TABLE IF NOT EXISTS board_size (board TEXT COLLATE "C" PRIMARY KEY, n BIGINT NOT NULL);
 CREATE TABLE IF NOT EXISTS leaderboard_snapshot (
     generation BIGINT NOT NULL,
     board TEXT COLLATE "C" NOT NULL,

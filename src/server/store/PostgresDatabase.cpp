@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace Server {
@@ -14,10 +15,22 @@ namespace {
 /// Keeps the schema's creation to one process at a time, as CREATE ... IF NOT EXISTS is not safe from a race.
 constexpr std::int64_t kSchemaLock = 47300;
 constexpr std::size_t kKeptConnections = 16;
+/// The statements that one connection keeps prepared. The server's texts are fixed, so this is never reached in use;
+/// past it a statement is parsed each time, as before.
+constexpr std::size_t kPreparedPerConnection = 512;
+
+/// An open connection, and the statements prepared on it by their text. A prepared statement lasts as long as its
+/// connection, whatever becomes of the transaction that prepared it.
+struct PostgresConnection {
+    explicit PostgresConnection(const std::string& address) : connection(address) {}
+
+    pqxx::connection connection;
+    std::unordered_map<std::string, std::string> prepared;
+};
 
 class PostgresSql final : public Sql {
 public:
-    explicit PostgresSql(pqxx::transaction_base& work) : work(work) {}
+    PostgresSql(PostgresConnection& link, pqxx::transaction_base& work) : link(link), work(work) {}
 
     std::vector<SqlRow> Query(std::string_view statement, std::initializer_list<SqlValue> parameters) override {
         const pqxx::result result = Run(statement, parameters);
@@ -62,12 +75,29 @@ private:
             // Without parameters a text may hold several statements, as the schema does.
             if (values.empty())
                 return work.exec(std::string(statement));
-            return work.exec_params(NumberPlaceholders(statement), pqxx::prepare::make_dynamic_params(values));
+            // Parsed and planned once per connection, then run by name with only the values sent.
+            const std::string* name = Prepared(statement);
+            if (!name)
+                return work.exec_params(NumberPlaceholders(statement), pqxx::prepare::make_dynamic_params(values));
+            return work.exec_prepared(*name, pqxx::prepare::make_dynamic_params(values));
         } catch (const pqxx::failure& failure) {
             throw StoreError(std::string("PostgreSQL failed: ") + failure.what());
         }
     }
 
+    /// The name of `statement` prepared on this connection, or none when the connection keeps no more.
+    const std::string* Prepared(std::string_view statement) {
+        const std::string text(statement);
+        if (const auto found = link.prepared.find(text); found != link.prepared.end())
+            return &found->second;
+        if (link.prepared.size() >= kPreparedPerConnection)
+            return nullptr;
+        const std::string name = "s" + std::to_string(link.prepared.size() + 1);
+        link.connection.prepare(name, NumberPlaceholders(statement));
+        return &link.prepared.emplace(text, name).first->second;
+    }
+
+    PostgresConnection& link;
     pqxx::transaction_base& work;
 };
 
@@ -91,26 +121,26 @@ std::string NumberPlaceholders(std::string_view statement) {
 /// Open connections that no transaction uses at the moment. Each transaction takes one, or opens one.
 struct PostgresDatabase::Link {
     std::mutex mutex;
-    std::vector<std::unique_ptr<pqxx::connection>> idle;
+    std::vector<std::unique_ptr<PostgresConnection>> idle;
 
-    std::unique_ptr<pqxx::connection> Take(const std::string& address) {
+    std::unique_ptr<PostgresConnection> Take(const std::string& address) {
         {
             const std::scoped_lock lock(mutex);
             while (!idle.empty()) {
-                std::unique_ptr<pqxx::connection> connection = std::move(idle.back());
+                std::unique_ptr<PostgresConnection> connection = std::move(idle.back());
                 idle.pop_back();
-                if (connection->is_open())
+                if (connection->connection.is_open())
                     return connection;
             }
         }
         try {
-            return std::make_unique<pqxx::connection>(address);
+            return std::make_unique<PostgresConnection>(address);
         } catch (const std::exception& failure) {
             throw StoreError(std::string("Could not reach PostgreSQL: ") + failure.what());
         }
     }
 
-    void Give(std::unique_ptr<pqxx::connection> connection) {
+    void Give(std::unique_ptr<PostgresConnection> connection) {
         const std::scoped_lock lock(mutex);
         if (idle.size() < kKeptConnections)
             idle.push_back(std::move(connection));
@@ -128,11 +158,11 @@ PostgresDatabase::~PostgresDatabase() = default;
 
 template <class Transaction>
 void PostgresDatabase::RunIn(const std::function<void(Sql&)>& work) {
-    std::unique_ptr<pqxx::connection> connection = link->Take(address);
+    std::unique_ptr<PostgresConnection> connection = link->Take(address);
     try {
         {
-            Transaction transaction(*connection);
-            PostgresSql sql(transaction);
+            Transaction transaction(connection->connection);
+            PostgresSql sql(*connection, transaction);
             work(sql);
             transaction.commit();
         }

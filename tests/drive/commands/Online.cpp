@@ -1,5 +1,5 @@
 // What runs of two games against each other need: markers for whoever watches the output, a record of every turn to
-// compare with the other game's, and a turn left to run out.
+// compare with the other game's, a turn left to run out, and the ids that an opponent of a test's own sends.
 
 #include <fstream>
 #include <memory>
@@ -15,6 +15,8 @@
 #include "game/engine/modes/Duel.h"
 #include "game/engine/modes/GameModeManager.h"
 #include "game/engine/turns/TurnBoardManager.h"
+#include "game/powerups/PowerupBoardManager.h"
+#include "profile/persistence/SceneObjectEncoder.h"
 
 namespace Drive {
 namespace {
@@ -79,6 +81,13 @@ void IdleTurn(const Invocation& call) {
                          "the end of the idle turn", kLongestTurn);
 }
 
+void PowerupIds(const Invocation& call) {
+    call.output << "powerups";
+    for (const auto& powerup : Table::GetBoard().powerupManager->powerups)
+        call.output << ' ' << SceneObjectEncoder::GetId(powerup);
+    call.output << std::endl;
+}
+
 void UntilGame(const Invocation& call) {
     call.driver.RunUntil([] { return !Table::IsOver() && Table::GetDuel().inGame; }, "a game", kLongestTurn);
 }
@@ -91,6 +100,7 @@ const CommandSet kCommands{
      RecordTurns},
     {"idle-turn", "Wait for the human's turn, and let it pass without a move", IdleTurn},
     {"until-game", "Wait until a game runs, as one that the other side must agree to start", UntilGame},
+    {"powerup-ids", "Print the ids that the powerups of the board's catalogue travel by", PowerupIds},
 };
 
 }  // namespace

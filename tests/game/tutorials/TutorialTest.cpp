@@ -1,7 +1,9 @@
 #include "drive/Table.h"
 #include "drive/Targets.h"
 #include "economy/stars/PointRankBoardManager.h"
+#include "engine/graphics/Graphic.h"
 #include "engine/graphics/RichText.h"
+#include "engine/widgets/Button.h"
 #include "game/campaign/ChallengeManager.h"
 #include "game/campaign/CharacterProfile.h"
 #include "game/engine/board/Board.h"
@@ -14,11 +16,13 @@
 #include "game/engine/rules/RuleBoardManager.h"
 #include "game/engine/rules/VictoryRule.h"
 #include "game/powerups/Powerup.h"
+#include "game/tutorials/LevelUpAppendage.h"
 #include "game/tutorials/Tutorial.h"
 #include "game/tutorials/TutorialStep.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 #include "support/GameTest.h"
+#include "ui/widgets/Fader.h"
 
 namespace {
 
@@ -113,6 +117,29 @@ TEST_F(Tutorials, TheMarkedPitsLeadThroughEachRuleToWithinAMoveOrTwoOfTheTarget)
         EXPECT_EQ(Record().learnedGameRules, level);
         EXPECT_EQ(Play("autoplay").substr(0, 3), "won");
     }
+}
+
+TEST_F(Tutorials, ALessonsLevelUpSignShowsOnceItsGameIsDeclaredWonUntilThePlayerGoesOn) {
+    RunSeconds(1);
+    Engine::Node& place = Engine::Node::Create("LevelUp");
+    Engine::Node& signNode = Engine::Node::Create("Sign", place);
+    auto& group = signNode.Add<Engine::CanvasGroup>();
+    group.alpha = 0;
+    Fader& sign = signNode.Add<Fader>();
+    Engine::Button& next = Engine::Node::Create("Next", place).Add<Engine::Button>();
+    ASSERT_NE(NodeAt("Sowing").Find<Tutorial>(), nullptr);
+    NodeAt("Sowing").Add<LevelUpAppendage>().levelUpSign = sign;
+
+    Challenge(1);
+    for (int step = 0; step < 3; ++step) {
+        TapMarker();
+        AwaitTurn();
+    }
+    ASSERT_EQ(Play("autoplay").substr(0, 3), "won");
+    RunUntil([&] { return group.alpha == 1; }, "the level-up sign", 15);
+    next.Click();
+    RunSeconds(1);
+    EXPECT_EQ(group.alpha, 0);
 }
 
 TEST_F(Tutorials, AStepThatSetsTheBoardMovesTheStonesThereInSight) {

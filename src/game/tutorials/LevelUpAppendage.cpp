@@ -1,0 +1,56 @@
+#include "game/tutorials/LevelUpAppendage.h"
+
+#include "engine/reflection/Reflect.h"
+#include "engine/scene/Node.h"
+#include "engine/widgets/Button.h"
+#include "game/engine/board/Board.h"
+#include "game/engine/modes/GameMode.h"
+#include "ui/widgets/Fader.h"
+
+ULVARO_REGISTER(LevelUpAppendage);
+
+namespace {
+
+constexpr float kFadeTime = 0.3f;
+constexpr float kShowDelay = 1;
+
+}  // namespace
+
+void LevelUpAppendage::Describe(Engine::TypeBuilder<LevelUpAppendage>& type) {
+    type.Field("levelUpSign", &LevelUpAppendage::levelUpSign)
+        .Field("active", &LevelUpAppendage::active, Engine::Transient{});
+}
+
+void LevelUpAppendage::OnTutorialBegun() {
+    if (const auto screen = GetBoard().gameMode->gameOverDisplay.As<GameOverDisplay>()) {
+        screen->AddDeclarationCompleteListener(*this);
+    }
+    if (levelUpSign) {
+        if (const auto parent = levelUpSign->GetNode().Parent()) {
+            nextButton = parent->FindBelow<Engine::Button>(Engine::Include::Inactive);
+        }
+    }
+    if (nextButton) {
+        nextButton->clicked.RemoveAll(*this);
+        nextButton->clicked.Add(*this, [this] { OnNextButtonClicked(); });
+    }
+    active = true;
+}
+
+void LevelUpAppendage::OnDeclarationComplete(bool win) {
+    if (active && win) {
+        if (levelUpSign) {
+            levelUpSign->Show(kShowDelay, kFadeTime);
+        }
+        active = false;
+    }
+}
+
+void LevelUpAppendage::OnNextButtonClicked() {
+    if (levelUpSign) {
+        levelUpSign->Hide(0, kFadeTime);
+    }
+    if (nextButton) {
+        nextButton->clicked.RemoveAll(*this);
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/engine/modes/Recyclable.h"
+#include "game/match/results/GameOverDisplay.h"
+#include "game/tutorials/TutorialAppendage.h"
+
+class Fader;
+
+namespace Engine {
+class Button;
+}
+
+/// The level-up sign of a lesson: it fades in once the lesson's game has been declared won, and out again when the
+/// player taps the button beside it.
+class LevelUpAppendage : public TutorialAppendage,
+                         public GameOverDisplay::DeclarationCompleteListener,
+                         public Recyclable {
+public:
+    static void Describe(Engine::TypeBuilder<LevelUpAppendage>& type);
+
+    void OnTutorialBegun() override;
+    void OnDeclarationComplete(bool win) override;
+    void OnRecycle() override { active = false; }
+    void OnNextButtonClicked();
+
+    Engine::Ref<Fader> levelUpSign;
+
+private:
+    /// The sign is still to be shown in this game.
+    bool active = false;
+    Engine::Ref<Engine::Button> nextButton;
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+/// Plays one group of duels between a game process and a scripted opponent that speaks the room protocol itself, on
+/// the server at `serverPort` (process `serverPid`). The opponent plays a valid move, then sends one forged input per
+/// duel; each case names what went wrong. Groups: "records", "rules", "syncs", "flood".
+bool RunForgedCases(const std::string& program, unsigned short serverPort, int serverPid, const std::string& group);
