@@ -12,6 +12,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/ContentWriter.h"
 #include "engine/graphics/Camera.h"
+#include "engine/reflection/Reflect.h"
 #include "foundation/configuration/ConfigurationManager.h"
 #include "platform/DeviceKey.h"
 #include "qa/zekko/AutomatedTestManager.h"

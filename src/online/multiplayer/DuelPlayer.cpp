@@ -211,3 +211,13 @@ void RemoteGameOverRankAction::Describe(Engine::TypeBuilder<RemoteGameOverRankAc
 void RemoteRematchRequestAction::Describe(Engine::TypeBuilder<RemoteRematchRequestAction>& type) {
     type.Base<ActionInfo>().Field("request", &RemoteRematchRequestAction::request);
 }
+
+void RegisterDuelActions() {
+    ActionTypes::Register<RemoteMoveAction>();
+    ActionTypes::Register<RemotePowerupAction>();
+    ActionTypes::Register<RemoteDrawPowerupAction>();
+    ActionTypes::Register<SlotPopulateAction>();
+    ActionTypes::Register<RemoteForfeitAction>();
+    ActionTypes::Register<RemoteGameOverRankAction>();
+    ActionTypes::Register<RemoteRematchRequestAction>();
+}

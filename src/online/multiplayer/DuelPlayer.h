@@ -162,3 +162,6 @@ public:
 
     int request = 0;
 };
+
+/// Makes the duel's action records the only ones that a peer may name.
+void RegisterDuelActions();

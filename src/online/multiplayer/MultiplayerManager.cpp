@@ -52,14 +52,7 @@ void MultiplayerManager::Initialize() {
         ticketManager = Engine::FindInScene<TicketManager>(Engine::Include::Inactive);
     remoteDuelControl = GetNode().FindBelow<RemoteDuelControl>(Engine::Include::Inactive);
     matchmakingManager = GetNode().FindBelow<MatchmakingManager>(Engine::Include::Inactive);
-    // The only records that a peer may name.
-    ActionTypes::Register<RemoteMoveAction>();
-    ActionTypes::Register<RemotePowerupAction>();
-    ActionTypes::Register<RemoteDrawPowerupAction>();
-    ActionTypes::Register<SlotPopulateAction>();
-    ActionTypes::Register<RemoteForfeitAction>();
-    ActionTypes::Register<RemoteGameOverRankAction>();
-    ActionTypes::Register<RemoteRematchRequestAction>();
+    RegisterDuelActions();
 }
 
 void MultiplayerManager::WhenStarted() {

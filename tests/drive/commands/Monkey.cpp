@@ -105,12 +105,13 @@ bool IsReachableNow(std::string_view pathEnd) {
     return std::ranges::any_of(shown, [](const Ref<Node>& node) { return IsReachable(*node); });
 }
 
-/// Leaves whatever is open by the ways a player has: the back key, giving up a game, and the buttons that lead home.
+/// Leaves whatever is open by the ways a player has: the back key, giving up a game, and the buttons that lead home,
+/// the online results' among them.
 /// Fails if the map has not come back, uncovered, after as many tries as any screen should need.
 void GoHome(const Invocation& call) {
     // Tried in this order; the back key when none of them is there.
     static constexpr std::array kWaysOut{"Panel/Stay", "Panel/Forfeit", "Panel/GiveUp", "Victory/Home",
-                                         "Loss/Home",  "BoxOpening",    "HomeTab"};
+                                         "Loss/Home",  "Leave",         "BoxOpening",   "HomeTab"};
     constexpr int kTries = 40;
     constexpr float kPause = 1.5f;
     for (int attempt = 0; attempt < kTries; ++attempt) {
