@@ -96,11 +96,14 @@ TEST(RealtimeDatabase, LetsALinkReadAndWriteOnlyWhatIsItsOwn) {
     EXPECT_EQ(CodeOf(anonymous.Get("lobby")), Wire::Database::Code::kNotSignedIn);
 
     DbLink me(server);
-    DbLink other(server);
+    // The other player signs in again for its check at the end: a link that sits silent for the fixture's second is
+    // cut, and the cases below may take longer than that.
+    const std::string otherKey = NewDeviceId();
+    const std::string otherUid = DbLink(server, otherKey).uid;
     ASSERT_EQ(me.uid.size(), 28U);
-    EXPECT_NE(me.uid, other.uid);
+    EXPECT_NE(me.uid, otherUid);
     const std::string mine = "players/" + me.uid + "/pI";
-    const std::string theirs = "players/" + other.uid + "/pI";
+    const std::string theirs = "players/" + otherUid + "/pI";
     const std::string board = "leaderboards/test-" + NewDeviceId().substr(0, 12);
     struct Case {
         std::string path;
@@ -114,7 +117,7 @@ TEST(RealtimeDatabase, LetsALinkReadAndWriteOnlyWhatIsItsOwn) {
         {Scratch(), true, true},
         {board + "/" + me.uid, true, true},
         {board + "/week/" + me.uid, true, true},
-        {board + "/" + other.uid, true, false},
+        {board + "/" + otherUid, true, false},
         {"games/x", false, false},
         {"", false, false},
     };
@@ -127,7 +130,7 @@ TEST(RealtimeDatabase, LetsALinkReadAndWriteOnlyWhatIsItsOwn) {
             c.write ? 0 : denied)
             << c.path;
     }
-    EXPECT_EQ(other.Get(theirs).Find("value")->IsNull(), true);
+    EXPECT_EQ(DbLink(server, otherKey).ValueAt(theirs), "null");
     EXPECT_EQ(CodeOf(me.Call(JsonValue::MakeObject({{"op", "listen"}, {"lid", 1}, {"path", theirs}}))), denied);
 
     // The same device key signs in as the same user on every link, and one link is one user.
