@@ -35,6 +35,7 @@
 #include "DuelHarness.h"
 #include "FaultRelay.h"
 #include "ForgedPeer.h"
+#include "GameProcess.h"
 #include "engine/Runtime.h"
 #include "engine/base/Device.h"
 #include "engine/base/Log.h"
@@ -301,105 +302,6 @@ private:
 
 // The harness's side.
 
-/// A peer process with its input and output on pipes.
-class Process {
-public:
-    Process(const std::string& self, std::vector<std::string> args) {
-        int in[2];
-        int out[2];
-        if (pipe(in) != 0 || pipe(out) != 0)
-            throw std::runtime_error("No pipes");
-        pid = fork();
-        if (pid == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            close(in[1]);
-            close(out[0]);
-            std::vector<char*> argv{const_cast<char*>(self.c_str())};
-            for (std::string& arg : args)
-                argv.push_back(arg.data());
-            argv.push_back(nullptr);
-            execv(self.c_str(), argv.data());
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        input = in[1];
-        output = out[0];
-    }
-    ~Process() {
-        Tell("quit");
-        close(input);
-        if (exited) {
-            close(output);
-            return;
-        }
-        const auto until = std::chrono::steady_clock::now() + 3s;
-        int status = 0;
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > until) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(10ms);
-        }
-        close(output);
-    }
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
-
-    void Tell(const std::string& line) {
-        const std::string text = line + "\n";
-        (void)!write(input, text.data(), text.size());
-    }
-
-    /// Waits for a line that starts with `prefix`; fails on a fault line or at the end of the wait.
-    bool WaitFor(const std::string& who, const std::string& prefix, std::chrono::milliseconds wait) {
-        const auto until = std::chrono::steady_clock::now() + wait;
-        while (true) {
-            for (std::size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
-                const std::string line = pending.substr(0, end);
-                pending.erase(0, end + 1);
-                std::cout << "  " << who << ": " << line << std::endl;
-                if (line.starts_with("fault"))
-                    return false;
-                if (line.starts_with(prefix))
-                    return true;
-            }
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-            if (left <= 0ms) {
-                std::cout << "  " << who << ": no \"" << prefix << "\" within " << wait.count() << " ms" << std::endl;
-                return false;
-            }
-            pollfd ready{.fd = output, .events = POLLIN, .revents = 0};
-            if (poll(&ready, 1, static_cast<int>(left.count())) <= 0)
-                continue;
-            char buffer[4096];
-            const ssize_t size = read(output, buffer, sizeof buffer);
-            if (size <= 0) {
-                int status = 0;
-                waitpid(pid, &status, 0);
-                std::cout << "  " << who << ": ended"
-                          << (WIFSIGNALED(status) ? " by signal " + std::to_string(WTERMSIG(status))
-                                                  : " with status " + std::to_string(WEXITSTATUS(status)))
-                          << std::endl;
-                exited = true;
-                return false;
-            }
-            pending.append(buffer, static_cast<std::size_t>(size));
-        }
-    }
-
-private:
-    pid_t pid = -1;
-    bool exited = false;
-    int input = -1;
-    int output = -1;
-    std::string pending;
-};
-
 enum class Ending { Leave, Cut, Stall };
 
 bool RunCase(const std::string& self, const std::string& name, int count, std::chrono::milliseconds delay,
@@ -411,10 +313,10 @@ bool RunCase(const std::string& self, const std::string& name, int count, std::c
     relayB.SetDelay(delay, jitter);
     const std::string build = "duel-" + std::to_string(std::random_device{}());
     const std::string n = std::to_string(count);
-    Process a(self, {"peer", std::to_string(relayA.Port()), n, "A", build});
+    Game a(self, {"peer", std::to_string(relayA.Port()), n, "A", build}, {}, true);
     if (!a.WaitFor("A", "joined", 10s))
         return false;
-    Process b(self, {"peer", std::to_string(relayB.Port()), n, "B", build});
+    Game b(self, {"peer", std::to_string(relayB.Port()), n, "B", build}, {}, true);
     const auto exchange = std::chrono::milliseconds(count * 40 + 20'000);
     if (!b.WaitFor("B", "joined", 10s) || !a.WaitFor("A", "exchanged", exchange) || !b.WaitFor("B", "exchanged", 10s)) {
         return false;
