@@ -385,10 +385,13 @@ TEST_F(LeaderboardScreenTest, TheCountryBoardShowsNoFlagsAndTheTabShowsTheCountr
     Open();
     Location().LocationRequestComplete(R"({"country_code2":"SE","country_name":"<b>Sweden</b>"})");
     RunSeconds(0.2f);
-    EXPECT_EQ(At<Engine::Text>("Tabs/Country/Name").GetText(), "<b>Sweden</b>");
+    EXPECT_EQ(At<Engine::Text>("Tabs/Country/Name").GetText(), "Sweden");
     EXPECT_TRUE(At<Engine::Image>("Tabs/Country/Flag").IsEnabled());
     EXPECT_EQ(At<Engine::Image>("Tabs/Country/Flag").sprite->Name(), "flag_se");
-    Location().LocationRequestComplete(R"({"country_code2":"ZZ","country_name":"Nowhere"})");
+    // A country that the game does not know keeps the lookup's name, shown as it is.
+    Location().LocationRequestComplete(R"({"country_code2":"ZZ","country_name":"<b>Nowhere</b>"})");
+    RunSeconds(0.2f);
+    EXPECT_EQ(At<Engine::Text>("Tabs/Country/Name").GetText(), "<b>Nowhere</b>");
     EXPECT_FALSE(At<Engine::Image>("Tabs/Country/Flag").IsEnabled());
 
     At<Tamsel::Page>("Boards/Country").Show(true);
@@ -398,6 +401,18 @@ TEST_F(LeaderboardScreenTest, TheCountryBoardShowsNoFlagsAndTheTabShowsTheCountr
     ASSERT_EQ(rows.size(), 3U);
     for (const auto& [name, row] : rows)
         EXPECT_FALSE(row->flagPanel->IsActiveInScene()) << name;
+}
+
+TEST_F(LeaderboardScreenTest, TheCountryIsNamedInTheGamesLanguageAlsoAfterAChangeOfLanguage) {
+    Location().LocationRequestComplete(R"({"country_code2":"DE","country_name":"Germany"})");
+    for (const auto& [language, name] :
+         {std::pair{"spanish", "Alemania"}, std::pair{"russian", "Германия"}, std::pair{"english", "Germany"}}) {
+        Play(std::string("language ") + language);
+        Open();
+        EXPECT_EQ(At<Engine::Text>("Tabs/Country/Name").GetText(), name) << language;
+        At<Tamsel::Page>("Pages/Online").Show(true);
+        RunSeconds(0.5f);
+    }
 }
 
 }  // namespace

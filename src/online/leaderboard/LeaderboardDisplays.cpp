@@ -176,12 +176,16 @@ void LeaderboardDisplay::Describe(Engine::TypeBuilder<LeaderboardDisplay>& type)
         .Field("country", &LeaderboardDisplay::country)
         .Field("selectedAlpha", &LeaderboardDisplay::selectedAlpha)
         .Field("bgAlpha", &LeaderboardDisplay::bgAlpha)
-        .Field("unknownCountry", &LeaderboardDisplay::unknownCountry, Redadaz::TranslateField{});
+        .Field("unknownCountry", &LeaderboardDisplay::unknownCountry, Redadaz::TranslateField{})
+        .Field("countryNames", &LeaderboardDisplay::countryNames);
 }
 
 void LeaderboardDisplay::WhenEnabled() {
     if (const auto manager = LeaderboardManager::Instance())
         manager->UpdateLeaderboards();
+    // The language may have changed since the name was last shown.
+    if (const auto location = LocationManager::Instance())
+        SetCountry(location->Information());
 }
 
 void LeaderboardDisplay::WhenStarted() {
@@ -194,7 +198,11 @@ void LeaderboardDisplay::WhenStarted() {
 void LeaderboardDisplay::SetCountry(const LocationInformation& locationInformation) {
     if (countryflag)
         countryflag->SetFlag(locationInformation.countryCode);
-    Show(countryText, locationInformation.countryName.empty() ? unknownCountry : locationInformation.countryName);
+    const std::string& name = locationInformation.countryName;
+    if (name.empty())
+        Show(countryText, unknownCountry);
+    else
+        Show(countryText, countryNames ? countryNames->NameOf(locationInformation.countryCode, name) : name);
 }
 
 void LeaderboardDisplay::OnLocationReceived() {

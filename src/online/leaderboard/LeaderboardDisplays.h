@@ -8,6 +8,7 @@
 #include "engine/scene/Component.h"
 #include "online/leaderboard/Flags.h"
 #include "online/leaderboard/LeaderboardManager.h"
+#include "online/location/CountryNames.h"
 #include "online/location/LocationManager.h"
 #include "ui/framework/Page.h"
 #include "ui/lists/LayoutRecycler.h"
@@ -103,6 +104,8 @@ public:
     float bgAlpha = 1;
     /// Shown in place of the country's name while none is known.
     std::string unknownCountry;
+    /// The names to show for the lookup's English ones.
+    Engine::Ref<CountryNames> countryNames;
 
 private:
     void WhenEnabled() override;
