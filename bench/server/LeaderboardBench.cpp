@@ -43,7 +43,7 @@ void Time(const std::string& what, const std::vector<Sampled>& samples, double a
     const auto at = [&](double share) {
         return ms[std::min(ms.size() - 1, static_cast<std::size_t>(share * static_cast<double>(ms.size())))];
     };
-    std::cout << "  " << std::left << std::setw(44) << what << std::right << std::fixed << std::setprecision(3)
+    std::cout << "  " << std::left << std::setw(60) << what << std::right << std::fixed << std::setprecision(3)
               << " median " << std::setw(8) << at(0.5) << "  p99 " << std::setw(8) << at(0.99) << "  worst "
               << std::setw(8) << ms.back() << " ms";
     if (aim > 0)
@@ -122,10 +122,25 @@ void BenchStore(const std::string& kind, const std::string& location, std::int64
             Board::Put(sql, {.playerId = s.id, .username = "Bench", .country = s.country, .rank = rank, .wins = 1}, 0);
         });
     });
-    started = Clock::now();
-    Board::Snapshot(*database, 0);
-    std::cout << "  snapshot of every board in batches of " << Board::kBatch << " rows: " << std::setprecision(1)
-              << Seconds(started) << " s\n";
+    // The first snapshot adds every board's positions; the second adds them again and deletes the first's.
+    for (const char* which : {"first", "second"}) {
+        started = Clock::now();
+        Board::Snapshot(*database, 0);
+        std::cout << "  " << which << " snapshot of every board in batches of " << Board::kBatch
+                  << " rows: " << std::setprecision(1) << Seconds(started) << " s\n";
+        if (database->Kind() == "PostgreSQL") {
+            database->Read([](Server::Sql& sql) {
+                const auto dead = sql.QueryOne(
+                    "SELECT n_dead_tup FROM pg_stat_user_tables WHERE relname = 'leaderboard_snapshot'", {});
+                std::cout << "  the snapshot's table holds " << (dead ? Server::AsInt(*dead) : -1) << " dead rows\n";
+            });
+        }
+        const std::string after = std::string(" after the ") + which + " snapshot";
+        Time("whole reply, global" + after, sampled, 5,
+             [&](const Sampled& s) { read([&](Server::Sql& sql) { Board::Get(sql, "", s.id); }); });
+        Time("whole reply, country" + after, sampled, 5,
+             [&](const Sampled& s) { read([&](Server::Sql& sql) { Board::Get(sql, s.country, s.id); }); });
+    }
     std::int64_t differences = -1;
     database->Read([&](Server::Sql& sql) { differences = Board::CountDifferences(sql); });
     std::cout << "  after the writes the counts differ from a recount in " << differences << " places\n";

@@ -475,6 +475,9 @@ void Snapshot(Database& database, std::int64_t now) {
                     {next, now / kDayMs});
     });
     DeleteSnapshotRows(database, next, nullptr);
+    // Every row of the table is new or deleted now: until the store counts it again, it plans the boards' joins as
+    // if the table were as it was, and walks the deleted rows.
+    database.Tidy("leaderboard_snapshot");
     Engine::Log::Info("Took the leaderboard's snapshot of " + std::to_string(boards.size()) + " boards");
 }
 

@@ -50,6 +50,10 @@ public:
     virtual void Read(const std::function<void(Sql&)>& work) { Transact(work); }
     /// The store's kind, for the log.
     virtual std::string_view Kind() const = 0;
+    /// After most rows of `table` were written or deleted: frees the room of the deleted rows and brings up to date
+    /// the figures that the store plans its queries by, for a store that leaves both to a later sweep. `table` is one
+    /// of the schema's names.
+    virtual void Tidy(std::string_view /*table*/) {}
 };
 
 /// Opens the store that `location` names: a `postgresql://` address, or else an SQLite file. Makes the schema.

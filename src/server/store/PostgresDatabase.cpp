@@ -2,6 +2,7 @@
 
 #include <pqxx/pqxx>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -184,6 +185,13 @@ void PostgresDatabase::Transact(const std::function<void(Sql&)>& work) {
 
 void PostgresDatabase::Read(const std::function<void(Sql&)>& work) {
     RunIn<pqxx::transaction<pqxx::isolation_level::repeatable_read, pqxx::read_only>>(work);
+}
+
+void PostgresDatabase::Tidy(std::string_view table) {
+    if (table.empty() || !std::ranges::all_of(table, [](char c) { return (c >= 'a' && c <= 'z') || c == '_'; }))
+        throw StoreError("No table of the schema is named " + std::string(table));
+    // A vacuum cannot run inside a transaction.
+    RunIn<pqxx::nontransaction>([&](Sql& sql) { sql.Execute("VACUUM (ANALYZE) " + std::string(table), {}); });
 }
 
 }  // namespace Server

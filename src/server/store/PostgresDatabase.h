@@ -22,6 +22,8 @@ public:
     /// In one snapshot of the store (repeatable read), so that the counts and rows that a reply joins agree.
     void Read(const std::function<void(Sql&)>& work) override;
     std::string_view Kind() const override { return "PostgreSQL"; }
+    /// Vacuums and analyses the table at once, rather than when the store's own sweep comes round to it.
+    void Tidy(std::string_view table) override;
 
 private:
     struct Link;
