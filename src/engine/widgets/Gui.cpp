@@ -32,6 +32,17 @@ Font& GuiFont() {
     return *font;
 }
 
+/// The bytes of the UTF-8 character that `text` begins with; one for a byte that begins none.
+std::size_t CharacterLength(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text.front());
+    const std::size_t length = lead < 0x80         ? 1
+                               : (lead >> 5) == 6  ? 2
+                               : (lead >> 4) == 14 ? 3
+                               : (lead >> 3) == 30 ? 4
+                                                   : 1;
+    return std::min(length, text.size());
+}
+
 /// Drops the last character of UTF-8 text.
 void EraseLast(std::string& text) {
     while (!text.empty()) {
@@ -97,6 +108,60 @@ float Gui::TextWidth(std::string_view text) const {
     TextLayout layout;
     layout.SetText(text, GuiFont(), false);
     return layout.Wrap(1e9f) * kTextSize;
+}
+
+const std::vector<std::pair<std::size_t, std::size_t>>& Gui::WrapLines(std::string_view text, float width) {
+    if (text == wrappedText && width == wrappedWidth) {
+        return wrappedLines;
+    }
+    wrappedText = text;
+    wrappedWidth = width;
+    wrappedLines.clear();
+    const auto widthOf = [this](std::string_view character) {
+        auto found = characterWidths.find(character);
+        if (found == characterWidths.end()) {
+            // By the advance, which a space has too, though it widens no line alone.
+            TextLayout layout;
+            layout.SetText(character, GuiFont(), false);
+            float advance = 0;
+            for (const TextLayout::Glyph& glyph : layout.glyphs) {
+                advance += glyph.shape.advance * kTextSize;
+            }
+            found = characterWidths.emplace(character, advance).first;
+        }
+        return found->second;
+    };
+    for (std::size_t begin = 0; begin <= text.size();) {
+        std::size_t end = text.find('\n', begin);
+        end = end == std::string_view::npos ? text.size() : end;
+        std::size_t start = begin;
+        while (true) {
+            float pen = 0;
+            std::size_t at = start;
+            std::size_t afterSpace = std::string_view::npos;
+            while (at < end) {
+                const std::size_t length = CharacterLength(text.substr(at, end - at));
+                const float advance = widthOf(text.substr(at, length));
+                if (pen + advance > width && at > start) {
+                    break;
+                }
+                pen += advance;
+                at += length;
+                if (text[at - 1] == ' ') {
+                    afterSpace = at;
+                }
+            }
+            if (at >= end) {
+                wrappedLines.emplace_back(start, end);
+                break;
+            }
+            const std::size_t cut = afterSpace != std::string_view::npos ? afterSpace : at;
+            wrappedLines.emplace_back(start, cut);
+            start = cut;
+        }
+        begin = end + 1;
+    }
+    return wrappedLines;
 }
 
 void Gui::Text(GuiRect rect, std::string_view text, Color color, float alignment) {
@@ -286,23 +351,17 @@ void Gui::LayoutTextArea(std::string_view text, float minimumWidth, Vec2& scroll
             scroll.y -= notches * kNotch;
         }
     }
-    std::size_t lineCount = std::ranges::count(text, '\n') + 1;
-    const float contentHeight = static_cast<float>(lineCount) * kLineHeight;
+    // A little short of the padded width, so that a line whose letters kern wider than they measure alone still fits.
+    const auto& lines = WrapLines(text, width - 3 * kPadding);
+    const float contentHeight = static_cast<float>(lines.size()) * kLineHeight;
     scroll.y = std::clamp(scroll.y, 0.0f, std::max(0.0f, contentHeight - height));
     Box(rect, kField.WithAlpha(0.75f));
     const auto first = static_cast<std::size_t>(scroll.y / kLineHeight);
     const auto visible = static_cast<std::size_t>(height / kLineHeight);
-    std::size_t line = 0;
-    std::size_t begin = 0;
-    while (begin <= text.size() && line < first + visible) {
-        std::size_t end = text.find('\n', begin);
-        end = end == std::string_view::npos ? text.size() : end;
-        if (line >= first) {
-            const float y = rect.y + static_cast<float>(line - first) * kLineHeight;
-            Text({rect.x, y, rect.width, kLineHeight}, text.substr(begin, end - begin), textColor, 0);
-        }
-        ++line;
-        begin = end + 1;
+    for (std::size_t line = first; line < std::min(lines.size(), first + visible); ++line) {
+        const float y = rect.y + static_cast<float>(line - first) * kLineHeight;
+        const auto [begin, end] = lines[line];
+        Text({rect.x, y, rect.width, kLineHeight}, text.substr(begin, end - begin), textColor, 0);
     }
     // Scripts read the text area whole.
     Remember(Control::Kind::TextArea, text, rect);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Shared.h"
@@ -91,11 +93,17 @@ public:
     void LayoutLabel(std::string_view text, bool expands = true);
     /// `id` tells fields apart across passes. Gives the text as it is now.
     std::string LayoutTextField(std::string_view id, std::string_view text);
-    /// Many lines, at least `minimumWidth` wide, in a view scrolled by `scroll` (units); only the lines in view are
-    /// drawn. The wheel over it scrolls it.
+    /// Many lines, at least `minimumWidth` wide, in a view scrolled by `scroll` (units); a line wider than the view
+    /// goes on below, and only the lines in view are drawn. The wheel over it scrolls it.
     void LayoutTextArea(std::string_view text, float minimumWidth, Vec2& scroll);
     void Space(float units);
     void FlexibleSpace();
+    /// Of a line of text, in units, up to the end of its last word.
+    float TextWidth(std::string_view text) const;
+    /// Where the lines of `text` begin and end once each is broken to fit `width`, as a text area breaks them: after
+    /// the last space that fits, or inside a word wider than that. Kept for the next pass while the text and width
+    /// stay the same.
+    const std::vector<std::pair<std::size_t, std::size_t>>& WrapLines(std::string_view text, float width);
     /// The rectangle of the control last laid out.
     GuiRect LastRect() const { return lastRect; }
 
@@ -154,7 +162,6 @@ private:
     bool Clicked(GuiRect rect);
     void Box(GuiRect rect, Color color);
     void Text(GuiRect rect, std::string_view text, Color color, float alignment = 0.5f);
-    float TextWidth(std::string_view text) const;
     void Remember(Control::Kind kind, std::string_view caption, GuiRect rect, bool isOn = false,
                   std::string_view id = {});
 
@@ -178,6 +185,11 @@ private:
     std::string focusedField;
     std::string typed;
     int erased = 0;
+
+    std::map<std::string, float, std::less<>> characterWidths;
+    std::string wrappedText;
+    float wrappedWidth = -1;
+    std::vector<std::pair<std::size_t, std::size_t>> wrappedLines;
 };
 
 }  // namespace Engine

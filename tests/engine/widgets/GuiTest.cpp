@@ -156,6 +156,32 @@ TEST_F(GuiTest, ATextAreaDrawsOnlyTheLinesInViewAndScrollsWithTheWheel) {
     EXPECT_EQ(scroll.y, 0);
 }
 
+TEST_F(GuiTest, ATextAreaBreaksEachLineToItsWidthAndLosesNothing) {
+    Gui& gui = Gui::Main();
+    constexpr float kWidth = 200;
+    const std::string words = "Log:   The stored location is 17742156.00008889 hours old, and no payment service";
+    const std::string word(300, 'x');
+    const std::string cyrillic = "Переподключение к серверу не удалось, попробуйте ещё раз";
+    const std::string text = words + "\n\n" + word + "\n" + cyrillic + "\nshort";
+    const auto& lines = gui.WrapLines(text, kWidth);
+
+    std::string joined;
+    std::size_t lineEnd = 0;
+    for (const auto& [begin, end] : lines) {
+        const std::string_view piece = std::string_view(text).substr(begin, end - begin);
+        EXPECT_LE(gui.TextWidth(piece), kWidth) << piece;
+        // Words break only after a space; a word too wide for a line breaks within.
+        if (end < text.size() && text[end] != '\n' && piece.find('x') == std::string_view::npos) {
+            EXPECT_EQ(piece.back(), ' ') << piece;
+        }
+        joined += (begin == lineEnd + 1 ? "\n" : "") + std::string(piece);
+        lineEnd = end;
+    }
+    EXPECT_EQ(joined, text);
+    EXPECT_GT(lines.size(), 5 + 300 * gui.TextWidth("x") / kWidth);
+    EXPECT_EQ(std::string_view(text).substr(lines.back().first), "short");
+}
+
 TEST_F(GuiTest, AReleaseIsSeenForTheFrameItHappensIn) {
     Input& input = Input::Main();
     QueueTap(NodeAt("Under"));
