@@ -343,10 +343,9 @@ TEST(Leaderboard, PastIndexIsTheOneBasedPositionAtTheSnapshot) {
     EXPECT_EQ(board.Find("player")->Find("pastIndex")->AsInt(), 4);
 }
 
-TEST(Leaderboard, ASnapshotLeavesPostgreSQLPlanningByItsNewRows) {
+TEST(Leaderboard, ASnapshotKeepsOnlyItsOwnRowsAndLeavesPostgreSQLPlanningByThem) {
     const auto store = PrivateStore();
-    if (store->Kind() != "PostgreSQL")
-        GTEST_SKIP() << "SQLite keeps no figures to plan by apart from its rows";
+    const bool postgres = store->Kind() == "PostgreSQL";
     Server::Leaderboard::Seed(*store, 2000, 5);
     // The first fills the table; the second fills it again and deletes what the first wrote.
     for (int snapshot = 1; snapshot <= 2; ++snapshot) {
@@ -355,11 +354,17 @@ TEST(Leaderboard, ASnapshotLeavesPostgreSQLPlanningByItsNewRows) {
         std::int64_t planned = 0;
         store->Read([&](Server::Sql& sql) {
             rows = Server::AsInt(*sql.QueryOne("SELECT COUNT(*) FROM leaderboard_snapshot", {}));
-            planned = Server::AsInt(*sql.QueryOne(
-                "SELECT CAST(reltuples AS BIGINT) FROM pg_class WHERE relname = 'leaderboard_snapshot'", {}));
+            if (postgres) {
+                planned = Server::AsInt(*sql.QueryOne(
+                    "SELECT CAST(reltuples AS BIGINT) FROM pg_class WHERE relname = 'leaderboard_snapshot'", {}));
+            }
         });
+        // Each player on the world's board and on the country's.
         EXPECT_EQ(rows, 4000) << "snapshot " << snapshot;
-        EXPECT_NEAR(static_cast<double>(planned), static_cast<double>(rows), rows / 100.0) << "snapshot " << snapshot;
+        if (postgres) {
+            EXPECT_NEAR(static_cast<double>(planned), static_cast<double>(rows), rows / 100.0)
+                << "snapshot " << snapshot;
+        }
     }
 }
 
