@@ -717,7 +717,9 @@ TEST_P(LostLink, EndsTheDuelAsThisDevicesDisconnectAndLeadsHome) {
     EXPECT_EQ(room->leaves, 1) << "the session that lost its link was not left once";
     EXPECT_FALSE(Session().remoteDuel->IsOpponentPresent());
     // The result offers no rematch that nobody can answer, and leaving leads back to the online menu.
-    Play("until Leave\nwait 10\nuntil-reachable Leave\nexpect-not Rematch\ntap Leave\nuntil OnlineMenu/Panel/Match");
+    Play(
+        "until Leave\nwait 10\nuntil-reachable Leave\nexpect-not Rematch\nexpect \"You lost the connection\"\n"
+        "tap Leave\nuntil OnlineMenu/Panel/Match");
 }
 
 INSTANTIATE_TEST_SUITE_P(RemoteDuel, LostLink,
