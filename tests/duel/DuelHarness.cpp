@@ -263,8 +263,7 @@ bool RunCase(const std::string& drive, unsigned short serverPort, const Case& ea
             }
         }
         const bool aEnded = a.Ended().has_value();
-        const bool bGone = each.planB == Plan::Cut || each.planB == Plan::Stall || each.planB == Plan::Forfeit;
-        if (aEnded && (bGone || (b && b->Ended())))
+        if (aEnded && (each.planB == Plan::Forfeit || (b && b->Ended())))
             break;
         std::this_thread::sleep_for(20ms);
     }
@@ -288,6 +287,15 @@ bool RunCase(const std::string& drive, unsigned short serverPort, const Case& ea
             faults.emplace_back("the two games saw different results");
     } else if (!aWon || resultsA.size() != 1) {
         faults.emplace_back("A did not win its one game");
+    }
+    if (each.planB == Plan::Cut || each.planB == Plan::Stall) {
+        // The side whose link went must come to an end of its own: its game lost, its script played out.
+        if (statusB != 0)
+            faults.emplace_back("B ended with status " + std::to_string(statusB.value_or(-1)));
+        if (resultsB.size() != 1 || !resultsB[0].starts_with("lost "))
+            faults.emplace_back("B did not lose its one game");
+        if (CountIn(logB, "The link to the server dropped") == 0)
+            faults.emplace_back("B never announced that its link dropped");
     }
     if (const std::string difference =
             CompareTurns((folder / "a.turns").string(), (folder / "b.turns").string(), whole);

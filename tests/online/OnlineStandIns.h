@@ -22,7 +22,9 @@ public:
     }
     void UpdateUserData(const std::map<std::string, std::optional<std::string>>&,
                         Done<Engine::BackendNothing> done) override {
-        done({.value = Engine::BackendNothing{}});
+        // The save's copy is sent without waiting for an answer.
+        if (done)
+            done({.value = Engine::BackendNothing{}});
     }
     void GetUserData(const std::string&, const std::vector<std::string>&,
                      Done<std::map<std::string, std::string>>) override {}

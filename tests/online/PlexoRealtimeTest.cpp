@@ -509,7 +509,9 @@ struct Seat final : PlayerInfo {
 class SeatedGame final : public RemoteGame<Seat> {
 public:
     void OnGameInitialized() override { ++started; }
+    void OnReconnectionFailed() override { ++linkLost; }
     int started = 0;
+    int linkLost = 0;
     std::vector<std::int64_t> moves;
 
 protected:
@@ -633,6 +635,23 @@ TEST_F(RealtimePlexorTest, ADroppedLinkIsConnectedAgainOnlyOutsideARoom) {
     while (service.connects < 2 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(service.connects, 2);
+}
+
+TEST_F(RealtimePlexorTest, ALinkThatDropsInARoomTellsItsGameOnceEvenBeforeTheGameIsThere) {
+    Connect();
+    Plexor::FindGame(*selector, rank, 2, 0, game);
+    service.room = RoomOf({PlayerOf(1, "PEER"), PlayerOf(2, "LOCAL")}, 2);
+    service.state = Engine::RealtimeState::Joined;
+    service.Tell([](auto& receiver) { receiver.OnJoinedRoom(); });
+    service.state = Engine::RealtimeState::Disconnected;
+    service.Tell([](auto& receiver) { receiver.OnDisconnected("cut"); });
+    RunSeconds(0.3F);
+    ASSERT_TRUE(game.Session());
+    EXPECT_EQ(game.linkLost, 1);
+    EXPECT_FALSE(game.Session()->IsLinked());
+    service.Tell([](auto& receiver) { receiver.OnDisconnected("cut"); });
+    RunSeconds(0.3F);
+    EXPECT_EQ(game.linkLost, 1);
 }
 
 TEST_F(RealtimePlexorTest, AGameByIdHasARoomOfItsOwnThatAnotherJoinsByTheId) {

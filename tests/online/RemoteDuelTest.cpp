@@ -103,6 +103,13 @@ public:
             game.TriggerActionPerformedListeners(Engine::TypeOf<A>().name, action, kPeer);
         });
     }
+    /// This device's link to the room drops; unless `unheard`, the session tells the game so, as a realtime one does.
+    void LinkDrops(bool unheard = false) {
+        linked = false;
+        if (!unheard)
+            OnMain([](PlexodGame& game) { game.TriggerReconnectingFailedListeners(); });
+    }
+    bool IsLinked() const override { return linked; }
     void PeerLeaves() {
         {
             const std::scoped_lock guard(lock);
@@ -125,6 +132,7 @@ public:
     }
 
     bool peerAnswers = true;
+    bool linked = true;
 
 private:
     std::string local;
@@ -339,6 +347,7 @@ PowerupStack::Powerups CataloguePowerups(std::size_t count) {
 struct ForfeitEar final : Engine::Tracked, RemoteForfeitSubControl::Announcer {
     void AnnounceForfeit() override { heard.emplace_back("forfeit"); }
     void AnnounceDisconnect() override { heard.emplace_back("disconnect"); }
+    void AnnounceLinkLost() override { heard.emplace_back("link lost"); }
     std::vector<std::string> heard;
 };
 
@@ -655,6 +664,71 @@ TEST_P(ForgedInput, ChangesNothingAndEndsTheDuelAsADisconnectOfThePeer) {
 
 INSTANTIATE_TEST_SUITE_P(RemoteDuel, ForgedInput, testing::ValuesIn(Forgeries()),
                          [](const testing::TestParamInfo<Forgery>& info) { return info.param.name; });
+
+namespace {
+
+/// Where this device's own link drops, and whether the session says so or only the barrier's expiry shows it.
+struct LinkDrop {
+    std::string name;
+    enum class When { OnTheVersusScreen, AtTheOpening, AtATimedTurn } when;
+    bool unheard = false;
+    friend void PrintTo(const LinkDrop& drop, std::ostream* out) { *out << drop.name; }
+};
+
+class LostLink : public RemoteDuelGame, public testing::WithParamInterface<LinkDrop> {};
+
+}  // namespace
+
+TEST_P(LostLink, EndsTheDuelAsThisDevicesDisconnectAndLeadsHome) {
+    const LinkDrop& drop = GetParam();
+    ForfeitEar ear;
+    Sub<RemoteForfeitSubControl>().AddAnnouncer(&ear);
+    if (drop.when == LinkDrop::When::OnTheVersusScreen) {
+        Session().FindMatch();
+        const auto& self = Plexor::Player()->Self;
+        room = std::make_shared<DuelRoom>(self ? self->Id : Plexor::Auth().UID(), true);
+        Session().remoteDuel->InitializeGame(room);
+        RunUntil([&] { return Session().remoteDuel->IsOpponentPresent(); }, "the opponent", 5);
+        room->LinkDrops(drop.unheard);
+        RunUntil([&] { return counter.starts == 1; }, "the duel's start", 20);
+    } else {
+        // The other device never comes to a barrier again.
+        const bool atTheOpening = drop.when == LinkDrop::When::AtTheOpening;
+        peerAnswers = !atTheOpening;
+        Meet(!atTheOpening);
+        if (atTheOpening) {
+            RunUntil([&] { return std::ranges::count(room->syncs, "Populate") == 1; }, "the opening barrier", 10);
+        } else {
+            UntilTurnOf(Human());
+            room->peerAnswers = false;
+            const std::string barrier = Sub<RemoteTurnControl>().TurnSyncId();
+            RunUntil([&] { return std::ranges::count(room->syncs, barrier) == 1; }, "the human's time-out", 25);
+        }
+        room->LinkDrops(drop.unheard);
+    }
+    const double dropped = Engine::Time::Now();
+    RunUntil([&] { return counter.ends == 1; }, "the end of the game", 15);
+    if (!drop.unheard) {
+        EXPECT_LT(Engine::Time::Now() - dropped, 5) << "the duel waited for the barrier's expiry";
+    }
+    EXPECT_TRUE(counter.last.IsLoser(Human().controller->profile)) << "the side that lost its link won";
+    EXPECT_FALSE(ear.heard.empty());
+    EXPECT_TRUE(std::ranges::all_of(ear.heard, [](const std::string& heard) { return heard == "link lost"; }));
+    EXPECT_EQ(room->leaves, 1) << "the session that lost its link was not left once";
+    EXPECT_FALSE(Session().remoteDuel->IsOpponentPresent());
+    // The result offers no rematch that nobody can answer, and leaving leads back to the online menu.
+    Play(
+        "until Leave\nwait 10\nuntil-reachable Leave\nexpect-not Rematch\nexpect \"You lost the connection\"\n"
+        "tap Leave\nuntil OnlineMenu/Panel/Match");
+}
+
+INSTANTIATE_TEST_SUITE_P(RemoteDuel, LostLink,
+                         testing::Values(LinkDrop{"OnTheVersusScreen", LinkDrop::When::OnTheVersusScreen},
+                                         LinkDrop{"AtTheOpening", LinkDrop::When::AtTheOpening},
+                                         LinkDrop{"AtATimedTurn", LinkDrop::When::AtATimedTurn},
+                                         LinkDrop{"UnheardAtTheOpening", LinkDrop::When::AtTheOpening, true},
+                                         LinkDrop{"UnheardAtATimedTurn", LinkDrop::When::AtATimedTurn, true}),
+                         [](const testing::TestParamInfo<LinkDrop>& info) { return info.param.name; });
 
 TEST_F(RemoteDuelGame, TheOpponentsRecordIsCutToWhatALabelMayShow) {
     forgePeer = [](MatchDuelPlayer& peer) {

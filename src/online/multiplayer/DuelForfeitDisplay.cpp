@@ -35,9 +35,11 @@ void DuelForfeitDisplay::Describe(Engine::TypeBuilder<DuelForfeitDisplay>& type)
     type.Field("forfeit", &DuelForfeitDisplay::forfeit, Redadaz::TranslateField{})
         .Field("inactivityForfeit", &DuelForfeitDisplay::inactivityForfeit, Redadaz::TranslateField{})
         .Field("disconnect", &DuelForfeitDisplay::disconnect, Redadaz::TranslateField{})
+        .Field("linkLost", &DuelForfeitDisplay::linkLost, Redadaz::TranslateField{})
         .Field("forfeitText", &DuelForfeitDisplay::forfeitText)
         .Method("AnnounceForfeit", &DuelForfeitDisplay::AnnounceForfeit)
-        .Method("AnnounceDisconnect", &DuelForfeitDisplay::AnnounceDisconnect);
+        .Method("AnnounceDisconnect", &DuelForfeitDisplay::AnnounceDisconnect)
+        .Method("AnnounceLinkLost", &DuelForfeitDisplay::AnnounceLinkLost);
 }
 
 void DuelForfeitDisplay::WhenCreated() {
@@ -58,6 +60,10 @@ void DuelForfeitDisplay::AnnounceForfeit() {
 
 void DuelForfeitDisplay::AnnounceDisconnect() {
     Announce(Redadaz::Combiner::Combine(disconnect, OpponentName()));
+}
+
+void DuelForfeitDisplay::AnnounceLinkLost() {
+    Announce(linkLost);
 }
 
 void DuelForfeitDisplay::AnnounceInActivityForfeit() {

@@ -18,7 +18,8 @@ class PopupBook;
 class ReconnectingDisplay;
 class RemoteDuel;
 
-/// Tells the player, for a moment, that the opponent of an online duel gave up or went away.
+/// Tells the player, for a moment, that the opponent of an online duel gave up or went away, or that this device lost
+/// its link to the server.
 class DuelForfeitDisplay : public Engine::Component, public RemoteForfeitSubControl::Announcer {
 public:
     /// How long an announcement stays up.
@@ -28,6 +29,7 @@ public:
 
     void AnnounceForfeit() override;
     void AnnounceDisconnect() override;
+    void AnnounceLinkLost() override;
     /// Nothing calls it.
     void AnnounceInActivityForfeit();
 
@@ -35,6 +37,7 @@ public:
     std::string forfeit;
     std::string inactivityForfeit;
     std::string disconnect;
+    std::string linkLost;
     Engine::Ref<Engine::Label> forfeitText;
 
 private:

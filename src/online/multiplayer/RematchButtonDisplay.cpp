@@ -41,6 +41,9 @@ void RematchButtonDisplay::Describe(Engine::TypeBuilder<RematchButtonDisplay>& t
         .Field("rematchLoader", &RematchButtonDisplay::rematchLoader)
         .Field("rematchAccept", &RematchButtonDisplay::rematchAccept)
         .Field("barParent", &RematchButtonDisplay::barParent)
+        .Field("goneText", &RematchButtonDisplay::goneText)
+        .Field("opponentGone", &RematchButtonDisplay::opponentGone, Redadaz::TranslateField{})
+        .Field("linkGone", &RematchButtonDisplay::linkGone, Redadaz::TranslateField{})
         .Method("OnTapRematch", &RematchButtonDisplay::OnTapRematch)
         .Method("IsRematchExpired", &RematchButtonDisplay::IsRematchExpired);
 }
@@ -100,6 +103,8 @@ void RematchButtonDisplay::UpdateButton() {
     const bool present = duel && duel->IsOpponentPresent();
     if (rematch)
         rematch->GetNode().SetActive(present);
+    if (!present && goneText)
+        goneText->SetText(duel && !duel->IsLinked() ? linkGone : opponentGone);
     if (!present && noRematch)
         noRematch->Play();
 }

@@ -55,6 +55,10 @@ public:
     Engine::Ref<Engine::Node> rematchLoader;
     Engine::Ref<Engine::Node> rematchAccept;
     Engine::Ref<Engine::Node> barParent;
+    /// What the note in the button's place says: the opponent went, or this device lost its link.
+    Engine::Ref<Engine::Label> goneText;
+    std::string opponentGone;
+    std::string linkGone;
 
 private:
     void WhenCreated() override;

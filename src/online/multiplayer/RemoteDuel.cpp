@@ -1,6 +1,7 @@
 #include "online/multiplayer/RemoteDuel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
@@ -21,7 +22,8 @@
 #include "profile/avatars/AvatarManager.h"
 
 bool RemoteDuel::IsOpponentPresent() const {
-    return Opponent && std::ranges::find(Players(), Opponent) != Players().end();
+    // Over a link that has gone, nobody is there to answer.
+    return Opponent && std::ranges::find(Players(), Opponent) != Players().end() && IsLinked();
 }
 
 bool RemoteDuel::IsLocal(const DuelPlayer& player) const {
@@ -29,6 +31,10 @@ bool RemoteDuel::IsLocal(const DuelPlayer& player) const {
         return player.Id == session->LocalId();
     const auto* match = dynamic_cast<const MatchDuelPlayer*>(&player);
     return match != nullptr && match->peerId == Plexor::Auth().UID();
+}
+
+bool RemoteDuel::IsLinked() const {
+    return !Session() || Session()->IsLinked();
 }
 
 void RemoteDuel::SetOpponent() {
@@ -53,6 +59,11 @@ void RemoteDuel::OnActionRefused(const Player& provider, const std::string& reas
         return;
     Engine::Log::Error("Rejected the opponent's action: " + reason);
     control->RejectPeer();
+}
+
+void RemoteDuel::OnReconnectionFailed() {
+    if (control && control->CurrentRemoteDuel() == this)
+        control->LinkLost();
 }
 
 void RemoteDuel::OnGameInitialized() {
@@ -119,6 +130,7 @@ void RemoteDuelControl::ConnectToRemoteDuel(RemoteDuel& value) {
     remoteDuel = &value;
     value.control = this;
     peerRejected = false;
+    linkLost = false;
     for (const auto& sub : subControls) {
         sub->control = this;
         sub->OnInitializeRemoteDuel();
@@ -203,6 +215,18 @@ void RemoteDuelControl::RejectPeer() {
     if (auto* forfeit = GetSubControl<RemoteForfeitSubControl>())
         forfeit->OpponentDisconnected();
     remoteDuel->Leave();
+}
+
+void RemoteDuelControl::LinkLost() {
+    // Still searching, the room has nobody else to tell: the search's own time-out gives this device a bot instead.
+    if (!remoteDuel || peerRejected || !remoteDuel->Opponent)
+        return;
+    if (!std::exchange(linkLost, true)) {
+        Engine::Log::Warning("Lost the link to the server in a duel");
+        remoteDuel->Leave();
+    }
+    if (auto* forfeit = GetSubControl<RemoteForfeitSubControl>())
+        forfeit->LinkLost();
 }
 
 Engine::Ref<Controller> RemoteDuelControl::GetController(const DuelPlayer& duelPlayer) const {

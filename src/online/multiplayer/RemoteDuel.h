@@ -19,13 +19,15 @@ class RemoteDuelControl;
 /// bot game has one too, without a session.
 class RemoteDuel final : public RemoteGame<MatchDuelPlayer> {
 public:
-    /// While the session's players still hold the opponent.
+    /// While the session's players still hold the opponent, and this device's link to the room is up.
     bool IsOpponentPresent() const;
     /// The first player whose realtime id is not the signed-in one.
     void SetOpponent();
     /// In a room, the local player is the one under the room's id of this device; in a game without a session, the one
     /// that declares this device's realtime id.
     bool IsLocal(const DuelPlayer& player) const;
+    /// Whether this device's link to the room is up; a game without a session needs none.
+    bool IsLinked() const;
 
     void OnGameConnecting() override {}
     void OnFindGameTimeOut() override;
@@ -33,6 +35,8 @@ public:
     void OnGameInitialized() override;
     /// An action of the opponent's that does not read ends the duel as its disconnect would.
     void OnActionRefused(const Player& provider, const std::string& reason) override;
+    /// This device's link to the room dropped, and the room cannot be joined again: the duel ends as its disconnect.
+    void OnReconnectionFailed() override;
 
     Engine::Ref<RemoteDuelControl> control;
     Player Opponent;
@@ -100,6 +104,10 @@ public:
     /// The other device sent what this one cannot accept: the duel ends as if it had gone, and the session is left,
     /// so that the other device sees the same. Once per session.
     void RejectPeer();
+    /// This device's link to the server dropped: once the opponent is known, the duel ends as this device's
+    /// disconnect, which the other device sees as well, and the session is left. Once per session.
+    void LinkLost();
+    bool IsLinkLost() const { return linkLost; }
 
     template <class T>
     T* GetSubControl() const {
@@ -130,4 +138,5 @@ private:
     Engine::Ref<Duel> duel;
     std::vector<std::unique_ptr<RemoteDuelSubControl>> subControls;
     bool peerRejected = false;
+    bool linkLost = false;
 };

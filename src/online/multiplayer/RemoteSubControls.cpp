@@ -286,6 +286,7 @@ void RemotePowerupControl::OnTurn(Player& /*player*/) {
 
 void RemoteForfeitSubControl::OnInitializeRemoteDuel() {
     inGame = false;
+    linkLostGame = -1;
     if (RemoteDuel* duel = Session()) {
         duel->AddPlayerListener(this);
         duel->AddActionPerformedListener<RemoteForfeitAction>(this);
@@ -302,9 +303,12 @@ void RemoteForfeitSubControl::OnTerminateRemoteDuel() {
 void RemoteForfeitSubControl::OnGameStart() {
     ++gameNumber;
     inGame = true;
-    // An opponent who left while the duel was being launched will never populate.
-    if (RemoteDuel* duel = Session(); duel && !duel->IsOpponentPresent())
+    // A link lost, or an opponent who left, while the duel was being launched: nobody will populate.
+    if (RemoteDuel* duel = Session(); duel && (control->IsLinkLost() || !duel->IsLinked())) {
+        control->LinkLost();
+    } else if (duel && !duel->IsOpponentPresent()) {
         OpponentDisconnected();
+    }
 }
 
 void RemoteForfeitSubControl::OnGameEnd(const GameResults& gameResults) {
@@ -317,13 +321,26 @@ void RemoteForfeitSubControl::OnGameEnd(const GameResults& gameResults) {
 }
 
 void RemoteForfeitSubControl::WinLater() {
+    ForceLater(true);
+}
+
+void RemoteForfeitSubControl::LoseLater() {
+    ForceLater(false);
+}
+
+void RemoteForfeitSubControl::ForceLater(bool win) {
     const int game = gameNumber;
     Core::Timer::Run(Engine::TiedTo(*this,
-                                    [this, game] {
+                                    [this, game, win] {
                                         Board* board = BoardOf(control.Get());
                                         if (game != gameNumber || !inGame || board == nullptr)
                                             return;
-                                        board->ruleManager->GetRule<VictoryRule>()->ForceWin();
+                                        const auto victory = board->ruleManager->GetRule<VictoryRule>();
+                                        if (win) {
+                                            victory->ForceWin();
+                                        } else {
+                                            victory->ForceLose();
+                                        }
                                     }),
                      kWinDelay);
 }
@@ -349,6 +366,15 @@ void RemoteForfeitSubControl::OpponentDisconnected() {
     Announcers.Trigger(&Announcer::AnnounceDisconnect);
     if (inGame)
         WinLater();
+}
+
+void RemoteForfeitSubControl::LinkLost() {
+    if (std::exchange(linkLostGame, gameNumber) == gameNumber)
+        return;
+    Log::Info("The link to the server dropped");
+    Announcers.Trigger(&Announcer::AnnounceLinkLost);
+    if (inGame)
+        LoseLater();
 }
 
 // Rematches.

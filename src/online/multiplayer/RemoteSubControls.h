@@ -102,6 +102,8 @@ public:
         virtual ~Announcer() = default;
         virtual void AnnounceForfeit() = 0;
         virtual void AnnounceDisconnect() = 0;
+        /// This device's own link to the server dropped.
+        virtual void AnnounceLinkLost() = 0;
     };
 
     static constexpr float kWinDelay = 1;
@@ -118,14 +120,21 @@ public:
     void OnActionPerformed(const RemoteForfeitAction& action, const DuelSession::Player& provider) override;
     /// The opponent is gone: announced at once, and in a game the local human wins a second later.
     void OpponentDisconnected();
+    /// This device lost its link to the server: announced once a game, and in a game the opponent wins a second
+    /// later, as the other device sees it.
+    void LinkLost();
 
     Engine::Listeners<Announcer> Announcers;
 
 private:
     void WinLater();
+    void LoseLater();
+    void ForceLater(bool win);
     /// Counts the games, so that a win due to one game never ends the next.
     int gameNumber = 0;
     bool inGame = false;
+    /// The game whose lost link was announced.
+    int linkLostGame = -1;
 };
 
 /// A rematch needs both players to ask; the one who asks second accepts, and it starts on both once both asked.

@@ -111,6 +111,8 @@ public:
     virtual void CancelSync(const std::string& id);
     virtual Core::Net::Promise<> Leave() = 0;
     virtual void Terminate() = 0;
+    /// Whether this device's own link to the game's room is still up; a session that has no link of its own is.
+    virtual bool IsLinked() const { return true; }
 
     void AddActionPerformedListener(Engine::Ref<ActionPerformedListener> listener) { actionListeners.Add(listener); }
     void RemoveActionPerformedListener(Engine::Ref<ActionPerformedListener> listener) {

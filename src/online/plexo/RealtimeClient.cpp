@@ -138,9 +138,12 @@ void RealtimeClient::OnPlayerLeft(int actor) {
     ToSession([actor](Engine::RealtimeCallbacks& to) { to.OnPlayerLeft(actor); });
 }
 
-void RealtimeClient::OnDisconnected(const std::string&) {
+void RealtimeClient::OnDisconnected(const std::string& cause) {
     const std::scoped_lock lock(mutex);
     held.clear();
+    // The game of the room hears of it, even one that is not there yet: it cannot go on without the link.
+    if (inRoom)
+        ToSession([cause](Engine::RealtimeCallbacks& to) { to.OnDisconnected(cause); });
 }
 
 void RealtimeClient::SessionLeft() {

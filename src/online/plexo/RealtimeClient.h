@@ -24,7 +24,8 @@ class PlexoAuth;
 /// The loop thread stops and is joined when the client goes, after it has left its room and disconnected, so that a
 /// second client never runs beside a forgotten one. A link that drops while the client is in no room is connected
 /// again, after 1 s and then twice as long each time up to 30 s; inside a room it is not, since the room's order could
-/// not be kept across two links. Once the game leaves that room, the client connects again.
+/// not be kept across two links, and the room's game hears of the drop instead. Once the game leaves that room, the
+/// client connects again.
 class RealtimeClient final : public Engine::RealtimeCallbacks {
 public:
     using RoomPromise = Core::Net::Promise<Engine::RealtimeRoom>;

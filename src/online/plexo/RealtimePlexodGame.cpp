@@ -1,6 +1,7 @@
 #include "online/plexo/RealtimePlexodGame.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "online/plexo/PlexoManager.h"
@@ -248,6 +249,25 @@ void RealtimePlexodGame::OnEvent(int code, int sender, const Engine::JsonValue& 
         if (complete)
             SyncComplete(content.AsText());
     }
+}
+
+bool RealtimePlexodGame::IsLinked() const {
+    {
+        const std::scoped_lock guard(lock);
+        if (linkLost)
+            return false;
+    }
+    return !Gone() && service->State() == Engine::RealtimeState::Joined;
+}
+
+void RealtimePlexodGame::OnDisconnected(const std::string& cause) {
+    {
+        const std::scoped_lock guard(lock);
+        if (std::exchange(linkLost, true))
+            return;
+    }
+    Engine::Log::Warning("The link of the game's room dropped: " + cause);
+    OnMain([](PlexodGame& game) { game.TriggerReconnectingFailedListeners(); });
 }
 
 void RealtimePlexodGame::OnPlayerEntered(const Engine::RealtimePlayer& player) {

@@ -13,7 +13,8 @@ class RealtimeClient;
 /// A synced game over one room of the realtime service: actions go as event 10, sync ids as event 11, to every other
 /// player. The sender of an event is the player whom the service's stamp names, never what the event says of itself;
 /// an action whose envelope names another sender, names a record type that is no action, or does not read is dropped
-/// and logged, and so is a sync id that the game does not use. Game infos are not carried.
+/// and logged, and so is a sync id that the game does not use. Game infos are not carried. When the link drops, the
+/// listeners hear that the reconnection failed.
 class RealtimePlexodGame final : public PlexodGame, public Engine::RealtimeCallbacks {
 public:
     static constexpr int CUSTOM_EVENT_CODE = 10;
@@ -47,7 +48,10 @@ public:
     Core::Net::Promise<> Leave() override;
     void Terminate() override {}
     std::string LocalId() const override;
+    /// False once the link has dropped: a room is not joined again over a new link, so the game cannot go on.
+    bool IsLinked() const override;
 
+    void OnDisconnected(const std::string& cause) override;
     void OnEvent(int code, int sender, const Engine::JsonValue& content) override;
     void OnPlayerEntered(const Engine::RealtimePlayer& player) override;
     void OnPlayerLeft(int actor) override;
@@ -74,4 +78,6 @@ private:
     std::map<int, std::string> actors;
     std::map<std::string, std::set<std::string>> waitingSyncs;
     bool registered = false;
+    /// Under the lock.
+    bool linkLost = false;
 };

@@ -146,7 +146,12 @@ public:
         }
         void OnSync(const std::string& syncId) override { game.OnSynced(syncId); }
         void OnSyncLate(const std::string& syncId) override { game.TriggerSyncLateListeners(syncId); }
-        void OnSyncExpired(const std::string& syncId) override { game.TriggerSyncExpiredListeners(syncId); }
+        void OnSyncExpired(const std::string& syncId) override {
+            game.TriggerSyncExpiredListeners(syncId);
+            // Nobody will come to a barrier that waits on a link that has gone, whether or not its drop was heard.
+            if (game.plexodGame && !game.plexodGame->IsLinked())
+                game.OnReconnectionFailed();
+        }
         void OnGameInfoUpdated(const std::string& gameInfoName, const Engine::JsonValue& gameInfoData) override {
             game.OnGameInfoUpdated(gameInfoName, gameInfoData);
         }
