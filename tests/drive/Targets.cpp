@@ -44,6 +44,12 @@ Vec2 MiddleOf(const Node& node) {
     return WorldAreaOf(node).Center();
 }
 
+Vec2 MiddleOf(const Gui::Control& control) {
+    const GuiRect& pixels = control.pixels;
+    const Vec2 middle{pixels.x + pixels.width / 2, Camera::Main().ScreenSize().y - pixels.y - pixels.height / 2};
+    return Camera::Main().ScreenToWorld(middle).XY();
+}
+
 bool IsShown(const Node& node) {
     if (!node.IsActiveInScene()) {
         return false;

@@ -3,6 +3,7 @@
 #include "drive/Command.h"
 #include "engine/math/Area.h"
 #include "engine/scene/Node.h"
+#include "engine/widgets/Gui.h"
 
 /// Finds in the scene what a script names.
 namespace Drive {
@@ -12,6 +13,9 @@ Engine::Area WorldAreaOf(const Engine::Node& node);
 
 /// The middle of the node's rectangle, or else its origin, in the world.
 Engine::Vec2 MiddleOf(const Engine::Node& node);
+
+/// The middle of a control of the GUI's last pass, in the world.
+Engine::Vec2 MiddleOf(const Engine::Gui::Control& control);
 
 /// Active, neither faded nor shrunk to nothing, and at least partly inside the view and its masks. It may be covered.
 bool IsShown(const Engine::Node& node);

@@ -223,6 +223,27 @@ TEST_F(DeveloperScriptsTest, HooksReachTheRealDisplaysAndTheRandomSource) {
     EXPECT_EQ(Press("MultiplayerTest", "Convert"), (std::vector<std::string>{"[" + place + "]"}));
 }
 
+TEST_F(DeveloperScriptsTest, PressedWhileTheScriptsAreOffThePopupHookStillPutsItsPopupAway) {
+    Press("TestScript", "Popup");
+    auto& stars = At<Tamsel::PopupBook>("StarsPopup");
+    RunFrames();
+    EXPECT_TRUE(stars.IsShowingPopup());
+    RunSeconds(2);
+    EXPECT_FALSE(stars.IsShowingPopup());
+}
+
+TEST_F(DeveloperScriptsTest, AHookWhoseObjectIsNotThereYetSaysWhyItCannotRun) {
+    std::vector<std::string> errors;
+    const Log::Subscription log([&](Log::Level level, std::string_view line) {
+        if (level == Log::Level::Error) {
+            errors.emplace_back(line);
+        }
+    });
+    Play("gui-tap Hooks\ngui-type \"Add Points\" 30\ngui-tap \"Add Points\"\nwait 0.1");
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{"Add Points failed: There are no points to show before a game starts"}));
+}
+
 TEST_F(DeveloperScriptsTest, TheWheelScrollsAHookColumnThatTheScreenCannotHold) {
     Play("gui-tap Hooks\nwait 0.1");
     Gui& gui = Gui::Main();

@@ -67,6 +67,10 @@ PointRankLevelDisplay& PointRankDisplay::CurrentPointRankLevel() const {
 }
 
 void PointRankDisplay::AddPoints(float amount, Engine::Ref<Engine::Rect> source) {
+    // Only a test hook can ask before the first game has started.
+    if (!pointRankBoardManager) {
+        throw std::logic_error("There are no points to show before a game starts");
+    }
     approacher.Approach(Points());
     showingAddition += amount;
     const PointRankLevelDisplay& level = CurrentPointRankLevel();

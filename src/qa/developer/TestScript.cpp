@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/reflection/Reflect.h"
+#include "foundation/core/Timer.h"
 #include "game/engine/board/Ball.h"
 #include "game/engine/board/Slot.h"
 #include "online/leaderboard/PlayerEntry.h"
@@ -17,6 +18,12 @@
 
 using namespace Engine;
 using Zekko::TestHookAttribute;
+
+namespace {
+
+constexpr float kPopupShownFor = 0.05f;
+
+}  // namespace
 
 ULVARO_REGISTER(TestScript);
 
@@ -61,12 +68,9 @@ void TestScript::Popup() {
         throw std::logic_error("TestScript has no popupBook");
     }
     popupBook->Popup();
-    StartRoutine([](Ref<Tamsel::PopupBook> book) -> Routine {
-        co_await Seconds(0.05f);
-        if (book) {
-            book->Hide();
-        }
-    }(popupBook));
+    // The overlay offers the hook while this node is off, where a routine of its own would never start, and the popup
+    // would stay up with nothing to take the back key: the hiding belongs to no component.
+    Core::Timer::Run(TiedTo(*popupBook, [book = popupBook] { book->Hide(); }), kPopupShownFor);
 }
 
 void TestScript::PrintRank(int rankValue) {

@@ -7,6 +7,7 @@
 #include "engine/graphics/Graphic.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/Gui.h"
 
 namespace Drive {
 namespace {
@@ -105,8 +106,22 @@ bool IsReachableNow(std::string_view pathEnd) {
     return std::ranges::any_of(shown, [](const Ref<Node>& node) { return IsReachable(*node); });
 }
 
+/// A toggle of the GUI that is on, such as one of the QA overlay's: what it opens lies over the game and takes the taps
+/// that are meant for the game below.
+const Gui::Control* OpenGuiToggle() {
+    const Gui* gui = Provided<Gui>();
+    if (gui == nullptr) {
+        return nullptr;
+    }
+    const auto isOpen = [](const Gui::Control& control) {
+        return control.kind == Gui::Control::Kind::Toggle && control.isOn;
+    };
+    const auto found = std::ranges::find_if(gui->Controls(), isOpen);
+    return found == gui->Controls().end() ? nullptr : &*found;
+}
+
 /// Leaves whatever is open by the ways a player has: the back key, giving up a game, and the buttons that lead home,
-/// the online results' among them.
+/// the online results' among them. A tester's overlay is put away first.
 /// Fails if the map has not come back, uncovered, after as many tries as any screen should need.
 void GoHome(const Invocation& call) {
     // Tried in this order; the back key when none of them is there.
@@ -115,6 +130,11 @@ void GoHome(const Invocation& call) {
     constexpr int kTries = 40;
     constexpr float kPause = 1.5f;
     for (int attempt = 0; attempt < kTries; ++attempt) {
+        if (const Gui::Control* toggle = OpenGuiToggle()) {
+            call.driver.Tap(MiddleOf(*toggle));
+            call.driver.RunFrames(2);
+            continue;
+        }
         if (FindShown({.text = "Pages/Home"}).size() == 1 && IsReachableNow("HomeTab") &&
             IsReachableNow("SettingsButton")) {
             return;
@@ -132,7 +152,8 @@ void GoHome(const Invocation& call) {
 
 const CommandSet kCommands{
     {"monkey STEPS", "Tap, hold, drag and go back at random; restarts the game if that quits it", RunMonkey},
-    {"home", "Go back to the map by the back key and the buttons that lead there", GoHome},
+    {"home", "Put the QA overlay away, then go back to the map by the back key and the buttons that lead there",
+     GoHome},
 };
 
 }  // namespace

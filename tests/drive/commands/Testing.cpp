@@ -8,7 +8,6 @@
 #include "engine/base/Format.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/ContentWriter.h"
-#include "engine/graphics/Camera.h"
 #include "engine/widgets/Gui.h"
 #include "engine/widgets/Input.h"
 #include "qa/zekko/AutomatedTestManager.h"
@@ -42,14 +41,8 @@ const Gui::Control& ControlOf(std::string_view caption, std::string_view id = {}
     return *control;
 }
 
-void TapControl(Driver& driver, const Gui::Control& control) {
-    const GuiRect& pixels = control.pixels;
-    const Vec2 middle{pixels.x + pixels.width / 2, Camera::Main().ScreenSize().y - pixels.y - pixels.height / 2};
-    driver.Tap(Camera::Main().ScreenToWorld(middle).XY());
-}
-
 void TapGui(const Invocation& call) {
-    TapControl(call.driver, ControlOf(call.arguments[0].text));
+    call.driver.Tap(MiddleOf(ControlOf(call.arguments[0].text)));
 }
 
 void ExpectGui(const Invocation& call) {
@@ -67,7 +60,7 @@ void TypeGui(const Invocation& call) {
     const std::string id = call.arguments[0].text + "#" + (call.arguments.size() > 2 ? call.arguments[2].text : "0");
     const Gui::Control& field = ControlOf({}, id);
     const std::size_t held = field.caption.size();
-    TapControl(call.driver, field);
+    call.driver.Tap(MiddleOf(field));
     for (std::size_t i = 0; i < held; ++i) {
         Input::Main().PressKey(Key::Backspace);
     }
