@@ -54,3 +54,17 @@ void LevelUpAppendage::OnNextButtonClicked() {
         nextButton->clicked.RemoveAll(*this);
     }
 }
+
+void LevelUpAppendage::OnRecycle() {
+    active = false;
+    if (!levelUpSign) {
+        return;
+    }
+    // A rematch or the next challenger starts while the page is still leaving; the sign leaves with it. Otherwise
+    // the page has gone, and with it any fade that it cut short.
+    if (levelUpSign->GetNode().IsActiveInScene()) {
+        levelUpSign->Hide(0, kFadeTime);
+    } else {
+        levelUpSign->HideNow();
+    }
+}

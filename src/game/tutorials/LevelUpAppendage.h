@@ -20,7 +20,8 @@ public:
 
     void OnTutorialBegun() override;
     void OnDeclarationComplete(bool win) override;
-    void OnRecycle() override { active = false; }
+    /// Also puts away a sign that a game left showing, as when the player leaves by another button than Next.
+    void OnRecycle() override;
     void OnNextButtonClicked();
 
     Engine::Ref<Fader> levelUpSign;

@@ -57,6 +57,23 @@ TEST_F(MovingWidgets, AFadeWaitsAndTakesOverFromTheLast) {
     EXPECT_EQ(alpha, 0);
 }
 
+TEST_F(MovingWidgets, AFadeCutShortByItsNodesDeactivationLandsWhereItWasGoing) {
+    auto& node = Spawn("{name: Sign, CanvasGroup: {alpha: 1}, Fader: {time: 1}}");
+    const float& alpha = node.Find<Engine::CanvasGroup>()->alpha;
+    node.Find<Fader>()->Hide();
+    RunSeconds(0.5f);
+    node.SetActive(false);
+    EXPECT_EQ(alpha, 0);
+    // Once the fade is over, leaving keeps what is there.
+    node.SetActive(true);
+    node.Find<Fader>()->Show(0, 0.4f);
+    RunSeconds(0.2f);
+    node.Find<Fader>()->HideNow();
+    EXPECT_EQ(alpha, 0);
+    node.SetActive(false);
+    EXPECT_EQ(alpha, 0);
+}
+
 TEST_F(MovingWidgets, ASpriteSheetRestsRunsAndPausesOnItsStartFrame) {
     auto& node = Spawn(
         "{name: Coin, Image: {}, SpriteSheet: {speed: 0.5, startIndex: -3, "
