@@ -63,6 +63,16 @@ protected:
         return lines;
     }
 
+    /// The Popup hook shows a popup, and hides it as soon as its opening is over.
+    void ExpectThePopupHookToShowAndHideItsPopup() {
+        Press("TestScript", "Popup");
+        auto& stars = At<Tamsel::PopupBook>("StarsPopup");
+        RunFrames();
+        EXPECT_TRUE(stars.IsShowingPopup());
+        RunSeconds(2);
+        EXPECT_FALSE(stars.IsShowingPopup());
+    }
+
     std::vector<std::string> SwitchOn() {
         std::vector<std::string> lines;
         const Log::Subscription log([&](Log::Level level, std::string_view line) {
@@ -196,13 +206,7 @@ TEST_F(DeveloperScriptsTest, HooksReachTheRealDisplaysAndTheRandomSource) {
     }
     EXPECT_EQ(icons, 3);
 
-    Press("TestScript", "Popup");
-    auto& stars = At<Tamsel::PopupBook>("StarsPopup");
-    RunFrames();
-    EXPECT_TRUE(stars.IsShowingPopup());
-    // Hidden as soon as its opening is over.
-    RunSeconds(2);
-    EXPECT_FALSE(stars.IsShowingPopup());
+    ExpectThePopupHookToShowAndHideItsPopup();
 
     Press("TestLanguage", "Read");
     EXPECT_EQ(At<RichText>("TestLanguage/Text").GetText(), "Ike");
@@ -224,12 +228,7 @@ TEST_F(DeveloperScriptsTest, HooksReachTheRealDisplaysAndTheRandomSource) {
 }
 
 TEST_F(DeveloperScriptsTest, PressedWhileTheScriptsAreOffThePopupHookStillPutsItsPopupAway) {
-    Press("TestScript", "Popup");
-    auto& stars = At<Tamsel::PopupBook>("StarsPopup");
-    RunFrames();
-    EXPECT_TRUE(stars.IsShowingPopup());
-    RunSeconds(2);
-    EXPECT_FALSE(stars.IsShowingPopup());
+    ExpectThePopupHookToShowAndHideItsPopup();
 }
 
 TEST_F(DeveloperScriptsTest, AHookWhoseObjectIsNotThereYetSaysWhyItCannotRun) {
