@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -553,6 +554,82 @@ BENCHMARK(StartToFirstFrameWithServer)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(TenSecondsOnTheMap)
     ->Name("Start/TenSecondsOnTheMap")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+/// The time from the start of one of the game's own steps to its end, on the clock and in processor time, and whether
+/// the thread gave up its processor to wait in it.
+struct Step {
+    double wall;
+    double processor;
+    long waits;
+};
+
+long ThreadWaits() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
+/// Thirty seconds on the real clock on the online tab, a frame every fiftieth of a second, against
+/// `ulvaro-mute-server`, which takes every connection and never answers (1), or with no server at all (0): the game's
+/// own steps while it tries to reach the server, waits and gives up, without the drive's wait for the network between
+/// them. The 99th percentile and the longest step on the clock and in processor time, and how many steps waited for
+/// anything.
+void OnlineTabAgainstASilentServer(benchmark::State& state) {
+    constexpr int kSteps = 1500;
+    std::optional<TemporaryFolder> folder;
+    pid_t mute = -1;
+    App::Options options;
+    if (state.range(0) != 0) {
+        folder.emplace();
+        const std::string portFile = folder->Path() + "/port";
+        const std::string program =
+            (std::filesystem::canonical("/proc/self/exe").parent_path() / "ulvaro-mute-server").string();
+        mute = ServerProcess::Start({program, portFile}, "/dev/null", portFile);
+        options.server = "http://127.0.0.1:" + ServerProcess::FirstLine(portFile);
+    }
+    Drive::Driver driver(options);
+    Drive::RunScript(driver, "level 5\ntap OnlineTab\n", "online tab");
+    Runtime& runtime = Runtime::Current();
+    std::vector<Step> steps;
+    steps.reserve(kSteps);
+    for ([[maybe_unused]] auto run : state) {
+        auto due = std::chrono::steady_clock::now();
+        for (int step = 0; step < kSteps; ++step) {
+            due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(Drive::Driver::kFrame));
+            std::this_thread::sleep_until(due);
+            const auto start = std::chrono::steady_clock::now();
+            const double processor = ThreadSeconds();
+            const long waits = ThreadWaits();
+            runtime.Step(Drive::Driver::kFrame);
+            steps.push_back({std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                             ThreadSeconds() - processor, ThreadWaits() - waits});
+        }
+    }
+    if (mute > 0) {
+        kill(mute, SIGTERM);
+        waitpid(mute, nullptr, 0);
+    }
+    std::vector<double> wall;
+    std::vector<double> processor;
+    for (const Step& step : steps) {
+        wall.push_back(step.wall * 1e3);
+        processor.push_back(step.processor * 1e3);
+    }
+    state.counters["p99_ms"] = NinetyNinthPercentile(wall);
+    state.counters["longest_ms"] = *std::ranges::max_element(wall);
+    state.counters["p99_cpu_ms"] = NinetyNinthPercentile(processor);
+    state.counters["longest_cpu_ms"] = *std::ranges::max_element(processor);
+    state.counters["waited"] =
+        static_cast<double>(std::ranges::count_if(steps, [](const Step& step) { return step.waits > 0; }));
+}
+BENCHMARK(OnlineTabAgainstASilentServer)
+    ->Name("Offline/OnlineTabAgainstASilentServer")
     ->Arg(0)
     ->Arg(1)
     ->Iterations(1)
