@@ -9,7 +9,7 @@
 namespace Drive {
 namespace {
 
-std::map<std::string_view, Command>& Table() {
+std::map<std::string_view, Command>& Registered() {
     static std::map<std::string_view, Command> table;
     return table;
 }
@@ -32,20 +32,20 @@ bool Command::Takes(std::size_t argumentCount) const {
 
 CommandSet::CommandSet(std::initializer_list<Command> commands) {
     for (const Command& command : commands) {
-        if (!Table().emplace(command.Name(), command).second) {
+        if (!Registered().emplace(command.Name(), command).second) {
             throw std::logic_error(Engine::Format("Two commands are named '{}'", command.Name()));
         }
     }
 }
 
 const Command* FindCommand(std::string_view name) {
-    const auto found = Table().find(name);
-    return found != Table().end() ? &found->second : nullptr;
+    const auto found = Registered().find(name);
+    return found != Registered().end() ? &found->second : nullptr;
 }
 
 std::string DescribeCommands() {
     std::string lines;
-    for (const auto& [name, command] : Table()) {
+    for (const auto& [name, command] : Registered()) {
         lines += Engine::Format("  {:<38} {}\n", command.usage, command.help);
     }
     return lines;

@@ -38,7 +38,7 @@ struct Duel {
     JsonValue joined;
 };
 
-int CodeOf(const JsonValue& message) {
+int CodeIn(const JsonValue& message) {
     const JsonValue* code = message.Find("code");
     return code ? static_cast<int>(code->AsInt()) : -1;
 }
@@ -152,7 +152,7 @@ TEST(RoomService, DisconnectsAGameOfAnotherIdVersionOrRegion) {
     }
     RoomClient early(server, false);
     early.Search("", 1);
-    EXPECT_EQ(CodeOf(early.Expect("error")), Wire::Realtime::Code::kNotConnected);
+    EXPECT_EQ(CodeIn(early.Expect("error")), Wire::Realtime::Code::kNotConnected);
 }
 
 TEST(RoomService, RefusesABadFilterWithAClearErrorAndMakesNoRoom) {
@@ -168,7 +168,7 @@ TEST(RoomService, RefusesABadFilterWithAClearErrorAndMakesNoRoom) {
             continue;
         }
         EXPECT_EQ(KindOf(failed), "joinRandomFailed") << failed.Dump();
-        EXPECT_EQ(CodeOf(failed), Wire::Realtime::Code::kInvalidFilter);
+        EXPECT_EQ(CodeIn(failed), Wire::Realtime::Code::kInvalidFilter);
         EXPECT_NE(failed.Find("message")->AsText().find("does not read"), std::string::npos);
     }
     // Nothing was made: a search that matches any room makes its own.
@@ -294,23 +294,23 @@ TEST(RoomService, KeepsItsLimits) {
     const TestServer server;
     RoomClient client(server);
     client.Search("", 1, 9);
-    EXPECT_EQ(CodeOf(client.Expect("error")), Wire::Realtime::Code::kInvalidRequest);
+    EXPECT_EQ(CodeIn(client.Expect("error")), Wire::Realtime::Code::kInvalidRequest);
     client.Send(JsonValue::MakeObject(
         {{"op", "setPlayerProps"}, {"props", JsonValue::MakeObject({{"big", std::string(9000, 'x')}})}}));
-    EXPECT_EQ(CodeOf(client.Expect("error")), Wire::Realtime::Code::kInvalidRequest);
+    EXPECT_EQ(CodeIn(client.Expect("error")), Wire::Realtime::Code::kInvalidRequest);
     client.Send(Raise(200, 1));
-    EXPECT_EQ(CodeOf(client.Expect("error")), Wire::Realtime::Code::kInvalidRequest);
+    EXPECT_EQ(CodeIn(client.Expect("error")), Wire::Realtime::Code::kInvalidRequest);
     client.Send(Raise(10, 1));
-    EXPECT_EQ(CodeOf(client.Expect("error")), Wire::Realtime::Code::kNotInRoom);
+    EXPECT_EQ(CodeIn(client.Expect("error")), Wire::Realtime::Code::kNotInRoom);
     client.SendText("{\"op\":\"nothing\"}");
-    EXPECT_EQ(CodeOf(client.Expect("error")), Wire::Realtime::Code::kInvalidRequest);
+    EXPECT_EQ(CodeIn(client.Expect("error")), Wire::Realtime::Code::kInvalidRequest);
     client.SendText("not json");
-    EXPECT_EQ(CodeOf(client.Expect("error")), Wire::Realtime::Code::kInvalidRequest);
+    EXPECT_EQ(CodeIn(client.Expect("error")), Wire::Realtime::Code::kInvalidRequest);
     client.Search("", 1);
     client.Expect("createdRoom");
     client.Expect("joinedRoom");
     client.Search("", 1);
-    EXPECT_EQ(CodeOf(client.Expect("error")), Wire::Realtime::Code::kAlreadyInRoom);
+    EXPECT_EQ(CodeIn(client.Expect("error")), Wire::Realtime::Code::kAlreadyInRoom);
 
     RoomClient large(server);
     large.SendText(std::string(std::size_t{70} * 1024, ' '));
@@ -349,11 +349,11 @@ TEST(RoomService, CreatesAndJoinsByGameId) {
     RoomClient again(server);
     again.Send(JsonValue::MakeObject(
         {{"op", "createRoom"}, {"maxPlayers", 2}, {"props", JsonValue::MakeObject({{"Id", id}})}}));
-    EXPECT_EQ(CodeOf(again.Expect("createRoomFailed")), Wire::Realtime::Code::kGameIdAlreadyExists);
+    EXPECT_EQ(CodeIn(again.Expect("createRoomFailed")), Wire::Realtime::Code::kGameIdAlreadyExists);
 
     RoomClient guest(server);
     guest.Send(JsonValue::MakeObject({{"op", "joinRandom"}, {"expectedProps", JsonValue::MakeObject({{"Id", "no"}})}}));
-    EXPECT_EQ(CodeOf(guest.Expect("joinRandomFailed")), Wire::Realtime::Code::kNoMatchFound);
+    EXPECT_EQ(CodeIn(guest.Expect("joinRandomFailed")), Wire::Realtime::Code::kNoMatchFound);
     guest.Send(JsonValue::MakeObject({{"op", "joinRandom"}, {"expectedProps", JsonValue::MakeObject({{"Id", id}})}}));
     const JsonValue joined = guest.Expect("joinedRoom");
     EXPECT_EQ(joined.Find("room")->Find("players")->AsArray()[0].Find("props")->Find("PlayerInfo")->AsText(), "host");

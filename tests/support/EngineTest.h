@@ -5,6 +5,7 @@
 #include "engine/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/math/Vector.h"
 #include "engine/scene/Scene.h"
 
 /// The base of every test that needs a running engine: an empty scene, the game's real content, and frames of exactly
@@ -42,3 +43,8 @@ private:
 protected:
     Engine::Runtime runtime;
 };
+
+/// Expects two points to lie within `tolerance` of each other, and says where the first one is.
+inline void ExpectNear(Engine::Vec3 actual, Engine::Vec3 expected, float tolerance = 1e-3f) {
+    EXPECT_LT(Distance(actual, expected), tolerance) << actual.x << ", " << actual.y << ", " << actual.z;
+}

@@ -10,7 +10,7 @@
 namespace {
 
 /// By then the opening popup covers the chest.
-constexpr float kPageDelay = 1;
+constexpr float kBossPageDelay = 1;
 
 }  // namespace
 
@@ -35,7 +35,7 @@ void BossChestDisplay::Open() {
     ChallengeManager::Instance()->OpenBossChest(BossLevel());
     GachaManager::Instance()->OpenBox(*gachaBox, this);
     displaySource->SetActive(false);
-    RunAfter(kPageDelay, [this] { SetActivePage(); });
+    RunAfter(kBossPageDelay, [this] { SetActivePage(); });
     UnlockAfterBoxOpening();
 }
 

@@ -48,7 +48,7 @@ bool SettingsSayGameServices() {
            settings->gameSettings->IsSignedIn(GameSettings::SignInOptions::GameServices);
 }
 
-Engine::GameServices* Platform() {
+Engine::GameServices* PlatformServices() {
     return Engine::Provided<Engine::GameServices>();
 }
 
@@ -133,7 +133,7 @@ void GameServicesRecorder::WhenDestroyed() {
 void GameServicesRecorder::OnSignInUpdate() {
     if (!SettingsSayGameServices())
         return;
-    Core::Poller::Poll([] { return Platform() && Platform()->IsAuthenticated(); },
+    Core::Poller::Poll([] { return PlatformServices() && PlatformServices()->IsAuthenticated(); },
                        Engine::TiedTo(*this, [this] { Check(); }), kAuthenticatedPoll);
 }
 
@@ -144,7 +144,7 @@ void GameServicesRecorder::OnRecord() {
 }
 
 void GameServicesRecorder::Check() {
-    Engine::GameServices* platform = Platform();
+    Engine::GameServices* platform = PlatformServices();
     if (!platform)
         return;
     Print::Log("User authenticated");
@@ -200,7 +200,7 @@ void GameServicesRecorder::RequestOverride(const Engine::SavedGameMetadata& game
 }
 
 void GameServicesRecorder::LoadGameData(const Engine::SavedGameMetadata& game) {
-    Engine::GameServices* platform = Platform();
+    Engine::GameServices* platform = PlatformServices();
     if (!platform)
         return;
     strangenessOnLoad = game.description;
@@ -239,7 +239,7 @@ Engine::Routine GameServicesRecorder::CommitWithCover(Engine::SavedGameMetadata 
             update.coverPng = GetScreenshot(renderer->ReadScreen({{}, screen})).EncodePng();
         });
     }
-    if (Engine::GameServices* platform = Platform())
+    if (Engine::GameServices* platform = PlatformServices())
         platform->CommitSavedGame(game, update, bytes, {});
 }
 

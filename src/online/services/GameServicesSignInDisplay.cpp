@@ -12,7 +12,7 @@ namespace {
 
 constexpr float kSignOutDelay = 0.5F;
 
-bool RemembersSignIn() {
+bool SignInIsRemembered() {
     const auto manager = SettingsManager::Instance();
     return manager && manager->gameSettings &&
            manager->gameSettings->IsSignedIn(GameSettings::SignInOptions::GameServices);
@@ -31,7 +31,7 @@ void GameServicesSignInDisplay::Describe(Engine::TypeBuilder<GameServicesSignInD
 }
 
 void GameServicesSignInDisplay::WhenEnabled() {
-    if (RemembersSignIn()) {
+    if (SignInIsRemembered()) {
         Show(signedIn);
     } else {
         Show(isSigningIn ? signingIn : signIn);
@@ -57,7 +57,7 @@ void GameServicesSignInDisplay::Listen(bool listening) {
 }
 
 void GameServicesSignInDisplay::OnTapSignIn() {
-    if (RemembersSignIn())
+    if (SignInIsRemembered())
         return;
     Show(signingIn);
     isSigningIn = true;

@@ -12,11 +12,11 @@ namespace {
 
 constexpr std::size_t kPlayerIdBytes = 8;
 
+}  // namespace
+
 std::string PermissionName(Wire::Backend::Permission permission) {
     return permission == Wire::Backend::Permission::Public ? "Public" : "Private";
 }
-
-}  // namespace
 
 Wire::Backend::LoginReply Accounts::Login(const Wire::Backend::LoginRequest& login, const Request& request) {
     const bool byDevice = !login.deviceId.empty();

@@ -12,6 +12,9 @@ namespace Server {
 class Database;
 struct Request;
 
+/// How the store writes a player's data permission.
+std::string PermissionName(Wire::Backend::Permission permission);
+
 /// The players' accounts and the sessions that their logins open.
 ///
 /// A device proves itself by its key, which the server keeps only as a hash. A login gives a random token, likewise

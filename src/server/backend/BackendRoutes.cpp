@@ -15,11 +15,7 @@ namespace Code = Backend::Code;
 
 namespace {
 
-constexpr std::string_view kRoot = "/backend/v1";
-
-std::string PermissionName(Backend::Permission permission) {
-    return permission == Backend::Permission::Public ? "Public" : "Private";
-}
+constexpr std::string_view kBackendRoot = "/backend/v1";
 
 /// The key of the duel record under which the player's username is kept.
 constexpr std::string_view kUsernameKey = "dp_u";
@@ -58,7 +54,7 @@ void CheckUserDataValue(const std::string& key, const std::string& value) {
 }
 
 void BackendRoutes::AddTo(Router& router) {
-    const std::string root(kRoot);
+    const std::string root(kBackendRoot);
     router.Add("POST", root + "/login", Route<Backend::LoginRequest>([this](const Request& request, const auto& login) {
                    return accounts.Login(login, request);
                }));

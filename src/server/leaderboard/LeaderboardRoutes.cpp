@@ -15,7 +15,7 @@ using Engine::JsonValue;
 
 namespace {
 
-constexpr std::string_view kRoot = "/leaderboard/v1/players";
+constexpr std::string_view kPlayersRoot = "/leaderboard/v1/players";
 /// How a reply writes a row without a country.
 constexpr std::string_view kNoCountry = "null";
 
@@ -72,7 +72,7 @@ Leaderboard::Entry ReadEntry(const JsonValue& body, const std::string& player) {
 }  // namespace
 
 void LeaderboardRoutes::AddTo(Router& router) {
-    const std::string root(kRoot);
+    const std::string root(kPlayersRoot);
     router.Add("PUT", root, [this](const Request& request) {
         const std::string player = accounts.Authenticate(request);
         Leaderboard::Entry entry = ReadEntry(ReadBody(request), player);

@@ -15,7 +15,7 @@ namespace Code = Wire::Backend::Code;
 
 namespace {
 
-constexpr std::string_view kRoot = "/dev/payments";
+constexpr std::string_view kPaymentsRoot = "/dev/payments";
 constexpr std::string_view kSuccess = "Success";
 
 /// The checks that every payment route makes before anything else: a caller on this machine, and a small body.
@@ -85,7 +85,7 @@ void DevPaymentRoutes::Record(const std::string& player, const std::string& kind
 }
 
 void DevPaymentRoutes::AddTo(Router& router) {
-    const std::string root(kRoot);
+    const std::string root(kPaymentsRoot);
     router.Add("GET", root + "/sms-codes", [this](const Request& request) {
         Admit(request);
         Payments::SmsCodeList list;

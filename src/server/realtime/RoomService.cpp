@@ -10,7 +10,6 @@
 namespace Server {
 
 namespace Realtime = Wire::Realtime;
-namespace Code = Realtime::Code;
 using Engine::JsonValue;
 
 namespace {
@@ -118,7 +117,7 @@ void RoomService::Receive(ConnectionId id, std::string_view frame, TimePoint now
     try {
         request = Realtime::Request::Read(Wire::ParseMessage(frame));
     } catch (const Wire::Invalid& invalid) {
-        return Refuse(connection, "", Code::kInvalidRequest, invalid.what(), std::nullopt);
+        return Refuse(connection, "", Realtime::Code::kInvalidRequest, invalid.what(), std::nullopt);
     }
     Handle(connection, request, now);
 }
@@ -128,7 +127,7 @@ void RoomService::Handle(Connection& connection, const Realtime::Request& reques
     if (connect)
         return Handle(connection, *connect, request.id);
     if (!connection.connected)
-        return Refuse(connection, request.Op(), Code::kNotConnected, "Connect first", request.id);
+        return Refuse(connection, request.Op(), Realtime::Code::kNotConnected, "Connect first", request.id);
     std::visit(Overloaded{
                    [](const Realtime::Connect&) {},
                    [&](const Realtime::SetPlayerProps& set) { SetProps(connection, set); },
@@ -138,7 +137,7 @@ void RoomService::Handle(Connection& connection, const Realtime::Request& reques
                    [&](const Realtime::RaiseEvent& raise) { Raise(connection, raise, now); },
                    [&](const Realtime::Leave&) {
                        if (!connection.room)
-                           return Refuse(connection, "leave", Code::kNotInRoom, "Not in a room", request.id);
+                           return Refuse(connection, "leave", Realtime::Code::kNotInRoom, "Not in a room", request.id);
                        LeaveRoom(connection);
                        Send(connection, {.body = Realtime::LeftRoom{}, .id = request.id});
                    },
@@ -148,7 +147,7 @@ void RoomService::Handle(Connection& connection, const Realtime::Request& reques
 
 void RoomService::Handle(Connection& connection, const Realtime::Connect& connect, std::optional<std::int64_t> id) {
     if (connection.connected)
-        return Refuse(connection, "connect", Code::kInvalidRequest, "Already connected", id);
+        return Refuse(connection, "connect", Realtime::Code::kInvalidRequest, "Already connected", id);
     std::string cause;
     if (connect.appId != settings.appId)
         cause = "Unknown application id";
@@ -173,7 +172,7 @@ void RoomService::SetProps(Connection& connection, const Realtime::SetPlayerProp
     try {
         merged = Realtime::ReadProperties(merged, "props");
     } catch (const Wire::Invalid& invalid) {
-        return Refuse(connection, "setPlayerProps", Code::kInvalidRequest, invalid.what(), std::nullopt);
+        return Refuse(connection, "setPlayerProps", Realtime::Code::kInvalidRequest, invalid.what(), std::nullopt);
     }
     connection.props = std::move(merged);
     if (!connection.room)
@@ -194,13 +193,14 @@ bool RoomService::IsOpenTo(const Room& room, const Connection& connection) const
 void RoomService::JoinOrCreate(Connection& connection, const Realtime::JoinRandomOrCreate& join,
                                std::optional<std::int64_t> id) {
     if (connection.room)
-        return Refuse(connection, "joinRandomOrCreate", Code::kAlreadyInRoom, "Already in a room", id);
+        return Refuse(connection, "joinRandomOrCreate", Realtime::Code::kAlreadyInRoom, "Already in a room", id);
     LobbyFilter filter;
     try {
         filter = LobbyFilter::Parse(join.filter);
     } catch (const FilterError& error) {
         Send(connection,
-             {.body = Realtime::JoinRandomFailed{.code = Code::kInvalidFilter, .message = error.what()}, .id = id});
+             {.body = Realtime::JoinRandomFailed{.code = Realtime::Code::kInvalidFilter, .message = error.what()},
+              .id = id});
         return;
     }
     Room* found = nullptr;
@@ -236,12 +236,12 @@ void RoomService::JoinOrCreate(Connection& connection, const Realtime::JoinRando
 void RoomService::CreateById(Connection& connection, const Realtime::CreateRoom& create,
                              std::optional<std::int64_t> id) {
     if (connection.room)
-        return Refuse(connection, "createRoom", Code::kAlreadyInRoom, "Already in a room", id);
+        return Refuse(connection, "createRoom", Realtime::Code::kAlreadyInRoom, "Already in a room", id);
     if (const JsonValue* gameId = create.room.props.Find("Id")) {
         for (const auto& [name, room] : rooms) {
             const JsonValue* other = room->props.Find("Id");
             if (room->lobby.empty() && room->build == connection.build && other && *other == *gameId) {
-                Send(connection, {.body = Realtime::CreateRoomFailed{.code = Code::kGameIdAlreadyExists,
+                Send(connection, {.body = Realtime::CreateRoomFailed{.code = Realtime::Code::kGameIdAlreadyExists,
                                                                      .message = "A game of that id exists"},
                                   .id = id});
                 return;
@@ -252,7 +252,7 @@ void RoomService::CreateById(Connection& connection, const Realtime::CreateRoom&
     try {
         props = Realtime::ReadProperties(props, "playerProps");
     } catch (const Wire::Invalid& invalid) {
-        return Refuse(connection, "createRoom", Code::kInvalidRequest, invalid.what(), id);
+        return Refuse(connection, "createRoom", Realtime::Code::kInvalidRequest, invalid.what(), id);
     }
     Room* made = MakeRoom(connection, create.room, "", id, false);
     if (!made)
@@ -264,7 +264,7 @@ void RoomService::CreateById(Connection& connection, const Realtime::CreateRoom&
 
 void RoomService::JoinById(Connection& connection, const Realtime::JoinRandom& join, std::optional<std::int64_t> id) {
     if (connection.room)
-        return Refuse(connection, "joinRandom", Code::kAlreadyInRoom, "Already in a room", id);
+        return Refuse(connection, "joinRandom", Realtime::Code::kAlreadyInRoom, "Already in a room", id);
     for (const auto& [order, room] : open) {
         if (!room->lobby.empty() || !IsOpenTo(*room, connection))
             continue;
@@ -276,7 +276,8 @@ void RoomService::JoinById(Connection& connection, const Realtime::JoinRandom& j
             return Enter(connection, *room, id);
     }
     Send(connection,
-         {.body = Realtime::JoinRandomFailed{.code = Code::kNoMatchFound, .message = "No match found"}, .id = id});
+         {.body = Realtime::JoinRandomFailed{.code = Realtime::Code::kNoMatchFound, .message = "No match found"},
+          .id = id});
 }
 
 RoomService::Room* RoomService::MakeRoom(Connection& connection, const Realtime::RoomOptions& options,
@@ -289,13 +290,13 @@ RoomService::Room* RoomService::MakeRoom(Connection& connection, const Realtime:
         return nullptr;
     };
     if (rooms.size() >= settings.maxRooms)
-        return fail(Code::kTooMany, "The server holds too many rooms");
+        return fail(Realtime::Code::kTooMany, "The server holds too many rooms");
     std::string name = options.name.empty() ? RandomRoomName() : options.name;
     if (rooms.contains(name))
-        return fail(Code::kGameIdAlreadyExists, "A room of that name exists");
+        return fail(Realtime::Code::kGameIdAlreadyExists, "A room of that name exists");
     for (const std::string& shown : options.lobbyProps) {
         if (!options.props.Find(shown))
-            return fail(Code::kInvalidRequest, "A lobby property is not among the room's properties");
+            return fail(Realtime::Code::kInvalidRequest, "A lobby property is not among the room's properties");
     }
     auto room = std::make_unique<Room>();
     room->name = name;
@@ -359,9 +360,9 @@ void RoomService::LeaveRoom(Connection& connection) {
 void RoomService::Raise(Connection& connection, const Realtime::RaiseEvent& raise, TimePoint now) {
     (void)now;
     if (!connection.room)
-        return Refuse(connection, "raiseEvent", Code::kNotInRoom, "Not in a room", std::nullopt);
+        return Refuse(connection, "raiseEvent", Realtime::Code::kNotInRoom, "Not in a room", std::nullopt);
     if (connection.eventTokens < 1)
-        return Refuse(connection, "raiseEvent", Code::kTooMany, "Too many events", std::nullopt);
+        return Refuse(connection, "raiseEvent", Realtime::Code::kTooMany, "Too many events", std::nullopt);
     connection.eventTokens -= 1;
     const auto frame =
         Frame({.body = Realtime::Event{.code = raise.code, .sender = connection.actor, .content = raise.content}});

@@ -15,7 +15,7 @@ namespace Code = Wire::Backend::Code;
 
 namespace {
 
-constexpr std::string_view kRoot = "/game-services/v1";
+constexpr std::string_view kServicesRoot = "/game-services/v1";
 constexpr std::string_view kSavedGames = "/game-services/v1/saved-games/";
 constexpr std::string_view kAchievements = "/game-services/v1/achievements/";
 constexpr std::string_view kCovers = "/covers/";
@@ -73,7 +73,7 @@ Router::Handler AccountRoute(GameServicesRoutes& routes, Work work) {
 }  // namespace
 
 void GameServicesRoutes::AddTo(Router& router) {
-    const std::string root(kRoot);
+    const std::string root(kServicesRoot);
     router.Add("POST", root + "/sign-in", [this](const Request& request) {
         return Reply::Json(SignIn(GameServices::SignInRequest::Read(ReadBody(request)), request).Write());
     });

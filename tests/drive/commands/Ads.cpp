@@ -34,7 +34,7 @@ Platform::SampleAds::Mode ModeNamed(const std::string& name) {
     throw std::invalid_argument("Not a mode of the sample ads: " + name);
 }
 
-const CommandSet commands{
+const CommandSet kAdsCommands{
     {"ads MODE",
      "Sets the sample ads: ready (as a network would), none (never ready), error (a show answers an error), fail (a "
      "show ends as failed)",

@@ -156,7 +156,7 @@ void Tree(const Invocation& call) {
     PrintTree(call.output, call.arguments.empty() ? Shared<Scene>().Root() : NodeAt(call.arguments[0].text), 0);
 }
 
-const CommandSet kCommands{
+const CommandSet kInspectingCommands{
     {"get PATH Type.field", "Print a field of a component, a Node or an asset", Get},
     {"expect-value PATH Type.field VALUE", "Fail unless get would print this", ExpectValue},
     {"set PATH Type.field VALUE", "Change it; the value is written as in a content file", Set},

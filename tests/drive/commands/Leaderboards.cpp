@@ -39,7 +39,7 @@ void ExpectOwnRow(const Invocation& call) {
     throw std::runtime_error("the " + board + " board shows no own row");
 }
 
-const CommandSet kCommands{
+const CommandSet kLeaderboardsCommands{
     {"own-row BOARD",
      "Fail unless the world or country board shows the player's own row, gold and tall, and print its place",
      ExpectOwnRow},

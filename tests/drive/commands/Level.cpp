@@ -58,7 +58,7 @@ void Newcomer(const Invocation& call) {
     call.driver.RestartAsNewcomer();
 }
 
-const CommandSet kCommands{
+const CommandSet kLevelCommands{
     {"newcomer", "Restart with the start inside a duel and the onboardings, which are otherwise left out", Newcomer},
     {"level N", "Restart with the levels before N won, their prizes and chests taken, and nothing left to learn",
      ReachLevel},

@@ -109,7 +109,7 @@ void Autoplay(const Invocation& call) {
                 << results.losers.at(0).score << '\n';
 }
 
-const CommandSet kCommands{
+const CommandSet kMatchCommands{
     {"duel [SETTING...]",
      "Start a duel: 14 counts, 'skill N', 'tags N', and loadouts as 'mine' or 'theirs' powerups/bomb,stones/glass",
      StartDuel},

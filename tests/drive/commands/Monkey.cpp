@@ -150,7 +150,7 @@ void GoHome(const Invocation& call) {
     throw std::runtime_error("the map did not come back");
 }
 
-const CommandSet kCommands{
+const CommandSet kMonkeyCommands{
     {"monkey STEPS", "Tap, hold, drag and go back at random; restarts the game if that quits it", RunMonkey},
     {"home", "Put the QA overlay away, then go back to the map by the back key and the buttons that lead there",
      GoHome},

@@ -38,7 +38,7 @@ ScriptedNetwork& Scripted() {
     return Engine::Provide<Engine::Network>(std::make_shared<ScriptedNetwork>());
 }
 
-const CommandSet commands{
+const CommandSet kNetworkCommands{
     {"network STATE",
      "Puts a network of the script's in place of the platform's: wifi (a local network), carrier (a phone's data), "
      "silent (reached, but no ping is answered) or none (not reached)",

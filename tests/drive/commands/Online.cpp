@@ -92,7 +92,7 @@ void UntilGame(const Invocation& call) {
     call.driver.RunUntil([] { return !Table::IsOver() && Table::GetDuel().inGame; }, "a game", kLongestTurn);
 }
 
-const CommandSet kCommands{
+const CommandSet kOnlineCommands{
     {"say TEXT...", "Print \"said TEXT\", a marker for whoever reads the output", Say},
     {"record-turns FILE",
      "From now on write a line at every turn start: the game, the turn, the 14 counts with the human's first, and "

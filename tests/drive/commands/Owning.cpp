@@ -42,7 +42,7 @@ double Balance(const Prize& prize) {
     }
 }
 
-const CommandSet commands{
+const CommandSet kOwningCommands{
     {"give NAME AMOUNT", "Gives the player a currency (coin) or a ware (powerups/bomb)",
      [](const Invocation& call) {
          const auto prize = PrizeNamed(call.arguments[0].text);

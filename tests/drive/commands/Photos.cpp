@@ -30,7 +30,7 @@ void AwaitDeveloping(Driver& driver) {
     }
 }
 
-const CommandSet commands{
+const CommandSet kPhotosCommands{
     {"photos [COUNT]", "Waits for the photo being taken, then prints the saved photos' names, or expects so many",
      [](const Invocation& call) {
          AwaitDeveloping(call.driver);

@@ -91,7 +91,7 @@ void Shot(const Invocation& call) {
     }
 }
 
-const CommandSet kCommands{
+const CommandSet kPlayingCommands{
     {"wait SECONDS", "Let game time pass", Wait},
     {"pace real|fast", "From here on, run the frames at the pace of the real clock, or as fast as they go",
      [](const Invocation& call) {

@@ -64,7 +64,7 @@ double EncouragementCoins() {
     return coins;
 }
 
-const CommandSet kCommands{
+const CommandSet kRanksCommands{
     {"online-identity RANK [BEST]",
      "Stand in for a confirmed online identity with this duel rank, until the next restart",
      [](const Invocation& call) {

@@ -53,7 +53,7 @@ void ExpectReadable(const Invocation& /*call*/) {
     }
 }
 
-const CommandSet kCommands{
+const CommandSet kReadingCommands{
     {"language NAME", "Choose english, spanish or russian", ChooseLanguage},
     {"expect-readable", "Fail if a visible text has shrunk too far or, in Russian, is still English", ExpectReadable},
 };

@@ -36,7 +36,7 @@ std::string Written(const Engine::JsonValue& value) {
     return value.IsText() ? value.AsText() : value.Dump();
 }
 
-const CommandSet commands{
+const CommandSet kReportsCommands{
     {"events SERVICE NAME [COUNT] [FIELD...]",
      "Prints how often a service (stats, attribution, database, eventsdk, social) heard the event, or expects that "
      "count, and that the last one holds each FIELD given as a key and its value, (none) for an absent key",

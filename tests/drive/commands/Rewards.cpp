@@ -18,7 +18,7 @@ GachaBox& BoxNamed(const std::string& name) {
     return Engine::Content().Load<GachaBox>("data/boxes/" + name);
 }
 
-const CommandSet commands{
+const CommandSet kRewardsCommands{
     {"stars AMOUNT", "Adds stars to the star bar",
      [](const Invocation& call) {
          GachaManager::Instance()->AddStars(call.arguments[0].Integer());

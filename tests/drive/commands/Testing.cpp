@@ -218,7 +218,7 @@ void Replay(const Invocation& call) {
     replayed->CleanUp();
 }
 
-const CommandSet kCommands{
+const CommandSet kTestingCommands{
     {"record NAME", "Restart, and record the taps on buttons as a test sequence", Record},
     {"confirm-pages", "Record that the pages showing now must show then", ConfirmPages},
     {"confirm-value PATH Type.field", "Record that the field must then have the value that it has now", ConfirmValue},

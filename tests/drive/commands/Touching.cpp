@@ -50,7 +50,7 @@ void ExpectTouchable(const Invocation& /*call*/) {
     }
 }
 
-const CommandSet kCommands{
+const CommandSet kTouchingCommands{
     {"expect-touchable", "Fail if a button that can be pressed is less than 120 units either way", ExpectTouchable},
 };
 

@@ -13,10 +13,6 @@ struct MoveLog : Engine::Component, Mover::MoverComponent {
     std::string heard;
 };
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
-    EXPECT_LT(Distance(actual, expected), tolerance) << actual.x << ", " << actual.y << ", " << actual.z;
-}
-
 using Movers = EngineTest;
 
 TEST_F(Movers, ACurveLeansAlongTheWayAndCallsBackBeforeTellingItsComponents) {

@@ -7,10 +7,6 @@ namespace {
 using Engine::Vec3;
 using Paths = EngineTest;
 
-void ExpectNear(Vec3 actual, Vec3 expected) {
-    EXPECT_LT(Distance(actual, expected), 1e-3f);
-}
-
 TEST_F(Paths, MeasuresSamplesAndFacesAlongItsPoints) {
     const std::string points = "children: [{}, {position: [3, 0, 0]}, {position: [3, 4, 0]}]}";
     Core::Path& straight = *Spawn("{Path: {}, " + points).Find<Core::Path>();

@@ -10,7 +10,7 @@
 namespace {
 
 /// For a pit that fills or empties while its row is lit.
-constexpr float kFadeTime = 0.2f;
+constexpr float kGlowFadeTime = 0.2f;
 
 }  // namespace
 
@@ -36,7 +36,7 @@ void RowGlowDisplay::EachFrame() {
         glows[i]->color = shown;
         if (const bool sowable = pits[i]->GetNumberOfBalls() > 0; sowable != lit[i]) {
             lit[i] = sowable;
-            glows[i]->FadeAlpha(sowable ? 1 : 0, kFadeTime);
+            glows[i]->FadeAlpha(sowable ? 1 : 0, kGlowFadeTime);
         }
     }
 }
