@@ -12,7 +12,7 @@ using namespace Engine;
 namespace {
 
 constexpr int kRows = 10'000;
-constexpr int kWarmUpFrames = 200;
+constexpr int kListWarmUpFrames = 200;
 /// Of the whole way, each frame: about a third of a row.
 constexpr float kScrollStep = 0.3f / kRows;
 
@@ -49,7 +49,7 @@ void RecycledList(benchmark::State& state) {
         view.SetVerticalPosition(position);
         runtime.Step(Time::kFixedStep);
     };
-    for (int i = 0; i < kWarmUpFrames; ++i) {
+    for (int i = 0; i < kListWarmUpFrames; ++i) {
         scroll();
     }
     const int warmRows = content.ChildCount();
