@@ -505,7 +505,8 @@ RelayFigures PrintRelay(const std::string& what, RoomLoad& load, double seconds,
 void RoomBench(const Settings& settings, const std::filesystem::path& folder, const std::string& data,
                const std::string& database, bool withEcho) {
     const std::string config = (folder / "rooms.json").string();
-    std::ofstream(config) << R"({"maxConnections": 100000, "realtime": {"maxConnections": 100000}})";
+    std::ofstream(config)
+        << R"({"maxConnections": 100000, "maxConnectionsPerAddress": 100000, "realtime": {"maxConnections": 100000}})";
     std::filesystem::remove(folder / "rooms-port");
     std::vector<std::string> arguments{
         settings.serverProgram, "--listen", "127.0.0.1:0", "--port-file", (folder / "rooms-port").string(),
@@ -620,7 +621,8 @@ void RoomBench(const Settings& settings, const std::filesystem::path& folder, co
 void DatabaseBench(const Settings& settings, const std::filesystem::path& folder, const std::string& data) {
     constexpr int kLinks = 100;
     const std::string config = (folder / "database.json").string();
-    std::ofstream(config) << R"({"maxConnections": 100000, "realtime": {"maxConnections": 100000}})";
+    std::ofstream(config)
+        << R"({"maxConnections": 100000, "maxConnectionsPerAddress": 100000, "realtime": {"maxConnections": 100000}})";
     const pid_t server = StartPinned({settings.serverProgram, "--listen", "127.0.0.1:0", "--port-file",
                                       (folder / "database-port").string(), "--data-dir", data, "--config", config},
                                      settings.core);
@@ -839,8 +841,12 @@ int main(int argc, char** argv) try {
                 DatabaseBench(settings, folder, storeData);
                 continue;
             }
-            std::vector<std::string> arguments{settings.serverProgram,     "--listen",   "127.0.0.1:0", "--port-file",
-                                               (folder / "port").string(), "--data-dir", storeData};
+            // Every client of the bench comes from one address.
+            const std::string config = (folder / "http.json").string();
+            std::ofstream(config) << R"({"maxConnectionsPerAddress": 100000})";
+            std::vector<std::string> arguments{
+                settings.serverProgram, "--listen", "127.0.0.1:0", "--port-file", (folder / "port").string(),
+                "--data-dir",           storeData,  "--config",    config};
             if (!database.empty())
                 arguments.insert(arguments.end(), {"--database", database});
             std::filesystem::remove(folder / "port");

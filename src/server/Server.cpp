@@ -1,5 +1,6 @@
 #include "server/Server.h"
 
+#include <sys/resource.h>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 
@@ -82,6 +83,18 @@ Engine::JsonValue ReadSeed(const std::string& file) {
 
 }  // namespace
 
+/// Takes as many descriptors as the system allows this process: every connection holds one.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max)
+        return;
+    const rlim_t before = limit.rlim_cur;
+    limit.rlim_cur = limit.rlim_max;
+    if (setrlimit(RLIMIT_NOFILE, &limit) == 0)
+        Engine::Log::Info("Descriptors raised from " + std::to_string(before) + " to " +
+                          std::to_string(limit.rlim_cur));
+}
+
 int Run(const ServerOptions& options) {
     std::mutex logMutex;
     const Engine::Log::Subscription log([&](Engine::Log::Level level, std::string_view line) {
@@ -89,6 +102,7 @@ int Run(const ServerOptions& options) {
         std::clog << Engine::Log::NameOf(level) << ": " << line << '\n';
     });
 
+    RaiseDescriptorLimit();
     const tcp::endpoint endpoint = ParseEndpoint(options.listen);
     std::unique_ptr<boost::asio::ssl::context> tls;
     if (!options.certificateFile.empty()) {
@@ -143,6 +157,19 @@ int Run(const ServerOptions& options) {
     // Workers mostly wait for the store, whose commits they share.
     boost::asio::thread_pool workers(kWorkers);
     HttpServer server(io, workers, router, options.limits, endpoint, std::move(tls));
+    server.CheckTokensWith([&](const Request& request) {
+        try {
+            backend.GetAccounts().Authenticate(request);
+            return true;
+        } catch (const Refusal&) {
+        }
+        try {
+            gameServices.Authenticate(request);
+            return true;
+        } catch (const Refusal&) {
+        }
+        return false;
+    });
     server.HandUpgrades(realtime);
     realtimeDatabase.Start(io.get_executor());
     server.HandUpgrades(realtimeDatabase);

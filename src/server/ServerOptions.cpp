@@ -26,6 +26,13 @@ void ReadConfigFile(ServerOptions& options) {
         if (fields.Has("maxConnections")) {
             options.limits.maxConnections = static_cast<int>(fields.Whole("maxConnections", 1, 100000));
         }
+        if (fields.Has("maxConnectionsPerAddress")) {
+            options.limits.maxConnectionsPerAddress =
+                static_cast<int>(fields.Whole("maxConnectionsPerAddress", 1, 100000));
+        }
+        if (fields.Has("headerTimeoutSeconds")) {
+            options.limits.headerTimeout = std::chrono::seconds(fields.Whole("headerTimeoutSeconds", 1, 3600));
+        }
         if (fields.Has("realtime")) {
             const Wire::Fields realtime(fields.Object("realtime"), "settings.realtime");
             RealtimeSettings& into = options.realtime;

@@ -6,6 +6,7 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/base/Log.h"
@@ -29,23 +30,61 @@ beast::tcp_stream& Lowest(TlsStream& stream) {
     return beast::get_lowest_layer(stream);
 }
 
+/// Reads a `Transfer-Encoding` value. Only "chunked" is a coding that this server reads, and it must come last and
+/// once; anything else, and a body framed both by codings and by a length, is a request that cannot be read safely.
+bool TransferCodingReads(std::string_view codings, bool hasLength) {
+    if (hasLength)
+        return false;
+    int seen = 0;
+    while (!codings.empty()) {
+        const std::size_t comma = codings.find(',');
+        std::string_view coding = codings.substr(0, comma);
+        codings = comma == std::string_view::npos ? std::string_view{} : codings.substr(comma + 1);
+        while (!coding.empty() && (coding.front() == ' ' || coding.front() == '\t'))
+            coding.remove_prefix(1);
+        while (!coding.empty() && (coding.back() == ' ' || coding.back() == '\t'))
+            coding.remove_suffix(1);
+        if (coding.empty())
+            continue;
+        if (!beast::iequals(coding, "chunked") || seen > 0)
+            return false;
+        ++seen;
+        if (!codings.empty() && codings.find_first_not_of(" \t,") != std::string_view::npos)
+            return false;
+    }
+    return seen == 1;
+}
+
 /// One client's connection: reads a request, answers it, and reads the next while the client keeps it alive. `Stream`
 /// is a plain TCP stream on loopback, and TLS over it elsewhere.
+///
+/// Each phase has a deadline of its own, so that a client that trickles bytes holds its place no longer than an honest
+/// one needs: the wait for a request's first byte (`idleTimeout`), its headers (`headerTimeout`), and its body (at
+/// `minBodyBytesPerSecond`). A body larger than `maxAnonymousBodyBytes` is read only for a request whose token the
+/// server knows.
 template <class Stream>
 class Connection : public std::enable_shared_from_this<Connection<Stream>> {
 public:
     template <class... Layers>
-    Connection(std::shared_ptr<HttpServer::State> state, Layers&&... layers)
-        : stream(std::forward<Layers>(layers)...), state(std::move(state)) {
+    Connection(std::shared_ptr<HttpServer::State> state, std::string address, Layers&&... layers)
+        : stream(std::forward<Layers>(layers)...),
+          state(std::move(state)),
+          address(std::move(address)),
+          idle(this->stream.get_executor()) {
         ++this->state->open;
     }
-    ~Connection() { --state->open; }
+    ~Connection() {
+        --state->open;
+        const std::scoped_lock lock(state->openFromMutex);
+        if (const auto found = state->openFrom.find(address); found != state->openFrom.end() && --found->second <= 0)
+            state->openFrom.erase(found);
+    }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
     void Start() {
         if constexpr (std::is_same_v<Stream, TlsStream>) {
-            Lowest(stream).expires_after(state->limits.idleTimeout);
+            Lowest(stream).expires_after(state->limits.headerTimeout);
             stream.async_handshake(boost::asio::ssl::stream_base::server,
                                    [self = this->shared_from_this()](beast::error_code error) {
                                        if (!error)
@@ -63,7 +102,82 @@ private:
         parser.emplace();
         parser->body_limit(state->limits.maxBodyBytes);
         parser->header_limit(static_cast<std::uint32_t>(state->limits.maxHeaderBytes));
-        Lowest(stream).expires_after(state->limits.idleTimeout);
+        if constexpr (std::is_same_v<Stream, TlsStream>) {
+            ReadHeader();
+        } else {
+            if (buffer.size() > 0)
+                return ReadHeader();
+            // The wait for the next request may be long; once a byte of it is there, the headers must follow soon.
+            idle.expires_after(state->limits.idleTimeout);
+            idle.async_wait([self = shared_from_this()](beast::error_code error) {
+                if (!error)
+                    Lowest(self->stream).socket().cancel();
+            });
+            Lowest(stream).socket().async_wait(tcp::socket::wait_read,
+                                               [self = shared_from_this()](beast::error_code error) {
+                                                   self->idle.cancel();
+                                                   if (error)
+                                                       return self->Close();
+                                                   self->ReadHeader();
+                                               });
+        }
+    }
+
+    void ReadHeader() {
+        Lowest(stream).expires_after(state->limits.headerTimeout);
+        http::async_read_header(stream, buffer, *parser,
+                                [self = shared_from_this()](beast::error_code error, std::size_t) {
+                                    if (error)
+                                        return self->Arrived(error);
+                                    self->HeaderArrived();
+                                });
+    }
+
+    void HeaderArrived() {
+        const auto& header = parser->get();
+        const auto codings = header.find(http::field::transfer_encoding);
+        if (codings != header.end() &&
+            !TransferCodingReads(codings->value(), header.find(http::field::content_length) != header.end())) {
+            return Refuse(http::status::bad_request, Code::kInvalidRequest,
+                          "The body's transfer coding is not read here");
+        }
+        const std::uint64_t declared = parser->content_length().value_or(0);
+        const bool large = parser->chunked() || declared > state->limits.maxAnonymousBodyBytes;
+        if (!large || parser->is_done())
+            return ReadBody();
+        if (!state->knowsToken || header[http::field::authorization].empty())
+            return ReadAnonymousBody();
+        Request asked{.authorization = std::string(header[http::field::authorization])};
+        boost::asio::post(state->workers, [self = shared_from_this(), asked = std::move(asked)] {
+            bool known = false;
+            try {
+                known = self->state->knowsToken(asked);
+            } catch (const std::exception&) {
+                known = false;
+            }
+            boost::asio::post(self->stream.get_executor(), [self, known] {
+                if (known)
+                    return self->ReadBody();
+                self->ReadAnonymousBody();
+            });
+        });
+    }
+
+    /// A body from a caller whose token the server does not know is held to the small limit, and one that declares
+    /// more is refused before it is sent.
+    void ReadAnonymousBody() {
+        if (parser->content_length().value_or(0) > state->limits.maxAnonymousBodyBytes)
+            return Refuse(http::status::payload_too_large, Code::kTooLarge, "The body is too large");
+        parser->body_limit(state->limits.maxAnonymousBodyBytes);
+        ReadBody();
+    }
+
+    void ReadBody() {
+        const std::uint64_t expected =
+            parser->content_length().value_or(parser->chunked() ? state->limits.maxBodyBytes : 0);
+        const auto allowed =
+            std::chrono::seconds(expected / std::max<std::size_t>(state->limits.minBodyBytesPerSecond, 1));
+        Lowest(stream).expires_after(state->limits.headerTimeout + allowed);
         http::async_read(stream, buffer, *parser,
                          [self = shared_from_this()](beast::error_code error, std::size_t) { self->Arrived(error); });
     }
@@ -184,13 +298,15 @@ private:
     beast::flat_buffer buffer;
     std::optional<http::request_parser<http::string_body>> parser;
     std::shared_ptr<HttpServer::State> state;
+    std::string address;
+    boost::asio::steady_timer idle;
 };
 
 }  // namespace
 
 HttpServer::HttpServer(boost::asio::io_context& io, boost::asio::thread_pool& workers, const Router& router,
                        Limits limits, const tcp::endpoint& endpoint, std::unique_ptr<boost::asio::ssl::context> tls)
-    : acceptor(io), state(std::make_shared<State>(router, workers, limits)), tls(std::move(tls)) {
+    : acceptor(io), acceptPause(io), state(std::make_shared<State>(router, workers, limits)), tls(std::move(tls)) {
     acceptor.open(endpoint.protocol());
     acceptor.set_option(boost::asio::socket_base::reuse_address(true));
     acceptor.bind(endpoint);
@@ -208,29 +324,54 @@ void HttpServer::Stop() {
     state->stopping = true;
     beast::error_code ignored;
     acceptor.close(ignored);
+    acceptPause.cancel();
 }
 
 void HttpServer::Accept() {
     acceptor.async_accept([this, state = state, tls = tls.get()](beast::error_code error, tcp::socket socket) {
         if (state->stopping)
             return;
-        if (!error) {
-            beast::error_code ignored;
-            if (state->open >= state->limits.maxConnections) {
+        if (error) {
+            // Out of descriptors or memory: trying again at once would only spin.
+            return AcceptLater();
+        }
+        acceptDelay = std::chrono::milliseconds(0);
+        beast::error_code ignored;
+        const tcp::endpoint peer = socket.remote_endpoint(ignored);
+        std::string address = ignored ? std::string() : peer.address().to_string();
+        if (state->open >= state->limits.maxConnections) {
+            socket.close(ignored);
+            return Accept();
+        }
+        {
+            const std::scoped_lock lock(state->openFromMutex);
+            int& fromAddress = state->openFrom[address];
+            if (fromAddress >= state->limits.maxConnectionsPerAddress) {
                 socket.close(ignored);
-                Accept();
-                return;
+                return Accept();
             }
-            // Small frames go at once: a listener's value that waited for the acknowledgement of the one before it
-            // would come up to the peer's delayed acknowledgement late.
-            socket.set_option(tcp::no_delay(true), ignored);
-            if (tls) {
-                std::make_shared<Connection<TlsStream>>(state, std::move(socket), *tls)->Start();
-            } else {
-                std::make_shared<Connection<beast::tcp_stream>>(state, std::move(socket))->Start();
-            }
+            ++fromAddress;
+        }
+        // Small frames go at once: a listener's value that waited for the acknowledgement of the one before it
+        // would come up to the peer's delayed acknowledgement late.
+        socket.set_option(tcp::no_delay(true), ignored);
+        if (tls) {
+            std::make_shared<Connection<TlsStream>>(state, std::move(address), std::move(socket), *tls)->Start();
+        } else {
+            std::make_shared<Connection<beast::tcp_stream>>(state, std::move(address), std::move(socket))->Start();
         }
         Accept();
+    });
+}
+
+void HttpServer::AcceptLater() {
+    constexpr std::chrono::milliseconds kFirstPause{10};
+    constexpr std::chrono::milliseconds kLongestPause{1000};
+    acceptDelay = std::clamp(acceptDelay * 2, kFirstPause, kLongestPause);
+    acceptPause.expires_after(acceptDelay);
+    acceptPause.async_wait([this, state = state](beast::error_code error) {
+        if (!error && !state->stopping)
+            Accept();
     });
 }
 

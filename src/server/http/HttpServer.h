@@ -3,25 +3,40 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/thread_pool.hpp>
 
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Server {
 
 class Router;
 class Upgrades;
+struct Request;
 
 struct Limits {
     std::size_t maxBodyBytes = std::size_t{4} << 20;
+    /// The most that a request without a valid token may send as its body.
+    std::size_t maxAnonymousBodyBytes = std::size_t{8} << 10;
     std::size_t maxHeaderBytes = std::size_t{16} << 10;
     int maxConnections = 2000;
+    /// The connections that one client address may hold at once.
+    int maxConnectionsPerAddress = 256;
     /// A connection that sends nothing for this long is closed.
     std::chrono::seconds idleTimeout{60};
+    /// Once a request has begun, its headers must be in within this; over TLS, where a wait cannot see the first
+    /// byte, this is also how long a connection may wait between requests.
+    std::chrono::seconds headerTimeout{10};
+    /// A body must arrive at this rate at least, after a grace of `headerTimeout`.
+    std::size_t minBodyBytesPerSecond = std::size_t{32} << 10;
 };
 
 /// HTTP/1.1 with keep-alive on one port. Each request is read whole within the limits on the network thread, handed to
@@ -43,6 +58,9 @@ public:
     /// Hands the requests to become a WebSocket at its path to `upgrades`, which must outlive the server's thread. Each
     /// endpoint is handed over once, under its own path.
     void HandUpgrades(Upgrades& upgrades) { state->upgrades.push_back(&upgrades); }
+    /// Whether a request bears a token that the server knows; asked on a worker before a body larger than
+    /// `maxAnonymousBodyBytes` is read. Without it, no body may be larger.
+    void CheckTokensWith(std::function<bool(const Request&)> check) { state->knowsToken = std::move(check); }
 
     int OpenConnections() const { return state->open; }
     /// When the last request arrived, or the server started.
@@ -54,15 +72,23 @@ public:
         boost::asio::thread_pool& workers;
         Limits limits;
         std::vector<Upgrades*> upgrades;
+        std::function<bool(const Request&)> knowsToken;
         std::atomic<int> open = 0;
+        /// The connections open from each address.
+        std::mutex openFromMutex;
+        std::unordered_map<std::string, int> openFrom;
         bool stopping = false;
         std::chrono::steady_clock::time_point lastRequest = std::chrono::steady_clock::now();
     };
 
 private:
     void Accept();
+    /// After a failed accept (out of descriptors, say), waits longer each time before the next.
+    void AcceptLater();
 
     boost::asio::ip::tcp::acceptor acceptor;
+    boost::asio::steady_timer acceptPause;
+    std::chrono::milliseconds acceptDelay{0};
     std::shared_ptr<State> state;
     std::unique_ptr<boost::asio::ssl::context> tls;
 };

@@ -1,0 +1,248 @@
+// What a hostile client does to the server's connections, each tried against a server of its own while a well-behaved
+// client logs in from another address. The attackers come from 127.0.0.2, the honest client from 127.0.0.1: to the
+// server, two addresses.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestServer.h"
+#include "support/ServerProcess.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kAttacker = "127.0.0.2";
+constexpr const char* kHonest = "127.0.0.1";
+
+/// A server of the test's own on the fixture's store, with the settings given, stopped by its id.
+class AbusedServer {
+public:
+    AbusedServer(const std::string& name, const std::string& settings, std::vector<std::string> before = {}) {
+        const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
+        folder = fixture / (name + "-" + std::to_string(getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "settings.json") << settings;
+        std::vector<std::string> arguments = std::move(before);
+        for (const std::string& argument :
+             {ServerProcess::FirstLine(fixture / "server"), std::string("--listen"), std::string("127.0.0.1:0"),
+              std::string("--port-file"), (folder / "port").string(), std::string("--data-dir"),
+              (folder / "data").string(), std::string("--config"), (folder / "settings.json").string()})
+            arguments.push_back(argument);
+        if (std::filesystem::exists(fixture / "database")) {
+            arguments.emplace_back("--database");
+            arguments.emplace_back(ServerProcess::FirstLine(fixture / "database"));
+        }
+        pid = ServerProcess::Start(std::move(arguments), folder / "log", folder / "port");
+        port = static_cast<unsigned short>(std::stoi(ServerProcess::FirstLine(folder / "port")));
+    }
+    ~AbusedServer() {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        std::filesystem::remove_all(folder);
+    }
+    AbusedServer(const AbusedServer&) = delete;
+    AbusedServer& operator=(const AbusedServer&) = delete;
+
+    unsigned short Port() const { return port; }
+    pid_t Pid() const { return pid; }
+
+private:
+    std::filesystem::path folder;
+    pid_t pid = -1;
+    unsigned short port = 0;
+};
+
+/// A plain socket from a chosen loopback address, closed when it goes.
+class Socket {
+public:
+    Socket(const char* from, unsigned short port) : descriptor(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        inet_pton(AF_INET, from, &local.sin_addr);
+        sockaddr_in remote{};
+        remote.sin_family = AF_INET;
+        remote.sin_port = htons(port);
+        inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr);
+        if (bind(descriptor, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+            connect(descriptor, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0)
+            throw std::runtime_error("Cannot connect to the server");
+    }
+    ~Socket() { close(descriptor); }
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+
+    void Write(std::string_view bytes) const { (void)send(descriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    /// What arrives within `wait`, until the server closes; `closed` tells whether it did.
+    std::string Read(std::chrono::milliseconds wait, bool* closed = nullptr) const {
+        std::string got;
+        const auto until = Clock::now() + wait;
+        while (Clock::now() < until) {
+            pollfd ready{.fd = descriptor, .events = POLLIN, .revents = 0};
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+            if (poll(&ready, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 1))) <= 0)
+                continue;
+            char chunk[4096];
+            const ssize_t read = recv(descriptor, chunk, sizeof chunk, 0);
+            if (read <= 0) {
+                if (closed)
+                    *closed = true;
+                return got;
+            }
+            got.append(chunk, static_cast<std::size_t>(read));
+        }
+        if (closed)
+            *closed = false;
+        return got;
+    }
+    /// Whether the server has closed it, looking for at most `wait`.
+    bool Closed(std::chrono::milliseconds wait) const {
+        bool closed = false;
+        Read(wait, &closed);
+        return closed;
+    }
+
+private:
+    int descriptor;
+};
+
+/// One login of a new device from the honest address; gives the status, or 0 when the server did not answer.
+int HonestLogin(unsigned short port) {
+    const std::string body = R"({"deviceId":")" + NewDeviceId() + R"("})";
+    Socket socket(kHonest, port);
+    socket.Write("POST /backend/v1/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: " +
+                 std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    const std::string reply = socket.Read(5s);
+    return reply.starts_with("HTTP/1.1 ") ? std::stoi(reply.substr(9, 3)) : 0;
+}
+
+std::string StatusOf(const std::string& reply) {
+    return reply.size() >= 12 ? reply.substr(9, 3) : reply;
+}
+
+std::int64_t ProcessorTicks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string field;
+    for (int i = 0; i < 13 && stat >> field; ++i) {
+    }
+    std::int64_t user = 0;
+    std::int64_t system = 0;
+    stat >> user >> system;
+    return user + system;
+}
+
+}  // namespace
+
+TEST(Abuse, OneAddressHoldsOnlyItsShareOfTheConnections) {
+    const AbusedServer server("abuse-share", R"({"maxConnectionsPerAddress": 20})");
+    std::vector<std::unique_ptr<Socket>> held;
+    for (int i = 0; i < 30; ++i)
+        held.push_back(std::make_unique<Socket>(kAttacker, server.Port()));
+    int cut = 0;
+    for (const auto& socket : held)
+        cut += socket->Closed(100ms) ? 1 : 0;
+    EXPECT_EQ(cut, 10);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(HonestLogin(server.Port()), 200);
+}
+
+TEST(Abuse, HeadersThatTrickleInAreCutAtTheirDeadline) {
+    const AbusedServer server("abuse-trickle", R"({"headerTimeoutSeconds": 1})");
+    std::vector<std::unique_ptr<Socket>> slow;
+    for (int i = 0; i < 40; ++i) {
+        slow.push_back(std::make_unique<Socket>(kAttacker, server.Port()));
+        slow.back()->Write("POST /backend/v1/login HTTP/1.1\r\nHost: x\r\n");
+    }
+    // One byte each, more often than any idle limit, for longer than the headers may take.
+    const auto started = Clock::now();
+    while (Clock::now() - started < 2500ms) {
+        for (const auto& socket : slow)
+            socket->Write("X");
+        EXPECT_EQ(HonestLogin(server.Port()), 200);
+        std::this_thread::sleep_for(250ms);
+    }
+    int cut = 0;
+    for (const auto& socket : slow)
+        cut += socket->Closed(500ms) ? 1 : 0;
+    EXPECT_EQ(cut, 40);
+}
+
+TEST(Abuse, AConnectionWaitingForItsNextRequestIsNotCutByTheHeaderDeadline) {
+    const AbusedServer server("abuse-idle", R"({"headerTimeoutSeconds": 1})");
+    const Socket socket(kHonest, server.Port());
+    std::this_thread::sleep_for(1500ms);
+    socket.Write("POST /backend/v1/login HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n\r\n{}");
+    EXPECT_EQ(StatusOf(socket.Read(2s)), "400");
+}
+
+TEST(Abuse, ALargeBodyWithoutAKnownTokenIsRefusedBeforeItIsSent) {
+    const TestServer server;
+    for (const std::string authorization :
+         {"", "Authorization: Bearer AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\r\n"}) {
+        Socket socket(kHonest, server.Port());
+        socket.Write("POST /backend/v1/login HTTP/1.1\r\nHost: x\r\n" + authorization +
+                     "Content-Length: 4000000\r\n\r\n");
+        EXPECT_EQ(StatusOf(socket.Read(2s)), "413") << authorization;
+    }
+    // The same size with a token that the server knows is read, and refused only by the route.
+    const std::string token = server.NewPlayer();
+    const TestServer::Answer answer = server.Send("POST", "/backend/v1/user-data/update",
+                                                  R"({"data":{"x":")" + std::string(20000, 'a') + R"("}})", token);
+    EXPECT_NE(answer.status, 413) << answer.text;
+}
+
+TEST(Abuse, ABodyFramedByAnUnknownOrNonFinalCodingIsRefusedAndTheConnectionClosed) {
+    const TestServer server;
+    const std::string smuggled = "GET /backend/v1/time HTTP/1.1\r\nHost: x\r\n\r\n";
+    for (const std::string framing :
+         {"Transfer-Encoding: xchunked\r\n", "Transfer-Encoding: gzip, chunked\r\n",
+          "Transfer-Encoding: chunked, gzip\r\nContent-Length: 5\r\n",
+          "Transfer-Encoding: chunked\r\nContent-Length: 5\r\n", "Transfer-Encoding: chunked, chunked\r\n"}) {
+        Socket socket(kHonest, server.Port());
+        socket.Write("POST /backend/v1/login HTTP/1.1\r\nHost: x\r\n" + framing + "\r\n" + smuggled);
+        bool closed = false;
+        const std::string reply = socket.Read(2s, &closed);
+        EXPECT_EQ(StatusOf(reply), "400") << framing;
+        EXPECT_EQ(reply.find("HTTP/1.1", 1), std::string::npos) << framing << " answered the smuggled request";
+        EXPECT_TRUE(closed) << framing;
+    }
+    // Chunked alone is read as it should be.
+    Socket socket(kHonest, server.Port());
+    socket.Write(
+        "POST /backend/v1/login HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n");
+    const std::string reply = socket.Read(2s);
+    EXPECT_EQ(StatusOf(reply), "400");
+    EXPECT_NE(reply.find("deviceId"), std::string::npos) << reply;
+}
+
+TEST(Abuse, RunningOutOfDescriptorsDoesNotSpinTheAcceptLoop) {
+    const AbusedServer server("abuse-descriptors", R"({"maxConnectionsPerAddress": 1000})",
+                              {"/usr/bin/prlimit", "--nofile=96:96", "--"});
+    std::vector<std::unique_ptr<Socket>> held;
+    for (int i = 0; i < 120; ++i)
+        held.push_back(std::make_unique<Socket>(kAttacker, server.Port()));
+    std::this_thread::sleep_for(300ms);
+    const std::int64_t before = ProcessorTicks(server.Pid());
+    std::this_thread::sleep_for(1s);
+    const std::int64_t used = ProcessorTicks(server.Pid()) - before;
+    // A loop that retried at once would take the whole second, a hundred ticks.
+    EXPECT_LT(used, 30);
+    held.clear();
+    std::this_thread::sleep_for(1200ms);
+    EXPECT_EQ(HonestLogin(server.Port()), 200);
+}
