@@ -1,6 +1,10 @@
 #include "server/Server.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 
@@ -9,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 #include "engine/base/Log.h"
@@ -72,6 +77,46 @@ std::unique_ptr<Database> OpenStore(const ServerOptions& options) {
 
 namespace {
 
+/// Holds an SQLite store for this process alone: two servers writing one file would each keep a cache of its own, and
+/// believe it was the only one. The lock is taken beside the file itself, wherever links lead, and goes with the
+/// process, however it ends.
+class StoreLock {
+public:
+    explicit StoreLock(const std::filesystem::path& store) {
+        const std::filesystem::path folder = std::filesystem::weakly_canonical(store).parent_path();
+        const std::string path = (folder / "server.lock").string();
+        descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (descriptor < 0)
+            throw std::runtime_error("Cannot open " + path);
+        if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+            close(descriptor);
+            throw std::runtime_error("Another server already keeps its store in " + folder.string() +
+                                     ": stop it first, or give this one a data folder of its own");
+        }
+    }
+    ~StoreLock() { close(descriptor); }
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+
+private:
+    int descriptor = -1;
+};
+
+/// The store's folder and files are the server's alone: they hold every player's data.
+void KeepPrivate(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+    for (const char* name : {"server.db", "server.db-wal", "server.db-shm"}) {
+        std::error_code absent;
+        fs::permissions(folder / name, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace,
+                        absent);
+    }
+}
+
+}  // namespace
+
+namespace {
+
 Engine::JsonValue ReadSeed(const std::string& file) {
     std::ifstream in(file);
     std::stringstream text;
@@ -116,6 +161,13 @@ int Run(const ServerOptions& options) {
         throw std::runtime_error("Listening off loopback needs a certificate and key in the settings file (tls)");
     }
 
+    // Whatever the server makes is its own to read.
+    umask(0077);
+    std::optional<StoreLock> storeLock;
+    if (options.database.empty()) {
+        KeepPrivate(options.dataFolder);
+        storeLock.emplace(std::filesystem::path(options.dataFolder) / "server.db");
+    }
     const std::unique_ptr<Database> database = OpenStore(options);
     Clock clock;
     Clock serverTime;

@@ -9,11 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -245,4 +247,40 @@ TEST(Abuse, RunningOutOfDescriptorsDoesNotSpinTheAcceptLoop) {
     held.clear();
     std::this_thread::sleep_for(1200ms);
     EXPECT_EQ(HonestLogin(server.Port()), 200);
+}
+
+TEST(Abuse, TheStoresLogStaysBoundedUnderLoginsThatNeverPause) {
+    const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
+    if (std::filesystem::exists(fixture / "database"))
+        GTEST_SKIP() << "An SQLite store's log";
+    // Seconds of logins at full rate; the long form runs for minutes.
+    const char* soak = std::getenv("ULVARO_SOAK");
+    const auto seconds = std::chrono::seconds(soak ? std::atoi(soak) : 6);
+    const AbusedServer server("abuse-log", "{}");
+    const std::filesystem::path log = fixture / ("abuse-log-" + std::to_string(getpid())) / "data" / "server.db-wal";
+    std::atomic<bool> stop = false;
+    std::atomic<int> logins = 0;
+    std::atomic<int> refused = 0;
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 16; ++i) {
+        clients.emplace_back([&] {
+            while (!stop) {
+                (HonestLogin(server.Port()) == 200 ? logins : refused)++;
+            }
+        });
+    }
+    std::uintmax_t largest = 0;
+    const auto started = Clock::now();
+    while (Clock::now() - started < seconds) {
+        std::error_code absent;
+        largest = std::max(largest, std::filesystem::file_size(log, absent) * (absent ? 0 : 1));
+        std::this_thread::sleep_for(100ms);
+    }
+    stop = true;
+    for (std::thread& client : clients)
+        client.join();
+    std::cout << logins << " logins; the log reached " << largest / (1 << 20) << " MiB\n";
+    EXPECT_EQ(refused, 0);
+    // The bound, and what a second of writes adds before the next copy.
+    EXPECT_LE(largest, std::uintmax_t{64 + 48} << 20);
 }

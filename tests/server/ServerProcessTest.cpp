@@ -71,6 +71,20 @@ int BoardKills() {
     return count ? std::atoi(count) : 5;
 }
 
+/// Runs the server with `arguments` until it ends, as a shell would: gives its exit status and all it said.
+std::pair<int, std::string> RunServer(const std::filesystem::path& fixture, const std::string& arguments) {
+    const std::string command =
+        FirstLine(fixture / "server") + " --listen 127.0.0.1:0 --idle-exit 1 " + arguments + " 2>&1";
+    FILE* output = popen(command.c_str(), "r");
+    if (!output)
+        throw std::runtime_error("Cannot start the server");
+    std::string said;
+    char chunk[256];
+    while (std::fgets(chunk, sizeof chunk, output))
+        said += chunk;
+    return {WEXITSTATUS(pclose(output)), said};
+}
+
 }  // namespace
 
 TEST(ServerKills, TheBoardsCountsEqualARecountAfterKillsDuringWrites) {
@@ -223,6 +237,59 @@ TEST(ServerKills, EveryAcknowledgedWriteIsThereAfterARestart) {
     std::filesystem::remove_all(folder);
 }
 
+TEST(ServerStart, RefusesAStoreThatIsEmptyOrDamagedAndSaysWhatToDo) {
+    const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
+    if (std::filesystem::exists(fixture / "database"))
+        GTEST_SKIP() << "An SQLite store's own check";
+    const std::filesystem::path folder = fixture / ("damaged-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path store = folder / "server.db";
+    {
+        // A store of some size, whose middle can be damaged without touching its first pages.
+        const auto database = Server::OpenDatabase(store.string());
+        database->Transact([](Server::Sql& sql) {
+            sql.Execute("CREATE TABLE filler (x TEXT)", {});
+            for (int i = 0; i < 2000; ++i)
+                sql.Execute("INSERT INTO filler VALUES (?)", {std::string(500, static_cast<char>('a' + i % 26))});
+        });
+    }
+    const auto size = std::filesystem::file_size(store);
+    {
+        std::fstream file(store, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(size / 2 / 4096 * 4096));
+        std::mt19937 random(7);
+        for (int i = 0; i < 8192; ++i)
+            file.put(static_cast<char>(random()));
+    }
+    const auto damaged = RunServer(fixture, "--data-dir " + folder.string());
+    EXPECT_NE(damaged.first, 0);
+    EXPECT_NE(damaged.second.find("is damaged"), std::string::npos) << damaged.second;
+    EXPECT_NE(damaged.second.find("restore the last backup"), std::string::npos) << damaged.second;
+
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream{store};
+    const auto empty = RunServer(fixture, "--data-dir " + folder.string());
+    EXPECT_NE(empty.first, 0);
+    EXPECT_NE(empty.second.find("is an empty file where a store was kept"), std::string::npos) << empty.second;
+    EXPECT_EQ(std::filesystem::file_size(store), 0U);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(ServerStart, KeepsItsStoreToItself) {
+    const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
+    if (std::filesystem::exists(fixture / "database"))
+        GTEST_SKIP() << "An SQLite store's files";
+    using std::filesystem::perms;
+    const auto modeOf = [](const std::filesystem::path& path) {
+        return std::filesystem::status(path).permissions() & perms::all;
+    };
+    EXPECT_EQ(modeOf(fixture / "data"), perms::owner_all);
+    for (const char* name : {"server.db", "server.db-wal"})
+        EXPECT_EQ(modeOf(fixture / "data" / name), perms::owner_read | perms::owner_write) << name;
+}
+
 TEST(ServerStart, RefusesToListenOffLoopbackWithoutACertificate) {
     const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
     const std::string command =
@@ -258,7 +325,13 @@ TEST(ServerProcesses, TwoServersOnOneStoreServeOnePlayer) {
     std::filesystem::remove_all(folder / "data");
     std::filesystem::create_directories(folder / "data");
     if (!std::filesystem::exists(fixture / "database")) {
+        // One SQLite file is one server's: a second, reaching it even by a link, is refused.
         std::filesystem::create_symlink(fixture / "data" / "server.db", folder / "data" / "server.db");
+        const auto [status, said] = RunServer(fixture, "--data-dir " + (folder / "data").string());
+        EXPECT_NE(status, 0);
+        EXPECT_NE(said.find("Another server already keeps its store in"), std::string::npos) << said;
+        std::filesystem::remove_all(folder);
+        return;
     }
     OwnServer second(fixture, folder);
     const TestServer other;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <span>
 #include <utility>
 
@@ -116,7 +117,32 @@ void RunOn(sqlite3* db, const char* statement) {
     }
 }
 
+/// Refuses a store that cannot be trusted, before anything is written into it: an empty file where a store was kept
+/// (SQLite would silently begin a new one), or one whose pages do not read.
+void CheckStore(sqlite3* db, const std::string& path) {
+    sqlite3_stmt* check = nullptr;
+    std::string verdict = "no answer";
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &check, nullptr) == SQLITE_OK &&
+        sqlite3_step(check) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        verdict = text ? text : "";
+    } else {
+        verdict = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(check);
+    if (verdict != "ok") {
+        throw StoreError("The store " + path + " is damaged (" + verdict +
+                         "). Stop every server on it, restore the last backup into its place, and start again");
+    }
+}
+
 sqlite3* Open(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::exists(path, error) && std::filesystem::file_size(path, error) == 0 && !error) {
+        throw StoreError("The store " + path +
+                         " is an empty file where a store was kept. Restore the last backup into its place, or remove "
+                         "the file to begin a new, empty store");
+    }
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
         SQLITE_OK) {
@@ -126,7 +152,14 @@ sqlite3* Open(const std::string& path) {
     }
     sqlite3_create_collation(db, "C", SQLITE_UTF8, nullptr, CompareBytes);
     sqlite3_busy_timeout(db, 5000);
+    try {
+        CheckStore(db, path);
+    } catch (...) {
+        sqlite3_close(db);
+        throw;
+    }
     RunOn(db, "PRAGMA journal_mode=WAL");
+    RunOn(db, ("PRAGMA journal_size_limit=" + std::to_string(SqliteDatabase::kLogBound)).c_str());
     RunOn(db, "PRAGMA synchronous=FULL");
     RunOn(db, "PRAGMA foreign_keys=ON");
     RunOn(db, "PRAGMA cache_size=-65536");
@@ -137,9 +170,17 @@ sqlite3* Open(const std::string& path) {
 
 SqliteDatabase::SqliteDatabase(const std::string& path) : db(Open(path)), statements(std::make_unique<Statements>(db)) {
     Transact([&](Sql&) { Run(std::string(Schema()).c_str()); });
+    // Checked once: the other connections open the same file.
     reader = Open(path);
     readStatements = std::make_unique<Statements>(reader);
     RunOn(db, "PRAGMA wal_autocheckpoint=0");
+    sqlite3_wal_hook(
+        db,
+        [](void* self, sqlite3*, const char*, int pages) {
+            static_cast<SqliteDatabase*>(self)->logPages = pages;
+            return SQLITE_OK;
+        },
+        this);
     checkpointer = Open(path);
     checkpoints = std::thread([this] { Checkpoint(); });
 }
@@ -197,6 +238,8 @@ void SqliteDatabase::Transact(const std::function<void(Sql&)>& work) {
         std::vector<Waiting*> batch = std::exchange(queue, {});
         lock.unlock();
         CommitTogether(batch);
+        if (logPages * kPageBytes > kLogBound)
+            CutLog();
         lock.lock();
         committing = false;
         // Only those of the batch are woken, and the first of those that came since, to lead the next commit.
@@ -210,6 +253,14 @@ void SqliteDatabase::Transact(const std::function<void(Sql&)>& work) {
     }
     if (mine.failure)
         std::rethrow_exception(mine.failure);
+}
+
+void SqliteDatabase::CutLog() {
+    // Under writes that never pause, the passive copies never reach the end of the log, and it only grows. Here no
+    // write can begin, so the copy waits only for the readers of the moment, copies all, and cuts the log back.
+    int pages = 0;
+    if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &pages, nullptr) == SQLITE_OK)
+        logPages = pages;
 }
 
 void SqliteDatabase::CommitTogether(const std::vector<Waiting*>& batch) {

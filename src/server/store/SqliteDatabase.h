@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <map>
 #include <memory>
@@ -21,9 +22,14 @@ namespace Server {
 /// Transactions from many threads are committed together: whoever arrives while a commit is under way waits, and the
 /// next caller commits all that waited in one transaction, each in a savepoint of its own. One sync then serves many
 /// writes, and each still succeeds or fails alone. The log of writes is copied into the file by a thread of its own,
-/// once a second, so that no write waits for that copy.
+/// once a second, so that no write waits for that copy; only a log past `kLogBound` makes the writers wait for it.
 class SqliteDatabase final : public Database {
 public:
+    /// The size past which the log of writes is copied back and cut even while writes go on.
+    static constexpr std::int64_t kLogBound = std::int64_t{64} << 20;
+    static constexpr std::int64_t kPageBytes = 4096;
+
+    /// Throws `StoreError` for a store that is damaged, or an empty file where one was kept.
     explicit SqliteDatabase(const std::string& path);
     ~SqliteDatabase() override;
     SqliteDatabase(const SqliteDatabase&) = delete;
@@ -46,12 +52,16 @@ private:
 
     void Run(const char* statement);
     void CommitTogether(const std::vector<Waiting*>& batch);
+    /// Copies the whole log into the file and empties it; called by the leader of the commits, between two.
+    void CutLog();
 
     sqlite3* db = nullptr;
     std::unique_ptr<Statements> statements;
     std::mutex mutex;
     std::vector<Waiting*> queue;
     bool committing = false;
+    /// The pages in the log after the last commit; only the leader of the commits reads it.
+    std::int64_t logPages = 0;
     void Checkpoint();
 
     sqlite3* reader = nullptr;
