@@ -71,7 +71,7 @@ void WritePortFile(const std::string& path, unsigned short port) {
 
 std::unique_ptr<Database> OpenStore(const ServerOptions& options) {
     if (!options.database.empty())
-        return OpenDatabase(options.database);
+        return OpenDatabase(options.database, options.storeConnections);
     return OpenDatabase((std::filesystem::path(options.dataFolder) / "server.db").string());
 }
 

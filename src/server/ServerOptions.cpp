@@ -26,6 +26,9 @@ void ReadConfigFile(ServerOptions& options) {
         if (fields.Has("maxConnections")) {
             options.limits.maxConnections = static_cast<int>(fields.Whole("maxConnections", 1, 100000));
         }
+        if (fields.Has("storeConnections")) {
+            options.storeConnections = static_cast<std::size_t>(fields.Whole("storeConnections", 1, 1000));
+        }
         if (fields.Has("maxConnectionsPerAddress")) {
             options.limits.maxConnectionsPerAddress =
                 static_cast<int>(fields.Whole("maxConnectionsPerAddress", 1, 100000));

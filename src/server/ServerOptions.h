@@ -19,6 +19,8 @@ struct ServerOptions {
     std::string dataFolder;
     /// A postgresql:// address; else the store is an SQLite file in the data folder.
     std::string database;
+    /// The most connections that a PostgreSQL store holds open at once.
+    std::size_t storeConnections = 16;
     /// A JSON file of settings: limits, and the certificate and key that listening off loopback needs.
     std::string configFile;
     /// Ends the server after this many seconds with no request and no connection; 0 never.

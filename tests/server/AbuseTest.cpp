@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,7 +35,9 @@ constexpr const char* kHonest = "127.0.0.1";
 /// A server of the test's own on the fixture's store, with the settings given, stopped by its id.
 class AbusedServer {
 public:
-    AbusedServer(const std::string& name, const std::string& settings, std::vector<std::string> before = {}) {
+    /// `database` is the store's address; the fixture's store where it is empty.
+    AbusedServer(const std::string& name, const std::string& settings, std::vector<std::string> before = {},
+                 std::string database = "") {
         const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
         folder = fixture / (name + "-" + std::to_string(getpid()));
         std::filesystem::remove_all(folder);
@@ -46,9 +49,11 @@ public:
               std::string("--port-file"), (folder / "port").string(), std::string("--data-dir"),
               (folder / "data").string(), std::string("--config"), (folder / "settings.json").string()})
             arguments.push_back(argument);
-        if (std::filesystem::exists(fixture / "database")) {
+        if (database.empty() && std::filesystem::exists(fixture / "database"))
+            database = ServerProcess::FirstLine(fixture / "database");
+        if (!database.empty()) {
             arguments.emplace_back("--database");
-            arguments.emplace_back(ServerProcess::FirstLine(fixture / "database"));
+            arguments.emplace_back(database);
         }
         pid = ServerProcess::Start(std::move(arguments), folder / "log", folder / "port");
         port = static_cast<unsigned short>(std::stoi(ServerProcess::FirstLine(folder / "port")));
@@ -63,6 +68,11 @@ public:
 
     unsigned short Port() const { return port; }
     pid_t Pid() const { return pid; }
+    /// What the server has written to its log so far.
+    std::string Log() const {
+        std::ifstream file(folder / "log");
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
 
 private:
     std::filesystem::path folder;
@@ -131,6 +141,49 @@ int HonestLogin(unsigned short port) {
                  std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
     const std::string reply = socket.Read(5s);
     return reply.starts_with("HTTP/1.1 ") ? std::stoi(reply.substr(9, 3)) : 0;
+}
+
+/// A PostgreSQL cluster of the test's own, which the test may take down and bring back.
+class OwnCluster {
+public:
+    OwnCluster()
+        : folder(std::filesystem::path(std::getenv("ULVARO_TEST_SERVER")) / ("cluster-" + std::to_string(getpid()))) {
+        Script("start");
+        address = ServerProcess::FirstLine(folder / "address");
+    }
+    ~OwnCluster() { Script("stop"); }
+    OwnCluster(const OwnCluster&) = delete;
+    OwnCluster& operator=(const OwnCluster&) = delete;
+
+    void Pause() const { Script("pause"); }
+    void Resume() const { Script("resume"); }
+    const std::string& Address() const { return address; }
+    /// The connections that servers hold to the cluster's database, beside the one that asks.
+    int Connections() const {
+        const std::string command = "psql --no-psqlrc -At '" + address +
+                                    "' -c \"SELECT count(*) - 1 FROM pg_stat_activity WHERE datname = 'ulvaro'\"";
+        FILE* output = popen(command.c_str(), "r");
+        char line[64] = {};
+        const bool read = output && std::fgets(line, sizeof line, output);
+        if (output)
+            pclose(output);
+        return read ? std::atoi(line) : -1;
+    }
+
+private:
+    void Script(const char* command) const {
+        const std::string line = std::string(ULVARO_SCRIPTS) + "/test-postgres " + command + " " + folder.string();
+        if (std::system(line.c_str()) != 0 && std::string_view(command) != "stop")
+            throw std::runtime_error("test-postgres " + std::string(command) + " failed");
+    }
+
+    std::filesystem::path folder;
+    std::string address;
+};
+
+/// The tests of PostgreSQL's own faults run once, beside the fixture's PostgreSQL store.
+bool OnPostgreSQL() {
+    return std::filesystem::exists(std::filesystem::path(std::getenv("ULVARO_TEST_SERVER")) / "database");
 }
 
 std::string StatusOf(const std::string& reply) {
@@ -283,4 +336,122 @@ TEST(Abuse, TheStoresLogStaysBoundedUnderLoginsThatNeverPause) {
     EXPECT_EQ(refused, 0);
     // The bound, and what a second of writes adds before the next copy.
     EXPECT_LE(largest, std::uintmax_t{64 + 48} << 20);
+}
+
+TEST(StoreRaces, FirstCommitsOfOneSaveAtOnceAreSettledNeverOutages) {
+    const TestServer server;
+    const auto signIn = server.Post("/game-services/v1/sign-in",
+                                    R"({"accountSecret":")" + NewDeviceId() + R"(","displayName":"Ilse"})");
+    ASSERT_EQ(signIn.status, 200) << signIn.text;
+    const std::string token = signIn.body.Find("token")->AsText();
+    for (int round = 0; round < 3; ++round) {
+        const std::string path = "/game-services/v1/saved-games/race" + std::to_string(round);
+        std::vector<int> statuses(24);
+        std::vector<std::thread> writers;
+        for (std::size_t i = 0; i < statuses.size(); ++i) {
+            writers.emplace_back([&, i] {
+                statuses[i] = server
+                                  .Send("PUT", path,
+                                        R"({"playedMilliseconds":)" + std::to_string(1000 + i) +
+                                            R"(,"description":"race","data":"e30="})",
+                                        token, "0")
+                                  .status;
+            });
+        }
+        for (std::thread& writer : writers)
+            writer.join();
+        for (const int status : statuses)
+            EXPECT_TRUE(status == 200 || status == 409) << status;
+    }
+}
+
+TEST(StoreFaults, APostgreSQLRestartCostsNoRequest) {
+    if (!OnPostgreSQL())
+        GTEST_SKIP() << "PostgreSQL's own fault";
+    const OwnCluster cluster;
+    const AbusedServer server("fault-restart", "{}", {}, cluster.Address());
+    // Enough at once to leave the pool full of connections.
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 16; ++i)
+        clients.emplace_back([&] { EXPECT_EQ(HonestLogin(server.Port()), 200); });
+    for (std::thread& client : clients)
+        client.join();
+    cluster.Pause();
+    cluster.Resume();
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(HonestLogin(server.Port()), 200) << "login " << i << " after the restart";
+}
+
+TEST(StoreFaults, AnOutageUnderLoadIsLoggedInAFewLinesAndTheStoreIsTriedAgain) {
+    if (!OnPostgreSQL())
+        GTEST_SKIP() << "PostgreSQL's own fault";
+    const OwnCluster cluster;
+    const AbusedServer server("fault-outage", "{}", {}, cluster.Address());
+    ASSERT_EQ(HonestLogin(server.Port()), 200);
+    cluster.Pause();
+    std::atomic<bool> stop = false;
+    std::atomic<int> unavailable = 0;
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 8; ++i) {
+        clients.emplace_back([&] {
+            while (!stop) {
+                if (HonestLogin(server.Port()) == 503)
+                    ++unavailable;
+            }
+        });
+    }
+    std::this_thread::sleep_for(3s);
+    stop = true;
+    for (std::thread& client : clients)
+        client.join();
+    cluster.Resume();
+    // The pause before the next try is at most five seconds.
+    int status = 0;
+    for (const auto until = Clock::now() + 10s; status != 200 && Clock::now() < until;) {
+        status = HonestLogin(server.Port());
+        if (status != 200)
+            std::this_thread::sleep_for(200ms);
+    }
+    EXPECT_EQ(status, 200);
+    EXPECT_GT(unavailable, 100);
+    const std::string log = server.Log();
+    int lines = 0;
+    for (std::size_t at = log.find("store"); at != std::string::npos; at = log.find("store", at + 1))
+        ++lines;
+    EXPECT_LE(lines, 6) << log;
+    EXPECT_NE(log.find("The store answers again"), std::string::npos) << log;
+}
+
+TEST(StoreFaults, ThePoolOfConnectionsIsBounded) {
+    if (!OnPostgreSQL())
+        GTEST_SKIP() << "PostgreSQL's own fault";
+    const OwnCluster cluster;
+    const AbusedServer server("fault-pool", R"({"storeConnections": 4})", {}, cluster.Address());
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 32; ++i) {
+        clients.emplace_back([&] {
+            for (int login = 0; login < 5; ++login)
+                EXPECT_EQ(HonestLogin(server.Port()), 200);
+        });
+    }
+    for (std::thread& client : clients)
+        client.join();
+    EXPECT_LE(cluster.Connections(), 4);
+    EXPECT_GE(cluster.Connections(), 1);
+}
+
+TEST(StoreFaults, AnAddressThatDoesNotReadIsNotRepeatedWithItsPassword) {
+    const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
+    const std::string command = ServerProcess::FirstLine(fixture / "server") + " --listen 127.0.0.1:0 --data-dir " +
+                                (fixture / "malformed").string() +
+                                " --database 'postgresql://ulvaro:Sup3rS3cret@127.0.0.1:notaport/ulvaro' 2>&1";
+    FILE* output = popen(command.c_str(), "r");
+    ASSERT_NE(output, nullptr);
+    std::string said;
+    char chunk[256];
+    while (std::fgets(chunk, sizeof chunk, output))
+        said += chunk;
+    EXPECT_NE(WEXITSTATUS(pclose(output)), 0);
+    EXPECT_FALSE(said.empty());
+    EXPECT_EQ(said.find("Sup3rS3cret"), std::string::npos) << said;
 }

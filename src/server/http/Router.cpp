@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 
 #include "engine/base/Log.h"
 #include "server/store/Database.h"
@@ -17,7 +18,45 @@ Reply Error(int status, int code, const std::string& reason) {
     return Reply::Json(Wire::Backend::ErrorReply{.code = code, .error = reason}.Write(), status);
 }
 
+/// A path as the log may show it: a route that reads a name from its path is named by its prefix alone, as the names
+/// are players' own.
+std::string LoggedPath(const std::string& path, const std::string& prefix) {
+    return prefix.empty() ? path : prefix + "…";
+}
+
 }  // namespace
+
+void StoreFailureLog::Failed(std::string_view where, std::string_view reason) {
+    const auto now = std::chrono::steady_clock::now();
+    const std::scoped_lock lock(mutex);
+    if (failing && now - lastLine < kInterval) {
+        ++unsaid;
+        lastReason = reason;
+        return;
+    }
+    if (unsaid > 0) {
+        Engine::Log::Error("The store failed " + std::to_string(unsaid) + " more times, last on " + std::string(where) +
+                           ": " + std::string(reason));
+    } else {
+        Engine::Log::Error("The store failed on " + std::string(where) + ": " + std::string(reason));
+    }
+    failing = true;
+    unsaid = 0;
+    lastLine = now;
+}
+
+void StoreFailureLog::Answered() {
+    if (!failing.load(std::memory_order_relaxed))
+        return;
+    const std::scoped_lock lock(mutex);
+    if (!failing)
+        return;
+    Engine::Log::Info(unsaid > 0 ? "The store answers again, after " + std::to_string(unsaid) +
+                                       " more failures, the last: " + lastReason
+                                 : std::string("The store answers again"));
+    failing = false;
+    unsaid = 0;
+}
 
 void Router::Add(std::string method, std::string path, Handler handler) {
     routes[{std::move(method), std::move(path)}] = std::move(handler);
@@ -27,18 +66,22 @@ void Router::AddPrefix(std::string method, std::string prefix, Handler handler) 
     prefixRoutes[{std::move(method), std::move(prefix)}] = std::move(handler);
 }
 
-const Router::Handler* Router::Find(const std::string& method, const std::string& path) const {
+const Router::Handler* Router::Find(const std::string& method, const std::string& path, std::string* prefix) const {
     if (const auto route = routes.find(std::pair{method, path}); route != routes.end())
         return &route->second;
     for (const auto& [key, handler] : prefixRoutes) {
-        if (key.first == method && path.size() > key.second.size() && path.starts_with(key.second))
+        if (key.first == method && path.size() > key.second.size() && path.starts_with(key.second)) {
+            if (prefix)
+                *prefix = key.second;
             return &handler;
+        }
     }
     return nullptr;
 }
 
 Reply Router::Handle(const Request& request) const {
-    const Handler* route = Find(request.method, request.path);
+    std::string prefix;
+    const Handler* route = Find(request.method, request.path, &prefix);
     if (!route) {
         const bool pathKnown =
             std::ranges::any_of(routes, [&](const auto& entry) { return entry.first.second == request.path; }) ||
@@ -49,16 +92,18 @@ Reply Router::Handle(const Request& request) const {
                          : Error(404, Code::kNotFound, "No such route");
     }
     try {
-        return (*route)(request);
+        Reply reply = (*route)(request);
+        storeFailures.Answered();
+        return reply;
     } catch (const Refusal& refusal) {
         return Error(refusal.status, refusal.code, refusal.what());
     } catch (const Wire::Invalid& invalid) {
         return Error(400, Code::kInvalidRequest, invalid.what());
     } catch (const StoreError& failure) {
-        Engine::Log::Error(std::string("The store failed on ") + request.path + ": " + failure.what());
+        storeFailures.Failed(LoggedPath(request.path, prefix), failure.what());
         return Error(503, Code::kInternal, "The store is unavailable");
     } catch (const std::exception& failure) {
-        Engine::Log::Error(std::string("A route failed on ") + request.path + ": " + failure.what());
+        Engine::Log::Error("A route failed on " + LoggedPath(request.path, prefix) + ": " + failure.what());
         return Error(500, Code::kInternal, "Internal error");
     }
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -48,6 +51,25 @@ public:
     int code;
 };
 
+/// Logs the failures of a store that has gone away: the first at once, then a line every ten seconds at most with how
+/// many more there were, and a line when it answers again. An outage under load writes a handful of lines, not one a
+/// request. Any thread may report.
+class StoreFailureLog {
+public:
+    static constexpr std::chrono::seconds kInterval{10};
+
+    void Failed(std::string_view where, std::string_view reason);
+    /// A request was served: says so once, after failures.
+    void Answered();
+
+private:
+    std::mutex mutex;
+    std::atomic<bool> failing = false;
+    std::int64_t unsaid = 0;
+    std::string lastReason;
+    std::chrono::steady_clock::time_point lastLine{};
+};
+
 /// Finds the route of a request and runs it. Whatever a route throws becomes an error reply in JSON with a code: a
 /// message that does not read is a 400 naming the field, a store that fails a 503, anything else a 500. None of them
 /// holds a stack, SQL or a secret.
@@ -63,10 +85,12 @@ public:
     Reply Handle(const Request& request) const;
 
 private:
-    const Handler* Find(const std::string& method, const std::string& path) const;
+    /// With `prefix`, names the prefix of a route that reads the rest of the path.
+    const Handler* Find(const std::string& method, const std::string& path, std::string* prefix = nullptr) const;
 
     std::map<std::pair<std::string, std::string>, Handler, std::less<>> routes;
     std::map<std::pair<std::string, std::string>, Handler, std::less<>> prefixRoutes;
+    mutable StoreFailureLog storeFailures;
 };
 
 /// The value of `key` in a query, with its percent escapes decoded and "+" read as a blank; none where it is absent.

@@ -12,9 +12,9 @@ std::optional<SqlValue> Sql::QueryOne(std::string_view statement, std::initializ
     return std::move(rows.front().front());
 }
 
-std::unique_ptr<Database> OpenDatabase(const std::string& location) {
+std::unique_ptr<Database> OpenDatabase(const std::string& location, std::size_t connections) {
     if (location.starts_with("postgresql://") || location.starts_with("postgres://")) {
-        return std::make_unique<PostgresDatabase>(location);
+        return std::make_unique<PostgresDatabase>(location, connections);
     }
     return std::make_unique<SqliteDatabase>(location);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -56,8 +57,9 @@ public:
     virtual void Tidy(std::string_view /*table*/) {}
 };
 
-/// Opens the store that `location` names: a `postgresql://` address, or else an SQLite file. Makes the schema.
-std::unique_ptr<Database> OpenDatabase(const std::string& location);
+/// Opens the store that `location` names: a `postgresql://` address, or else an SQLite file. Makes the schema. A
+/// PostgreSQL store holds at most `connections` open at once.
+std::unique_ptr<Database> OpenDatabase(const std::string& location, std::size_t connections = 16);
 
 /// Reads a column as the type it holds; throws `StoreError` for another.
 std::int64_t AsInt(const SqlValue& value);

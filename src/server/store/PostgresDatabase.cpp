@@ -2,7 +2,11 @@
 
 #include <pqxx/pqxx>
 
+#include <poll.h>
+
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -15,7 +19,13 @@ namespace {
 
 /// Keeps the schema's creation to one process at a time, as CREATE ... IF NOT EXISTS is not safe from a race.
 constexpr std::int64_t kSchemaLock = 47300;
-constexpr std::size_t kKeptConnections = 16;
+/// How long a transaction waits for a free connection of the pool before it fails as an outage would.
+constexpr std::chrono::seconds kPoolWait{5};
+/// A race that the store settled by refusing one side (two inserts of one key, a deadlock) is run again, this often at
+/// most: the second time, the work sees what the winner wrote, as it would have on a store of one writer.
+constexpr int kRaceRetries = 3;
+constexpr std::chrono::milliseconds kFirstBackOff{100};
+constexpr std::chrono::milliseconds kLongestBackOff{5000};
 /// The statements that one connection keeps prepared. The server's texts are fixed, so this is never reached in use;
 /// past it a statement is parsed each time, as before.
 constexpr std::size_t kPreparedPerConnection = 512;
@@ -28,6 +38,16 @@ struct PostgresConnection {
     pqxx::connection connection;
     std::unordered_map<std::string, std::string> prepared;
 };
+
+/// A statement that PostgreSQL refused because another transaction won a race for the same rows.
+class SettledRace : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::string FirstLine(std::string_view text) {
+    return std::string(text.substr(0, text.find('\n')));
+}
 
 class PostgresSql final : public Sql {
 public:
@@ -81,8 +101,17 @@ private:
             if (!name)
                 return work.exec_params(NumberPlaceholders(statement), pqxx::prepare::make_dynamic_params(values));
             return work.exec_prepared(*name, pqxx::prepare::make_dynamic_params(values));
+        } catch (const pqxx::unique_violation& failure) {
+            throw SettledRace(FirstLine(failure.what()));
+        } catch (const pqxx::serialization_failure& failure) {
+            throw SettledRace(FirstLine(failure.what()));
+        } catch (const pqxx::deadlock_detected& failure) {
+            throw SettledRace(FirstLine(failure.what()));
+        } catch (const pqxx::broken_connection&) {
+            throw;
         } catch (const pqxx::failure& failure) {
-            throw StoreError(std::string("PostgreSQL failed: ") + failure.what());
+            // Only the first line: the lines after it quote the rows, and with them players' ids.
+            throw StoreError("PostgreSQL failed: " + FirstLine(failure.what()));
         }
     }
 
@@ -119,36 +148,92 @@ std::string NumberPlaceholders(std::string_view statement) {
     return out;
 }
 
-/// Open connections that no transaction uses at the moment. Each transaction takes one, or opens one.
+std::string PlainReason(std::string_view reason, std::string_view address) {
+    std::string plain(reason.substr(0, reason.find('\n')));
+    // The address may hold a password; libpq repeats a malformed one whole.
+    std::vector<std::string> secrets{std::string(address)};
+    if (const std::size_t scheme = address.find("://"); scheme != std::string_view::npos) {
+        const std::string_view rest = address.substr(scheme + 3);
+        const std::size_t at = rest.find('@');
+        const std::size_t colon = rest.substr(0, at).find(':');
+        if (at != std::string_view::npos && colon != std::string_view::npos && at > colon + 1)
+            secrets.emplace_back(rest.substr(colon + 1, at - colon - 1));
+    }
+    for (const std::string& secret : secrets) {
+        for (std::size_t found = secret.empty() ? std::string::npos : plain.find(secret); found != std::string::npos;
+             found = plain.find(secret, found))
+            plain.replace(found, secret.size(), "(hidden)");
+    }
+    return plain;
+}
+
+namespace {
+
+/// Whether a kept connection has heard from the server while idle: a server that restarted or shut down says goodbye
+/// and closes, and such a connection would fail the next transaction.
+bool HeardWhileIdle(pqxx::connection& connection) {
+    pollfd ready{.fd = connection.sock(), .events = POLLIN, .revents = 0};
+    return ready.fd < 0 || poll(&ready, 1, 0) != 0;
+}
+
+}  // namespace
+
+/// The pool: at most `size` connections open at once, those that no transaction uses kept for the next. A server that
+/// cannot be reached is tried again only after a pause that doubles with each failure.
 struct PostgresDatabase::Link {
+    explicit Link(std::size_t size) : size(std::max<std::size_t>(size, 1)) {}
+
+    std::size_t size;
     std::mutex mutex;
+    std::condition_variable freed;
+    std::size_t open = 0;
     std::vector<std::unique_ptr<PostgresConnection>> idle;
+    std::chrono::steady_clock::time_point nextTry{};
+    std::chrono::milliseconds backOff{0};
 
     std::unique_ptr<PostgresConnection> Take(const std::string& address) {
-        {
-            const std::scoped_lock lock(mutex);
-            while (!idle.empty()) {
-                std::unique_ptr<PostgresConnection> connection = std::move(idle.back());
-                idle.pop_back();
-                if (connection->connection.is_open())
-                    return connection;
-            }
+        std::unique_lock lock(mutex);
+        if (!freed.wait_for(lock, kPoolWait, [&] { return !idle.empty() || open < size; }))
+            throw StoreError("Every connection to PostgreSQL is in use");
+        while (!idle.empty()) {
+            std::unique_ptr<PostgresConnection> connection = std::move(idle.back());
+            idle.pop_back();
+            if (connection->connection.is_open() && !HeardWhileIdle(connection->connection))
+                return connection;
+            --open;
         }
+        if (std::chrono::steady_clock::now() < nextTry)
+            throw StoreError("PostgreSQL could not be reached a moment ago");
+        ++open;
+        lock.unlock();
         try {
-            return std::make_unique<PostgresConnection>(address);
+            auto connection = std::make_unique<PostgresConnection>(address);
+            lock.lock();
+            backOff = std::chrono::milliseconds(0);
+            return connection;
         } catch (const std::exception& failure) {
-            throw StoreError(std::string("Could not reach PostgreSQL: ") + failure.what());
+            lock.lock();
+            --open;
+            backOff = std::clamp(backOff * 2, kFirstBackOff, kLongestBackOff);
+            nextTry = std::chrono::steady_clock::now() + backOff;
+            freed.notify_one();
+            throw StoreError("Could not reach PostgreSQL: " + PlainReason(failure.what(), address));
         }
     }
 
+    /// Keeps a connection for the next transaction; null for one that broke.
     void Give(std::unique_ptr<PostgresConnection> connection) {
         const std::scoped_lock lock(mutex);
-        if (idle.size() < kKeptConnections)
+        if (connection)
             idle.push_back(std::move(connection));
+        else
+            --open;
+        freed.notify_one();
     }
 };
 
-PostgresDatabase::PostgresDatabase(std::string address) : address(std::move(address)), link(std::make_unique<Link>()) {
+PostgresDatabase::PostgresDatabase(std::string address, std::size_t connections)
+    : address(std::move(address)), link(std::make_unique<Link>(connections)) {
     Transact([](Sql& sql) {
         sql.Query("SELECT pg_advisory_xact_lock(?)", {kSchemaLock});
         sql.Execute(Schema(), {});
@@ -159,23 +244,31 @@ PostgresDatabase::~PostgresDatabase() = default;
 
 template <class Transaction>
 void PostgresDatabase::RunIn(const std::function<void(Sql&)>& work) {
-    std::unique_ptr<PostgresConnection> connection = link->Take(address);
-    try {
-        {
-            Transaction transaction(connection->connection);
-            PostgresSql sql(*connection, transaction);
-            work(sql);
-            transaction.commit();
+    for (int attempt = 1;; ++attempt) {
+        std::unique_ptr<PostgresConnection> connection = link->Take(address);
+        try {
+            {
+                Transaction transaction(connection->connection);
+                PostgresSql sql(*connection, transaction);
+                work(sql);
+                transaction.commit();
+            }
+            link->Give(std::move(connection));
+            return;
+        } catch (const pqxx::broken_connection& failure) {
+            link->Give(nullptr);
+            throw StoreError("The connection to PostgreSQL broke: " + PlainReason(failure.what(), address));
+        } catch (const SettledRace& race) {
+            link->Give(std::move(connection));
+            if (attempt >= kRaceRetries)
+                throw StoreError(std::string("PostgreSQL refused one side of a race again and again: ") + race.what());
+        } catch (const pqxx::failure& failure) {
+            link->Give(std::move(connection));
+            throw StoreError("PostgreSQL failed: " + PlainReason(failure.what(), address));
+        } catch (...) {
+            link->Give(std::move(connection));
+            throw;
         }
-        link->Give(std::move(connection));
-    } catch (const pqxx::broken_connection& failure) {
-        throw StoreError(std::string("The connection to PostgreSQL broke: ") + failure.what());
-    } catch (const pqxx::failure& failure) {
-        link->Give(std::move(connection));
-        throw StoreError(std::string("PostgreSQL failed: ") + failure.what());
-    } catch (...) {
-        link->Give(std::move(connection));
-        throw;
     }
 }
 

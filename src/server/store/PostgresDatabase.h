@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -9,11 +10,17 @@
 namespace Server {
 
 /// The store in a PostgreSQL database, which several server processes may share. Each transaction runs on a
-/// connection of its own, taken from those kept open.
+/// connection of its own, taken from a pool of at most `connections`.
+///
+/// Where two transactions race for the same rows and PostgreSQL refuses one (a unique key taken meanwhile, a
+/// deadlock), the refused one runs again, so `work` may run more than once: it must set what it gives back, not add to
+/// it. No message holds the address, its password or the rows of a failed statement.
 class PostgresDatabase final : public Database {
 public:
+    static constexpr std::size_t kDefaultConnections = 16;
+
     /// `address` is a postgresql:// address; a password belongs in the environment or a password file, not in it.
-    explicit PostgresDatabase(std::string address);
+    explicit PostgresDatabase(std::string address, std::size_t connections = kDefaultConnections);
     ~PostgresDatabase() override;
     PostgresDatabase(const PostgresDatabase&) = delete;
     PostgresDatabase& operator=(const PostgresDatabase&) = delete;
@@ -37,5 +44,8 @@ private:
 
 /// A statement with `?` placeholders as PostgreSQL writes them: `$1`, `$2`, ...
 std::string NumberPlaceholders(std::string_view statement);
+
+/// The first line of a failure's text, with the address and its password hidden.
+std::string PlainReason(std::string_view reason, std::string_view address);
 
 }  // namespace Server
