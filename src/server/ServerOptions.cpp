@@ -1,5 +1,7 @@
 #include "server/ServerOptions.h"
 
+#include <boost/asio/ip/address.hpp>
+
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -25,6 +27,17 @@ void ReadConfigFile(ServerOptions& options) {
         }
         if (fields.Has("maxConnections")) {
             options.limits.maxConnections = static_cast<int>(fields.Whole("maxConnections", 1, 100000));
+        }
+        if (fields.Has("trustedProxies")) {
+            const Wire::TextRule addressRule{.minLength = 2, .maxLength = 64};
+            for (const std::string& proxy : fields.Texts("trustedProxies", 64, addressRule)) {
+                boost::system::error_code error;
+                const auto address = boost::asio::ip::make_address(proxy, error);
+                if (error)
+                    throw std::runtime_error(options.configFile +
+                                             ": trustedProxies holds something that is no address");
+                options.limits.trustedProxies.push_back(address.to_string());
+            }
         }
         if (fields.Has("storeConnections")) {
             options.storeConnections = static_cast<std::size_t>(fields.Whole("storeConnections", 1, 1000));

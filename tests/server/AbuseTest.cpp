@@ -455,3 +455,47 @@ TEST(StoreFaults, AnAddressThatDoesNotReadIsNotRepeatedWithItsPassword) {
     EXPECT_FALSE(said.empty());
     EXPECT_EQ(said.find("Sup3rS3cret"), std::string::npos) << said;
 }
+
+namespace {
+
+/// A login of a new device through the connection given, with the extra headers; gives the status.
+int LoginThrough(const Socket& socket, const std::string& before, const std::string& headers = "") {
+    const std::string body = R"({"deviceId":")" + NewDeviceId() + R"("})";
+    socket.Write(before + "POST /backend/v1/login HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Length: " +
+                 std::to_string(body.size()) + "\r\n" + headers + "\r\n" + body);
+    const std::string reply = socket.Read(3s);
+    return reply.starts_with("HTTP/1.1 ") ? std::stoi(reply.substr(9, 3)) : 0;
+}
+
+/// How many of `count` new accounts the address may make in an hour, through a fresh connection each.
+int AccountsMade(unsigned short port, const char* from, const std::string& before, const std::string& headers,
+                 int count) {
+    int made = 0;
+    for (int i = 0; i < count; ++i) {
+        const Socket socket(from, port);
+        const int status = LoginThrough(socket, before, headers);
+        made += status == 200 ? 1 : 0;
+        if (status != 200 && status != 429)
+            ADD_FAILURE() << "status " << status;
+    }
+    return made;
+}
+
+}  // namespace
+
+TEST(ClientAddress, OnlyAProxyNamedInTheSettingsNamesTheClientAndThenThisMachineIsNoLongerTrusted) {
+    const AbusedServer server("address-proxy", R"({"trustedProxies": ["127.0.0.1"]})", {});
+    // Through the proxy's header, and through its forwarded-for field: each client has its own 30 an hour.
+    EXPECT_EQ(AccountsMade(server.Port(), kHonest, "PROXY TCP4 198.51.100.7 127.0.0.1 40000 443\r\n", "", 31), 30);
+    EXPECT_EQ(AccountsMade(server.Port(), kHonest, "", "X-Forwarded-For: 203.0.113.9, 198.51.100.8\r\n", 31), 30);
+    EXPECT_EQ(AccountsMade(server.Port(), kHonest, "PROXY TCP4 198.51.100.9 127.0.0.1 40000 443\r\n", "", 1), 1);
+    // Another address on this machine is no proxy: what it says of a client is not taken, and it is no longer trusted.
+    EXPECT_EQ(AccountsMade(server.Port(), kAttacker, "", "X-Forwarded-For: 198.51.100.10\r\n", 31), 30);
+    const Socket forged(kAttacker, server.Port());
+    EXPECT_EQ(LoginThrough(forged, "PROXY TCP4 198.51.100.11 127.0.0.1 40000 443\r\n"), 400);
+}
+
+TEST(ClientAddress, WithoutAProxyThisMachineIsTrustedAndForwardedAddressesAreNotTaken) {
+    const AbusedServer server("address-plain", "{}", {});
+    EXPECT_EQ(AccountsMade(server.Port(), kHonest, "", "X-Forwarded-For: 198.51.100.7\r\n", 35), 35);
+}

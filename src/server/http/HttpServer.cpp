@@ -1,6 +1,7 @@
 #include "server/http/HttpServer.h"
 
 #include <boost/asio/post.hpp>
+#include <boost/asio/read_until.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <sstream>
 
 #include "engine/base/Log.h"
 #include "server/http/Router.h"
@@ -28,6 +30,30 @@ beast::tcp_stream& Lowest(beast::tcp_stream& stream) {
 }
 beast::tcp_stream& Lowest(TlsStream& stream) {
     return beast::get_lowest_layer(stream);
+}
+
+/// The PROXY protocol's text header is at most this long, its line end included.
+constexpr std::size_t kLongestProxyHeader = 107;
+
+bool IsTrustedProxy(const HttpServer::State& state, const std::string& address) {
+    return std::ranges::find(state.limits.trustedProxies, address) != state.limits.trustedProxies.end();
+}
+
+/// The client that a PROXY line names: "PROXY TCP4 client server clientport serverport"; none for a line that does not
+/// read, or for "UNKNOWN", which names nobody.
+std::optional<std::string> ProxiedClient(const std::string& line) {
+    std::istringstream words(line.substr(0, line.size() - 2));
+    std::string proxy;
+    std::string family;
+    std::string client;
+    words >> proxy >> family >> client;
+    if (family != "TCP4" && family != "TCP6")
+        return std::nullopt;
+    beast::error_code error;
+    const auto address = boost::asio::ip::make_address(client, error);
+    if (error || address.is_v4() != (family == "TCP4"))
+        return std::nullopt;
+    return address.to_string();
 }
 
 /// Reads a `Transfer-Encoding` value. Only "chunked" is a coding that this server reads, and it must come last and
@@ -83,20 +109,97 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     void Start() {
+        if (IsTrustedProxy(*state, address))
+            return ReadProxyHeader();
+        Begin();
+    }
+
+private:
+    using std::enable_shared_from_this<Connection<Stream>>::shared_from_this;
+
+    /// After the proxy's header, if any: the TLS handshake, given what was read past the header, then the requests.
+    void Begin() {
         if constexpr (std::is_same_v<Stream, TlsStream>) {
             Lowest(stream).expires_after(state->limits.headerTimeout);
-            stream.async_handshake(boost::asio::ssl::stream_base::server,
-                                   [self = this->shared_from_this()](beast::error_code error) {
-                                       if (!error)
-                                           self->Read();
-                                   });
+            auto handshaken = [self = this->shared_from_this()](beast::error_code error, std::size_t = 0) {
+                if (!error)
+                    self->Read();
+            };
+            if (buffer.size() == 0)
+                return stream.async_handshake(boost::asio::ssl::stream_base::server, handshaken);
+            auto early = std::make_shared<std::string>(beast::buffers_to_string(buffer.data()));
+            buffer.consume(buffer.size());
+            stream.async_handshake(
+                boost::asio::ssl::stream_base::server, boost::asio::buffer(*early),
+                [early, handshaken](beast::error_code error, std::size_t used) { handshaken(error, used); });
         } else {
             Read();
         }
     }
 
-private:
-    using std::enable_shared_from_this<Connection<Stream>>::shared_from_this;
+    /// A proxy named in the settings says first whose connection it passes on, in one line of the PROXY protocol's
+    /// text form; a connection whose first line is something else carries no such word, and its requests may name
+    /// their client in `X-Forwarded-For`.
+    void ReadProxyHeader() {
+        Lowest(stream).expires_after(state->limits.headerTimeout);
+        // The text is read into a string of its own, whose view the read may copy.
+        boost::asio::async_read_until(Lowest(stream), boost::asio::dynamic_buffer(proxyText, kLongestProxyHeader),
+                                      "\r\n", [self = shared_from_this()](beast::error_code error, std::size_t length) {
+                                          if (error && error != boost::asio::error::not_found)
+                                              return self->Close();
+                                          std::string_view rest = self->proxyText;
+                                          if (!error && rest.starts_with("PROXY ")) {
+                                              const std::optional<std::string> client =
+                                                  ProxiedClient(std::string(rest.substr(0, length)));
+                                              if (!client || !self->CountAs(*client))
+                                                  return self->Close();
+                                              rest.remove_prefix(length);
+                                          }
+                                          self->buffer.commit(boost::asio::buffer_copy(
+                                              self->buffer.prepare(rest.size()), boost::asio::buffer(rest)));
+                                          self->proxyText.clear();
+                                          self->Begin();
+                                      });
+    }
+
+    /// Counts the connection as the proxied client's from now on; false when that address holds its share already.
+    bool CountAs(const std::string& client) {
+        const std::scoped_lock lock(state->openFromMutex);
+        int& fromClient = state->openFrom[client];
+        if (fromClient >= state->limits.maxConnectionsPerAddress)
+            return false;
+        ++fromClient;
+        if (const auto proxy = state->openFrom.find(address); proxy != state->openFrom.end() && --proxy->second <= 0)
+            state->openFrom.erase(proxy);
+        address = client;
+        proxied = true;
+        return true;
+    }
+
+    /// The caller's address: the connection's own, or the one its proxy named; failing both, the last address of
+    /// `X-Forwarded-For` that no named proxy wrote.
+    std::string ClientOf(const UpgradeRequest& message) const {
+        if (proxied || !IsTrustedProxy(*state, address))
+            return address;
+        const std::string_view forwarded = message["X-Forwarded-For"];
+        std::string_view rest = forwarded;
+        while (!rest.empty()) {
+            const std::size_t comma = rest.rfind(',');
+            std::string_view hop = comma == std::string_view::npos ? rest : rest.substr(comma + 1);
+            rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(0, comma);
+            while (!hop.empty() && hop.front() == ' ')
+                hop.remove_prefix(1);
+            while (!hop.empty() && hop.back() == ' ')
+                hop.remove_suffix(1);
+            beast::error_code error;
+            const auto hopAddress = boost::asio::ip::make_address(std::string(hop), error);
+            if (error)
+                return address;
+            if (!IsTrustedProxy(*state, hopAddress.to_string()))
+                return hopAddress.to_string();
+        }
+        return address;
+    }
 
     void Read() {
         parser.emplace();
@@ -201,7 +304,9 @@ private:
         UpgradeRequest message = parser->release();
         const std::string_view target = message.target();
         const std::size_t question = target.find('?');
-        const tcp::endpoint remote = Lowest(stream).socket().remote_endpoint(error);
+        const std::string client = ClientOf(message);
+        beast::error_code unread;
+        const auto clientAddress = boost::asio::ip::make_address(client, unread);
 
         Request request{.method = std::string(message.method_string()),
                         .path = std::string(target.substr(0, question)),
@@ -209,8 +314,9 @@ private:
                         .authorization = std::string(message[http::field::authorization]),
                         .ifMatch = std::string(message[http::field::if_match]),
                         .body = message.body(),
-                        .remote = error ? "" : remote.address().to_string(),
-                        .fromLoopback = !error && remote.address().is_loopback()};
+                        .remote = client,
+                        // Behind a proxy, a request from this machine may come from anywhere.
+                        .fromLoopback = state->limits.trustedProxies.empty() && !unread && clientAddress.is_loopback()};
         if (beast::websocket::is_upgrade(message)) {
             for (Upgrades* upgrades : state->upgrades) {
                 if (request.path == upgrades->Path())
@@ -299,6 +405,8 @@ private:
     std::optional<http::request_parser<http::string_body>> parser;
     std::shared_ptr<HttpServer::State> state;
     std::string address;
+    bool proxied = false;
+    std::string proxyText;
     boost::asio::steady_timer idle;
 };
 
@@ -346,7 +454,8 @@ void HttpServer::Accept() {
         {
             const std::scoped_lock lock(state->openFromMutex);
             int& fromAddress = state->openFrom[address];
-            if (fromAddress >= state->limits.maxConnectionsPerAddress) {
+            // A proxy carries many clients; each is counted once its proxy names it.
+            if (fromAddress >= state->limits.maxConnectionsPerAddress && !IsTrustedProxy(*state, address)) {
                 socket.close(ignored);
                 return Accept();
             }

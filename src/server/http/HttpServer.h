@@ -37,6 +37,10 @@ struct Limits {
     std::chrono::seconds headerTimeout{10};
     /// A body must arrive at this rate at least, after a grace of `headerTimeout`.
     std::size_t minBodyBytesPerSecond = std::size_t{32} << 10;
+    /// The addresses of the proxies in front, whose word on the client's address is taken: a PROXY header, or else
+    /// `X-Forwarded-For`. With none, the connection's own address is the client's, and only then is a client on this
+    /// machine trusted as one.
+    std::vector<std::string> trustedProxies;
 };
 
 /// HTTP/1.1 with keep-alive on one port. Each request is read whole within the limits on the network thread, handed to
