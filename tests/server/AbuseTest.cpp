@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "TestServer.h"
+#include "server/store/Database.h"
 #include "support/ServerProcess.h"
 
 namespace {
@@ -498,4 +499,50 @@ TEST(ClientAddress, OnlyAProxyNamedInTheSettingsNamesTheClientAndThenThisMachine
 TEST(ClientAddress, WithoutAProxyThisMachineIsTrustedAndForwardedAddressesAreNotTaken) {
     const AbusedServer server("address-plain", "{}", {});
     EXPECT_EQ(AccountsMade(server.Port(), kHonest, "", "X-Forwarded-For: 198.51.100.7\r\n", 35), 35);
+}
+
+TEST(Quotas, AnAccountKeepsOnlyItsShareOfSavesAchievementsAndEvents) {
+    const TestServer server;
+    const auto signIn = server.Post("/game-services/v1/sign-in",
+                                    R"({"accountSecret":")" + NewDeviceId() + R"(","displayName":"Ilse"})");
+    ASSERT_EQ(signIn.status, 200) << signIn.text;
+    const std::string token = signIn.body.Find("token")->AsText();
+    const std::string save = R"({"playedMilliseconds":1000,"description":"quota","data":"e30="})";
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(server.Send("PUT", "/game-services/v1/saved-games/save" + std::to_string(i), save, token, "0").status,
+                  200);
+    const auto ninth = server.Send("PUT", "/game-services/v1/saved-games/save8", save, token, "0");
+    EXPECT_EQ(ninth.status, 403);
+    EXPECT_EQ(ninth.Code(), 1004) << ninth.text;
+    // The saves it has still take new versions.
+    EXPECT_EQ(server.Send("PUT", "/game-services/v1/saved-games/save0", save, token, "1").status, 200);
+
+    for (int i = 0; i < 256; ++i) {
+        ASSERT_EQ(
+            server
+                .Post("/game-services/v1/achievements/a" + std::to_string(i), std::string(R"({"percent":100})"), token)
+                .status,
+            200);
+    }
+    const auto beyond = server.Post("/game-services/v1/achievements/a256", std::string(R"({"percent":100})"), token);
+    EXPECT_EQ(beyond.status, 403);
+    EXPECT_EQ(beyond.Code(), 1004);
+    EXPECT_EQ(server.Post("/game-services/v1/achievements/a7", std::string(R"({"percent":100})"), token).status, 200);
+
+    // A day's events, most of them already in the store.
+    std::string player;
+    const std::string backend = server.NewPlayer(&player);
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    OpenServerDatabase()->Transact([&](Server::Sql& sql) {
+        for (int i = 0; i < 1999; ++i)
+            sql.Execute("INSERT INTO player_event (player_id, name, body, at) VALUES (?, 'earn', '{}', ?)",
+                        {player, std::int64_t{now}});
+    });
+    const std::string event = R"({"eventName":"earn","body":{}})";
+    EXPECT_EQ(server.Post("/backend/v1/player-events", event, backend).status, 200);
+    const auto refused = server.Post("/backend/v1/player-events", event, backend);
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(refused.Code(), 1004);
 }

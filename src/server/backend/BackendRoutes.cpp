@@ -188,7 +188,12 @@ void BackendRoutes::RecordEvent(const std::string& player, const Backend::Player
             std::erase_if(events, [&](const auto& each) { return now - each.second.start >= kMinute; });
         }
     }
+    constexpr std::int64_t kDay = 24LL * 3600 * 1000;
     database.Transact([&](Sql& sql) {
+        const std::int64_t today = AsInt(*sql.QueryOne(
+            "SELECT COUNT(*) FROM player_event WHERE player_id = ? AND at >= ?", {player, now - now % kDay}));
+        if (today >= kEventsPerDay)
+            throw Refusal(429, Code::kTooMany, "This account has sent as many events as it may today");
         sql.Execute("INSERT INTO player_event (player_id, name, body, at) VALUES (?, ?, ?, ?)",
                     {player, event.eventName, event.body.Dump(), now});
     });

@@ -19,6 +19,8 @@ class Router;
 class BackendRoutes {
 public:
     static constexpr int kEventsPerMinute = 120;
+    /// The events that the store keeps of one player in a day (UTC): the game sends a few dozen.
+    static constexpr std::int64_t kEventsPerDay = 2000;
     static constexpr std::size_t kEventWindowsKept = 10'000;
 
     BackendRoutes(Database& database, const Clock& clock, const Clock& serverTime)

@@ -173,6 +173,12 @@ GameServices::AchievementReply GameServicesRoutes::Report(const std::string& acc
     GameServices::AchievementReply reply;
     database.Transact([&](Sql& sql) {
         if (report.percent >= 100) {
+            const std::int64_t held =
+                AsInt(*sql.QueryOne("SELECT COUNT(*) FROM gs_achievement WHERE account_id = ?", {account}));
+            if (held >= kMaxAchievements &&
+                !sql.QueryOne("SELECT 1 FROM gs_achievement WHERE account_id = ? AND achievement_id = ?",
+                              {account, id}))
+                throw Refusal(403, Code::kTooMany, "This account holds as many achievements as it may");
             sql.Execute(
                 "INSERT INTO gs_achievement (account_id, achievement_id, unlocked_at) VALUES (?, ?, ?) "
                 "ON CONFLICT (account_id, achievement_id) DO NOTHING",
@@ -253,6 +259,8 @@ GameServices::SavedGameCommitReply GameServicesRoutes::Commit(const std::string&
         const std::vector<SqlRow> current =
             sql.Query("SELECT version, cover_name FROM saved_game WHERE account_id = ? AND name = ?", {account, name});
         if (current.empty()) {
+            if (AsInt(*sql.QueryOne("SELECT COUNT(*) FROM saved_game WHERE account_id = ?", {account})) >= kMaxSaves)
+                throw Refusal(403, Code::kTooMany, "This account keeps as many saved games as it may");
             sql.Execute(
                 "INSERT INTO saved_game (account_id, name, version, description, played_ms, data, cover_name, "
                 "modified_at) VALUES (?, ?, 1, ?, ?, ?, ?, ?)",

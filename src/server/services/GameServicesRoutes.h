@@ -24,6 +24,10 @@ class GameServicesRoutes {
 public:
     static constexpr std::int64_t kAuthCodeLapse = 5LL * 60 * 1000;
     static constexpr int kConflictsKept = 8;
+    /// The saved games that one account keeps, under names of its own; the game uses one.
+    static constexpr std::int64_t kMaxSaves = 8;
+    /// The achievements that one account holds; the game has a few dozen.
+    static constexpr std::int64_t kMaxAchievements = 256;
 
     GameServicesRoutes(Database& database, const Clock& clock) : database(database), clock(clock) {}
 

@@ -80,6 +80,7 @@ CREATE TABLE IF NOT EXISTS player_event (
     at BIGINT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS player_event_by_time ON player_event (at);
+CREATE INDEX IF NOT EXISTS player_event_by_player ON player_event (player_id, at);
 CREATE TABLE IF NOT EXISTS gs_account (
     id TEXT COLLATE "C" PRIMARY KEY,
     secret_hash TEXT NOT NULL UNIQUE,
