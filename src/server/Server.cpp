@@ -197,6 +197,8 @@ int Run(const ServerOptions& options) {
     DatabaseEndpoint realtimeDatabase(backend.GetAccounts(), *database, serverTime,
                                       DatabaseEndpointSettings{.silence = options.realtime.silence,
                                                                .maxConnections = options.realtime.maxConnections});
+    // The games that the lobby's rooms declare are joined on the room service by those rooms' members alone.
+    realtimeDatabase.Service().UseInvitations(&realtime.Service().Invitations());
     if (!options.seedDatabase.empty())
         realtimeDatabase.Seed(ReadSeed(options.seedDatabase));
     DevPaymentRoutes devPayments(*database, clock, backend.GetAccounts(), options.devSmsOutcomes);

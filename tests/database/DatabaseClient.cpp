@@ -10,8 +10,9 @@
 using namespace std::chrono_literals;
 
 DatabaseClient::DatabaseClient(unsigned short port, const std::string& deviceKey)
-    : link(
-          "ws://127.0.0.1:" + std::to_string(port) + "/database/v1", [token = NewToken("database-")] { return token; },
+    : token(NewToken("database-")),
+      link(
+          "ws://127.0.0.1:" + std::to_string(port) + "/database/v1", [token = token] { return token; },
           [key = deviceKey.empty() ? Platform::MakeSecretKey() : deviceKey] { return key; },
           {.connectTimeout = 2000ms, .silence = 1000ms}) {
     link.GoOnline();

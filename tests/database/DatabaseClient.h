@@ -16,6 +16,8 @@ struct DatabaseClient {
     /// Starts a request with `start(done)` and services the link until it ends, 5 s at most.
     Engine::DatabaseResult Call(const std::function<void(Engine::DatabaseDone)>& start);
 
+    /// The player's login, which its other links may share.
+    std::string token;
     Net::DatabaseLink link;
 };
 

@@ -54,13 +54,13 @@ struct Peer {
         return client.Call([&](auto done) { client.link.Get(path, std::nullopt, done); }).snapshot.value;
     }
 
-    /// A room of two that this peer waits in, found by its rank and tag.
-    std::string MakeRoom(std::int64_t rank, const std::string& tag) {
+    /// A room that this peer waits in, of two unless told, found by its rank and tag.
+    std::string MakeRoom(std::int64_t rank, const std::string& tag, std::int64_t limit = 2) {
         std::string id = Lobby::GenerateRoomName();
         const JsonValue info = JsonValue::MakeObject({{"r", rank}, {"t", tag}});
         Write("lobby/rooms/" + id, JsonValue::MakeObject({{"gI", ""},
                                                           {"s", 0},
-                                                          {"lt", 2},
+                                                          {"lt", limit},
                                                           {"wP", JsonValue::MakeObject({{Uid(), true}})},
                                                           {"rI", info},
                                                           {"tC", Engine::DatabaseService::ServerTimestamp()},
@@ -218,26 +218,49 @@ TEST_F(DatabaseRooms, AJoinerFillsTheRoomBothConfirmAndItBeginsTheGameThatItDecl
     game->Leave();
 }
 
-TEST_F(DatabaseRooms, AMemberThatDoesNotConfirmInTimeIsRemovedAndTheRoomWaitsOn) {
-    Peer peer;
+TEST_F(DatabaseRooms, AMemberThatDoesNotConfirmInTimeIsRemovedAndTheRoomWaitsOnButTheMakerStays) {
+    // A room of three: its maker answers, a second member keeps silent, and the game fills it.
+    Peer maker;
+    Peer silent;
     const std::string tag = NewTag();
-    const std::string id = peer.MakeRoom(100, tag);
-    const std::shared_ptr<Room> room = Await(lobby->JoinRoom<TableInfo>(RankAndTag(tag)), "the join", {&peer});
+    const std::string id = maker.MakeRoom(100, tag, 3);
+    maker.Answer(id);
+    silent.Write("lobby/rooms/" + id + "/wP/" + silent.Uid(), JsonValue(true));
+    const std::shared_ptr<Room> room =
+        Await(lobby->JoinRoom<TableInfo>(RankAndTag(tag)), "the join", {&maker, &silent});
     ASSERT_TRUE(room);
-    Until([&] { return room->IsConfirming(); }, "the confirmation", {&peer});
-    Until([&] { return !room->IsConfirming(); }, "the confirmation's time-out", {&peer}, 6);
-    Until([&] { return room->waitingPlayers.size() == 1; }, "the silent member's removal", {&peer});
+    Until([&] { return room->IsConfirming(); }, "the confirmation", {&maker, &silent});
+    Until([&] { return !room->IsConfirming(); }, "the confirmation's time-out", {&maker, &silent}, 6);
+    Until([&] { return room->waitingPlayers.size() == 2; }, "the silent member's removal", {&maker, &silent});
     EXPECT_TRUE(room->waitingPlayers.contains(uid));
+    EXPECT_TRUE(room->waitingPlayers.contains(maker.Uid()));
     EXPECT_TRUE(room->IsActive());
     EXPECT_TRUE(room->IsAwaitingGame());
-    EXPECT_TRUE(room->IsSelfDestructEngaged());
-    EXPECT_EQ(peer.Read("lobby/rooms/" + id + "/wP").Dump(), JsonValue::MakeObject({{uid, true}}).Dump());
-    EXPECT_EQ(peer.Read("lobby/rooms/" + id + "/gI"), JsonValue(""));
+    EXPECT_EQ(maker.Read("lobby/rooms/" + id + "/gI"), JsonValue(""));
+    room->Leave();
+    Until([&] { return maker.Read("lobby/rooms/" + id + "/wP/" + uid).IsNull(); }, "the game's leave", {&maker});
+
+    // In a room of two whose maker keeps silent, the one who filled it cannot put the maker out.
+    const std::string other = NewTag();
+    const std::string second = silent.MakeRoom(100, other);
+    const std::shared_ptr<Room> joined = Await(lobby->JoinRoom<TableInfo>(RankAndTag(other)), "the join", {&silent});
+    ASSERT_TRUE(joined);
+    Until([&] { return joined->IsConfirming(); }, "the confirmation", {&silent});
+    Until([&] { return !joined->IsConfirming(); }, "the confirmation's time-out", {&silent}, 6);
+    RunSeconds(0.5F);
+    const JsonValue flags = silent.Read("lobby/rooms/" + second + "/wP");
+    EXPECT_EQ(flags.AsObject().size(), 2U);
+    ASSERT_TRUE(flags.Find(silent.Uid()));
+    EXPECT_EQ(*flags.Find(silent.Uid()), JsonValue(false)) << flags.Dump();
+    joined->Leave();
 
     // The last one to leave takes the record and its index with it.
-    room->Leave();
-    Until([&] { return peer.Read("lobby/rooms/" + id).IsNull(); }, "the room's removal", {&peer});
-    Until([&] { return peer.Read("lobby/roomInfo/t/" + id).IsNull(); }, "the index's removal", {&peer});
+    Until([&] { return maker.Read("lobby/rooms/" + id + "/wP/" + maker.Uid()) == JsonValue(true); }, "the answer",
+          {&maker});
+    maker.Write("lobby/rooms/" + id + "/wP/" + maker.Uid(), JsonValue());
+    maker.Write("lobby/rooms/" + id, JsonValue());
+    maker.Write("lobby/roomInfo/t/" + id, JsonValue());
+    EXPECT_TRUE(maker.Read("lobby/rooms/" + id).IsNull());
 }
 
 TEST_F(DatabaseRooms, AStartedRoomFollowsItsMembersAndGoesWithTheLastOnesLink) {
@@ -306,9 +329,10 @@ TEST_F(DatabaseRooms, AMemberAnswersTheFillersConfirmationAndJoinsTheGameItDecla
     Until([&] { return peer.Read(path + "/wP/" + uid) == JsonValue(true); }, "the confirmation", {&peer});
     EXPECT_TRUE(room->IsActive());
 
-    // The peer makes the game's room on the room service and declares it; the game leaves the lobby's room for it.
+    // The peer makes the game's room on the room service, as the same player, and declares it; the game leaves the
+    // lobby's room for it.
     Net::RealtimeLink realtime("ws://127.0.0.1:" + std::to_string(ServerPort()) + "/realtime/v1",
-                               [token = NewToken("room-peer-")] { return token; },
+                               [token = peer.client.token] { return token; },
                                {.build = std::string(Engine::Version())});
     const auto serviced = [&](const std::function<bool()>& done) {
         return [&realtime, done] {

@@ -118,7 +118,13 @@ TEST(RealtimeDatabase, LetsALinkReadAndWriteOnlyWhatIsItsOwn) {
         {board + "/" + me.uid, true, true},
         {board + "/week/" + me.uid, true, true},
         {board + "/" + otherUid, true, false},
+        // Below another's entry, a uid of its own is no entry of the writer's; nor is a part of its own entry.
+        {board + "/" + otherUid + "/" + me.uid, true, false},
+        {board + "/week/" + otherUid + "/score/" + me.uid, true, false},
+        {board + "/" + me.uid + "/score", true, false},
+        {board, true, false},
         {"games/x", false, false},
+        {"lobby", true, false},
         {"", false, false},
     };
     const int denied = Wire::Database::Code::kPermissionDenied;
@@ -461,38 +467,49 @@ TEST(RealtimeDatabase, LetsTheLobbysRoomsBeWrittenOnlyByTheirWaitingPlayersAsThe
         {"a room that names another waiting player", &joiner, room, record(maker.uid), false},
         {"a room of its maker alone", &maker, room, record(maker.uid), true},
         {"a room made again over it", &maker, room, record(maker.uid), false},
+        {"the whole lobby", &outsider, "lobby", JsonValue::MakeObject({{"x", 1}}), false},
         {"the index by an outsider", &outsider, index, JsonValue(5), false},
-        {"the index by a member", &maker, index, JsonValue(5), true},
+        {"the index by its maker", &maker, index, JsonValue(5), true},
         {"a member's flag by an outsider", &outsider, waiting + maker.uid, JsonValue(false), false},
+        {"the game declared by an outsider", &outsider, room + "/gI", JsonValue("G0"), false},
         {"joining with something else than a flag", &joiner, waiting + joiner.uid, JsonValue("here"), false},
         {"joining", &joiner, waiting + joiner.uid, JsonValue(true), true},
+        {"the index by a joiner", &joiner, index, JsonValue(6), false},
         {"joining a full room", &outsider, waiting + outsider.uid, JsonValue(true), false},
         {"every flag asked by an outsider", &outsider, room + "/wP", flags({{maker.uid, false}}), false},
         {"every flag asked, with one who is not there", &joiner, room + "/wP",
          flags({{maker.uid, false}, {outsider.uid, false}}), false},
+        {"every flag asked, the maker left out", &joiner, room + "/wP", flags({{joiner.uid, false}}), false},
         {"every flag asked by a member", &joiner, room + "/wP", flags({{maker.uid, false}, {joiner.uid, false}}), true},
         {"another's flag set to true", &joiner, waiting + maker.uid, JsonValue(true), false},
+        {"the silent maker removed by the joiner", &joiner, waiting + maker.uid, removal, false},
+        {"the room removed by the joiner while its maker waits", &joiner, room, removal, false},
         {"its own flag answered", &maker, waiting + maker.uid, JsonValue(true), true},
         {"the limit changed", &joiner, room + "/lt", JsonValue(5), false},
         {"the expiry by a member", &maker, room + "/tE", JsonValue(std::int64_t{300'000}), true},
-        {"a silent member removed", &joiner, waiting + maker.uid, removal, true},
-        {"a flag by one who was removed", &maker, waiting + joiner.uid, JsonValue(false), false},
-        {"the game declared", &maker, room + "/gI", JsonValue("G1"), true},
-        {"the game declared again", &joiner, room + "/gI", JsonValue("G2"), false},
+        {"the one who asked leaves for the game", &joiner, waiting + joiner.uid, removal, true},
+        {"the game declared by a stranger after all", &outsider, room + "/gI", JsonValue("G0"), false},
+        {"the game declared by the one who asked", &joiner, room + "/gI", JsonValue("G1"), true},
+        {"the game declared again", &maker, room + "/gI", JsonValue("G2"), false},
         {"the room removed while one waits", &outsider, room, removal, false},
-        {"deeper than a flag", &joiner, waiting + joiner.uid + "/x", JsonValue(true), false},
-        {"all rooms at once", &joiner, "lobby/rooms", JsonValue::MakeObject(), false},
-        {"the last one leaves", &joiner, waiting + joiner.uid, removal, true},
+        {"deeper than a flag", &maker, waiting + maker.uid + "/x", JsonValue(true), false},
+        {"all rooms at once", &maker, "lobby/rooms", JsonValue::MakeObject(), false},
+        {"the last one leaves", &maker, waiting + maker.uid, removal, true},
         {"the empty room removed", &outsider, room, removal, true},
         {"the index of a room that is gone removed", &outsider, index, removal, true},
         {"the index of a room that is gone written", &outsider, index, JsonValue(1), false},
     };
     const int denied = Wire::Database::Code::kPermissionDenied;
+    const auto rows = [&] { return outsider.ValueAt(room) + " " + outsider.ValueAt(index); };
     for (const Step& step : steps) {
+        const std::string before = rows();
         const JsonValue answer = step.value.IsNull()
                                      ? step.link->Call(JsonValue::MakeObject({{"op", "remove"}, {"path", step.path}}))
                                      : step.link->Set(step.path, step.value);
         EXPECT_EQ(CodeOf(answer), step.allowed ? 0 : denied) << step.what;
+        if (!step.allowed) {
+            EXPECT_EQ(rows(), before) << step.what;
+        }
     }
     EXPECT_TRUE(maker.Get(room).Find("value")->IsNull());
 
@@ -505,4 +522,136 @@ TEST(RealtimeDatabase, LetsTheLobbysRoomsBeWrittenOnlyByTheirWaitingPlayersAsThe
     };
     EXPECT_EQ(onDisconnect(outsider), denied);
     EXPECT_EQ(onDisconnect(maker), 0);
+}
+
+TEST(RealtimeDatabase, KeepsABoardEntryItsOwnersAlone) {
+    const TestServer server;
+    DbLink owner(server);
+    DbLink vandal(server);
+    const std::string board = "leaderboards/test-" + NewDeviceId().substr(0, 12) + "/weekly";
+    const std::string entry = board + "/" + owner.uid;
+    ASSERT_EQ(CodeOf(owner.Set(entry, JsonValue::MakeObject({{"score", 42}, {"name", "Owner"}}))), 0);
+    const auto stored = [&] {
+        std::string rows;
+        OpenServerDatabase()->Read([&](Server::Sql& sql) {
+            for (const Server::SqlRow& row :
+                 sql.Query("SELECT path, value FROM realtime_node WHERE path >= ? AND path < ? ORDER BY path",
+                           {board + "/", board + "0"}))
+                rows += Server::AsText(row[0]) + "=" + Server::AsText(row[1]) + ";";
+        });
+        return rows;
+    };
+    const std::string before = stored();
+    EXPECT_NE(before.find("/score=42"), std::string::npos) << before;
+
+    // The vandal's own uid below the owner's entry, then its removal, which would take the score with it.
+    const int denied = Wire::Database::Code::kPermissionDenied;
+    const std::string planted = entry + "/score/" + vandal.uid;
+    EXPECT_EQ(CodeOf(vandal.Set(planted, 1)), denied);
+    EXPECT_EQ(CodeOf(vandal.Call(JsonValue::MakeObject({{"op", "remove"}, {"path", planted}}))), denied);
+    EXPECT_EQ(CodeOf(vandal.Set(entry + "/" + vandal.uid, JsonValue::MakeObject({{"score", 1}}))), denied);
+    EXPECT_EQ(CodeOf(vandal.Call(JsonValue::MakeObject({{"op", "remove"}, {"path", entry}}))), denied);
+    EXPECT_EQ(CodeOf(vandal.Call(JsonValue::MakeObject({{"op", "remove"}, {"path", board}}))), denied);
+    EXPECT_EQ(
+        CodeOf(vandal.Call(JsonValue::MakeObject({{"op", "onDisconnect"}, {"action", "remove"}, {"path", planted}}))),
+        denied);
+    EXPECT_EQ(owner.ValueAt(entry + "/score"), "42");
+    EXPECT_EQ(stored(), before);
+
+    // Its own entry beside the owner's is the vandal's to write, and the owner's to remove.
+    EXPECT_EQ(CodeOf(vandal.Set(board + "/" + vandal.uid, JsonValue::MakeObject({{"score", 7}}))), 0);
+    EXPECT_EQ(CodeOf(owner.Call(JsonValue::MakeObject({{"op", "remove"}, {"path", entry}}))), 0);
+    EXPECT_EQ(stored(), board + "/" + vandal.uid + "/score=7;");
+}
+
+namespace {
+
+/// Holds each change until the test lets the store keep or refuse it; a refused one is rolled back in the store, as a
+/// full disk does.
+class HeldKeeper : public Server::DatabaseKeeper {
+public:
+    explicit HeldKeeper(Server::Database& store) : store(store) {}
+    void Keep(Server::DatabaseChange change, std::function<void(bool)> done) override {
+        held.emplace_back(std::move(change), std::move(done));
+    }
+    /// Lets the oldest held change through, kept or not.
+    void Let(bool keep) {
+        ASSERT_FALSE(held.empty());
+        auto [change, done] = std::move(held.front());
+        held.erase(held.begin());
+        bool kept = true;
+        try {
+            store.Transact([&](Server::Sql& sql) {
+                Server::DatabaseService::KeepIn(sql, change);
+                if (!keep)
+                    throw std::runtime_error("database or disk is full");
+            });
+        } catch (const std::runtime_error&) {
+            kept = false;
+        }
+        done(kept);
+    }
+    Server::Database& store;
+    std::vector<std::pair<Server::DatabaseChange, std::function<void(bool)>>> held;
+};
+
+}  // namespace
+
+TEST(RealtimeDatabase, ShowsAWriteToNobodyBeforeTheStoreHasItAndNeverOneThatItRefused) {
+    const std::unique_ptr<Server::Database> store = OpenTestDatabase();
+    const std::string base = Scratch();
+    Server::Clock clock;
+    clock.Fix(kFixedTime);
+    HeldKeeper keeper(*store);
+    Server::DatabaseService service(clock, keeper);
+    RecordingOutlet writerOutlet;
+    RecordingOutlet watcherOutlet;
+    const auto writer = service.Open(writerOutlet, "writer");
+    const auto watcher = service.Open(watcherOutlet, "watcher");
+    const auto send = [&](Server::DatabaseService::ConnectionId id, const JsonValue& message) {
+        service.Receive(id, message.Dump());
+    };
+    const auto get = [&](std::int64_t n) { return JsonValue::MakeObject({{"op", "get"}, {"id", n}, {"path", base}}); };
+    const auto rows = [&] {
+        std::size_t count = 0;
+        store->Read([&](Server::Sql& sql) {
+            count = sql.Query("SELECT path FROM realtime_node WHERE path >= ? AND path < ?", {base + "/", base + "0"})
+                        .size();
+        });
+        return count;
+    };
+    send(writer, JsonValue::MakeObject({{"op", "signInAnonymously"}, {"deviceKey", NewDeviceId()}}));
+    send(watcher, JsonValue::MakeObject({{"op", "signInAnonymously"}, {"deviceKey", NewDeviceId()}}));
+    send(watcher, JsonValue::MakeObject({{"op", "listen"}, {"lid", 1}, {"path", base}}));
+    const std::size_t heard = watcherOutlet.frames.size();
+    const std::size_t signedIn = writerOutlet.frames.size();
+
+    // Refused by the store: no listener hears of it, no read serves it, no row holds it, and the writer is told.
+    send(writer, JsonValue::MakeObject({{"op", "set"}, {"id", 1}, {"path", base + "/score"}, {"value", 9}}));
+    // What the writer asks after its write waits for it; another link's read is answered from what the store holds.
+    send(writer, get(2));
+    send(watcher, get(3));
+    EXPECT_EQ(writerOutlet.frames.size(), signedIn) << "nothing answered yet";
+    EXPECT_EQ(watcherOutlet.frames.back(), R"({"ev":"value","id":3,"value":null})");
+    keeper.Let(false);
+    ASSERT_GE(writerOutlet.frames.size(), 2U);
+    const std::size_t answered = writerOutlet.frames.size();
+    EXPECT_NE(writerOutlet.frames[answered - 2].find(R"("message":"Not kept")"), std::string::npos);
+    EXPECT_EQ(writerOutlet.frames[answered - 1], R"({"ev":"value","id":2,"value":null})");
+    EXPECT_EQ(watcherOutlet.frames.size(), heard + 1) << "only the watcher's read";
+    EXPECT_TRUE(service.ValueAt(Wire::Database::ReadPath(base)).IsNull());
+    EXPECT_EQ(rows(), 0U);
+
+    // Kept: the listener hears of it before the writer's answer, and a restart reads it back.
+    send(writer, JsonValue::MakeObject({{"op", "set"}, {"id", 4}, {"path", base + "/score"}, {"value", 10}}));
+    EXPECT_EQ(watcherOutlet.frames.size(), heard + 1);
+    keeper.Let(true);
+    EXPECT_EQ(watcherOutlet.frames.back(), R"({"ev":"value","lid":1,"value":{"score":10}})");
+    EXPECT_EQ(writerOutlet.frames.back(), R"({"ev":"ok","id":4})");
+    EXPECT_EQ(rows(), 1U);
+    Server::DatabaseService restarted(clock, keeper);
+    store->Read([&](Server::Sql& sql) { Server::DatabaseService::LoadFrom(sql, restarted); });
+    EXPECT_EQ(restarted.ValueAt(Wire::Database::ReadPath(base)).Dump(), R"({"score":10})");
+    service.Closed(writer);
+    service.Closed(watcher);
 }

@@ -21,30 +21,35 @@ std::string KindOf(const JsonValue& message) {
 }
 
 RoomClient::RoomClient(const TestServer& server, bool connect, std::string build) : ws(io), build(std::move(build)) {
-    const std::string token = server.NewPlayer();
-    beast::get_lowest_layer(ws).connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), server.Port()));
-    ws.set_option(websocket::stream_base::decorator([token](websocket::request_type& request) {
-        request.set(beast::http::field::authorization, "Bearer " + token);
-    }));
-    ws.handshake("127.0.0.1", "/realtime/v1");
-    if (!connect)
-        return;
-    Send(JsonValue::MakeObject({{"op", "connect"},
-                                {"appId", "ulvaro-duels"},
-                                {"appVersion", "1.0"},
-                                {"region", "eu"},
-                                {"build", this->build}}));
-    const JsonValue connected = Expect("connected");
-    if (const JsonValue* id = connected.Find("userId"))
-        userId = id->AsText();
+    Open(server.Port(), server.NewPlayer(), "/realtime/v1");
+    if (connect)
+        Connect();
+}
+
+RoomClient::RoomClient(const TestServer& server, const As& player, std::string build)
+    : ws(io), build(std::move(build)) {
+    Open(server.Port(), player.token, "/realtime/v1");
+    Connect();
 }
 
 RoomClient::RoomClient(unsigned short port, const std::string& token, const std::string& path) : ws(io) {
+    Open(port, token, path);
+}
+
+void RoomClient::Open(unsigned short port, const std::string& token, const std::string& path) {
     beast::get_lowest_layer(ws).connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port));
     ws.set_option(websocket::stream_base::decorator([token](websocket::request_type& request) {
         request.set(beast::http::field::authorization, "Bearer " + token);
     }));
     ws.handshake("127.0.0.1", path);
+}
+
+void RoomClient::Connect() {
+    Send(JsonValue::MakeObject(
+        {{"op", "connect"}, {"appId", "ulvaro-duels"}, {"appVersion", "1.0"}, {"region", "eu"}, {"build", build}}));
+    const JsonValue connected = Expect("connected");
+    if (const JsonValue* id = connected.Find("userId"))
+        userId = id->AsText();
 }
 
 void RoomClient::SendText(const std::string& text) {

@@ -17,6 +17,12 @@ class RoomClient {
 public:
     /// Logs a new player in and opens the link; with `connect`, also names the game and waits for the user id.
     explicit RoomClient(const TestServer& server, bool connect = true, std::string build = TestBuild());
+    /// A player's login that another link of the same player has too.
+    struct As {
+        std::string token;
+    };
+    /// The room service as the player of that login, connected.
+    RoomClient(const TestServer& server, const As& player, std::string build = TestBuild());
     /// A link to another WebSocket endpoint of the server, on `port` (the server's, or a relay's before it), logged in
     /// with `token`, over which nothing is sent yet.
     RoomClient(unsigned short port, const std::string& token, const std::string& path);
@@ -40,6 +46,9 @@ public:
     const std::string& UserId() const { return userId; }
 
 private:
+    void Open(unsigned short port, const std::string& token, const std::string& path);
+    void Connect();
+
     boost::asio::io_context io;
     boost::beast::websocket::stream<boost::beast::tcp_stream> ws;
     boost::beast::flat_buffer buffer;

@@ -336,25 +336,143 @@ TEST(RoomService, RefusesAFloodOfEventsAndCutsOffOneThatKeepsOn) {
     EXPECT_TRUE(duel.first.ClosedWithin(2s));
 }
 
-TEST(RoomService, CreatesAndJoinsByGameId) {
+namespace {
+
+JsonValue CreateById(const std::string& gameId, const std::string& playerInfo) {
+    return JsonValue::MakeObject({{"op", "createRoom"},
+                                  {"maxPlayers", 2},
+                                  {"props", JsonValue::MakeObject({{"Id", gameId}})},
+                                  {"playerProps", JsonValue::MakeObject({{"PlayerInfo", playerInfo}})}});
+}
+
+JsonValue JoinById(JsonValue expected) {
+    return JsonValue::MakeObject({{"op", "joinRandom"}, {"expectedProps", std::move(expected)}});
+}
+
+/// The player of a login on the database, signed in with a device of its own.
+struct DatabasePlayer {
+    DatabasePlayer(const TestServer& server, const std::string& token) : link(server.Port(), token, "/database/v1") {
+        uid = Call(JsonValue::MakeObject({{"op", "signInAnonymously"}, {"deviceKey", NewDeviceId()}}))
+                  .Find("uid")
+                  ->AsText();
+    }
+    /// The answer to the request, past the listeners' news.
+    JsonValue Call(JsonValue request) {
+        request.Set("id", ++nextId);
+        link.Send(request);
+        while (const std::optional<JsonValue> message = link.Next()) {
+            if (const JsonValue* id = message->Find("id"); id && id->AsInt() == nextId)
+                return *message;
+        }
+        return {};
+    }
+    JsonValue Set(const std::string& path, JsonValue value) {
+        return Call(JsonValue::MakeObject({{"op", "set"}, {"path", path}, {"value", std::move(value)}}));
+    }
+
+    RoomClient link;
+    std::string uid;
+    std::int64_t nextId = 0;
+};
+
+}  // namespace
+
+TEST(RoomService, LetsOnlyTheNamedIdAndTheInvitedIntoAGameMadeById) {
     const TestServer server;
-    const std::string id = "game-" + RoomClient::TestBuild();
-    RoomClient host(server);
-    host.Send(JsonValue::MakeObject({{"op", "createRoom"},
-                                     {"maxPlayers", 2},
-                                     {"props", JsonValue::MakeObject({{"Id", id}})},
-                                     {"playerProps", JsonValue::MakeObject({{"PlayerInfo", "host"}})}}));
+    const std::string id = "Game-" + NewDeviceId();
+    const std::string login = server.NewPlayer();
+    RoomClient host(server, RoomClient::As{login});
+    host.Send(CreateById(id, "host"));
     host.Expect("createdRoom");
     host.Expect("joinedRoom");
-    RoomClient again(server);
-    again.Send(JsonValue::MakeObject(
-        {{"op", "createRoom"}, {"maxPlayers", 2}, {"props", JsonValue::MakeObject({{"Id", id}})}}));
+    // The same id twice from one player is one game too many.
+    RoomClient again(server, RoomClient::As{login});
+    again.Send(CreateById(id, "again"));
     EXPECT_EQ(CodeIn(again.Expect("createRoomFailed")), Wire::Realtime::Code::kGameIdAlreadyExists);
 
+    // A stranger that names no id, or another, finds no game made by id.
+    RoomClient stranger(server);
+    for (const JsonValue& expected :
+         {JsonValue::MakeObject(), JsonValue::MakeObject({{"Id", "no"}}), JsonValue::MakeObject({{"Id", JsonValue()}}),
+          JsonValue::MakeObject({{"maxPlayers", 2}})}) {
+        stranger.Send(JoinById(expected));
+        EXPECT_EQ(CodeIn(stranger.Expect("joinRandomFailed")), Wire::Realtime::Code::kNoMatchFound) << expected.Dump();
+    }
+    EXPECT_FALSE(host.Next(100ms)) << "nobody entered";
     RoomClient guest(server);
-    guest.Send(JsonValue::MakeObject({{"op", "joinRandom"}, {"expectedProps", JsonValue::MakeObject({{"Id", "no"}})}}));
-    EXPECT_EQ(CodeIn(guest.Expect("joinRandomFailed")), Wire::Realtime::Code::kNoMatchFound);
-    guest.Send(JsonValue::MakeObject({{"op", "joinRandom"}, {"expectedProps", JsonValue::MakeObject({{"Id", id}})}}));
+    guest.Send(JoinById(JsonValue::MakeObject({{"Id", id}})));
     const JsonValue joined = guest.Expect("joinedRoom");
     EXPECT_EQ(joined.Find("room")->Find("players")->AsArray()[0].Find("props")->Find("PlayerInfo")->AsText(), "host");
+    // From another player, the same id is another game.
+    RoomClient other(server);
+    other.Send(CreateById(id, "other"));
+    other.Expect("createdRoom");
+}
+
+TEST(RoomService, GivesASquatterOfAGameIdOrARoomNameNothingOfTheInvitedPlayers) {
+    const TestServer server;
+    // Two players meet in the lobby of the database: the maker waits, the joiner fills the room and asks it to
+    // confirm, then leaves it to make the game, which it declares.
+    const std::string makerLogin = server.NewPlayer();
+    const std::string joinerLogin = server.NewPlayer();
+    DatabasePlayer maker(server, makerLogin);
+    DatabasePlayer joiner(server, joinerLogin);
+    const std::string lobbyRoom = "lobby/rooms/Room" + NewDeviceId().substr(0, 10);
+    ASSERT_EQ(
+        KindOf(maker.Set(lobbyRoom,
+                         JsonValue::MakeObject(
+                             {{"gI", ""}, {"s", 0}, {"lt", 2}, {"wP", JsonValue::MakeObject({{maker.uid, true}})}}))),
+        "ok");
+    ASSERT_EQ(KindOf(joiner.Set(lobbyRoom + "/wP/" + joiner.uid, true)), "ok");
+    ASSERT_EQ(KindOf(joiner.Set(lobbyRoom + "/wP", JsonValue::MakeObject({{maker.uid, false}, {joiner.uid, false}}))),
+              "ok");
+    ASSERT_EQ(KindOf(maker.Set(lobbyRoom + "/wP/" + maker.uid, true)), "ok");
+    ASSERT_EQ(KindOf(joiner.Call(JsonValue::MakeObject({{"op", "remove"}, {"path", lobbyRoom + "/wP/" + joiner.uid}}))),
+              "ok");
+
+    // A squatter made a room of the game's id first, and took the name that the host's search asks for.
+    const std::string gameId = "Game" + NewDeviceId();
+    RoomClient squatter(server);
+    squatter.Send(CreateById(gameId, "squatter"));
+    squatter.Expect("createdRoom");
+    squatter.Expect("joinedRoom");
+    RoomClient squatterOfNames(server);
+    const JsonValue named = JsonValue::MakeObject({{"maxPlayers", 2},
+                                                   {"name", "RoomTaken" + NewDeviceId().substr(0, 8)},
+                                                   {"props", JsonValue::MakeObject({{"C0", 7}})},
+                                                   {"lobbyProps", JsonValue::MakeArray({"C0"})}});
+    const auto search = [&](RoomClient& client) {
+        client.Send(JsonValue::MakeObject({{"op", "joinRandomOrCreate"},
+                                           {"lobby", JsonValue::MakeObject({{"name", "duelGames"}, {"type", "sql"}})},
+                                           {"filter", "C0 = 8"},
+                                           {"create", named}}));
+        client.Expect("createdRoom");
+        return client.Expect("joinedRoom").Find("room")->Find("name")->AsText();
+    };
+    const std::string taken = search(squatterOfNames);
+    EXPECT_EQ(taken, named.Find("name")->AsText());
+
+    // The host makes its game all the same, under a name of its own, and declares it.
+    RoomClient host(server, RoomClient::As{joinerLogin});
+    host.Send(CreateById(gameId, "host"));
+    host.Expect("createdRoom");
+    EXPECT_EQ(host.Expect("joinedRoom").Find("room")->Find("players")->AsArray().size(), 1U);
+    ASSERT_EQ(KindOf(joiner.Set(lobbyRoom + "/gI", gameId)), "ok");
+    RoomClient searcher(server);
+    const std::string own = search(searcher);
+    EXPECT_NE(own, taken);
+    EXPECT_FALSE(squatterOfNames.Next(100ms)) << "the searcher is not in the squatter's room";
+
+    // A stranger that read the declaration is not let in; the invited player joins the host's game, not the squatter's.
+    RoomClient stranger(server);
+    stranger.Send(JoinById(JsonValue::MakeObject({{"Id", gameId}})));
+    EXPECT_EQ(CodeIn(stranger.Expect("joinRandomFailed")), Wire::Realtime::Code::kNoMatchFound);
+    RoomClient guest(server, RoomClient::As{makerLogin});
+    guest.Send(JoinById(JsonValue::MakeObject({{"Id", gameId}})));
+    const JsonValue joined = guest.Expect("joinedRoom");
+    const JsonValue& players = *joined.Find("room")->Find("players");
+    ASSERT_EQ(players.AsArray().size(), 2U);
+    EXPECT_EQ(players.AsArray()[0].Find("props")->Find("PlayerInfo")->AsText(), "host");
+    EXPECT_EQ(host.Expect("playerEntered").Find("player")->Find("actor")->AsInt(), joined.Find("actor")->AsInt());
+    EXPECT_FALSE(squatter.Next(100ms)) << "nobody came to the squatter";
 }

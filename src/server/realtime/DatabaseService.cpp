@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "server/Secrets.h"
+#include "server/realtime/GameInvitations.h"
 #include "server/store/Database.h"
 
 namespace Server {
@@ -46,6 +47,8 @@ std::string PathText(const Db::Path& path) {
 }
 
 constexpr std::size_t kMaxRefusals = 100;
+/// Hex digits of a uid.
+constexpr std::size_t kUidLength = 28;
 
 }  // namespace
 
@@ -119,6 +122,9 @@ struct DatabaseService::Connection {
     std::map<std::int64_t, std::unique_ptr<Listener>> listeners;
     std::vector<Db::OnDisconnect> onDisconnect;
     std::size_t refusals = 0;
+    /// A write of this connection's is queued or with the store; `waiting` holds what came after it.
+    bool writing = false;
+    std::deque<Db::Request> waiting;
 };
 
 namespace {
@@ -143,45 +149,58 @@ bool MakesRoom(const std::string& uid, const JsonValue& record) {
     return self && *self == JsonValue(true) && (!game || game->IsNull() || *game == JsonValue(""));
 }
 
+using Facts = std::unordered_map<std::string, DatabaseService::RoomFacts>;
+
 /// The lobby's rooms, lobby/rooms/(room), and their index, lobby/roomInfo/(key)/(room), are written by the players
 /// waiting in the room ("wP"), each allowed what the rooms do: make a room where it waits alone; join a room that is
-/// not full and set or remove its own flag; as a member, ask the members to confirm (every flag rewritten), remove a
-/// member that did not answer, write the room's expiry and index, and remove the room; declare the game once ("gI")
-/// while others wait for it, by anyone, since the one who declares it has left the room by then; and remove a room that
-/// nobody waits in, with its index entries. The rest of the lobby is open to any signed-in user.
-bool MayWriteLobby(const DatabaseService::Node& tree, const std::string& uid, const Db::Path& path,
+/// not full and set or remove its own flag; as a member, ask every member to confirm (each flag rewritten, none left
+/// out), remove a member that did not answer but never the room's maker, and write the room's expiry; as its maker,
+/// write the room's index; declare the game once ("gI"), as a member or as the one who asked the members to confirm,
+/// who has left the room by then; and remove a room that nobody else waits in, with its index entries. The rest of the
+/// lobby is open to any signed-in user, but not the lobby as a whole.
+bool MayWriteLobby(const DatabaseService::Node& tree, const Facts& facts, const std::string& uid, const Db::Path& path,
                    const JsonValue& value) {
-    if (path.size() < 2 || (path[1] != "rooms" && path[1] != "roomInfo"))
+    if (path.size() < 2)
+        return false;
+    if (path[1] != "rooms" && path[1] != "roomInfo")
         return true;
     const bool removing = value.IsNull();
     const bool inRooms = path[1] == "rooms";
     if ((inRooms && (path.size() < 3 || path.size() > 5)) || (!inRooms && path.size() != 4))
         return false;
-    const DatabaseService::Node* room = tree.Find({"lobby", "rooms", inRooms ? path[2] : path[3]});
+    const std::string& roomId = inRooms ? path[2] : path[3];
+    const DatabaseService::Node* room = tree.Find({"lobby", "rooms", roomId});
     const DatabaseService::Node* waiting = room ? room->Find({"wP"}) : nullptr;
     const std::size_t members = waiting ? waiting->children.size() : 0;
     const bool member = waiting && waiting->children.contains(uid);
+    const auto known = facts.find(roomId);
+    const DatabaseService::RoomFacts* fact = known == facts.end() ? nullptr : &known->second;
+    const bool last = members == 0 || (member && members == 1);
     if (!inRooms || path.size() == 3) {
         if (!room)
             return removing || (inRooms && MakesRoom(uid, value));
-        // A record is made once and then changed only in its parts; an index entry is its members' to write.
+        // A record is made once and then changed only in its parts; the index is its maker's to write.
         if (removing)
-            return member || members == 0;
-        return member && !inRooms;
+            return last;
+        return !inRooms && member && fact && fact->maker == uid;
     }
     const bool isFlag = value.GetKind() == JsonValue::Kind::Bool;
     if (path.size() == 4) {
         if (path[3] == "wP") {
-            if (!member || !value.IsObject() || value.AsObject().empty())
+            if (!member || !value.IsObject())
                 return false;
-            return std::ranges::all_of(value.AsObject(), [&](const auto& entry) {
-                return waiting->children.contains(entry.first) && entry.second.GetKind() == JsonValue::Kind::Bool;
-            });
+            const bool everyone = std::ranges::all_of(
+                waiting->children, [&](const auto& entry) { return value.Find(entry.first) != nullptr; });
+            return everyone && std::ranges::all_of(value.AsObject(), [&](const auto& entry) {
+                       return waiting->children.contains(entry.first) &&
+                              entry.second.GetKind() == JsonValue::Kind::Bool;
+                   });
         }
         if (path[3] == "gI") {
             const DatabaseService::Node* declared = room ? room->Find({"gI"}) : nullptr;
             const bool open = !declared || declared->Empty() || declared->leaf == JsonValue("");
-            return room && members > 0 && open && value.IsText() && !value.AsText().empty() &&
+            const bool asker = fact && !fact->asker.empty() && fact->asker == uid;
+            return room && members > 0 && open && (member || asker) && value.IsText() && !value.AsText().empty() &&
                    value.AsText().size() <= 128;
         }
         if (path[3] == "tE")
@@ -190,8 +209,14 @@ bool MayWriteLobby(const DatabaseService::Node& tree, const std::string& uid, co
     }
     if (path[3] != "wP")
         return false;
-    if (path[4] != uid)
-        return member && (removing || value == JsonValue(false));
+    if (path[4] != uid) {
+        const DatabaseService::Node* entry = member ? waiting->Find({path[4]}) : nullptr;
+        if (!entry)
+            return false;
+        if (!removing)
+            return value == JsonValue(false);
+        return entry->leaf == JsonValue(false) && fact && fact->maker != path[4];
+    }
     if (removing)
         return true;
     if (!room || !isFlag)
@@ -202,15 +227,28 @@ bool MayWriteLobby(const DatabaseService::Node& tree, const std::string& uid, co
     return member || roomForOne;
 }
 
-bool MayWrite(const DatabaseService::Node& tree, const std::string& uid, const Db::Path& path, const JsonValue& value) {
+bool LooksLikeUid(std::string_view key) {
+    return key.size() == kUidLength &&
+           std::ranges::all_of(key, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+/// A board entry, leaderboards/(board)/(node)/.../(uid), is written whole, by the uid that is its key, and stands in no
+/// other entry.
+bool MayWriteBoard(const std::string& uid, const Db::Path& path) {
+    return path.size() >= 3 && path.back() == uid &&
+           std::none_of(path.begin() + 1, path.end() - 1, [](const std::string& key) { return LooksLikeUid(key); });
+}
+
+bool MayWrite(const DatabaseService::Node& tree, const Facts& facts, const std::string& uid, const Db::Path& path,
+              const JsonValue& value) {
     if (uid.empty() || path.empty())
         return false;
     if (path[0] == "lobby")
-        return MayWriteLobby(tree, uid, path, value);
+        return MayWriteLobby(tree, facts, uid, path, value);
     if (path[0] == "players")
         return path.size() >= 2 && path[1] == uid;
     if (path[0] == "leaderboards")
-        return path.size() >= 3 && std::find(path.begin() + 2, path.end(), uid) != path.end();
+        return MayWriteBoard(uid, path);
     return false;
 }
 
@@ -276,7 +314,7 @@ DatabaseService::DatabaseService(const Clock& clock, DatabaseKeeper& keeper, Dat
 DatabaseService::~DatabaseService() = default;
 
 std::string DatabaseService::UidOf(std::string_view deviceKey) {
-    return Secrets::Hash("database uid " + std::string(deviceKey)).substr(0, 28);
+    return Secrets::Hash("database uid " + std::string(deviceKey)).substr(0, kUidLength);
 }
 
 void DatabaseService::Plant(const Db::Path& path, const JsonValue& value) {
@@ -328,6 +366,12 @@ void DatabaseService::Receive(ConnectionId id, std::string_view frame) {
                 requestId = given->AsInt();
         }
         Db::Request request = Db::Request::Read(message);
+        if (connection.writing || !connection.waiting.empty()) {
+            if (connection.waiting.size() >= kMaxWaiting)
+                return Refuse(connection, request.Op(), Db::Code::kTooMany, "Too many requests waiting", requestId);
+            connection.waiting.push_back(std::move(request));
+            return;
+        }
         Handle(connection, request);
     } catch (const Wire::Invalid& invalid) {
         Refuse(connection, "", Db::Code::kInvalidRequest, invalid.what(), requestId);
@@ -373,9 +417,14 @@ void DatabaseService::Handle(Connection& connection, Db::Request& request) {
                 JsonValue value;
                 if constexpr (std::is_same_v<T, Db::Set>)
                     value = std::move(body.value);
-                if (!MayWrite(*root, connection.uid, body.path, value))
-                    return denied();
-                Write(std::move(body.path), std::move(value), connection.id, id);
+                connection.writing = true;
+                Write(Job{.answerTo = connection.id,
+                          .uid = connection.uid,
+                          .player = connection.player,
+                          .op = std::string(op),
+                          .id = id,
+                          .path = std::move(body.path),
+                          .value = std::move(value)});
             } else if constexpr (std::is_same_v<T, Db::Listen>) {
                 if (!MayRead(connection.uid, body.path))
                     return denied();
@@ -402,7 +451,7 @@ void DatabaseService::Handle(Connection& connection, Db::Request& request) {
                 }
                 ok();
             } else if constexpr (std::is_same_v<T, Db::OnDisconnect>) {
-                if (!MayWrite(*root, connection.uid, body.path, body.remove ? JsonValue() : body.value))
+                if (!MayWrite(*root, roomFacts, connection.uid, body.path, body.remove ? JsonValue() : body.value))
                     return denied();
                 if (connection.onDisconnect.size() >= settings.maxOnDisconnectPerConnection)
                     return Refuse(connection, op, Db::Code::kTooMany, "Too many writes on disconnect", id);
@@ -417,14 +466,75 @@ void DatabaseService::Handle(Connection& connection, Db::Request& request) {
         request.body);
 }
 
-void DatabaseService::Write(Db::Path path, JsonValue value, ConnectionId answerTo, std::optional<std::int64_t> id) {
+void DatabaseService::Write(Job job) {
+    jobs.push_back(std::move(job));
+    Pump();
+}
+
+void DatabaseService::Pump() {
+    if (pumping)
+        return;
+    pumping = true;
+    while (!keeping && !jobs.empty()) {
+        Job job = std::move(jobs.front());
+        jobs.pop_front();
+        // The rules see the tree as the store holds it, every write before this one kept or refused.
+        if (!job.checked && !MayWrite(*root, roomFacts, job.uid, job.path, job.value)) {
+            if (const auto found = connections.find(job.answerTo); found != connections.end()) {
+                Refuse(*found->second, job.op, Db::Code::kPermissionDenied, "Permission denied", job.id);
+                Release(job.answerTo);
+            }
+            continue;
+        }
+        // What the store keeps is what the tree will hold there: placeholders replaced, nothing kept as nothing.
+        JsonValue value;
+        if (!job.value.IsNull())
+            value = Node::From(job.value, clock.Now()).ToJson();
+        keeping = true;
+        DatabaseChange change{.path = job.path, .value = value};
+        keeper.Keep(std::move(change),
+                    [this, job = std::move(job), value = std::move(value)](bool kept) { Finish(job, value, kept); });
+    }
+    pumping = false;
+}
+
+void DatabaseService::Finish(const Job& job, const JsonValue& value, bool kept) {
+    keeping = false;
+    if (kept)
+        Apply(job, value);
+    if (const auto found = connections.find(job.answerTo); found != connections.end()) {
+        if (!kept) {
+            Refuse(*found->second, job.op, Db::Code::kUnavailable, "Not kept", job.id);
+        } else {
+            JsonValue answer = JsonValue::MakeObject({{"ev", "ok"}});
+            if (job.id)
+                answer.Set("id", *job.id);
+            Send(*found->second, answer);
+        }
+        Release(job.answerTo);
+    }
+    Pump();
+}
+
+void DatabaseService::Release(ConnectionId id) {
+    const auto found = connections.find(id);
+    if (found == connections.end())
+        return;
+    Connection& connection = *found->second;
+    connection.writing = false;
+    while (!connection.writing && !connection.waiting.empty()) {
+        Db::Request request = std::move(connection.waiting.front());
+        connection.waiting.pop_front();
+        Handle(connection, request);
+    }
+}
+
+void DatabaseService::Apply(const Job& job, const JsonValue& value) {
+    const Db::Path& path = job.path;
     // Removing what is not there changes nothing, not even a value that stands above it.
-    if (value.IsNull() && !root->Find(path))
-        value = JsonValue();
-    else
+    if (!value.IsNull() || root->Find(path))
         Plant(path, value);
-    // What the store keeps is what the tree now holds there, placeholders replaced.
-    DatabaseChange change{.path = path, .value = ValueAt(path)};
+    Note(job);
 
     const std::string text = PathText(path);
     std::vector<Listener*> touched;
@@ -443,18 +553,42 @@ void DatabaseService::Write(Db::Path path, JsonValue value, ConnectionId answerT
     }
     for (Listener* listener : touched)
         Tell(*listener, false);
+}
 
-    keeper.Keep(std::move(change), [this, answerTo, id](bool kept) {
-        const auto found = connections.find(answerTo);
-        if (found == connections.end())
-            return;
-        if (!kept)
-            return Refuse(*found->second, "set", Db::Code::kUnavailable, "Not kept", id);
-        JsonValue answer = JsonValue::MakeObject({{"ev", "ok"}});
-        if (id)
-            answer.Set("id", *id);
-        Send(*found->second, answer);
-    });
+void DatabaseService::Note(const Job& job) {
+    const Db::Path& path = job.path;
+    if (path.empty() || path[0] != "lobby" || (path.size() >= 2 && path[1] != "rooms"))
+        return;
+    const auto gone = [&](const std::string& roomId) { return !root->Find({"lobby", "rooms", roomId}); };
+    if (path.size() < 3) {
+        std::erase_if(roomFacts, [&](const auto& entry) { return gone(entry.first); });
+        return;
+    }
+    const std::string& roomId = path[2];
+    if (gone(roomId)) {
+        roomFacts.erase(roomId);
+        return;
+    }
+    if (path.size() == 3) {
+        // Only the record's making writes it whole.
+        roomFacts.try_emplace(roomId, RoomFacts{.maker = job.uid});
+        return;
+    }
+    if (path.size() != 4)
+        return;
+    if (path[3] == "wP" && job.value.IsObject()) {
+        roomFacts[roomId].asker = job.uid;
+    } else if (path[3] == "gI" && job.value.IsText() && invitations) {
+        // The game is the declarer's, and those who wait in the room now are the ones to join it.
+        const Node* waiting = root->Find({"lobby", "rooms", roomId, "wP"});
+        GameInvitations::Invitation invitation{.maker = job.player, .guests = {}};
+        for (const auto& [id, connection] : connections) {
+            if (waiting && waiting->children.contains(connection->uid) &&
+                std::ranges::find(invitation.guests, connection->player) == invitation.guests.end())
+                invitation.guests.push_back(connection->player);
+        }
+        invitations->Invite(job.value.AsText(), std::move(invitation));
+    }
 }
 
 void DatabaseService::Tell(Listener& listener, bool always) {
@@ -484,8 +618,16 @@ void DatabaseService::Closed(ConnectionId id) {
     for (auto& [lid, listener] : connection->listeners)
         Drop(listener.get());
     connection->listeners.clear();
-    for (Db::OnDisconnect& on : connection->onDisconnect)
-        Write(std::move(on.path), on.remove ? JsonValue() : std::move(on.value), 0, std::nullopt);
+    for (Db::OnDisconnect& on : connection->onDisconnect) {
+        Write(Job{.answerTo = 0,
+                  .uid = connection->uid,
+                  .player = connection->player,
+                  .op = "onDisconnect",
+                  .id = std::nullopt,
+                  .path = std::move(on.path),
+                  .value = on.remove ? JsonValue() : std::move(on.value),
+                  .checked = true});
+    }
 }
 
 void DatabaseService::Send(Connection& connection, const JsonValue& message) {

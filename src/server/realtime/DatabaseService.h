@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 namespace Server {
 
 class Sql;
+class GameInvitations;
 
 /// Where the database's messages to one connection go. Every call comes on the service's own thread.
 class DatabaseOutlet {
@@ -47,12 +49,15 @@ struct DatabaseSettings {
 
 /// The realtime database: one tree of JSON values that signed-in connections read, write, query and listen to.
 ///
-/// Everything runs on one thread. A write changes the tree at once; the change events of every listener it touches,
-/// the writer's own among them, are sent before the write's answer, which waits for the store to keep it. What a
+/// Everything runs on one thread. Writes are kept one after another: each is checked against the tree as the store
+/// holds it, given to the store, and only once the store has taken it does it change the tree and reach the
+/// listeners, the writer's own among them, before the write's answer. A write that the store refuses is seen by
+/// nobody. A connection's requests are handled in their order: what comes after its write waits for that write. What a
 /// connection set to run on its disconnect runs when `Closed` is called for it, whatever the cause.
 ///
-/// Rules: every request but the sign-in needs one. players/(uid) is read and written by that uid alone; lobby is open
-/// to anyone signed in; leaderboards may be read by anyone signed in and an entry written only below the writer's uid.
+/// Rules: every request but the sign-in needs one. players/(uid) is read and written by that uid alone; lobby is read
+/// by anyone signed in and its rooms written by their members, as far as the rooms need; leaderboards may be read by
+/// anyone signed in, and an entry, leaderboards/(board)/.../(uid), written whole by the uid that is its key alone.
 class DatabaseService {
 public:
     using ConnectionId = std::uint64_t;
@@ -64,6 +69,10 @@ public:
 
     /// Sets a value without rules, events or keeping, as the store held it or a seed gives it.
     void Plant(const Wire::Database::Path& path, const Engine::JsonValue& value);
+
+    /// Where a game that the lobby's rooms declare is made known to the room service, so that only the room's members
+    /// join it. Without it, a declaration invites nobody.
+    void UseInvitations(GameInvitations* invitations) { this->invitations = invitations; }
 
     ConnectionId Open(DatabaseOutlet& outlet, std::string player);
     void Receive(ConnectionId id, std::string_view frame);
@@ -82,15 +91,44 @@ public:
     static void KeepIn(Sql& sql, const DatabaseChange& change);
     static void LoadFrom(Sql& sql, DatabaseService& service);
 
+    /// Requests that may wait behind a connection's write before the connection is cut off.
+    static constexpr std::size_t kMaxWaiting = 256;
+
     struct Node;
     struct Connection;
     struct Listener;
+    /// What the lobby's room records do not say and their rules need: who made a room, and who last asked its members
+    /// to confirm. Kept while the room's record is there.
+    struct RoomFacts {
+        std::string maker;
+        std::string asker;
+    };
 
 private:
+    /// A write waiting for its turn with the store.
+    struct Job {
+        ConnectionId answerTo = 0;
+        std::string uid;
+        std::string player;
+        std::string op;
+        std::optional<std::int64_t> id;
+        Wire::Database::Path path;
+        Engine::JsonValue value;
+        /// An on-disconnect write, whose rules were checked when it was set.
+        bool checked = false;
+    };
+
     void Handle(Connection& connection, Wire::Database::Request& request);
-    /// Writes `value` (null removes) at the path, tells the listeners, and answers when it is kept.
-    void Write(Wire::Database::Path path, Engine::JsonValue value, ConnectionId answerTo,
-               std::optional<std::int64_t> id);
+    /// Queues a write (null removes) of the path, answered when it is kept.
+    void Write(Job job);
+    /// Starts the next queued write where none is with the store.
+    void Pump();
+    void Finish(const Job& job, const Engine::JsonValue& value, bool kept);
+    /// The tree takes a kept write and the listeners that it touches hear of it.
+    void Apply(const Job& job, const Engine::JsonValue& value);
+    void Note(const Job& job);
+    /// The connection's write is done: what waited behind it is handled now.
+    void Release(ConnectionId id);
     void Tell(Listener& listener, bool always);
     void Send(Connection& connection, const Engine::JsonValue& message);
     void Refuse(Connection& connection, std::string_view op, int code, std::string_view message,
@@ -106,6 +144,11 @@ private:
     /// The listeners by the text of their path, so that a write finds those at, above and below it.
     std::multimap<std::string, Listener*> byPath;
     std::size_t listenerCount = 0;
+    std::deque<Job> jobs;
+    bool keeping = false;
+    bool pumping = false;
+    std::unordered_map<std::string, RoomFacts> roomFacts;
+    GameInvitations* invitations = nullptr;
 };
 
 }  // namespace Server

@@ -237,10 +237,14 @@ void RoomService::CreateById(Connection& connection, const Realtime::CreateRoom&
                              std::optional<std::int64_t> id) {
     if (connection.room)
         return Refuse(connection, "createRoom", Realtime::Code::kAlreadyInRoom, "Already in a room", id);
-    if (const JsonValue* gameId = create.room.props.Find("Id")) {
+    const JsonValue* gameId = create.room.props.Find("Id");
+    if (gameId && (!gameId->IsText() || gameId->AsText().empty()))
+        return Refuse(connection, "createRoom", Realtime::Code::kInvalidRequest, "A game id is a text", id);
+    if (gameId) {
+        // An id is its maker's: the same id made first by another account is another game.
         for (const auto& [name, room] : rooms) {
-            const JsonValue* other = room->props.Find("Id");
-            if (room->lobby.empty() && room->build == connection.build && other && *other == *gameId) {
+            if (room->gameId == gameId->AsText() && room->build == connection.build &&
+                room->maker == connection.player) {
                 Send(connection, {.body = Realtime::CreateRoomFailed{.code = Realtime::Code::kGameIdAlreadyExists,
                                                                      .message = "A game of that id exists"},
                                   .id = id});
@@ -257,24 +261,47 @@ void RoomService::CreateById(Connection& connection, const Realtime::CreateRoom&
     Room* made = MakeRoom(connection, create.room, "", id, false);
     if (!made)
         return;
+    if (gameId)
+        made->gameId = gameId->AsText();
     connection.props = std::move(props);
     Send(connection, {.body = Realtime::CreatedRoom{}, .id = id});
     Enter(connection, *made, id);
 }
 
-void RoomService::JoinById(Connection& connection, const Realtime::JoinRandom& join, std::optional<std::int64_t> id) {
-    if (connection.room)
-        return Refuse(connection, "joinRandom", Realtime::Code::kAlreadyInRoom, "Already in a room", id);
+RoomService::Room* RoomService::RoomOfGame(const Connection& connection, const Realtime::JoinRandom& join) {
+    // Only a request that names the game finds it: no other property, and no empty table, stands in for its id.
+    const JsonValue* named = join.expectedProps.Find("Id");
+    if (!named || !named->IsText() || named->AsText().empty())
+        return nullptr;
+    const std::string& gameId = named->AsText();
+    const GameInvitations::Invitation* invitation = invitations.Find(gameId);
+    if (invitation && !invitation->Invites(connection.player))
+        return nullptr;
+    Room* found = nullptr;
     for (const auto& [order, room] : open) {
-        if (!room->lobby.empty() || !IsOpenTo(*room, connection))
+        if (room->gameId != gameId || !IsOpenTo(*room, connection))
+            continue;
+        if (invitation && room->maker != invitation->maker)
             continue;
         const bool matches = std::ranges::all_of(join.expectedProps.AsObject(), [&](const auto& expected) {
             const JsonValue* value = room->props.Find(expected.first);
             return value && *value == expected.second;
         });
-        if (matches)
-            return Enter(connection, *room, id);
+        if (!matches)
+            continue;
+        // Undeclared, the id alone must tell one room: two makers of one id leave the joiner to no one's room.
+        if (found)
+            return nullptr;
+        found = room;
     }
+    return found;
+}
+
+void RoomService::JoinById(Connection& connection, const Realtime::JoinRandom& join, std::optional<std::int64_t> id) {
+    if (connection.room)
+        return Refuse(connection, "joinRandom", Realtime::Code::kAlreadyInRoom, "Already in a room", id);
+    if (Room* room = RoomOfGame(connection, join))
+        return Enter(connection, *room, id);
     Send(connection,
          {.body = Realtime::JoinRandomFailed{.code = Realtime::Code::kNoMatchFound, .message = "No match found"},
           .id = id});
@@ -291,9 +318,11 @@ RoomService::Room* RoomService::MakeRoom(Connection& connection, const Realtime:
     };
     if (rooms.size() >= settings.maxRooms)
         return fail(Realtime::Code::kTooMany, "The server holds too many rooms");
+    // A name is the maker's wish: where another room has it, the room gets one of the service's own, so that a name
+    // taken first takes nothing from the one who asks for it.
     std::string name = options.name.empty() ? RandomRoomName() : options.name;
-    if (rooms.contains(name))
-        return fail(Realtime::Code::kGameIdAlreadyExists, "A room of that name exists");
+    while (rooms.contains(name))
+        name = RandomRoomName();
     for (const std::string& shown : options.lobbyProps) {
         if (!options.props.Find(shown))
             return fail(Realtime::Code::kInvalidRequest, "A lobby property is not among the room's properties");
@@ -302,6 +331,7 @@ RoomService::Room* RoomService::MakeRoom(Connection& connection, const Realtime:
     room->name = name;
     room->lobby = std::move(lobby);
     room->build = connection.build;
+    room->maker = connection.player;
     room->maxPlayers = std::clamp(options.maxPlayers, 1, Realtime::kMaxPlayers);
     room->publishUserId = options.publishUserId;
     room->props = options.props;
@@ -353,6 +383,8 @@ void RoomService::LeaveRoom(Connection& connection) {
     connection.actor = 0;
     if (room->members.empty()) {
         open.erase(room->order);
+        if (!room->gameId.empty())
+            invitations.Forget(room->gameId, room->maker);
         rooms.erase(room->name);
     }
 }

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "server/realtime/GameInvitations.h"
 #include "wire/Realtime.h"
 
 namespace Server {
@@ -44,6 +45,10 @@ struct RoomSettings {
 /// Everything runs on one thread, one request after another, so that a leave followed by a search is seen in that
 /// order. A room that has once been full is never offered to a search again: its players may still sit on the result
 /// of their game.
+///
+/// A room made for a game id is joined only by naming that id. A game id and a room's name are the maker's own: another
+/// account that made a room of the same id or name first takes nothing from it. The room's name then is one the
+/// service chooses, and the players that the lobby invited to the game join the room of the one who declared it.
 class RoomService {
 public:
     using ConnectionId = std::uint64_t;
@@ -63,6 +68,8 @@ public:
     void Closed(ConnectionId id);
 
     std::size_t Rooms() const { return rooms.size(); }
+    /// The lobby's declarations of the games that are made by id.
+    GameInvitations& Invitations() { return invitations; }
     std::size_t Connections() const { return connections.size(); }
 
 private:
@@ -90,6 +97,10 @@ private:
         /// Empty for a room made by game id, which no lobby lists.
         std::string lobby;
         std::string build;
+        /// The account of the one who made it.
+        std::string maker;
+        /// The game id of a room made by id, or empty.
+        std::string gameId;
         int maxPlayers = 2;
         bool publishUserId = true;
         Wire::Realtime::Properties props = Engine::JsonValue::MakeObject();
@@ -118,6 +129,8 @@ private:
     /// Takes the connection out of its room, telling the others; removes a room left empty.
     void LeaveRoom(Connection& connection);
     bool IsOpenTo(const Room& room, const Connection& connection) const;
+    /// The room made for the game id that the request names, where the connection may join one.
+    Room* RoomOfGame(const Connection& connection, const Wire::Realtime::JoinRandom& join);
 
     void Send(Connection& connection, const Wire::Realtime::Answer& answer);
     void Refuse(Connection& connection, std::string_view op, int code, std::string_view message,
@@ -131,6 +144,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Room>> rooms;
     /// The rooms that a search may still join, oldest first.
     std::map<std::uint64_t, Room*> open;
+    GameInvitations invitations;
 };
 
 }  // namespace Server
