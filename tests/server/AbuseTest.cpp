@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "RoomClient.h"
 #include "TestServer.h"
 #include "server/store/Database.h"
 #include "support/ServerProcess.h"
@@ -38,7 +39,7 @@ class AbusedServer {
 public:
     /// `database` is the store's address; the fixture's store where it is empty.
     AbusedServer(const std::string& name, const std::string& settings, std::vector<std::string> before = {},
-                 std::string database = "") {
+                 std::string database = "", const std::vector<std::string>& after = {}) {
         const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
         folder = fixture / (name + "-" + std::to_string(getpid()));
         std::filesystem::remove_all(folder);
@@ -56,6 +57,7 @@ public:
             arguments.emplace_back("--database");
             arguments.emplace_back(database);
         }
+        arguments.insert(arguments.end(), after.begin(), after.end());
         pid = ServerProcess::Start(std::move(arguments), folder / "log", folder / "port");
         port = static_cast<unsigned short>(std::stoi(ServerProcess::FirstLine(folder / "port")));
     }
@@ -69,6 +71,7 @@ public:
 
     unsigned short Port() const { return port; }
     pid_t Pid() const { return pid; }
+    const std::filesystem::path& Folder() const { return folder; }
     /// What the server has written to its log so far.
     std::string Log() const {
         std::ifstream file(folder / "log");
@@ -545,4 +548,102 @@ TEST(Quotas, AnAccountKeepsOnlyItsShareOfSavesAchievementsAndEvents) {
     const auto refused = server.Post("/backend/v1/player-events", event, backend);
     EXPECT_EQ(refused.status, 429);
     EXPECT_EQ(refused.Code(), 1004);
+}
+
+TEST(Abuse, ListenersOnABigLobbyCostAWriteLittleAndHoldUpNoLogin) {
+    // A lobby of ten thousand entries, as many accounts would make it.
+    const std::filesystem::path seed =
+        std::filesystem::path(std::getenv("ULVARO_TEST_SERVER")) / ("big-lobby-" + std::to_string(getpid()) + ".json");
+    {
+        Engine::JsonValue lobby = Engine::JsonValue::MakeObject();
+        for (int i = 0; i < 10'000; ++i)
+            lobby.Set("room" + std::to_string(10'000 + i), Engine::JsonValue::MakeObject({{"n", i % 500}}));
+        std::ofstream(seed) << Engine::JsonValue::MakeObject({{"lobby", lobby}}).Dump();
+    }
+    // Links that this test does not read answer no pings; they stay all the same.
+    const AbusedServer server("abuse-listeners", "{}", {}, "",
+                              {"--seed-database", seed.string(), "--realtime-silence-ms", "600000"});
+    std::filesystem::remove(seed);
+
+    // One account at its share: eight links, two hundred listeners, each asking its own question of the whole lobby.
+    const std::string token = [&] {
+        const Socket socket(kHonest, server.Port());
+        const std::string body = R"({"deviceId":")" + NewDeviceId() + R"("})";
+        socket.Write("POST /backend/v1/login HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Length: " +
+                     std::to_string(body.size()) + "\r\n\r\n" + body);
+        const std::string reply = socket.Read(3s);
+        return Engine::JsonValue::Parse(reply.substr(reply.find("\r\n\r\n") + 4)).Find("token")->AsText();
+    }();
+    std::vector<std::unique_ptr<RoomClient>> links;
+    for (int i = 0; i < 8; ++i) {
+        auto& link = links.emplace_back(std::make_unique<RoomClient>(server.Port(), token, "/database/v1"));
+        link->Send(
+            Engine::JsonValue::MakeObject({{"op", "signInAnonymously"}, {"deviceKey", NewDeviceId()}, {"id", 0}}));
+        ASSERT_TRUE(link->Next());
+    }
+    int listening = 0;
+    for (int lid = 1; lid <= 200; ++lid) {
+        RoomClient& link = *links[static_cast<std::size_t>(lid % 8)];
+        const Engine::JsonValue query = Engine::JsonValue::MakeObject(
+            {{"orderBy", "child"}, {"child", "n"}, {"startAt", lid}, {"limitToFirst", 5}});
+        link.Send(Engine::JsonValue::MakeObject(
+            {{"op", "listen"}, {"lid", lid}, {"path", "lobby"}, {"query", query}, {"id", lid}}));
+    }
+    // Each listen is answered, then told its first answer.
+    for (auto& link : links) {
+        for (int message = 0; message < 2 * 25; ++message) {
+            const auto got = link->Next();
+            if (!got)
+                break;
+            listening += KindOf(*got) == "ok" ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(listening, 200);
+
+    // Its writes, each of which every listener hears of, while an honest player logs in.
+    std::atomic<bool> stop = false;
+    std::atomic<int> refused = 0;
+    std::vector<double> waits;
+    std::thread honest([&] {
+        while (!stop) {
+            const auto started = Clock::now();
+            if (HonestLogin(server.Port()) != 200)
+                ++refused;
+            waits.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+            std::this_thread::sleep_for(50ms);
+        }
+    });
+    RoomClient& writer = *links.front();
+    const auto started = Clock::now();
+    const struct Joined {
+        std::atomic<bool>& stop;
+        std::thread& thread;
+        ~Joined() {
+            stop = true;
+            thread.join();
+        }
+    } joined{stop, honest};
+    for (int i = 0; i < 200; ++i) {
+        writer.Send(Engine::JsonValue::MakeObject({{"op", "set"},
+                                                   {"path", "lobby/mine"},
+                                                   {"value", Engine::JsonValue::MakeObject({{"n", 1000 + i}})},
+                                                   {"id", 1000 + i}}));
+        bool answered = false;
+        while (const auto message = writer.Next(5s)) {
+            const Engine::JsonValue* id = message->Find("id");
+            if (id && id->AsInt() == 1000 + i) {
+                answered = KindOf(*message) == "ok";
+                break;
+            }
+        }
+        EXPECT_TRUE(answered) << "write " << i;
+    }
+    const double writing = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    stop = true;
+    std::this_thread::sleep_for(100ms);
+    std::ranges::sort(waits);
+    std::cout << "200 writes in " << writing << " ms; " << waits.size() << " logins meanwhile, the slowest "
+              << (waits.empty() ? 0 : waits.back()) << " ms\n";
+    EXPECT_EQ(refused, 0);
+    EXPECT_FALSE(waits.empty());
 }

@@ -6,6 +6,7 @@
 #include "FaultRelay.h"
 #include "RoomClient.h"
 #include "TestServer.h"
+#include "engine/base/Format.h"
 #include "server/realtime/DatabaseService.h"
 #include "server/store/Database.h"
 #include "wire/Database.h"
@@ -654,4 +655,126 @@ TEST(RealtimeDatabase, ShowsAWriteToNobodyBeforeTheStoreHasItAndNeverOneThatItRe
     EXPECT_EQ(restarted.ValueAt(Wire::Database::ReadPath(base)).Dump(), R"({"score":10})");
     service.Closed(writer);
     service.Closed(watcher);
+}
+
+TEST(RealtimeDatabase, EveryListenerOfAQueryHearsEachChangeToItsAnswerWhereverTheChangeFalls) {
+    const TestServer server;
+    DbLink writer(server);
+    const std::string base = Scratch();
+    JsonValue children = JsonValue::MakeObject();
+    for (int i = 0; i < 20; ++i)
+        children.Set(Engine::Format("c{:02}", i), JsonValue::MakeObject({{"n", i % 10}}));
+    ASSERT_EQ(CodeOf(writer.Set(base, children)), 0);
+
+    const auto child = [](JsonValue more) {
+        JsonValue query = JsonValue::MakeObject({{"orderBy", "child"}, {"child", "n"}});
+        for (const auto& [key, value] : more.AsObject())
+            query.Set(key, value);
+        return query;
+    };
+    const JsonValue queries[] = {
+        child(JsonValue::MakeObject({{"limitToFirst", 3}})),
+        child(JsonValue::MakeObject({{"limitToLast", 3}})),
+        child(JsonValue::MakeObject({{"equalTo", 7}})),
+        child(JsonValue::MakeObject({{"startAt", 4}, {"endAt", 6}, {"limitToFirst", 2}})),
+        JsonValue::MakeObject({{"orderBy", "key"}, {"startAt", "c05"}, {"limitToFirst", 2}}),
+        JsonValue::MakeObject({{"orderBy", "value"}, {"limitToLast", 2}}),
+    };
+    // Each query twice, on two links, so that the ones that share a question are told apart too.
+    std::vector<std::unique_ptr<DbLink>> listeners;
+    std::vector<JsonValue> heard;
+    for (int copy = 0; copy < 2; ++copy) {
+        for (const JsonValue& query : queries) {
+            auto& link = listeners.emplace_back(std::make_unique<DbLink>(server));
+            EXPECT_EQ(CodeOf(link->Call(
+                          JsonValue::MakeObject({{"op", "listen"}, {"lid", 1}, {"path", base}, {"query", query}}))),
+                      0);
+            heard.emplace_back();
+        }
+    }
+    const auto listen = [&] {
+        for (std::size_t i = 0; i < listeners.size(); ++i) {
+            DbLink& link = *listeners[i];
+            link.Get("lobby/nothing-" + std::to_string(i));
+            for (const JsonValue& message : link.before) {
+                if (KindOf(message) == "value")
+                    heard[i] = *message.Find("children");
+            }
+        }
+    };
+    listen();
+
+    struct Step {
+        std::string path;
+        JsonValue value;
+    };
+    const Step steps[] = {
+        {base + "/c19/n", 9},                                // beyond every window
+        {base + "/c18/n", -1},                               // into the first window from far
+        {base + "/c00/n", 20},                               // from the first window to the last
+        {base + "/c07/n", 5},                                // out of equalTo 7, into 4..6
+        {base + "/c17", JsonValue()},                        // an equalTo 7 removed
+        {base + "/c30", JsonValue::MakeObject({{"n", 7}})},  // a new child
+        {base + "/c05/x", 1},                                // below a child in a key window, order unchanged
+        {base + "/c12/n", 3},                                // a change outside every answer
+        {base + "/c13", 4},                                  // a child that becomes a plain value
+    };
+    for (const Step& step : steps) {
+        ASSERT_EQ(
+            CodeOf(step.value.IsNull() ? writer.Call(JsonValue::MakeObject({{"op", "remove"}, {"path", step.path}}))
+                                       : writer.Set(step.path, step.value)),
+            0)
+            << step.path;
+        listen();
+        for (std::size_t i = 0; i < listeners.size(); ++i) {
+            const JsonValue now = writer.Query(base, queries[i % std::size(queries)]);
+            EXPECT_EQ(heard[i].Dump(), now.Find("children")->Dump())
+                << "after " << step.path << " the listener of " << queries[i % std::size(queries)].Dump();
+        }
+    }
+}
+
+TEST(RealtimeDatabase, AnAccountKeepsOnlyItsShareOfLinksListenersAndTheTree) {
+    const TestServer server;
+    DbLink me(server);
+    // Its own tree, a board entry and the open lobby are bounded in bytes; rooms and lobby entries in number.
+    const std::string big(70'000, 'x');
+    const int tooMany = Wire::Database::Code::kTooMany;
+    EXPECT_EQ(CodeOf(me.Set("players/" + me.uid + "/a", std::string(30'000, 'x'))), 0);
+    EXPECT_EQ(CodeOf(me.Set("players/" + me.uid + "/b", std::string(30'000, 'x'))), 0);
+    EXPECT_EQ(CodeOf(me.Set("players/" + me.uid + "/c", std::string(10'000, 'x'))), tooMany);
+    EXPECT_EQ(CodeOf(me.Set("players/" + me.uid + "/a", std::string(20'000, 'x'))), 0);
+    const std::string board = "leaderboards/test-" + NewDeviceId().substr(0, 12) + "/" + me.uid;
+    EXPECT_EQ(CodeOf(me.Set(board, JsonValue::MakeObject({{"score", 5}}))), 0);
+    EXPECT_EQ(CodeOf(me.Set(board, JsonValue::MakeObject({{"score", std::string(2000, '9')}}))), tooMany);
+    const std::string lobby = Scratch();
+    EXPECT_EQ(CodeOf(me.Set(lobby + "/a", std::string(60'000, 'x'))), 0);
+    EXPECT_EQ(CodeOf(me.Set(lobby + "/b", std::string(10'000, 'x'))), tooMany);
+    for (int i = 1; i < 16; ++i)
+        EXPECT_EQ(CodeOf(me.Set(lobby + std::to_string(i), 1)), 0) << i;
+    EXPECT_EQ(CodeOf(me.Set(lobby + "16", 1)), tooMany);
+    // What the quota refused is not in the tree.
+    EXPECT_EQ(me.ValueAt(lobby + "16"), "null");
+
+    // Listeners: more than one link could hold, fewer than one account may.
+    int accepted = 0;
+    for (int lid = 1; lid <= 201; ++lid) {
+        if (CodeOf(me.Call(JsonValue::MakeObject({{"op", "listen"}, {"lid", lid}, {"path", lobby}}))) == 0)
+            ++accepted;
+    }
+    EXPECT_EQ(accepted, 200);
+
+    // Links: each service takes eight of one account's at once.
+    const std::string token = server.NewPlayer();
+    for (const std::string_view path : {Wire::Database::kPath, std::string_view("/realtime/v1")}) {
+        std::vector<std::unique_ptr<RoomClient>> links;
+        for (int i = 0; i < 9; ++i)
+            links.push_back(std::make_unique<RoomClient>(server.Port(), token, std::string(path)));
+        int open = 0;
+        for (auto& link : links) {
+            link->Send(JsonValue::MakeObject({{"op", "nothing"}, {"id", 1}}));
+            open += link->Next().has_value() ? 1 : 0;
+        }
+        EXPECT_EQ(open, 8) << path;
+    }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/base/Log.h"
 #include "server/Secrets.h"
@@ -110,8 +112,17 @@ struct DatabaseService::Listener {
     std::int64_t lid = 0;
     Db::Path path;
     std::optional<Db::Query> query;
+    /// The path and the query as text: listeners that share it share each answer.
+    std::string question;
     std::multimap<std::string, Listener*>::iterator entry;
     std::size_t lastHash = 0;
+    /// For a query: the children of the last answer, whether it held as many as its limit, and the child at its open
+    /// end, beyond which a change to a child outside it cannot reach it.
+    std::unordered_set<std::string> answerKeys;
+    bool answerKnown = false;
+    bool answerFull = false;
+    std::string edgeKey;
+    JsonValue edgeOrder;
 };
 
 struct DatabaseService::Connection {
@@ -340,6 +351,11 @@ JsonValue DatabaseService::ValueAt(const Db::Path& path) const {
     return node ? node->ToJson() : JsonValue();
 }
 
+bool DatabaseService::MayOpen(const std::string& player) const {
+    return std::ranges::count_if(connections, [&](const auto& entry) { return entry.second->player == player; }) <
+           static_cast<std::ptrdiff_t>(settings.maxLinksPerAccount);
+}
+
 DatabaseService::ConnectionId DatabaseService::Open(DatabaseOutlet& outlet, std::string player) {
     const ConnectionId id = nextConnection++;
     auto connection = std::make_unique<Connection>();
@@ -432,11 +448,20 @@ void DatabaseService::Handle(Connection& connection, Db::Request& request) {
                     return Refuse(connection, op, Db::Code::kInvalidRequest, "The listener id is in use", id);
                 if (connection.listeners.size() >= settings.maxListenersPerConnection)
                     return Refuse(connection, op, Db::Code::kTooMany, "Too many listeners", id);
+                std::size_t accountListeners = 0;
+                for (const auto& [other, held] : connections) {
+                    if (held->player == connection.player)
+                        accountListeners += held->listeners.size();
+                }
+                if (accountListeners >= settings.maxListenersPerAccount)
+                    return Refuse(connection, op, Db::Code::kTooMany, "Too many listeners for this account", id);
                 auto listener = std::make_unique<Listener>();
                 listener->connection = &connection;
                 listener->lid = body.lid;
                 listener->path = std::move(body.path);
                 listener->query = std::move(body.query);
+                listener->question =
+                    PathText(listener->path) + "?" + (listener->query ? listener->query->Write().Dump() : "");
                 listener->entry = byPath.emplace(PathText(listener->path), listener.get());
                 ++listenerCount;
                 Listener& held = *listener;
@@ -486,6 +511,13 @@ void DatabaseService::Pump() {
             }
             continue;
         }
+        if (!job.value.IsNull() && !WithinQuota(job.uid, job.path, job.value)) {
+            if (const auto found = connections.find(job.answerTo); found != connections.end()) {
+                Refuse(*found->second, job.op, Db::Code::kTooMany, "Over this account's share of the database", job.id);
+                Release(job.answerTo);
+            }
+            continue;
+        }
         // What the store keeps is what the tree will hold there: placeholders replaced, nothing kept as nothing.
         JsonValue value;
         if (!job.value.IsNull())
@@ -531,9 +563,15 @@ void DatabaseService::Release(ConnectionId id) {
 
 void DatabaseService::Apply(const Job& job, const JsonValue& value) {
     const Db::Path& path = job.path;
+    if (path.size() >= 2 && path[0] == "lobby" && path[1] != "rooms" && path[1] != "roomInfo" && !value.IsNull()) {
+        if (!root->Find({"lobby", path[1]}))
+            lobbyMakers[path[1]] = job.uid;
+    }
     // Removing what is not there changes nothing, not even a value that stands above it.
     if (!value.IsNull() || root->Find(path))
         Plant(path, value);
+    if (path.size() >= 2 && path[0] == "lobby" && !root->Find({"lobby", path[1]}))
+        lobbyMakers.erase(path[1]);
     Note(job);
 
     const std::string text = PathText(path);
@@ -551,8 +589,8 @@ void DatabaseService::Apply(const Job& job, const JsonValue& value) {
         for (auto it = byPath.lower_bound(text + "/"); it != byPath.end() && it->first < text + "0"; ++it)
             touched.push_back(it->second);
     }
-    for (Listener* listener : touched)
-        Tell(*listener, false);
+    std::erase_if(touched, [&](const Listener* listener) { return !MayChange(*listener, path); });
+    TellAll(touched, false);
 }
 
 void DatabaseService::Note(const Job& job) {
@@ -591,17 +629,161 @@ void DatabaseService::Note(const Job& job) {
     }
 }
 
-void DatabaseService::Tell(Listener& listener, bool always) {
-    bool isChildren = false;
-    JsonValue value = Evaluate(root->Find(listener.path), listener.query, isChildren);
-    std::string dump = value.Dump();
-    const std::size_t hash = std::hash<std::string>{}(dump);
-    if (!always && hash == listener.lastHash)
+namespace {
+
+/// What orders a child under a query, as the evaluation takes it.
+JsonValue OrderOf(const DatabaseService::Node& child, const std::string& key, const Db::Query& query) {
+    if (query.orderBy == Db::Query::Order::Key)
+        return JsonValue(key);
+    const DatabaseService::Node* at = query.orderBy == Db::Query::Order::Child ? child.Find(query.child) : &child;
+    if (!at)
+        return {};
+    return at->children.empty() ? at->leaf : JsonValue::MakeObject();
+}
+
+/// Where a child stands against another in a query's order: its order, then its key.
+int Against(const JsonValue& order, const std::string& key, const JsonValue& otherOrder, const std::string& otherKey,
+            const Db::Query& query) {
+    const KeyOrder keys;
+    if (query.orderBy != Db::Query::Order::Key) {
+        if (const int by = CompareValues(order, otherOrder); by != 0)
+            return by;
+    }
+    return keys(key, otherKey) ? -1 : keys(otherKey, key) ? 1 : 0;
+}
+
+bool PassesBounds(const JsonValue& order, const std::string& key, const Db::Query& query) {
+    const auto compare = [&](const JsonValue& bound) {
+        if (query.orderBy == Db::Query::Order::Key) {
+            const KeyOrder keys;
+            return keys(key, bound.AsText()) ? -1 : keys(bound.AsText(), key) ? 1 : 0;
+        }
+        return CompareValues(order, bound);
+    };
+    if (query.equalTo && compare(*query.equalTo) != 0)
+        return false;
+    if (query.startAt && compare(*query.startAt) < 0)
+        return false;
+    return !query.endAt || compare(*query.endAt) <= 0;
+}
+
+}  // namespace
+
+bool DatabaseService::WithinQuota(const std::string& uid, const Db::Path& path, const JsonValue& value) const {
+    // The subtree that the quota counts, and its bound.
+    std::size_t depth = 0;
+    std::size_t bound = 0;
+    const auto madeBy = [&](const auto& makers, const Db::Path& above) {
+        return std::ranges::count_if(makers, [&](const auto& entry) {
+            Db::Path at = above;
+            at.push_back(entry.first);
+            return entry.second == uid && root->Find(at);
+        });
+    };
+    if (path[0] == "players" && path.size() >= 2) {
+        depth = 2;
+        bound = settings.maxPlayerBytes;
+    } else if (path[0] == "leaderboards") {
+        depth = path.size();
+        bound = settings.maxEntryBytes;
+    } else if (path[0] == "lobby" && path.size() >= 2 && (path[1] == "rooms" || path[1] == "roomInfo")) {
+        depth = path[1] == "rooms" ? 3 : 4;
+        bound = settings.maxRoomBytes;
+        if (path[1] == "rooms" && path.size() >= 3 && !root->Find({"lobby", "rooms", path[2]})) {
+            std::vector<std::pair<std::string, std::string>> makers;
+            for (const auto& [roomId, fact] : roomFacts)
+                makers.emplace_back(roomId, fact.maker);
+            if (madeBy(makers, {"lobby", "rooms"}) >= static_cast<std::ptrdiff_t>(settings.maxRoomsPerAccount))
+                return false;
+        }
+    } else if (path[0] == "lobby" && path.size() >= 2) {
+        // The rest of the lobby is anyone's to write: each entry is bounded, and so is how many one account made.
+        depth = 2;
+        bound = settings.maxPlayerBytes;
+        if (!root->Find({"lobby", path[1]}) &&
+            madeBy(lobbyMakers, {"lobby"}) >= static_cast<std::ptrdiff_t>(settings.maxLobbyEntriesPerAccount))
+            return false;
+    } else {
+        return true;
+    }
+    const Db::Path counted(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(std::min(depth, path.size())));
+    const Node* whole = root->Find(counted);
+    const Node* replaced = root->Find(path);
+    const std::size_t before = whole ? whole->ToJson().Dump().size() : 0;
+    const std::size_t removed = replaced ? replaced->ToJson().Dump().size() : 0;
+    return before - std::min(before, removed) + value.Dump().size() <= bound;
+}
+
+bool DatabaseService::MayChange(const Listener& listener, const Db::Path& written) const {
+    // A value, or a change at or above the query's own node, may change anything.
+    if (!listener.query || !listener.answerKnown || written.size() <= listener.path.size())
+        return true;
+    const std::string& key = written[listener.path.size()];
+    if (listener.answerKeys.contains(key))
+        return true;
+    const Db::Query& query = *listener.query;
+    const Node* parent = root->Find(listener.path);
+    const auto child = parent ? parent->children.find(key) : decltype(parent->children.end()){};
+    if (!parent || child == parent->children.end())
+        return false;
+    const JsonValue order = OrderOf(child->second, key, query);
+    if (!PassesBounds(order, key, query))
+        return false;
+    if (!listener.answerFull)
+        return true;
+    // A full window takes a newcomer only ahead of its open end.
+    const int against = Against(order, key, listener.edgeOrder, listener.edgeKey, query);
+    return query.limitToLast ? against > 0 : against < 0;
+}
+
+void DatabaseService::Remember(Listener& listener, const JsonValue& answer) const {
+    listener.answerKnown = false;
+    if (!listener.query || !answer.IsArray())
         return;
-    listener.lastHash = hash;
-    JsonValue message = JsonValue::MakeObject({{"ev", "value"}, {"lid", listener.lid}});
-    message.Set(isChildren ? "children" : "value", std::move(value));
-    Send(*listener.connection, message);
+    const Db::Query& query = *listener.query;
+    listener.answerKeys.clear();
+    for (const JsonValue& pair : answer.AsArray())
+        listener.answerKeys.insert(pair.AsArray()[0].AsText());
+    const std::optional<std::int64_t> limit = query.limitToFirst ? query.limitToFirst : query.limitToLast;
+    listener.answerFull = limit && static_cast<std::int64_t>(answer.AsArray().size()) >= *limit;
+    if (listener.answerFull) {
+        const JsonValue& edge = query.limitToLast ? answer.AsArray().front() : answer.AsArray().back();
+        listener.edgeKey = edge.AsArray()[0].AsText();
+        const Node* parent = root->Find(listener.path);
+        const auto child = parent ? parent->children.find(listener.edgeKey) : decltype(parent->children.end()){};
+        if (!parent || child == parent->children.end())
+            return;
+        listener.edgeOrder = OrderOf(child->second, listener.edgeKey, query);
+    }
+    listener.answerKnown = true;
+}
+
+void DatabaseService::Tell(Listener& listener, bool always) {
+    Listener* one[] = {&listener};
+    TellAll(one, always);
+}
+
+void DatabaseService::TellAll(std::span<Listener*> listeners, bool always) {
+    // Those who ask the same question hear one answer, evaluated and written once.
+    std::unordered_map<std::string_view, std::vector<Listener*>> byQuestion;
+    for (Listener* listener : listeners)
+        byQuestion[listener->question].push_back(listener);
+    for (auto& [question, asking] : byQuestion) {
+        Listener& first = *asking.front();
+        bool isChildren = false;
+        const JsonValue value = Evaluate(root->Find(first.path), first.query, isChildren);
+        const std::string dump = value.Dump();
+        const std::size_t hash = std::hash<std::string>{}(dump);
+        const std::string head = isChildren ? R"(,"children":)" : R"(,"value":)";
+        for (Listener* listener : asking) {
+            if (!always && hash == listener->lastHash)
+                continue;
+            listener->lastHash = hash;
+            Remember(*listener, value);
+            listener->connection->outlet->Send(std::make_shared<const std::string>(
+                R"({"ev":"value","lid":)" + std::to_string(listener->lid) + head + dump + "}"));
+        }
+    }
 }
 
 void DatabaseService::Drop(Listener* listener) {

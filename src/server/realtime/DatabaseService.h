@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,7 +45,18 @@ public:
 
 struct DatabaseSettings {
     std::size_t maxListenersPerConnection = 1000;
+    /// The listeners of one account over all its links; the game holds a few.
+    std::size_t maxListenersPerAccount = 200;
+    /// The links that one account holds at once; the game holds one an installation.
+    std::size_t maxLinksPerAccount = 8;
     std::size_t maxOnDisconnectPerConnection = 100;
+    /// What one account may keep in the tree: its own players/(uid), each of its board entries, each lobby room that it
+    /// made, and how many rooms it has made that stand.
+    std::size_t maxPlayerBytes = std::size_t{64} << 10;
+    std::size_t maxEntryBytes = 1024;
+    std::size_t maxRoomBytes = std::size_t{16} << 10;
+    std::size_t maxRoomsPerAccount = 4;
+    std::size_t maxLobbyEntriesPerAccount = 16;
 };
 
 /// The realtime database: one tree of JSON values that signed-in connections read, write, query and listen to.
@@ -75,6 +87,8 @@ public:
     void UseInvitations(GameInvitations* invitations) { this->invitations = invitations; }
 
     ConnectionId Open(DatabaseOutlet& outlet, std::string player);
+    /// Whether the account may open one more link.
+    bool MayOpen(const std::string& player) const;
     void Receive(ConnectionId id, std::string_view frame);
     /// The connection is gone: its on-disconnect writes run and its listeners end.
     void Closed(ConnectionId id);
@@ -130,6 +144,14 @@ private:
     /// The connection's write is done: what waited behind it is handled now.
     void Release(ConnectionId id);
     void Tell(Listener& listener, bool always);
+    /// Tells each listener the answer to its question where it changed, or `always`.
+    void TellAll(std::span<Listener*> listeners, bool always);
+    /// Whether a change at `written`, below or above the listener, may change its answer.
+    bool MayChange(const Listener& listener, const Wire::Database::Path& written) const;
+    /// Whether the tree, with `value` at `path`, still holds no more of the writer's than its quotas allow.
+    bool WithinQuota(const std::string& uid, const Wire::Database::Path& path, const Engine::JsonValue& value) const;
+    /// Keeps what a query's answer held, for `MayChange`.
+    void Remember(Listener& listener, const Engine::JsonValue& answer) const;
     void Send(Connection& connection, const Engine::JsonValue& message);
     void Refuse(Connection& connection, std::string_view op, int code, std::string_view message,
                 std::optional<std::int64_t> id);
@@ -148,6 +170,8 @@ private:
     bool keeping = false;
     bool pumping = false;
     std::unordered_map<std::string, RoomFacts> roomFacts;
+    /// Who made each entry of the open part of the lobby that stands, since the start.
+    std::unordered_map<std::string, std::string> lobbyMakers;
     GameInvitations* invitations = nullptr;
 };
 

@@ -55,6 +55,11 @@ std::shared_ptr<const std::string> Frame(const Realtime::Answer& answer) {
 
 RoomService::~RoomService() = default;
 
+bool RoomService::MayOpen(const std::string& player) const {
+    return std::ranges::count_if(connections, [&](const auto& entry) { return entry.second->player == player; }) <
+           static_cast<std::ptrdiff_t>(settings.maxLinksPerAccount);
+}
+
 RoomService::ConnectionId RoomService::Open(RoomOutlet& outlet, std::string player) {
     auto connection = std::make_unique<Connection>();
     connection->id = nextConnection++;

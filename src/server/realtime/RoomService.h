@@ -37,6 +37,8 @@ struct RoomSettings {
     double refusalBurst = 100;
     double refusalsForgivenPerSecond = 5;
     std::size_t maxRooms = 100'000;
+    /// The links that one account holds at once; the game holds one an installation.
+    std::size_t maxLinksPerAccount = 8;
 };
 
 /// The rooms that players meet in. Connections come logged in; the first message names the game, after which a player
@@ -61,6 +63,8 @@ public:
 
     /// A logged-in player's new connection. The outlet must stay until `Closed`.
     ConnectionId Open(RoomOutlet& outlet, std::string player);
+    /// Whether the account may open one more link.
+    bool MayOpen(const std::string& player) const;
     /// One text frame of the connection's. A frame that does not read is answered with an error and counted against
     /// the connection.
     void Receive(ConnectionId id, std::string_view frame, TimePoint now);

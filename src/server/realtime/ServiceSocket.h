@@ -21,7 +21,8 @@ namespace Server {
 /// on the server's network thread.
 ///
 /// `Binding` ties it to its service: `Binding::Outlet`, the service's outlet, which this implements;
-/// `Binding::Shared`, what every socket of the endpoint shares, with the `service` (`Connections`, `Open`, `Closed`)
+/// `Binding::Shared`, what every socket of the endpoint shares, with the `service` (`Connections`, `MayOpen`, `Open`,
+/// `Closed`)
 /// and its `settings` (`silence`, `maxConnections`, `maxQueuedBytes`); `Id`, a connection's; `kMaxFrameBytes`; `kName`
 /// for the log; and `Receive`, which hands a frame to the service.
 template <class Binding, class Stream>
@@ -53,6 +54,10 @@ public:
                 Engine::Log::Warning(std::string(Binding::kName) + ": refused a connection over the limit");
                 return self->ws.async_close(websocket::close_code::try_again_later,
                                             [self](boost::beast::error_code) {});
+            }
+            if (!self->shared->service.MayOpen(player)) {
+                Engine::Log::Warning(std::string(Binding::kName) + ": refused a link over its account's share");
+                return self->ws.async_close(websocket::close_code::policy_error, [self](boost::beast::error_code) {});
             }
             self->id = self->shared->service.Open(*self, std::move(player));
             self->Read();
