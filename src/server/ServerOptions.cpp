@@ -62,6 +62,8 @@ void ReadConfigFile(ServerOptions& options) {
                 into.rooms.eventBurst = static_cast<double>(realtime.Whole("eventBurst", 1, 100'000));
             if (realtime.Has("maxConnections"))
                 into.maxConnections = static_cast<std::size_t>(realtime.Whole("maxConnections", 1, 1'000'000));
+            if (realtime.Has("drainSeconds"))
+                options.drainSeconds = static_cast<int>(realtime.Whole("drainSeconds", 0, 3600));
             if (realtime.Has("maxRooms"))
                 into.rooms.maxRooms = static_cast<std::size_t>(realtime.Whole("maxRooms", 1, 1'000'000));
         }
