@@ -120,13 +120,14 @@ std::string DuelReferee::UsePowerup(int seat, const Duel::PowerupUse& use) {
     const Catalogue::PowerupEntry* entry = Catalogue::FindPowerup(use.powerupId);
     if (entry == nullptr)
         return "a powerup that is none of the catalogue";
-    auto& stack = stacks[seat];
-    const auto held = std::ranges::find_if(stack, [&](const Held& each) { return each.available && each.id == use.powerupId; });
-    if (held == stack.end())
-        return "a powerup that its side does not hold";
     if (use.playerIndex < 0 || use.playerIndex >= MindBoard::kSides || use.slotIndex < 0 ||
         use.slotIndex >= kPitsPerSide)
         return "a powerup on a pit that is not on the board";
+    auto& stack = stacks[seat];
+    const auto held =
+        std::ranges::find_if(stack, [&](const Held& each) { return each.available && each.id == use.powerupId; });
+    if (held == stack.end())
+        return "a powerup that its side does not hold";
     const auto model = MindPowerup::Make(entry->kind, entry->cost);
     const MoveIndex pit(SideOf(seat, use.playerIndex), static_cast<int>(use.slotIndex));
     if (!model->Use(board, pit, seats[1 - seat].immunities))
