@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "rules/MindPowerup.h"
 #include "game/ai/MindSearch.h"
+#include "rules/MindPowerup.h"
 #include "rules/MindSow.h"
 
 namespace {

@@ -396,9 +396,9 @@ public:
                     continue;
                 next[i] += gap;
                 const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch());
-                players[i]->Send(op + R"(,"content":{"aIT":"RemoteDrawPowerupAction","aI":{"p":["70","71","72"]},"p":")" +
-                                 players[i]->userId + R"(","l":2,"r":{},"t":)" + std::to_string(micros.count()) +
-                                 "}}");
+                players[i]->Send(op +
+                                 R"(,"content":{"aIT":"RemoteDrawPowerupAction","aI":{"p":["70","71","72"]},"p":")" +
+                                 players[i]->userId + R"(","l":2,"r":{},"t":)" + std::to_string(micros.count()) + "}}");
                 ++sent;
             }
             io.run_for(std::chrono::milliseconds(1));
@@ -789,7 +789,7 @@ int main(int argc, char** argv) try {
         ->check(CLI::Range(100, 100'000));
     std::string only;
     commandLine.add_option("--only", only, "run one part alone: rooms, database, or leaderboard")
-        ->check(CLI::IsMember({"database", "leaderboard"}));
+        ->check(CLI::IsMember({"rooms", "database", "leaderboard"}));
     std::int64_t boardPlayers = 1'000'000;
     commandLine.add_option("--board-players", boardPlayers, "players on the boards of the leaderboard part")
         ->check(CLI::Range(1'000, 5'000'000));

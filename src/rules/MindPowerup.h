@@ -30,8 +30,7 @@ public:
     bool IsExhausted(const MindBoard& mindBoard) const override;
 
     /// Whether the other side's immunities turn this use aside: it is paid for, and moves no stone.
-    virtual bool IsTurnedAside(const MindBoard& mindBoard, const MoveIndex& choice,
-                               PowerupImmunities otherSide) const;
+    virtual bool IsTurnedAside(const MindBoard& mindBoard, const MoveIndex& choice, PowerupImmunities otherSide) const;
     /// Uses it for the side to move, as `MindBoard::Apply` makes a move: false, and nothing changed, where the side
     /// cannot pay for it or the pit is none that it may be aimed at. A use that the other side's immunities turn aside
     /// is only paid for.
@@ -82,8 +81,7 @@ class MindIncinerate : public MindSlotPowerup {
 public:
     explicit MindIncinerate(int cost) : MindSlotPowerup(PowerupKind::Incinerate, cost) {}
     /// Only a flame in the immune side's own pits is turned aside.
-    bool IsTurnedAside(const MindBoard& mindBoard, const MoveIndex& choice,
-                       PowerupImmunities otherSide) const override;
+    bool IsTurnedAside(const MindBoard& mindBoard, const MoveIndex& choice, PowerupImmunities otherSide) const override;
 
 private:
     std::string Name() const override { return "Incinerate"; }

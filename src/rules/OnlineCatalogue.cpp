@@ -14,11 +14,16 @@ constexpr std::array kPowerups = {
 };
 
 constexpr std::array kStones = {
-    OnlineCatalogue::StoneEntry{"82", PowerupKind::Swap},       OnlineCatalogue::StoneEntry{"83", PowerupKind::Incinerate},
-    OnlineCatalogue::StoneEntry{"84", PowerupKind::BackOne},    OnlineCatalogue::StoneEntry{"85", PowerupKind::Bomb},
-    OnlineCatalogue::StoneEntry{"86", PowerupKind::Vacuum},     OnlineCatalogue::StoneEntry{"93", PowerupKind::Swap},
-    OnlineCatalogue::StoneEntry{"94", PowerupKind::Incinerate}, OnlineCatalogue::StoneEntry{"95", PowerupKind::BackOne},
-    OnlineCatalogue::StoneEntry{"96", PowerupKind::Bomb},       OnlineCatalogue::StoneEntry{"97", PowerupKind::Vacuum},
+    OnlineCatalogue::StoneEntry{"82", PowerupKind::Swap},
+    OnlineCatalogue::StoneEntry{"83", PowerupKind::Incinerate},
+    OnlineCatalogue::StoneEntry{"84", PowerupKind::BackOne},
+    OnlineCatalogue::StoneEntry{"85", PowerupKind::Bomb},
+    OnlineCatalogue::StoneEntry{"86", PowerupKind::Vacuum},
+    OnlineCatalogue::StoneEntry{"93", PowerupKind::Swap},
+    OnlineCatalogue::StoneEntry{"94", PowerupKind::Incinerate},
+    OnlineCatalogue::StoneEntry{"95", PowerupKind::BackOne},
+    OnlineCatalogue::StoneEntry{"96", PowerupKind::Bomb},
+    OnlineCatalogue::StoneEntry{"97", PowerupKind::Vacuum},
 };
 
 }  // namespace

@@ -173,8 +173,7 @@ std::vector<Table::Step> Table::PlanTurn(int skill) {
     mind.StopComputingBestMindboards();
     std::vector<Step> plan;
     for (const auto& [action, pit] : SkillLevel::GetSkillLevelAt(skill).GetMoves(mind.GetBestMindboards())) {
-        plan.push_back({mind.PowerupOf(action),
-                        GetBoard().players.at(pit.playerIndex)->slots.at(pit.slotIndex)});
+        plan.push_back({mind.PowerupOf(action), GetBoard().players.at(pit.playerIndex)->slots.at(pit.slotIndex)});
     }
     return plan;
 }

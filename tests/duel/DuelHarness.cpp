@@ -399,17 +399,19 @@ bool RunServerFault(const std::string& program, unsigned short serverPort, int s
         std::optional<int> status;
     };
     std::array<Side, 4> sides{Side{.name = "a1"}, Side{.name = "b1"}, Side{.name = "a2"}, Side{.name = "b2"}};
-    const auto path = [&](const Side& side, const std::string& ending) { return (folder / (side.name + ending)).string(); };
+    const auto path = [&](const Side& side, const std::string& ending) {
+        return (folder / (side.name + ending)).string();
+    };
     const auto launch = [&](Side& side, int seed) {
         std::ofstream(path(side, ".play")) << SearchingScript(path(side, ".turns"))
                                            << "say versus\nuntil-game\nsay rank\nduel-rank\nautoplay\nsay over\n"
                                               "wait 2\nsay rank\nduel-rank\n";
-        side.game.emplace(drive,
-                          std::vector<std::string>{"--log", "--real-time", kPace, "--seed", std::to_string(seed),
-                                                   "--data-dir", path(side, ""), "--server",
-                                                   "http://127.0.0.1:" + std::to_string(serverPort),
-                                                   path(side, ".play")},
-                          path(side, ".log"));
+        side.game.emplace(
+            drive,
+            std::vector<std::string>{"--log", "--real-time", kPace, "--seed", std::to_string(seed), "--data-dir",
+                                     path(side, ""), "--server", "http://127.0.0.1:" + std::to_string(serverPort),
+                                     path(side, ".play")},
+            path(side, ".log"));
     };
     const auto turns = [&](const Side& side) { return TurnLines(path(side, ".turns"), false, true).size(); };
     std::vector<std::string> faults;
@@ -423,8 +425,8 @@ bool RunServerFault(const std::string& program, unsigned short serverPort, int s
             if (!side.game) {
                 // Each second player searches a second after the first, and the second duel once the first has met.
                 const Side& before = sides[at - 1];
-                const bool due = at % 2 == 1 ? before.searchingAt && Clock::now() - *before.searchingAt > 1s
-                                             : before.versus;
+                const bool due =
+                    at % 2 == 1 ? before.searchingAt && Clock::now() - *before.searchingAt > 1s : before.versus;
                 if (due)
                     launch(side, 501 + static_cast<int>(at));
                 continue;

@@ -382,14 +382,16 @@ const std::vector<ForgedCase>& Cases() {
          [](const Scene& s) { return One(Powerup(s, s.powerup, 0)); }, Needs::Powerup},
         {"rules", "a powerup on a pit past the board", Outcome::Refused, "a powerup on a pit that is not on the board",
          [](const Scene& s) { return One(Powerup(s, s.powerup, 9)); }, Needs::Powerup},
-        {"rules", "a draw of more powerups than a stack holds", Outcome::Refused, "a draw of more powerups than a stack holds",
+        {"rules", "a draw of more powerups than a stack holds", Outcome::Refused,
+         "a draw of more powerups than a stack holds",
          [](const Scene& s) {
              RemoteDrawPowerupAction draw;
              draw.powerups = {s.powerup, s.powerup, s.powerup, s.powerup, s.powerup};
              return One(Action(draw, s));
          },
          Needs::Powerup},
-        {"rules", "opening stones that the game never waited for", Outcome::Refused, "opening stones from the side that does not fill the board",
+        {"rules", "opening stones that the game never waited for", Outcome::Refused,
+         "opening stones from the side that does not fill the board",
          [](const Scene& s) {
              SlotPopulateAction populate;
              populate.player1Slots = {1'000'000'000, 4, 4, 4, 4, 4};

@@ -5,12 +5,12 @@
 #include "economy/prizes/Prize.h"
 #include "economy/wallet/Currency.h"
 #include "engine/content/ContentLibrary.h"
-#include "online/multiplayer/DuelPlayer.h"
-#include "online/multiplayer/DuelPrizeManager.h"
 #include "game/ai/MindPowerup.h"
 #include "game/engine/board/Ball.h"
 #include "game/powerups/Powerup.h"
 #include "game/powerups/buffs/Immunities.h"
+#include "online/multiplayer/DuelPlayer.h"
+#include "online/multiplayer/DuelPrizeManager.h"
 #include "online/plexo/Action.h"
 #include "profile/persistence/PersistentItems.h"
 #include "profile/persistence/SceneObjectEncoder.h"
@@ -158,7 +158,8 @@ TEST_F(DuelRecords, TheServersCatalogueNamesThePowerupsAndImmuneStonesAsTheGames
         EXPECT_EQ(powerup->cost, entry.cost) << entry.id;
     }
     for (const std::string kind : {"swap", "incinerate", "back_one", "bomb", "vacuum"}) {
-        const std::string id = SceneObjectEncoder::GetId(&Engine::Content().Load<Powerup>("templates/powerups/" + kind));
+        const std::string id =
+            SceneObjectEncoder::GetId(&Engine::Content().Load<Powerup>("templates/powerups/" + kind));
         EXPECT_TRUE(OnlineCatalogue::FindPowerup(id)) << kind << " is missing from the catalogue";
     }
     const auto immunityOf = [](const Ball& ball) -> std::optional<PowerupKind> {

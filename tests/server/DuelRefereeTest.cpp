@@ -35,11 +35,8 @@ JsonValue Wholes(const std::vector<std::int64_t>& values) {
 }
 
 JsonValue Envelope(const std::string& type, JsonValue record, const std::string& provider) {
-    return JsonValue::MakeObject({{"aIT", type},
-                                  {"aI", std::move(record)},
-                                  {"p", provider},
-                                  {"l", 2},
-                                  {"r", JsonValue::MakeObject()}});
+    return JsonValue::MakeObject(
+        {{"aIT", type}, {"aI", std::move(record)}, {"p", provider}, {"l", 2}, {"r", JsonValue::MakeObject()}});
 }
 
 /// Seat 0 is "a" with link "ua", seat 1 "b" with "ub"; seat 1 plays with a stone that turns flames aside.
@@ -48,8 +45,9 @@ struct Referee : ::testing::Test {
 
     void Reset() {
         results.lines.clear();
-        referee.emplace("Room1", std::array<DuelReferee::Seat, 2>{DuelReferee::Seat{"a", "ua", 0},
-                                                                   DuelReferee::Seat{"b", "ub", Immunities()}},
+        referee.emplace("Room1",
+                        std::array<DuelReferee::Seat, 2>{DuelReferee::Seat{"a", "ua", 0},
+                                                         DuelReferee::Seat{"b", "ub", Immunities()}},
                         &results);
     }
     static PowerupImmunities Immunities() {
@@ -76,10 +74,8 @@ struct Referee : ::testing::Test {
     std::string Populate(int seat, std::vector<std::int64_t> other, std::vector<std::int64_t> ownReversed,
                          std::int64_t ownStore = 0) {
         return Act(seat, "SlotPopulateAction",
-                   JsonValue::MakeObject({{"p1Ss", Wholes(other)},
-                                          {"p1Se", 0},
-                                          {"p2Ss", Wholes(ownReversed)},
-                                          {"p2Se", ownStore}}));
+                   JsonValue::MakeObject(
+                       {{"p1Ss", Wholes(other)}, {"p1Se", 0}, {"p2Ss", Wholes(ownReversed)}, {"p2Se", ownStore}}));
     }
     std::vector<int> Row(int seat) const {
         const auto& slots = referee->Board().mindPlayers[static_cast<std::size_t>(seat)].slots;
@@ -95,7 +91,8 @@ struct Referee : ::testing::Test {
 
 TEST_F(Referee, KeepsTheBoardOfAWholeGameAndReportsTheWinnerWithTheWinnersOwnPointRank) {
     // Seat 0 fills the board: its own row holds one stone in its first pit, seat 1's one in its last.
-    EXPECT_EQ(Populate(1, {0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 1}), "opening stones from the side that does not fill the board");
+    EXPECT_EQ(Populate(1, {0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 1}),
+              "opening stones from the side that does not fill the board");
     EXPECT_EQ(Populate(0, {0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 1}), "");
     EXPECT_EQ(results.lines, std::vector<std::string>{"began Room1 a b"});
     EXPECT_EQ(Row(0), (std::vector<int>{1, 0, 0, 0, 0, 0, 0}));
@@ -148,14 +145,13 @@ TEST_F(Referee, RefusesWhatTheRulesDoNotAllowAtThatPoint) {
          [](Referee& r) {
              return r.Act(0, "RemoteMoveAction", JsonValue::MakeObject({{"mI", 0}, {"pI", 1}, {"sI", "three"}}));
          }},
-        {"a record of no duel type",
-         [](Referee& r) { return r.Act(0, "MatchDuelPlayer", JsonValue::MakeObject()); }},
+        {"a record of no duel type", [](Referee& r) { return r.Act(0, "MatchDuelPlayer", JsonValue::MakeObject()); }},
         {"an envelope that is no dictionary", [](Referee& r) { return r.referee->Raise(0, kAction, "move 3", r.now); }},
         {"an action naming the other player",
          [](Referee& r) {
              return r.referee->Raise(
-                 0, kAction, Envelope("RemoteMoveAction", JsonValue::MakeObject({{"mI", 0}, {"pI", 1}, {"sI", 1}}), "ub"),
-                 r.now);
+                 0, kAction,
+                 Envelope("RemoteMoveAction", JsonValue::MakeObject({{"mI", 0}, {"pI", 1}, {"sI", 1}}), "ub"), r.now);
          }},
         {"a powerup of no catalogue", [](Referee& r) { return r.Powerup(0, "NoSuchPowerup", 1, 1); }},
         {"a powerup not drawn", [](Referee& r) { return r.Powerup(0, "71", 0, 1); }},
@@ -174,9 +170,15 @@ TEST_F(Referee, RefusesWhatTheRulesDoNotAllowAtThatPoint) {
              r.Draw(0, JsonValue::MakeArray({"72"}));
              return r.Powerup(0, "72", 1, 6);
          }},
-        {"a draw of four", [](Referee& r) { return r.Draw(0, JsonValue::MakeArray({"70", "71", "72", "73"})); }},
+        {"a draw of four",
+         [](Referee& r) {
+             return r.Draw(0, JsonValue::MakeArray({"70", "71", "72", "73"}));
+         }},
         {"a draw of no catalogue", [](Referee& r) { return r.Draw(0, JsonValue::MakeArray({"7"})); }},
-        {"the opening again", [](Referee& r) { return r.Populate(0, {4, 4, 4, 4, 4, 4}, {4, 4, 4, 4, 4, 4}); }},
+        {"the opening again",
+         [](Referee& r) {
+             return r.Populate(0, {4, 4, 4, 4, 4, 4}, {4, 4, 4, 4, 4, 4});
+         }},
         {"a point rank past the last", [](Referee& r) { return r.Rank(1, 6); }},
         {"a negative point rank", [](Referee& r) { return r.Rank(0, -1); }},
     };
@@ -214,6 +216,9 @@ TEST_F(Referee, PassesTheTurnWhenBothCountdownsRanOutAndReportsWithoutARankThatN
     EXPECT_EQ(Populate(0, {0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 1, 1}), "");
     EXPECT_EQ(Sync(0, "TimeTurn#1"), "");
     EXPECT_EQ(Move(1, 5), "a move out of turn");
+    // A side that reaches a hundred barriers alone pushes out none of the other's.
+    for (int turn = 100; turn < 200; ++turn)
+        EXPECT_EQ(Sync(1, "TimeTurn#" + std::to_string(turn)), "");
     EXPECT_EQ(Sync(1, "TimeTurn#1"), "");
     EXPECT_EQ(Move(0, 0), "a move out of turn");
     // Seat 1 sows its one stone into its store: 1 to 0, with its row empty.
@@ -232,7 +237,8 @@ TEST_F(Referee, ATieIsToppedUpAlikeForBothBeforeTheTurnsGoOn) {
     // 1 to 1, and seat 1's row is empty.
     EXPECT_EQ(Move(1, 5), "");
     EXPECT_EQ(Move(1, 0), "a move outside a game's turns");
-    EXPECT_EQ(Populate(1, {1, 2, 0, 1, 2, 1}, {1, 2, 0, 1, 2, 1}), "opening stones from the side that does not fill the board");
+    EXPECT_EQ(Populate(1, {1, 2, 0, 1, 2, 1}, {1, 2, 0, 1, 2, 1}),
+              "opening stones from the side that does not fill the board");
     EXPECT_EQ(Populate(0, {1, 2, 0, 1, 2, 1}, {1, 2, 0, 1, 2, 2}), "a tie's stones that are not alike for both sides");
     EXPECT_NE(Populate(0, {1, 3, 0, 1, 2, 1}, {1, 3, 0, 1, 2, 1}), "") << "more than a top-up holds";
     EXPECT_EQ(Populate(0, {1, 2, 0, 1, 2, 1}, {1, 2, 0, 1, 2, 1}), "");
@@ -348,10 +354,8 @@ TEST(RoomServiceReferee, RelaysNoRefusedEventAndCutsItsSenderAsADeparture) {
         service.Receive(ids[seat], message.Dump(), now);
     };
     raise(0, "SlotPopulateAction",
-          JsonValue::MakeObject({{"p1Ss", Wholes({4, 4, 4, 4, 4, 4})},
-                                 {"p1Se", 0},
-                                 {"p2Ss", Wholes({4, 4, 4, 4, 4, 4})},
-                                 {"p2Se", 0}}));
+          JsonValue::MakeObject(
+              {{"p1Ss", Wholes({4, 4, 4, 4, 4, 4})}, {"p1Se", 0}, {"p2Ss", Wholes({4, 4, 4, 4, 4, 4})}, {"p2Se", 0}}));
     ASSERT_TRUE(outlets[1].Find("event")) << "a sound opening is relayed";
     EXPECT_EQ(service.RunningDuels(), 1U);
 

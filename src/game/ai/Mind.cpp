@@ -114,8 +114,8 @@ bool Mind::IsPossiblePowerup(Ref<Powerup> powerup, const MoveIndex& choice, cons
 }
 
 Ref<Powerup> Mind::PowerupOf(const MindAction* action) const {
-    const auto found =
-        std::ranges::find(mindPowerups, action, [](const auto& entry) -> const MindAction* { return entry.second.get(); });
+    const auto found = std::ranges::find(mindPowerups, action,
+                                         [](const auto& entry) -> const MindAction* { return entry.second.get(); });
     return found == mindPowerups.end() ? nullptr : found->first;
 }
 

@@ -22,6 +22,8 @@ struct Overloaded : Ts... {
 template <class... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
 
+constexpr std::size_t kMaxBarriers = 64;
+
 bool IsTurnBarrier(const std::string& id) {
     return id == "TimeTurn" || id.starts_with("TimeTurn#");
 }
@@ -156,13 +158,12 @@ std::string DuelReferee::Populate(int seat, const Duel::Populate& populate) {
     if (!opening && !(phase == Phase::Playing && tiePending))
         return "stones that no opening or tie waits for";
     const std::int64_t most = opening ? Catalogue::kLargestFill : Catalogue::kLargestTopUp;
-    if (!RowFits(populate.player1Slots, most) || !RowFits(populate.player2Slots, most) ||
-        populate.player1Store < 0 || populate.player1Store > most || populate.player2Store < 0 ||
-        populate.player2Store > most)
+    if (!RowFits(populate.player1Slots, most) || !RowFits(populate.player2Slots, most) || populate.player1Store < 0 ||
+        populate.player1Store > most || populate.player2Store < 0 || populate.player2Store > most)
         return "stones that no fill of the board makes";
     // A tie gives both sides the same stones, and their stores none.
-    if (!opening && (populate.player1Slots != populate.player2Slots || populate.player1Store != 0 ||
-                     populate.player2Store != 0))
+    if (!opening &&
+        (populate.player1Slots != populate.player2Slots || populate.player1Store != 0 || populate.player2Store != 0))
         return "a tie's stones that are not alike for both sides";
     if (opening) {
         board = MindBoard();
@@ -172,7 +173,8 @@ std::string DuelReferee::Populate(int seat, const Duel::Populate& populate) {
     // The sender lists its own row last and against its sowing order; the other's first, in its own.
     const int other = 1 - seat;
     for (int pit = 0; pit < kPitsPerSide; ++pit) {
-        board.AddBalls({seat, pit}, static_cast<int>(populate.player2Slots[static_cast<std::size_t>(kPitsPerSide - 1 - pit)]));
+        board.AddBalls({seat, pit},
+                       static_cast<int>(populate.player2Slots[static_cast<std::size_t>(kPitsPerSide - 1 - pit)]));
         board.AddBalls({other, pit}, static_cast<int>(populate.player1Slots[static_cast<std::size_t>(pit)]));
     }
     board.AddBalls({seat, MindPlayer::storeIndex}, static_cast<int>(populate.player2Store));
@@ -198,11 +200,22 @@ std::string DuelReferee::Rank(int seat, const Duel::GameOverRank& rank) {
 }
 
 void DuelReferee::Synced(int seat, const std::string& id, TimePoint now) {
-    unsigned& reached = barriers[id];
-    reached |= 1U << static_cast<unsigned>(seat);
-    if (reached != 3U)
+    if (!IsTurnBarrier(id) && id != "Rematch")
         return;
-    barriers.erase(id);
+    // Each seat's own barriers that the other has not reached yet, a bounded few: a peer that reaches many alone
+    // pushes out only its own.
+    std::deque<std::string>& others = barriers[static_cast<std::size_t>(1 - seat)];
+    if (const auto found = std::ranges::find(others, id); found != others.end()) {
+        others.erase(found);
+    } else {
+        std::deque<std::string>& own = barriers[static_cast<std::size_t>(seat)];
+        if (std::ranges::find(own, id) == own.end()) {
+            own.push_back(id);
+            if (own.size() > kMaxBarriers)
+                own.pop_front();
+        }
+        return;
+    }
     if (IsTurnBarrier(id) && phase == Phase::Playing && !tiePending) {
         // Both countdowns ran out: the turn passes without a move.
         board.mindPlayerIndex = static_cast<std::int8_t>(1 - board.mindPlayerIndex);
@@ -213,7 +226,7 @@ void DuelReferee::Synced(int seat, const std::string& id, TimePoint now) {
         phase = Phase::Opening;
         singular = 1 - singular;
         stacks = {};
-        barriers.clear();
+        barriers = {};
     }
 }
 

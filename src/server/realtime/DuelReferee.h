@@ -2,7 +2,7 @@
 
 #include <array>
 #include <chrono>
-#include <map>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,8 +105,8 @@ private:
     bool tiePending = false;
     std::array<std::vector<Held>, 2> stacks;
     std::array<bool, 2> present{true, true};
-    /// Barriers that one seat has reached and the other not yet, one bit a seat.
-    std::map<std::string, unsigned> barriers;
+    /// For each seat, the barriers that it has reached and the other not yet, oldest first.
+    std::array<std::deque<std::string>, 2> barriers;
 
     int winner = 0;
     Ending ending = Ending::Rules;

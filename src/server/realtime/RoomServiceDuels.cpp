@@ -58,16 +58,16 @@ bool RoomService::RefusedWhileDraining(Connection& connection, const Realtime::R
         return false;
     constexpr std::string_view kStopping = "The server is stopping";
     if (std::holds_alternative<Realtime::CreateRoom>(request.body)) {
-        Send(connection, {.body = Realtime::CreateRoomFailed{.code = Realtime::Code::kRefused,
-                                                             .message = std::string(kStopping)},
-                          .id = request.id});
+        Send(connection,
+             {.body = Realtime::CreateRoomFailed{.code = Realtime::Code::kRefused, .message = std::string(kStopping)},
+              .id = request.id});
         return true;
     }
     if (std::holds_alternative<Realtime::JoinRandomOrCreate>(request.body) ||
         std::holds_alternative<Realtime::JoinRandom>(request.body)) {
-        Send(connection, {.body = Realtime::JoinRandomFailed{.code = Realtime::Code::kRefused,
-                                                             .message = std::string(kStopping)},
-                          .id = request.id});
+        Send(connection,
+             {.body = Realtime::JoinRandomFailed{.code = Realtime::Code::kRefused, .message = std::string(kStopping)},
+              .id = request.id});
         return true;
     }
     return false;
