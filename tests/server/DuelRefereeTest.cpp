@@ -368,8 +368,11 @@ TEST(RoomServiceReferee, RelaysNoRefusedEventAndCutsItsSenderAsADeparture) {
         events += frame.Find("ev")->AsText() == "event" ? 1 : 0;
     EXPECT_EQ(events, 0U) << "the refused move reached the other player";
     ASSERT_TRUE(outlets[0].Find("playerLeft"));
-    raise(0, "RemoteGameOverRankAction", JsonValue::MakeObject({{"r", 2}}));
-    EXPECT_EQ(results.lines, (std::vector<std::string>{"began R a b", "won R 0 2"}));
+    // The winner's point rank never comes: the service's clock reports the result without it.
+    service.Tick(now + DuelReferee::kRankWait / 2);
+    EXPECT_EQ(results.lines.size(), 1U);
+    service.Tick(now + DuelReferee::kRankWait + 1s);
+    EXPECT_EQ(results.lines, (std::vector<std::string>{"began R a b", "won R 0 0"}));
     service.Closed(ids[1], now);
     service.Closed(ids[0], now);
     EXPECT_EQ(service.Rooms(), 0U);

@@ -56,6 +56,8 @@ public:
     /// The server stops: a game under way is no contest, and a result that waits for its point rank goes without.
     void Stop(TimePoint now);
 
+    /// The result is known and waits for the winner's point rank, or for the clock.
+    bool AwaitsRank() const { return phase == Phase::Decided; }
     /// A game has begun whose result is not reported yet.
     bool Running() const { return phase == Phase::Playing || phase == Phase::Decided; }
     /// The record's board, sides by seat.

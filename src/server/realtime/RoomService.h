@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -145,6 +146,8 @@ private:
     void RefereeLeft(const Connection& connection, bool dropped, TimePoint now);
     /// Empty where the event may be relayed; else the referee's refusal, after which the sender is out of the room.
     std::string Referee(Connection& connection, const Wire::Realtime::RaiseEvent& raise, TimePoint now);
+    /// Keeps the room among those whose result waits for the clock, while its referee has one that does.
+    void WatchReferee(const Room& room);
     /// Answers a request for a room while the server drains; true where it did.
     bool RefusedWhileDraining(Connection& connection, const Wire::Realtime::Request& request);
 
@@ -162,6 +165,8 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Room>> rooms;
     /// The rooms that a search may still join, oldest first.
     std::map<std::uint64_t, Room*> open;
+    /// The rooms whose referee waits for a winner's point rank, which the clock may have to end.
+    std::set<std::string> awaitingRank;
 };
 
 }  // namespace Server

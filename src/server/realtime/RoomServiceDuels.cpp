@@ -32,6 +32,14 @@ void RoomService::RefereeLeft(const Connection& connection, bool dropped, TimePo
         if (room->seats[static_cast<std::size_t>(seat)] == connection.id)
             room->referee->Left(seat, dropped, now);
     }
+    WatchReferee(*room);
+}
+
+void RoomService::WatchReferee(const Room& room) {
+    if (room.referee->AwaitsRank())
+        awaitingRank.insert(room.name);
+    else
+        awaitingRank.erase(room.name);
 }
 
 std::string RoomService::Referee(Connection& connection, const Realtime::RaiseEvent& raise, TimePoint now) {
@@ -42,12 +50,14 @@ std::string RoomService::Referee(Connection& connection, const Realtime::RaiseEv
     if (seat >= 2)
         return {};
     std::string refusal = room->referee->Raise(static_cast<int>(seat), raise.code, raise.content, now);
+    WatchReferee(*room);
     if (refusal.empty())
         return refusal;
     // As though the sender had left: the other player wins, and hears of it as of any departure.
     Engine::Log::Warning("Room service: refused connection " + std::to_string(connection.id) + "'s event in room " +
                          room->name + ": " + refusal);
     room->referee->Left(static_cast<int>(seat), false, now);
+    WatchReferee(*room);
     LeaveRoom(connection);
     connection.outlet->Cut("refused a duel's event");
     return refusal;
@@ -74,9 +84,16 @@ bool RoomService::RefusedWhileDraining(Connection& connection, const Realtime::R
 }
 
 void RoomService::Tick(TimePoint now) {
-    for (const auto& [name, room] : rooms) {
-        if (room->referee)
-            room->referee->Tick(now);
+    for (auto name = awaitingRank.begin(); name != awaitingRank.end();) {
+        const auto found = rooms.find(*name);
+        if (found != rooms.end() && found->second->referee) {
+            found->second->referee->Tick(now);
+            if (found->second->referee->AwaitsRank()) {
+                ++name;
+                continue;
+            }
+        }
+        name = awaitingRank.erase(name);
     }
 }
 
@@ -96,6 +113,7 @@ void RoomService::StopDuels(TimePoint now) {
         if (room->referee)
             room->referee->Stop(now);
     }
+    awaitingRank.clear();
 }
 
 }  // namespace Server
