@@ -1,10 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "game/ai/MindPowerup.h"
 #include "game/ai/MindSearch.h"
-#include "game/powerups/BombPowerup.h"
-#include "game/powerups/IncineratePowerup.h"
-#include "game/powerups/SwapPowerup.h"
+#include "rules/MindPowerup.h"
 #include "rules/MindSow.h"
 
 namespace {
@@ -47,10 +44,8 @@ void SearchGame(benchmark::State& state) {
 
 /// They cost nothing, so every plan may use all three.
 void SearchWithPowerups(benchmark::State& state) {
-    SwapPowerup swap;
-    BombPowerup bomb;
-    IncineratePowerup incinerate;
-    const std::array models{MindPowerup::Of(swap), MindPowerup::Of(bomb), MindPowerup::Of(incinerate)};
+    const std::array models{MindPowerup::Make(PowerupKind::Swap, 0), MindPowerup::Make(PowerupKind::Bomb, 0),
+                            MindPowerup::Make(PowerupKind::Incinerate, 0)};
     Search(state, {models[0].get(), models[1].get(), models[2].get()});
 }
 

@@ -345,6 +345,8 @@ public:
         std::deque<std::string> queue;
         bool writing = false;
         std::function<void(const Engine::JsonValue&)> expect;
+        /// The room service's id of the link, which its duel's actions name.
+        std::string userId;
     };
 
     void Fail(const char* what) {
@@ -375,9 +377,9 @@ public:
         return done();
     }
 
-    /// Each player raises events at the pace set, for the time set, with a padding like a duel action's.
+    /// Each player raises events at the pace set, for the time set: a duel's powerup draw, which the server's referee
+    /// reads whole and checks against the catalogue before it relays it.
     void Traffic(double seconds, double perSecond, const std::string& op) {
-        const std::string padding(100, 'x');
         std::mt19937 random(5);
         std::vector<Clock::time_point> next(players.size());
         std::uniform_real_distribution<double> start(0, 1 / perSecond);
@@ -394,8 +396,9 @@ public:
                     continue;
                 next[i] += gap;
                 const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch());
-                players[i]->Send(op + R"(,"content":{"aI":{"p":")" + padding + R"("},"t":)" +
-                                 std::to_string(micros.count()) + "}}");
+                players[i]->Send(op +
+                                 R"(,"content":{"aIT":"RemoteDrawPowerupAction","aI":{"p":["70","71","72"]},"p":")" +
+                                 players[i]->userId + R"(","l":2,"r":{},"t":)" + std::to_string(micros.count()) + "}}");
                 ++sent;
             }
             io.run_for(std::chrono::milliseconds(1));
@@ -530,9 +533,11 @@ void RoomBench(const Settings& settings, const std::filesystem::path& folder, co
     for (int i = 0; i < count; ++i) {
         auto player = std::make_shared<RoomLoad::Player>(load, i);
         load.players.push_back(player);
-        player->expect = [&connected](const Engine::JsonValue& message) {
-            if (message.Find("ev")->AsText() == "connected")
+        player->expect = [&connected, player = player.get()](const Engine::JsonValue& message) {
+            if (message.Find("ev")->AsText() == "connected") {
+                player->userId = message.Find("userId")->AsText();
                 ++connected;
+            }
         };
         player->Open(port, "/realtime/v1", tokens[static_cast<std::size_t>(i)], [player] {
             player->Send(R"({"op":"connect","appId":"ulvaro-duels","appVersion":"1.0","region":"eu"})");
@@ -783,8 +788,8 @@ int main(int argc, char** argv) try {
     commandLine.add_option("--listeners", settings.listeners, "listeners held by the realtime database")
         ->check(CLI::Range(100, 100'000));
     std::string only;
-    commandLine.add_option("--only", only, "run one part alone: database, or leaderboard")
-        ->check(CLI::IsMember({"database", "leaderboard"}));
+    commandLine.add_option("--only", only, "run one part alone: rooms, database, or leaderboard")
+        ->check(CLI::IsMember({"rooms", "database", "leaderboard"}));
     std::int64_t boardPlayers = 1'000'000;
     commandLine.add_option("--board-players", boardPlayers, "players on the boards of the leaderboard part")
         ->check(CLI::Range(1'000, 5'000'000));
@@ -839,6 +844,10 @@ int main(int argc, char** argv) try {
                       << (database.empty() ? "" : "; PostgreSQL itself runs on the other cores") << '\n';
             if (only == "database") {
                 DatabaseBench(settings, folder, storeData);
+                continue;
+            }
+            if (only == "rooms") {
+                RoomBench(settings, folder, storeData, database, true);
                 continue;
             }
             // Every client of the bench comes from one address.

@@ -18,8 +18,10 @@ namespace Net {
 struct RealtimeLimits {
     /// For the connection and the WebSocket handshake together.
     std::chrono::milliseconds connectTimeout{5000};
-    /// A link that brings nothing, not even the answer to a ping, for this long is dropped; pings go at half of it.
-    std::chrono::milliseconds silence{6000};
+    /// A link that brings nothing, not even the answer to a ping, for this long is dropped; pings go at half of it. It
+    /// is longer than the server's own (6 s), so that a stall that the server lives through does not end the duel
+    /// here: whether a player has gone is the server's to say.
+    std::chrono::milliseconds silence{10000};
     /// Sent with the connection, so that only games of the same build meet.
     std::string build;
 };

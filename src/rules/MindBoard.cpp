@@ -17,7 +17,7 @@ int MindBoard::Compare(const MindBoard& x, const MindBoard& y) {
 bool MindBoard::Apply(const MindActionIndex& move) {
     std::vector<MoveIndex> choices;
     move.mindAction->GetMovePossibilityIndexes(*this, choices);
-    if (std::ranges::count(choices, move.moveChoice) == 0) {
+    if (move.mindAction->IsExhausted(*this) || std::ranges::count(choices, move.moveChoice) == 0) {
         return false;
     }
     AddTag(Tag::NextTurn);

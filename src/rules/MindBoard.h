@@ -59,7 +59,8 @@ public:
     }
 
     /// Makes the move for the side to move, and passes the turn to the other side when the move ends it. It answers
-    /// false, and changes nothing, for a move that the action does not offer that side on this board.
+    /// false, and changes nothing, for a move that the action does not offer that side on this board, or that the side
+    /// can no longer take.
     bool Apply(const MindActionIndex& move);
     /// Of the position alone, as equality sees it.
     std::uint64_t Hash() const;

@@ -27,6 +27,10 @@ int main(int argc, char** argv) try {
         ->check(CLI::NonNegativeNumber);
     commandLine.add_option("--fixed-time", options.fixedTime, "answer this Unix time in ms as the server's time")
         ->check(CLI::NonNegativeNumber);
+    commandLine
+        .add_option("--drain-seconds", options.drainSeconds,
+                    "after SIGTERM, let the duels under way play on for at most this long")
+        ->check(CLI::Range(0, 3600));
     int silenceMs = 0;
     commandLine
         .add_option("--realtime-silence-ms", silenceMs,

@@ -24,6 +24,7 @@
 #include "server/leaderboard/LeaderboardRoutes.h"
 #include "server/payments/DevPaymentRoutes.h"
 #include "server/realtime/DatabaseEndpoint.h"
+#include "server/realtime/DuelResults.h"
 #include "server/realtime/RealtimeEndpoint.h"
 #include "server/services/GameServicesRoutes.h"
 #include "server/store/Database.h"
@@ -193,7 +194,10 @@ int Run(const ServerOptions& options) {
         geo.LoadRanges(options.geoRanges);
     geo.AddTo(router);
     // Declared before the network's context, so that the sockets that it drops on the way out find their rooms.
-    RealtimeEndpoint realtime(backend.GetAccounts(), options.realtime);
+    // Where the refereed duels' results go: the ledger of ranks plugs in here. Until then the room service's log
+    // holds them.
+    DuelResults* duelResults = nullptr;
+    RealtimeEndpoint realtime(backend.GetAccounts(), options.realtime, duelResults);
     DatabaseEndpoint realtimeDatabase(backend.GetAccounts(), *database, serverTime,
                                       DatabaseEndpointSettings{.silence = options.realtime.silence,
                                                                .maxConnections = options.realtime.maxConnections});
@@ -263,15 +267,64 @@ int Run(const ServerOptions& options) {
     };
     watchSnapshot();
 
-    boost::asio::signal_set signals(io, SIGINT, SIGTERM);
-    signals.async_wait([&](const boost::system::error_code& error, int) {
-        if (error)
-            return;
-        Engine::Log::Info("Stopping");
+    RoomService& rooms = realtime.Service();
+    const auto stop = [&] {
+        rooms.StopDuels(std::chrono::steady_clock::now());
         server.Stop();
         snapshotTimer.cancel();
         io.stop();
+    };
+    // The room service's clock; after SIGTERM it also watches for the last duel's end.
+    std::optional<std::chrono::steady_clock::time_point> drainUntil;
+    boost::asio::steady_timer roomClock(io);
+    std::function<void()> tickRooms = [&] {
+        roomClock.expires_after(std::chrono::milliseconds(250));
+        roomClock.async_wait([&](const boost::system::error_code& error) {
+            if (error)
+                return;
+            const auto now = std::chrono::steady_clock::now();
+            rooms.Tick(now);
+            if (drainUntil && (rooms.RunningDuels() == 0 || now >= *drainUntil)) {
+                Engine::Log::Info(rooms.RunningDuels() == 0 ? "Stopping: every duel has ended"
+                                                            : "Stopping: the duels that still run are no contest");
+                return stop();
+            }
+            tickRooms();
+        });
+    };
+    tickRooms();
+
+    boost::asio::signal_set signals(io, SIGINT, SIGTERM);
+    signals.async_wait([&](const boost::system::error_code& error, int signal) {
+        if (error)
+            return;
+        if (signal == SIGINT) {
+            Engine::Log::Info("Stopping");
+            return stop();
+        }
+        // A stop for a deploy: the running duels end first, and no new one begins.
+        Engine::Log::Info("Stopping once the duels under way have ended, in " + std::to_string(options.drainSeconds) +
+                          " s at most");
+        rooms.Drain();
+        drainUntil = std::chrono::steady_clock::now() + std::chrono::seconds(options.drainSeconds);
+        signals.async_wait([&](const boost::system::error_code& again, int) {
+            if (!again) {
+                Engine::Log::Info("Stopping at once");
+                stop();
+            }
+        });
     });
+    // Nothing is reloaded on SIGHUP yet, but it must not end the server.
+    boost::asio::signal_set hangups(io, SIGHUP);
+    std::function<void()> watchHangups = [&] {
+        hangups.async_wait([&](const boost::system::error_code& error, int) {
+            if (error)
+                return;
+            Engine::Log::Info("SIGHUP: nothing to reload");
+            watchHangups();
+        });
+    };
+    watchHangups();
 
     boost::asio::steady_timer idle(io);
     std::function<void()> watchIdle = [&] {
@@ -283,9 +336,7 @@ int Run(const ServerOptions& options) {
             if (server.OpenConnections() == 0 && realtime.OpenConnections() == 0 &&
                 realtimeDatabase.OpenConnections() == 0 && quiet > std::chrono::seconds(options.idleExitSeconds)) {
                 Engine::Log::Info("Stopping after a quiet while");
-                server.Stop();
-                io.stop();
-                return;
+                return stop();
             }
             watchIdle();
         });

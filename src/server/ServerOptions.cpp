@@ -65,6 +65,8 @@ void ReadConfigFile(ServerOptions& options) {
             if (realtime.Has("maxLinksPerAccount"))
                 into.rooms.maxLinksPerAccount =
                     static_cast<std::size_t>(realtime.Whole("maxLinksPerAccount", 1, 1'000'000));
+            if (realtime.Has("drainSeconds"))
+                options.drainSeconds = static_cast<int>(realtime.Whole("drainSeconds", 0, 3600));
             if (realtime.Has("maxRooms"))
                 into.rooms.maxRooms = static_cast<std::size_t>(realtime.Whole("maxRooms", 1, 1'000'000));
         }

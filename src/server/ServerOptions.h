@@ -25,6 +25,8 @@ struct ServerOptions {
     std::string configFile;
     /// Ends the server after this many seconds with no request and no connection; 0 never.
     int idleExitSeconds = 0;
+    /// How long the duels under way may play on after SIGTERM, before the server stops them as no contest.
+    int drainSeconds = 300;
     /// Fixes the time that the server's time function answers, for tests.
     std::optional<std::int64_t> fixedTime;
 

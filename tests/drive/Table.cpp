@@ -173,9 +173,7 @@ std::vector<Table::Step> Table::PlanTurn(int skill) {
     mind.StopComputingBestMindboards();
     std::vector<Step> plan;
     for (const auto& [action, pit] : SkillLevel::GetSkillLevelAt(skill).GetMoves(mind.GetBestMindboards())) {
-        const auto* const model = dynamic_cast<const MindPowerup*>(action);
-        plan.push_back({model != nullptr ? model->GetPowerup() : nullptr,
-                        GetBoard().players.at(pit.playerIndex)->slots.at(pit.slotIndex)});
+        plan.push_back({mind.PowerupOf(action), GetBoard().players.at(pit.playerIndex)->slots.at(pit.slotIndex)});
     }
     return plan;
 }

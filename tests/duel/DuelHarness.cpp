@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "FaultRelay.h"
 #include "GameProcess.h"
@@ -245,7 +247,7 @@ bool RunCase(const std::string& drive, unsigned short serverPort, const Case& ea
                 std::cout << "  B: " << line << std::endl;
                 if (isOwnRow(line))
                     rowsB.push_back(line);
-                if (line.starts_with("won ") || line.starts_with("lost "))
+                if (line.starts_with("won ") || line.starts_with("lost ") || line.starts_with("no contest "))
                     resultsB.push_back(line);
                 if (line == "said versus" && each.lateStart) {
                     b->Signal(SIGSTOP);
@@ -289,11 +291,12 @@ bool RunCase(const std::string& drive, unsigned short serverPort, const Case& ea
         faults.emplace_back("A did not win its one game");
     }
     if (each.planB == Plan::Cut || each.planB == Plan::Stall) {
-        // The side whose link went must come to an end of its own: its game lost, its script played out.
+        // The side whose link went must come to an end of its own: its game no contest, since it cannot know whose
+        // fault it was, its rank as it was, its script played out. The other wins as against a departure.
         if (statusB != 0)
             faults.emplace_back("B ended with status " + std::to_string(statusB.value_or(-1)));
-        if (resultsB.size() != 1 || !resultsB[0].starts_with("lost "))
-            faults.emplace_back("B did not lose its one game");
+        if (resultsB.size() != 1 || !resultsB[0].starts_with("no contest "))
+            faults.emplace_back("B's one game was not a no contest");
         if (CountIn(logB, "The link to the server dropped") == 0)
             faults.emplace_back("B never announced that its link dropped");
     }
@@ -374,6 +377,123 @@ bool RunDuelCases(const std::string& program, unsigned short serverPort, const s
     for (const std::string& name : failed)
         std::cout << "FAILED: " << name << std::endl;
     return failed.empty();
+}
+
+bool RunServerFault(const std::string& program, unsigned short serverPort, int serverPid, const std::string& serverLog,
+                    bool killed, const std::function<std::optional<int>(std::chrono::milliseconds)>& waitForServer) {
+    const std::string drive = DriveBeside(program);
+    std::cout << (killed ? "a server killed under two running duels" : "a server stopped under two running duels")
+              << std::endl;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("ulvaro-server-fault-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    struct Side {
+        std::string name;
+        std::optional<Game> game;
+        std::optional<Clock::time_point> searchingAt;
+        bool versus = false;
+        bool rankNext = false;
+        std::vector<std::string> ranks;
+        std::vector<std::string> results;
+        std::optional<int> status;
+    };
+    std::array<Side, 4> sides{Side{.name = "a1"}, Side{.name = "b1"}, Side{.name = "a2"}, Side{.name = "b2"}};
+    const auto path = [&](const Side& side, const std::string& ending) {
+        return (folder / (side.name + ending)).string();
+    };
+    const auto launch = [&](Side& side, int seed) {
+        std::ofstream(path(side, ".play")) << SearchingScript(path(side, ".turns"))
+                                           << "say versus\nuntil-game\nsay rank\nduel-rank\nautoplay\nsay over\n"
+                                              "wait 2\nsay rank\nduel-rank\n";
+        side.game.emplace(
+            drive,
+            std::vector<std::string>{"--log", "--real-time", kPace, "--seed", std::to_string(seed), "--data-dir",
+                                     path(side, ""), "--server", "http://127.0.0.1:" + std::to_string(serverPort),
+                                     path(side, ".play")},
+            path(side, ".log"));
+    };
+    const auto turns = [&](const Side& side) { return TurnLines(path(side, ".turns"), false, true).size(); };
+    std::vector<std::string> faults;
+    std::optional<Clock::time_point> signalled;
+    std::optional<int> serverStatus;
+    launch(sides[0], 501);
+    const auto start = Clock::now();
+    while (Clock::now() - start < kCaseDeadline) {
+        for (std::size_t at = 0; at < sides.size(); ++at) {
+            Side& side = sides[at];
+            if (!side.game) {
+                // Each second player searches a second after the first, and the second duel once the first has met.
+                const Side& before = sides[at - 1];
+                const bool due =
+                    at % 2 == 1 ? before.searchingAt && Clock::now() - *before.searchingAt > 1s : before.versus;
+                if (due)
+                    launch(side, 501 + static_cast<int>(at));
+                continue;
+            }
+            for (const std::string& line : side.game->Lines()) {
+                std::cout << "  " << side.name << ": " << line << std::endl;
+                if (line == "said searching")
+                    side.searchingAt = Clock::now();
+                else if (line == "said versus")
+                    side.versus = true;
+                else if (line == "said rank")
+                    side.rankNext = true;
+                else if (std::exchange(side.rankNext, false))
+                    side.ranks.push_back(line);
+                if (line.starts_with("won ") || line.starts_with("lost ") || line.starts_with("no contest "))
+                    side.results.push_back(line);
+            }
+            if (!side.status)
+                side.status = side.game->Ended();
+        }
+        // Both duels under way, a few turns into each: the server goes.
+        if (!signalled && std::ranges::all_of(sides, [&](const Side& side) { return side.game && turns(side) >= 3; })) {
+            signalled = Clock::now();
+            std::cout << "  the server is sent " << (killed ? "SIGKILL" : "SIGTERM") << std::endl;
+            kill(serverPid, killed ? SIGKILL : SIGTERM);
+        }
+        if (signalled && !serverStatus)
+            serverStatus = waitForServer(0ms);
+        if (std::ranges::all_of(sides, [](const Side& side) { return side.status.has_value(); }))
+            break;
+        std::this_thread::sleep_for(20ms);
+    }
+    if (!signalled)
+        faults.emplace_back("the two duels never both got under way");
+    if (signalled && !serverStatus)
+        serverStatus = waitForServer(10s);
+    for (Side& side : sides) {
+        if (side.game)
+            side.game->Kill();
+        if (side.status != 0)
+            faults.push_back(side.name + " ended with status " + std::to_string(side.status.value_or(-1)));
+        if (side.results.size() != 1 || !side.results[0].starts_with("no contest "))
+            faults.push_back(side.name + "'s game was not one no contest");
+        if (CountIn(path(side, ".log"), "The link to the server dropped") == 0)
+            faults.push_back(side.name + " never announced that its link dropped");
+        if (side.ranks.size() != 2 || side.ranks[0] != side.ranks[1])
+            faults.push_back(side.name + "'s rank moved: " + (side.ranks.empty() ? "none" : side.ranks.front()) +
+                             " became " + (side.ranks.size() < 2 ? "none" : side.ranks.back()));
+    }
+    if (!killed) {
+        // The stop let the duels play on for its few seconds, then ended the server with both duels no contest.
+        if (serverStatus != 0)
+            faults.push_back("the stopped server ended with status " + std::to_string(serverStatus.value_or(-1)));
+        if (CountIn(serverLog, "Stopping: the duels that still run are no contest") != 1)
+            faults.emplace_back("the server did not stop the duels that still ran");
+        if (CountIn(serverLog, ": no contest") != 2)
+            faults.emplace_back("the server did not report both duels as no contest");
+    } else if (!serverStatus || *serverStatus != 128 + SIGKILL) {
+        faults.push_back("the killed server ended with status " + std::to_string(serverStatus.value_or(-1)));
+    }
+    for (const std::string& fault : faults)
+        std::cout << "  fault: " << fault << std::endl;
+    if (faults.empty())
+        std::filesystem::remove_all(folder);
+    else
+        std::cout << "  the logs are kept in " << folder << std::endl;
+    return faults.empty();
 }
 
 bool RunDuelSoak(const std::string& program, unsigned short serverPort, int serverPid, int count) {

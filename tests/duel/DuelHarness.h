@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,3 +14,10 @@ bool RunDuelCases(const std::string& program, unsigned short serverPort, const s
 /// Plays `count` plain duels with delay and jitter one after another, all of which must stay in step; between them it
 /// reads the resident memory of the server `serverPid`. Fails when that grows by more than 5% after the first tenth.
 bool RunDuelSoak(const std::string& program, unsigned short serverPort, int serverPid, int count);
+
+/// Two duels between four game processes get under way on the server `serverPid` (port `serverPort`, its log in
+/// `serverLog`), which is then killed (SIGKILL) or stopped (SIGTERM, with a short drain). Every game must end its duel
+/// as no contest with its rank as it was; a stopped server must say both duels were no contest and end cleanly.
+/// `waitForServer` reaps the server within the time given, and tells how it ended.
+bool RunServerFault(const std::string& program, unsigned short serverPort, int serverPid, const std::string& serverLog,
+                    bool killed, const std::function<std::optional<int>(std::chrono::milliseconds)>& waitForServer);

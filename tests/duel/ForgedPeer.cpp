@@ -268,6 +268,9 @@ JsonValue Sync(const std::string& id) {
 
 /// What a forged input must lead to.
 enum class Outcome {
+    /// The server refuses it, never relays it and cuts the peer off as though it had left; the game wins as against a
+    /// disconnect; the board is as before. The server's log gives the reason.
+    Refused,
     /// The game refuses it, leaves the room and wins as against a disconnect; the board is as before.
     Rejected,
     /// The server cuts the peer off; the game wins as against a disconnect; the board is as before.
@@ -283,7 +286,8 @@ struct ForgedCase {
     std::string group;
     std::string name;
     Outcome outcome;
-    /// What the game's log names as the reason it ended the duel; for a duel that plays on, a line its log must hold.
+    /// What the game's log names as the reason it ended the duel, or the server's for one it refused; for a duel that
+    /// plays on, a line the game's log must hold.
     std::string because;
     std::function<std::vector<JsonValue>(const Scene&)> forge;
     Needs needs = Needs::Nothing;
@@ -324,75 +328,77 @@ const std::vector<ForgedCase>& Cases() {
     const auto playable = [](const Scene& s) { return *s.PlayablePit(); };
     static const std::vector<ForgedCase> cases = {
         // The envelope and the record, checked as they arrive.
-        {"records", "an envelope that is no dictionary", Outcome::Rejected, "An action is no dictionary",
+        {"records", "an envelope that is no dictionary", Outcome::Refused, "an action that does not read",
          [](const Scene&) { return One(Raise(kActionCode, "move 3")); }},
-        {"records", "an envelope without its record", Outcome::Rejected, "An action's record is no dictionary",
+        {"records", "an envelope without its record", Outcome::Refused, "an action that does not read",
          [](const Scene& s) {
              JsonValue envelope = Envelope("RemoteMoveAction", JsonValue::MakeObject(), s);
              envelope.Set("aI", JsonValue::MakeArray({1, 2, 3}));
              return One(Raise(kActionCode, std::move(envelope)));
          }},
-        {"records", "a record type that is no action", Outcome::Rejected, "names a type that is no action record",
+        {"records", "a record type that is no action", Outcome::Refused, "names no duel record",
          [](const Scene& s) {
              return One(Raise(kActionCode, Envelope("MatchDuelPlayer", JsonValue::MakeObject(), s)));
          }},
-        {"records", "a record type that does not exist", Outcome::Rejected, "names a type that is no action record",
+        {"records", "a record type that does not exist", Outcome::Refused, "names no duel record",
          [](const Scene& s) { return One(Raise(kActionCode, Envelope("NoSuchAction", JsonValue::MakeObject(), s))); }},
-        {"records", "an action that names the game's own player as its sender", Outcome::Rejected,
+        {"records", "an action that names the game's own player as its sender", Outcome::Refused,
          "names another player as its sender",
          [](const Scene& s) {
              Scene other = s;
              other.peerId = s.gameId;
              return One(Move(other, s.ownSide, *s.PlayablePit()));
          }},
-        {"records", "a move whose pit is text", Outcome::Rejected, "is not an integer",
+        {"records", "a move whose pit is text", Outcome::Refused, "not a whole number",
          [](const Scene& s) { return One(MoveWith(s, "slotIndex", "three")); }},
-        {"records", "a move whose move index is a list", Outcome::Rejected, "does not fit a field",
+        {"records", "a move whose move index is a list", Outcome::Refused, "not a whole number",
          [](const Scene& s) { return One(MoveWith(s, "moveIndex", JsonValue::MakeArray({0}))); }},
-        {"records", "a record of 40 KiB", Outcome::Rejected, "too large",
+        {"records", "a record of 40 KiB", Outcome::Refused, "an action that does not read",
          [](const Scene& s) { return One(Powerup(s, std::string(40 << 10, 'x'), 0)); }},
         {"records", "a player record past every bound", Outcome::PlaysOn, "was cut to fit",
          [](const Scene&) { return F{}; }, Needs::Nothing, 0, OversizedInfo},
         {"records", "a frame over the server's 64 KiB", Outcome::CutOff, "",
          [](const Scene& s) { return One(Powerup(s, std::string(70 << 10, 'x'), 0)); }},
         // Values that the duel checks, on arrival or when they are carried out.
-        {"rules", "a pit past the row", Outcome::Rejected, "which is none of its own",
+        {"rules", "a pit past the row", Outcome::Refused, "a move on a pit that is none of its own",
          [](const Scene& s) { return One(Move(s, s.ownSide, 6)); }},
-        {"rules", "a pit before the row", Outcome::Rejected, "which is none of its own",
+        {"rules", "a pit before the row", Outcome::Refused, "a move on a pit that is none of its own",
          [](const Scene& s) { return One(Move(s, s.ownSide, -1)); }},
-        {"rules", "a pit far out of range", Outcome::Rejected, "which is none of its own",
+        {"rules", "a pit far out of range", Outcome::Refused, "a move on a pit that is none of its own",
          [](const Scene& s) { return One(Move(s, s.ownSide, 1'000'000'000'000)); }},
-        {"rules", "a side that is no side", Outcome::Rejected, "which is none of its own",
+        {"rules", "a side that is no side", Outcome::Refused, "a move on a pit that is none of its own",
          [playable](const Scene& s) { return One(Move(s, 2, playable(s))); }},
-        {"rules", "a move on the game's own row", Outcome::Rejected, "which is none of its own",
+        {"rules", "a move on the game's own row", Outcome::Refused, "a move on a pit that is none of its own",
          [playable](const Scene& s) { return One(Move(s, 1 - s.ownSide, playable(s))); }},
-        {"rules", "a move the board does not have", Outcome::Rejected, "the move 99, which this board does not have",
+        {"rules", "a move the board does not have", Outcome::Refused, "a move that the board does not have",
          [playable](const Scene& s) { return One(Move(s, s.ownSide, playable(s), 99)); }},
-        {"rules", "a negative move", Outcome::Rejected, "the move -1, which this board does not have",
+        {"rules", "a negative move", Outcome::Refused, "a move that the board does not have",
          [playable](const Scene& s) { return One(Move(s, s.ownSide, playable(s), -1)); }},
-        {"rules", "a move on an empty pit", Outcome::Rejected, "which the rules do not allow now",
+        {"rules", "a move on an empty pit", Outcome::Refused, "a move that the rules do not allow now",
          [](const Scene& s) { return One(Move(s, s.ownSide, *s.EmptyPit())); }, Needs::EmptyPit},
-        {"rules", "an unknown powerup", Outcome::Rejected, "which is no powerup of the catalogue",
+        {"rules", "an unknown powerup", Outcome::Refused, "a powerup that is none of the catalogue",
          [](const Scene& s) { return One(Powerup(s, "NoSuchPowerup", 0)); }},
-        {"rules", "a powerup its side does not hold", Outcome::Rejected, "does not hold or cannot pay for",
+        {"rules", "a powerup its side does not hold", Outcome::Refused, "a powerup that its side does not hold",
          [](const Scene& s) { return One(Powerup(s, s.powerup, 0)); }, Needs::Powerup},
-        {"rules", "a powerup on a pit past the board", Outcome::Rejected, "which is not on the board",
+        {"rules", "a powerup on a pit past the board", Outcome::Refused, "a powerup on a pit that is not on the board",
          [](const Scene& s) { return One(Powerup(s, s.powerup, 9)); }, Needs::Powerup},
-        {"rules", "a draw of more powerups than a stack holds", Outcome::Rejected, "a draw of 5 powerups",
+        {"rules", "a draw of more powerups than a stack holds", Outcome::Refused,
+         "a draw of more powerups than a stack holds",
          [](const Scene& s) {
              RemoteDrawPowerupAction draw;
              draw.powerups = {s.powerup, s.powerup, s.powerup, s.powerup, s.powerup};
              return One(Action(draw, s));
          },
          Needs::Powerup},
-        {"rules", "opening stones that the game never waited for", Outcome::Rejected, "did not wait for",
+        {"rules", "opening stones that the game never waited for", Outcome::Refused,
+         "opening stones from the side that does not fill the board",
          [](const Scene& s) {
              SlotPopulateAction populate;
              populate.player1Slots = {1'000'000'000, 4, 4, 4, 4, 4};
              populate.player2Slots = {4, 4, 4, 4, 4, 4};
              return One(Action(populate, s));
          }},
-        {"rules", "a point rank past the last", Outcome::Rejected, "the point rank 6",
+        {"rules", "a point rank past the last", Outcome::Refused, "a point rank past the last",
          [](const Scene& s) {
              RemoteGameOverRankAction rank;
              rank.rank = 6;
@@ -422,7 +428,7 @@ const std::vector<ForgedCase>& Cases() {
              return frames;
          },
          Needs::Nothing, 1000},
-        {"flood", "a flood of moves on the game's row", Outcome::CutOff, "which is none of its own",
+        {"flood", "a flood of moves on the game's row", Outcome::Refused, "a move on a pit that is none of its own",
          [playable](const Scene& s) {
              F frames;
              for (int n = 0; n < 1000; ++n)
@@ -472,14 +478,17 @@ std::string Counts(const std::array<int, kCounts>& counts) {
 
 class Duel {
 public:
-    Duel(const std::string& drive, unsigned short port, int serverPid, const ForgedCase& each, int seed)
+    Duel(const std::string& drive, unsigned short port, int serverPid, std::string serverLog, const ForgedCase& each,
+         int seed)
         : each(each),
           port(port),
           serverPid(serverPid),
+          serverLog(std::move(serverLog)),
           folder(std::filesystem::temp_directory_path() /
                  ("ulvaro-forged-" + std::to_string(getpid()) + "-" + std::to_string(seed))) {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
+        serverRefusals = ServerRefusals();
         turnFile = (folder / "game.turns").string();
         logFile = (folder / "game.log").string();
         const std::string script = (folder / "game.play").string();
@@ -521,6 +530,11 @@ public:
 
 private:
     void Fault(const std::string& why) { faults.push_back(why); }
+
+    /// The server's refusals so far that give this case's reason.
+    std::size_t ServerRefusals() const {
+        return each.outcome == Outcome::Refused ? CountIn(serverLog, "refused connection", each.because) : 0;
+    }
 
     bool Finished() {
         if (game->Ended()) {
@@ -736,10 +750,18 @@ private:
             return at && *at - *forgedAt < kEndWithin;
         };
         const std::size_t rejected = CountIn(logFile, "Rejected the opponent's action");
-        if (each.outcome != Outcome::PlaysOn && !each.because.empty() &&
+        if ((each.outcome == Outcome::Rejected || each.outcome == Outcome::CutOff) && !each.because.empty() &&
             CountIn(logFile, "Rejected the opponent's action", each.because) == 0)
             Fault("the game did not give the reason \"" + each.because + "\"");
         switch (each.outcome) {
+            case Outcome::Refused:
+                if (rejected > 0)
+                    Fault("the forged input reached the game: the server relayed it");
+                if (!after(closedAt))
+                    Fault("the server did not cut the peer off");
+                if (ServerRefusals() <= serverRefusals)
+                    Fault("the server's log does not give the reason \"" + each.because + "\"");
+                break;
             case Outcome::Rejected:
                 if (rejected == 0)
                     Fault("the game never rejected the forged input");
@@ -774,6 +796,8 @@ private:
     const ForgedCase& each;
     unsigned short port;
     int serverPid;
+    std::string serverLog;
+    std::size_t serverRefusals = 0;
     std::filesystem::path folder;
     std::string turnFile;
     std::string logFile;
@@ -801,7 +825,8 @@ private:
 
 }  // namespace
 
-bool RunForgedCases(const std::string& program, unsigned short serverPort, int serverPid, const std::string& group) {
+bool RunForgedCases(const std::string& program, unsigned short serverPort, int serverPid, const std::string& serverLog,
+                    const std::string& group) {
     const std::string drive = (std::filesystem::path(program).parent_path() / "ulvaro-drive").string();
     std::vector<std::string> failed;
     int seed = 100;
@@ -809,7 +834,7 @@ bool RunForgedCases(const std::string& program, unsigned short serverPort, int s
         ++seed;
         if (each.group != group)
             continue;
-        if (!Duel(drive, serverPort, serverPid, each, seed).Run())
+        if (!Duel(drive, serverPort, serverPid, serverLog, each, seed).Run())
             failed.push_back(each.name);
     }
     for (const std::string& name : failed)

@@ -5,6 +5,8 @@
 // online-duel-tests duels [CASE...]   plays whole duels between two ulvaro-drive processes, case by case, against
 //                                     that server, or one of its own when none is named
 // online-duel-tests soak N            plays N delayed duels against a server of its own, and watches its memory
+// online-duel-tests server-fault kill|stop
+//                                     puts two duels under way on a server of its own, then kills it or stops it
 // online-duel-tests forged GROUP      plays duels of a game process against a scripted opponent that sends forged
 //                                     input, against a server of its own: records, rules, syncs or flood
 // online-duel-tests peer PORT N NAME  one game: logs in, meets the other in a room through PORT by the package's front
@@ -41,6 +43,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "net/RealtimeLink.h"
+#include "online/multiplayer/DuelPlayer.h"
 #include "online/plexo/PlexoManager.h"
 #include "online/plexo/Plexor.h"
 #include "online/plexo/RemoteGame.h"
@@ -50,10 +53,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-/// A server of the harness's own, on a free port and a fresh folder, stopped by its id.
+/// A server of the harness's own, on a free port and a fresh folder, stopped by its id. Its duels may play on for
+/// `drainSeconds` once it is told to stop.
 class OwnServer {
 public:
-    explicit OwnServer(const std::string& program) : folder("/tmp/ulvaro-duel-server-" + std::to_string(getpid())) {
+    explicit OwnServer(const std::string& program, int drainSeconds = 10)
+        : folder("/tmp/ulvaro-duel-server-" + std::to_string(getpid())) {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         const std::string server = (std::filesystem::path(program).parent_path() / "ulvaro-server").string();
@@ -62,8 +67,10 @@ public:
             const std::string log = folder + "/server.log";
             if (!freopen(log.c_str(), "w", stderr) || !freopen(log.c_str(), "a", stdout))
                 _exit(126);
+            const std::string drain = std::to_string(drainSeconds);
             execl(server.c_str(), server.c_str(), "--listen", "127.0.0.1:0", "--port-file", (folder + "/port").c_str(),
-                  "--data-dir", folder.c_str(), "--default-country", "DE", static_cast<char*>(nullptr));
+                  "--data-dir", folder.c_str(), "--default-country", "DE", "--drain-seconds", drain.c_str(),
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         for (int wait = 0; wait < 200 && Port() == 0; ++wait)
@@ -72,10 +79,26 @@ public:
             throw std::runtime_error("The server did not start");
     }
     ~OwnServer() {
-        kill(pid, SIGTERM);
-        int status = 0;
-        waitpid(pid, &status, 0);
+        if (!ended) {
+            kill(pid, SIGTERM);
+            int status = 0;
+            waitpid(pid, &status, 0);
+        }
         std::filesystem::remove_all(folder);
+    }
+
+    /// How the server ended, once it has within `time`: its exit status, or 128 and the signal that ended it.
+    std::optional<int> Wait(std::chrono::milliseconds time) {
+        const auto until = std::chrono::steady_clock::now() + time;
+        do {
+            int status = 0;
+            if (!ended && waitpid(pid, &status, WNOHANG) == pid)
+                ended = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            if (ended)
+                return ended;
+            std::this_thread::sleep_for(20ms);
+        } while (std::chrono::steady_clock::now() < until);
+        return std::nullopt;
     }
     OwnServer(const OwnServer&) = delete;
     OwnServer& operator=(const OwnServer&) = delete;
@@ -87,10 +110,12 @@ public:
         return static_cast<unsigned short>(port);
     }
     int Pid() const { return pid; }
+    std::string Log() const { return folder + "/server.log"; }
 
 private:
     std::string folder;
     pid_t pid = -1;
+    std::optional<int> ended;
 };
 
 unsigned short ServerPort() {
@@ -112,17 +137,14 @@ struct DuelRank final : Record<DuelRank> {
     std::int64_t rank = 0;
 };
 
-struct MoveAction final : ActionRecord<MoveAction> {
-    static void Describe(Engine::TypeBuilder<MoveAction>& type) {
-        type.Base<ActionInfo>().Field("moveIndex", &MoveAction::moveIndex);
-    }
-    std::int64_t moveIndex = 0;
-};
+/// The counted action: a record that the server's referee passes on at any point of a duel, its number in the
+/// request.
+using MoveAction = RemoteRematchRequestAction;
 
 /// The record each player publishes in the room.
-struct DuelPlayer final : PlayerInfo {
-    static void Describe(Engine::TypeBuilder<DuelPlayer>& type) {
-        type.Base<PlayerInfo>().Field("username", &DuelPlayer::username);
+struct CountingPlayer final : PlayerInfo {
+    static void Describe(Engine::TypeBuilder<CountingPlayer>& type) {
+        type.Base<PlayerInfo>().Field("username", &CountingPlayer::username);
     }
     Engine::Value View() override { return Engine::Value::Of(*this); }
     std::string username;
@@ -159,7 +181,7 @@ void Say(const std::string& line) {
 
 /// One side of a game of numbered moves: once both are in the room and past "Populate", each sends `count` moves in
 /// order, and checks that the other's arrive in order, from the other player, and never its own.
-class CountingGame final : public RemoteGame<DuelPlayer> {
+class CountingGame final : public RemoteGame<CountingPlayer> {
 public:
     CountingGame(int count, std::string name) : count(count), name(std::move(name)) {}
 
@@ -190,7 +212,7 @@ public:
             1;
         while (sent < std::min(due, count)) {
             MoveAction move;
-            move.moveIndex = sent++;
+            move.request = sent++;
             SendAction(move);
         }
         CheckExchanged();
@@ -207,8 +229,8 @@ protected:
     void DeclareHandlers() override {
         Say("joined");
         OnAction<MoveAction>([this](const MoveAction& move, const Player& provider) {
-            if (move.moveIndex != received || !provider || provider != other) {
-                Fail("move " + std::to_string(received) + " came as " + std::to_string(move.moveIndex) + " from " +
+            if (move.request != received || !provider || provider != other) {
+                Fail("move " + std::to_string(received) + " came as " + std::to_string(move.request) + " from " +
                      (provider ? provider->username : std::string("nobody")));
                 return;
             }
@@ -270,7 +292,7 @@ public:
 
 private:
     void Search() {
-        DuelPlayer me;
+        CountingPlayer me;
         me.username = name;
         Plexor::Register(me);
         DuelRank rank;
@@ -370,7 +392,15 @@ int main(int argc, char** argv) try {
     }
     if (argc == 3 && std::string(argv[1]) == "forged") {
         const OwnServer own(program);
-        const bool passed = RunForgedCases(program, own.Port(), own.Pid(), argv[2]);
+        const bool passed = RunForgedCases(program, own.Port(), own.Pid(), own.Log(), argv[2]);
+        std::cout << (passed ? "passed" : "FAILED") << std::endl;
+        return passed ? EXIT_SUCCESS : EXIT_FAILURE;
+    }
+    if (argc == 3 && std::string(argv[1]) == "server-fault") {
+        const bool killed = std::string(argv[2]) == "kill";
+        OwnServer own(program, killed ? 10 : 3);
+        const bool passed = RunServerFault(program, own.Port(), own.Pid(), own.Log(), killed,
+                                           [&own](std::chrono::milliseconds time) { return own.Wait(time); });
         std::cout << (passed ? "passed" : "FAILED") << std::endl;
         return passed ? EXIT_SUCCESS : EXIT_FAILURE;
     }

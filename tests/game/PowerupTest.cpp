@@ -80,7 +80,7 @@ TEST_F(Powerups, EachKindIsPaidForDoesWhatItsModelSaysAndKeepsTheTurn) {
         SCOPED_TRACE(Format("{} on {}", kind, pit));
         table.StartDuel({.counts = kOpening, .mine = Holding(kind)});
         const MindBoard model =
-            MindPowerup::Of(Template(kind))
+            MindPowerupOf(Template(kind))
                 ->MindActOn(MindBoardFrom(*Human().controller, Table::GetBoard()), MoveIndexOf(Pit(pit)));
 
         table.UsePowerup(0, Pit(pit));
@@ -88,8 +88,7 @@ TEST_F(Powerups, EachKindIsPaidForDoesWhatItsModelSaysAndKeepsTheTurn) {
         EXPECT_EQ(Table::ReadCounts(), Paying(after, kind));
         EXPECT_TRUE(Table::MayHumanMove());
         EXPECT_FALSE(Human().powerupStack->powerups.at(0)->available);
-        const bool passesAStore = kind == "back_one" && pit == 0;
-        EXPECT_EQ(model.ToString() == MindBoardFrom(*Human().controller, Table::GetBoard()).ToString(), !passesAStore);
+        EXPECT_EQ(model.ToString(), MindBoardFrom(*Human().controller, Table::GetBoard()).ToString());
     }
 }
 

@@ -120,7 +120,8 @@ TEST(RealtimeLink, MeetsInARoomAndRelaysEventsInOrderThroughADelayedLink) {
     meeting.secondRelay.SetDelay(40ms, 30ms);
     constexpr int kEvents = 80;
     for (int i = 0; i < kEvents; ++i) {
-        ASSERT_TRUE(meeting.first.link.RaiseEvent(10, JsonValue::MakeObject({{"n", i}})));
+        // Of a code that no duel uses, which the server's referee lets by as it stands.
+        ASSERT_TRUE(meeting.first.link.RaiseEvent(1, JsonValue::MakeObject({{"n", i}})));
         // The server lets fifty a second through, with a burst of a hundred.
         std::this_thread::sleep_for(1ms);
     }

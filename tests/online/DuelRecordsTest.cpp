@@ -5,9 +5,18 @@
 #include "economy/prizes/Prize.h"
 #include "economy/wallet/Currency.h"
 #include "engine/content/ContentLibrary.h"
+#include "game/ai/MindPowerup.h"
+#include "game/engine/board/Ball.h"
+#include "game/powerups/Powerup.h"
+#include "game/powerups/buffs/Immunities.h"
 #include "online/multiplayer/DuelPlayer.h"
 #include "online/multiplayer/DuelPrizeManager.h"
+#include "online/plexo/Action.h"
+#include "profile/persistence/PersistentItems.h"
+#include "profile/persistence/SceneObjectEncoder.h"
+#include "rules/OnlineCatalogue.h"
 #include "support/EngineTest.h"
+#include "wire/Duel.h"
 
 namespace {
 
@@ -100,4 +109,82 @@ TEST_F(DuelRecords, ADuelsCoinsGrowWithTheRanksAndNeverBecomeACharge) {
         EXPECT_EQ(scaled[1]->currency.currency, &coin);
         EXPECT_FLOAT_EQ(scaled[1]->currency.FloatValue(), c.coins) << c.rank << " " << c.opponentRank;
     }
+}
+
+TEST_F(DuelRecords, TheServerReadsEachRecordAsTheGameWritesIt) {
+    RemoteMoveAction move;
+    move.moveIndex = 0;
+    move.playerIndex = 1;
+    move.slotIndex = 4;
+    RemotePowerupAction use;
+    use.powerupId = "72";
+    use.playerIndex = 0;
+    use.slotIndex = 3;
+    RemoteDrawPowerupAction draw;
+    draw.powerups = {"70", "null"};
+    SlotPopulateAction populate = SlotPopulateAction::CreateFrom({{{1, 2, 3, 4, 5, 6}, 0}, {{6, 5, 4, 3, 2, 1}, 2}});
+    RemoteGameOverRankAction rank;
+    rank.rank = 4;
+    const auto read = [](auto& record) {
+        return Wire::Duel::ReadAction(Action::CreateNewAction(record, 2, "uid-1").Serialize());
+    };
+
+    const auto sent = read(move);
+    EXPECT_EQ(sent.provider, "uid-1");
+    const auto& readMove = std::get<Wire::Duel::Move>(sent.record);
+    EXPECT_EQ(std::tuple(readMove.moveIndex, readMove.playerIndex, readMove.slotIndex), std::tuple(0, 1, 4));
+    const auto readUse = std::get<Wire::Duel::PowerupUse>(read(use).record);
+    EXPECT_EQ(std::tuple(readUse.powerupId, readUse.playerIndex, readUse.slotIndex), std::tuple("72", 0, 3));
+    EXPECT_EQ(std::get<Wire::Duel::Draw>(read(draw).record).powerups, draw.powerups);
+    const auto readPopulate = std::get<Wire::Duel::Populate>(read(populate).record);
+    EXPECT_EQ(readPopulate.player1Slots, populate.player1Slots);
+    EXPECT_EQ(readPopulate.player2Slots, populate.player2Slots);
+    EXPECT_EQ(readPopulate.player2Store, 2);
+    EXPECT_EQ(std::get<Wire::Duel::GameOverRank>(read(rank).record).rank, 4);
+    RemoteForfeitAction forfeit;
+    EXPECT_TRUE(std::holds_alternative<Wire::Duel::Forfeit>(read(forfeit).record));
+    RemoteRematchRequestAction rematch;
+    EXPECT_TRUE(std::holds_alternative<Wire::Duel::RematchRequest>(read(rematch).record));
+}
+
+TEST_F(DuelRecords, TheServersCatalogueNamesThePowerupsAndImmuneStonesAsTheGamesContentDoes) {
+    SceneObjectEncoder::SetPersistentItems(&Engine::Content().Load<Cassette::PersistentItems>("data/persistent_items"));
+    for (const OnlineCatalogue::PowerupEntry& entry : OnlineCatalogue::Powerups()) {
+        const auto powerup = SceneObjectEncoder::Get<Powerup>(entry.id);
+        ASSERT_TRUE(powerup) << entry.id;
+        const auto model = MindPowerupOf(*powerup);
+        ASSERT_TRUE(model) << entry.id;
+        EXPECT_EQ(model->Kind(), entry.kind) << entry.id;
+        EXPECT_EQ(powerup->cost, entry.cost) << entry.id;
+    }
+    for (const std::string kind : {"swap", "incinerate", "back_one", "bomb", "vacuum"}) {
+        const std::string id =
+            SceneObjectEncoder::GetId(&Engine::Content().Load<Powerup>("templates/powerups/" + kind));
+        EXPECT_TRUE(OnlineCatalogue::FindPowerup(id)) << kind << " is missing from the catalogue";
+    }
+    const auto immunityOf = [](const Ball& ball) -> std::optional<PowerupKind> {
+        for (const auto& buff : ball.buffs) {
+            if (buff.As<SwapImmunityBuff>())
+                return PowerupKind::Swap;
+            if (buff.As<IncinerateImmunityBuff>())
+                return PowerupKind::Incinerate;
+            if (buff.As<BackOneImmunityBuff>())
+                return PowerupKind::BackOne;
+            if (buff.As<BombImmunityBuff>())
+                return PowerupKind::Bomb;
+            if (buff.As<VacuumImmunity>())
+                return PowerupKind::Vacuum;
+        }
+        return std::nullopt;
+    };
+    for (const OnlineCatalogue::StoneEntry& entry : OnlineCatalogue::Stones()) {
+        auto ball = SceneObjectEncoder::Get<Ball>(entry.id);
+        if (!ball) {
+            const auto ware = SceneObjectEncoder::Get<Mercantile::Ware>(entry.id);
+            ball = ware ? ware->GetContent<Ball>() : nullptr;
+        }
+        ASSERT_TRUE(ball) << entry.id;
+        EXPECT_EQ(immunityOf(*ball), entry.immuneTo) << entry.id;
+    }
+    SceneObjectEncoder::SetPersistentItems(nullptr);
 }

@@ -679,7 +679,7 @@ class LostLink : public RemoteDuelGame, public testing::WithParamInterface<LinkD
 
 }  // namespace
 
-TEST_P(LostLink, EndsTheDuelAsThisDevicesDisconnectAndLeadsHome) {
+TEST_P(LostLink, EndsTheDuelAsNoContestThatChangesNoRankAndLeadsHome) {
     const LinkDrop& drop = GetParam();
     ForfeitEar ear;
     Sub<RemoteForfeitSubControl>().AddAnnouncer(&ear);
@@ -711,7 +711,9 @@ TEST_P(LostLink, EndsTheDuelAsThisDevicesDisconnectAndLeadsHome) {
     if (!drop.unheard) {
         EXPECT_LT(Engine::Time::Now() - dropped, 5) << "the duel waited for the barrier's expiry";
     }
-    EXPECT_TRUE(counter.last.IsLoser(Human().controller->profile)) << "the side that lost its link won";
+    EXPECT_TRUE(counter.last.isNoContest) << "a link lost to the server counted as a result";
+    EXPECT_FALSE(counter.last.IsWinner(Human().controller->profile));
+    EXPECT_FALSE(counter.last.IsLoser(Human().controller->profile));
     EXPECT_FALSE(ear.heard.empty());
     EXPECT_TRUE(std::ranges::all_of(ear.heard, [](const std::string& heard) { return heard == "link lost"; }));
     EXPECT_EQ(room->leaves, 1) << "the session that lost its link was not left once";
@@ -719,6 +721,7 @@ TEST_P(LostLink, EndsTheDuelAsThisDevicesDisconnectAndLeadsHome) {
     // The result offers no rematch that nobody can answer, and leaving leads back to the online menu.
     Play(
         "until Leave\nwait 10\nuntil-reachable Leave\nexpect-not Rematch\nexpect \"You lost the connection\"\n"
+        "expect \"No contest: the connection to the server was lost\"\n"
         "tap Leave\nuntil OnlineMenu/Panel/Match");
 }
 

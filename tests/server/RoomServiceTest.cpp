@@ -256,7 +256,8 @@ TEST(RoomService, RelaysEventsInOrderToTheOthersOnlyStampedWithTheSender) {
     Duel duel(server);
     constexpr int kEvents = 90;
     for (int i = 0; i < kEvents; ++i) {
-        JsonValue raise = Raise(10, JsonValue::MakeObject({{"n", i}}));
+        // Of a code that no duel uses, so that the referee lets them all by.
+        JsonValue raise = Raise(1, JsonValue::MakeObject({{"n", i}}));
         // A sender that names itself is not believed.
         raise.Set("sender", 7);
         duel.first.Send(raise);
@@ -265,7 +266,7 @@ TEST(RoomService, RelaysEventsInOrderToTheOthersOnlyStampedWithTheSender) {
         const JsonValue event = duel.second.Expect("event");
         ASSERT_EQ(event.Find("content")->Find("n")->AsInt(), i);
         EXPECT_EQ(event.Find("sender")->AsInt(), 1);
-        EXPECT_EQ(event.Find("code")->AsInt(), 10);
+        EXPECT_EQ(event.Find("code")->AsInt(), 1);
     }
     duel.second.Send(Raise(11, "Populate"));
     const JsonValue back = duel.first.Expect("event");
@@ -321,7 +322,7 @@ TEST(RoomService, RefusesAFloodOfEventsAndCutsOffOneThatKeepsOn) {
     const TestServer server;
     Duel duel(server);
     for (int i = 0; i < 400; ++i)
-        duel.first.Send(Raise(10, i));
+        duel.first.Send(Raise(1, i));
     int relayed = 0;
     while (const auto event = duel.second.Next(300ms)) {
         if (KindOf(*event) == "event")

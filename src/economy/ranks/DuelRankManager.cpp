@@ -163,7 +163,9 @@ void DuelRankManager::HoldRank(const std::string& gameId) {
 }
 
 void DuelRankManager::ApplyGameResult(const GameResults& gameResults) {
-    if (gameResults.IsWinner(CharacterManager::Player())) {
+    if (gameResults.isNoContest) {
+        RefundRank(gameResults.gameId);
+    } else if (gameResults.IsWinner(CharacterManager::Player())) {
         RedeemRank(gameResults.gameId, static_cast<::Rank>(gameResults.winner.rank));
     } else if (const RankedGame* game = Record(gameResults.gameId)) {
         // The charge stands as the loss; the fields describe it for the game-over screen.
@@ -171,6 +173,17 @@ void DuelRankManager::ApplyGameResult(const GameResults& gameResults) {
         rankChange = game->rankChange;
         newRank = game->newRank;
     }
+}
+
+void DuelRankManager::RefundRank(const std::string& gameId) {
+    RankedGame* game = Record(gameId);
+    if (game == nullptr || game->won) {
+        return;
+    }
+    game->rankChange = 0;
+    game->newRank = game->heldRank;
+    SaveProfile();
+    Send(*game);
 }
 
 void DuelRankManager::RedeemRank(const std::string& gameId, ::Rank pointRank) {

@@ -47,10 +47,12 @@ public:
     /// Charges a ranked game at its start. Again for the same game, it only sends the charged rank once more.
     void HoldRank(const std::string& gameId);
     /// Applies a finished ranked game: a win redeems the charge and adds its reward, a loss or a forfeit keeps the
-    /// charge. Safe to call again for the same game, after a restart too: the stored outcome is sent once more, and
-    /// nothing is added twice.
+    /// charge, and a game that nobody won gives the charge back. Safe to call again for the same game, after a restart
+    /// too: the stored outcome is sent once more, and nothing is added twice.
     void ApplyGameResult(const GameResults& gameResults);
     void RedeemRank(const std::string& gameId, ::Rank pointRank);
+    /// Gives back what the game's start charged, and sends the rank held before it.
+    void RefundRank(const std::string& gameId);
     /// The game's record, or null for a game that was never charged here.
     const RankedGame* FindRankedGame(const std::string& gameId) const;
     /// Marks the game's rank-up prizes paid; false when they were already.

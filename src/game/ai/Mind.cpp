@@ -104,9 +104,24 @@ bool Mind::IsPossibleMove(Ref<Move> move, const MoveIndex& choice, const Control
     return now.Apply({model, choice});
 }
 
+bool Mind::IsPossiblePowerup(Ref<Powerup> powerup, const MoveIndex& choice, const Controller& controller) {
+    const MindPowerup* model = GetMindPowerup(powerup);
+    if (model == nullptr) {
+        return false;
+    }
+    MindBoard now = MindBoardFrom(controller, *player->board);
+    return now.Apply({model, choice});
+}
+
+Ref<Powerup> Mind::PowerupOf(const MindAction* action) const {
+    const auto found = std::ranges::find(mindPowerups, action,
+                                         [](const auto& entry) -> const MindAction* { return entry.second.get(); });
+    return found == mindPowerups.end() ? nullptr : found->first;
+}
+
 void Mind::CarryOut(const MindActionIndex& step, PseudoController& controller) const {
-    if (const auto* powerup = dynamic_cast<const MindPowerup*>(step.mindAction)) {
-        controller.UsePowerup(*powerup->GetPowerup(), step.moveChoice);
+    if (const Ref<Powerup> powerup = PowerupOf(step.mindAction)) {
+        controller.UsePowerup(*powerup, step.moveChoice);
         return;
     }
     const auto move =
@@ -156,7 +171,7 @@ const MindPowerup* Mind::GetMindPowerup(Ref<Powerup> powerup) {
             return model.get();
         }
     }
-    return mindPowerups.emplace_back(powerup, MindPowerup::Of(*powerup)).second.get();
+    return mindPowerups.emplace_back(powerup, MindPowerupOf(*powerup)).second.get();
 }
 
 const MindRule* Mind::GetMindRule(Ref<Rule> rule) {

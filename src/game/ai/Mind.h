@@ -59,6 +59,11 @@ public:
     /// Whether the controller's side may make the move at that pit on the real board now, as the rules model sees
     /// it: false for a move it has no model of, and for a pit that the move does not offer that side.
     bool IsPossibleMove(Engine::Ref<Move> move, const MoveIndex& choice, const Controller& controller);
+    /// The same for a powerup of the side's stack aimed at a pit: false where it has no model, the side cannot pay
+    /// for it, or the pit is none that it may be aimed at.
+    bool IsPossiblePowerup(Engine::Ref<Powerup> powerup, const MoveIndex& choice, const Controller& controller);
+    /// The real powerup that a planned step's model stands for; none for a move.
+    Engine::Ref<Powerup> PowerupOf(const MindAction* action) const;
     /// Takes a planned step on the real board, with the move or powerup that its model stands for.
     void CarryOut(const MindActionIndex& step, PseudoController& controller) const;
 

@@ -28,6 +28,9 @@ void GameStatTracker::WhenStarted() {
 }
 
 void GameStatTracker::OnGameModeEnd(GameMode& gameMode, const GameResults& gameResults) {
+    if (gameResults.isNoContest) {
+        return;
+    }
     PlayerProfile& player = CharacterManager::Player();
     UpdateGameStats(gameMode.HasGameTag(GameTag::Multiplayer) ? player.multiplayerStats : player.challengeStats,
                     gameResults);

@@ -47,6 +47,7 @@ void MultiplayerGameOverDisplay::Describe(Engine::TypeBuilder<MultiplayerGameOve
         .Field("rankConsequence", &MultiplayerGameOverDisplay::rankConsequence)
         .Field("gameVictory", &MultiplayerGameOverDisplay::gameVictory)
         .Field("gameLoss", &MultiplayerGameOverDisplay::gameLoss)
+        .Field("noContest", &MultiplayerGameOverDisplay::noContest)
         .Field("rankUpPrizeShow", &MultiplayerGameOverDisplay::rankUpPrizeShow)
         .Field("victorNameTexts", &MultiplayerGameOverDisplay::victorNameTexts)
         .Method("OnTapLeave", &MultiplayerGameOverDisplay::OnTapLeave);
@@ -78,7 +79,9 @@ void MultiplayerGameOverDisplay::ShowResults(const GameResults& results) {
 }
 
 void MultiplayerGameOverDisplay::DecideVictory() {
-    if (gameResults.IsWinner(CharacterManager::Player())) {
+    if (gameResults.isNoContest && noContest) {
+        NoContest();
+    } else if (gameResults.IsWinner(CharacterManager::Player())) {
         Victory();
     } else {
         Loss();
@@ -130,6 +133,13 @@ void MultiplayerGameOverDisplay::Loss() {
                     ShowRankChange(false).Then(Sequence(), [this] { TriggerDeclarationCompleteListeners(false); });
                 });
         });
+    });
+}
+
+void MultiplayerGameOverDisplay::NoContest() {
+    AvatarManager::Instance()->TransitionToPlayer();
+    gameMode->tableTop->Hide().Then(Sequence(), [this] {
+        book->GoToPageAndWait(*noContest).Then(Sequence(), [this] { TriggerDeclarationCompleteListeners(false); });
     });
 }
 

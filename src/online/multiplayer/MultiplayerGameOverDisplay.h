@@ -32,6 +32,8 @@ private:
     void DecideVictory();
     void Victory();
     void Loss();
+    /// Nobody won: says so, with the way back and the rematch that can no longer come.
+    void NoContest();
     void ShowVictorName(const std::string& name) const;
     /// In a ranked game, the held rank moves by the game's change on its page; otherwise at once.
     Tamsel::Callback ShowRankChange(bool win);
@@ -47,6 +49,7 @@ private:
     Engine::Ref<Tamsel::Page> rankConsequence;
     Engine::Ref<Tamsel::Page> gameVictory;
     Engine::Ref<Tamsel::Page> gameLoss;
+    Engine::Ref<Tamsel::Page> noContest;
     /// Optional: plays before the rank-up prizes show.
     Engine::Ref<Tamsel::Animatable> rankUpPrizeShow;
     Engine::Ref<PrizeDisplayManager> rankUpPrizeDisplayManager;

@@ -194,6 +194,10 @@ void RemoteController::CarryOutAction(const ActionMoveIndex& action) {
             Reject("a powerup that its side does not hold or cannot pay for");
             return;
         }
+        if (!mind.IsPossiblePowerup(powerup, action.moveIndex, *this)) {
+            Reject("the powerup on " + action.moveIndex.Description() + ", which the rules do not allow now");
+            return;
+        }
         UsePowerup(*powerup, action.moveIndex);
     }
 }

@@ -321,25 +321,24 @@ void RemoteForfeitSubControl::OnGameEnd(const GameResults& gameResults) {
 }
 
 void RemoteForfeitSubControl::WinLater() {
-    ForceLater(true);
+    EndLater(Ending::Win);
 }
 
-void RemoteForfeitSubControl::LoseLater() {
-    ForceLater(false);
+void RemoteForfeitSubControl::NoContestLater() {
+    EndLater(Ending::NoContest);
 }
 
-void RemoteForfeitSubControl::ForceLater(bool win) {
+void RemoteForfeitSubControl::EndLater(Ending ending) {
     const int game = gameNumber;
     Core::Timer::Run(Engine::TiedTo(*this,
-                                    [this, game, win] {
+                                    [this, game, ending] {
                                         Board* board = BoardOf(control.Get());
                                         if (game != gameNumber || !inGame || board == nullptr)
                                             return;
-                                        const auto victory = board->ruleManager->GetRule<VictoryRule>();
-                                        if (win) {
-                                            victory->ForceWin();
-                                        } else {
-                                            victory->ForceLose();
+                                        if (ending == Ending::Win) {
+                                            board->ruleManager->GetRule<VictoryRule>()->ForceWin();
+                                        } else if (const auto duel = control->CurrentDuel()) {
+                                            duel->EndAsNoContest();
                                         }
                                     }),
                      kWinDelay);
@@ -374,7 +373,7 @@ void RemoteForfeitSubControl::LinkLost() {
     Log::Info("The link to the server dropped");
     Announcers.Trigger(&Announcer::AnnounceLinkLost);
     if (inGame)
-        LoseLater();
+        NoContestLater();
 }
 
 // Rematches.

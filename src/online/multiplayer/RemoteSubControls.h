@@ -127,9 +127,11 @@ public:
     Engine::Listeners<Announcer> Announcers;
 
 private:
+    enum class Ending { Win, NoContest };
     void WinLater();
-    void LoseLater();
-    void ForceLater(bool win);
+    /// The link to the server is gone, which is neither side's doing: nobody wins, and the game counts for nobody.
+    void NoContestLater();
+    void EndLater(Ending ending);
     /// Counts the games, so that a win due to one game never ends the next.
     int gameNumber = 0;
     bool inGame = false;

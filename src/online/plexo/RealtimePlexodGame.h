@@ -7,6 +7,7 @@
 
 #include "engine/services/Realtime.h"
 #include "online/plexo/PlexodGame.h"
+#include "wire/Duel.h"
 
 class RealtimeClient;
 
@@ -17,8 +18,8 @@ class RealtimeClient;
 /// listeners hear that the reconnection failed.
 class RealtimePlexodGame final : public PlexodGame, public Engine::RealtimeCallbacks {
 public:
-    static constexpr int CUSTOM_EVENT_CODE = 10;
-    static constexpr int SYNC_CODE = 11;
+    static constexpr int CUSTOM_EVENT_CODE = Wire::Duel::kActionCode;
+    static constexpr int SYNC_CODE = Wire::Duel::kSyncCode;
 
     /// Registers for the service's callbacks until `Leave`.
     explicit RealtimePlexodGame(Engine::RealtimeService& service);

@@ -10,6 +10,7 @@
 namespace Server {
 
 class Accounts;
+class DuelResults;
 
 struct RealtimeSettings {
     RoomSettings rooms;
@@ -25,7 +26,8 @@ struct RealtimeSettings {
 /// rooms live on the server's network thread.
 class RealtimeEndpoint : public Upgrades {
 public:
-    RealtimeEndpoint(Accounts& accounts, const RealtimeSettings& settings);
+    /// The duels that the room service referees are reported to `results`, where it is not null.
+    RealtimeEndpoint(Accounts& accounts, const RealtimeSettings& settings, DuelResults* results = nullptr);
     ~RealtimeEndpoint() override;
 
     std::string_view Path() const override;

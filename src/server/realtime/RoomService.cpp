@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "server/Secrets.h"
+#include "server/realtime/DuelReferee.h"
 #include "server/realtime/LobbyFilter.h"
 
 namespace Server {
@@ -53,6 +54,9 @@ std::shared_ptr<const std::string> Frame(const Realtime::Answer& answer) {
 
 }  // namespace
 
+RoomService::RoomService(RoomSettings settings, DuelResults* results)
+    : settings(std::move(settings)), results(results) {}
+
 RoomService::~RoomService() = default;
 
 bool RoomService::MayOpen(const std::string& player) const {
@@ -73,9 +77,14 @@ RoomService::ConnectionId RoomService::Open(RoomOutlet& outlet, std::string play
 }
 
 void RoomService::Closed(ConnectionId id) {
+    Closed(id, std::chrono::steady_clock::now());
+}
+
+void RoomService::Closed(ConnectionId id, TimePoint now) {
     const auto found = connections.find(id);
     if (found == connections.end())
         return;
+    RefereeLeft(*found->second, true, now);
     LeaveRoom(*found->second);
     connections.erase(found);
 }
@@ -133,6 +142,8 @@ void RoomService::Handle(Connection& connection, const Realtime::Request& reques
         return Handle(connection, *connect, request.id);
     if (!connection.connected)
         return Refuse(connection, request.Op(), Realtime::Code::kNotConnected, "Connect first", request.id);
+    if (RefusedWhileDraining(connection, request))
+        return;
     std::visit(Overloaded{
                    [](const Realtime::Connect&) {},
                    [&](const Realtime::SetPlayerProps& set) { SetProps(connection, set); },
@@ -143,6 +154,7 @@ void RoomService::Handle(Connection& connection, const Realtime::Request& reques
                    [&](const Realtime::Leave&) {
                        if (!connection.room)
                            return Refuse(connection, "leave", Realtime::Code::kNotInRoom, "Not in a room", request.id);
+                       RefereeLeft(connection, false, now);
                        LeaveRoom(connection);
                        Send(connection, {.body = Realtime::LeftRoom{}, .id = request.id});
                    },
@@ -356,6 +368,7 @@ void RoomService::Enter(Connection& connection, Room& room, std::optional<std::i
     if (static_cast<int>(room.members.size()) >= room.maxPlayers) {
         room.everFull = true;
         open.erase(room.order);
+        StartReferee(room);
     }
     const auto playerOf = [&](const Member& member) {
         return Realtime::Player{.actor = member.actor,
@@ -395,12 +408,13 @@ void RoomService::LeaveRoom(Connection& connection) {
 }
 
 void RoomService::Raise(Connection& connection, const Realtime::RaiseEvent& raise, TimePoint now) {
-    (void)now;
     if (!connection.room)
         return Refuse(connection, "raiseEvent", Realtime::Code::kNotInRoom, "Not in a room", std::nullopt);
     if (connection.eventTokens < 1)
         return Refuse(connection, "raiseEvent", Realtime::Code::kTooMany, "Too many events", std::nullopt);
     connection.eventTokens -= 1;
+    if (!Referee(connection, raise, now).empty())
+        return;
     const auto frame =
         Frame({.body = Realtime::Event{.code = raise.code, .sender = connection.actor, .content = raise.content}});
     for (const Member& member : connection.room->members) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,6 +16,9 @@
 #include "wire/Realtime.h"
 
 namespace Server {
+
+class DuelReferee;
+class DuelResults;
 
 /// Where the room service's messages to one connection go. Every call comes on the service's own thread.
 class RoomOutlet {
@@ -56,7 +61,8 @@ public:
     using ConnectionId = std::uint64_t;
     using TimePoint = std::chrono::steady_clock::time_point;
 
-    explicit RoomService(RoomSettings settings = {}) : settings(std::move(settings)) {}
+    /// Where the duels that it referees are reported; none where null.
+    explicit RoomService(RoomSettings settings = {}, DuelResults* results = nullptr);
     ~RoomService();
     RoomService(const RoomService&) = delete;
     RoomService& operator=(const RoomService&) = delete;
@@ -70,6 +76,18 @@ public:
     void Receive(ConnectionId id, std::string_view frame, TimePoint now);
     /// The connection is gone: it leaves its room.
     void Closed(ConnectionId id);
+    void Closed(ConnectionId id, TimePoint now);
+
+    /// For the service's clock, a few times a second: a duel's result that waits for its point rank goes out without
+    /// it once it has waited long enough.
+    void Tick(TimePoint now);
+    /// The server is to stop: no room is made or joined from now on, and the duels under way play on.
+    void Drain();
+    bool Draining() const { return draining; }
+    /// Duels begun whose result is not reported yet.
+    std::size_t RunningDuels() const;
+    /// The server stops now: every duel under way is no contest.
+    void StopDuels(TimePoint now);
 
     std::size_t Rooms() const { return rooms.size(); }
     /// The lobby's declarations of the games that are made by id.
@@ -115,6 +133,9 @@ private:
         std::vector<Member> members;
         /// Those who left it, and whom a search never sends back.
         std::vector<ConnectionId> leavers;
+        /// From when its two players are in: the record of their duels.
+        std::unique_ptr<DuelReferee> referee;
+        std::array<ConnectionId, 2> seats{};
     };
 
     void Handle(Connection& connection, const Wire::Realtime::Request& request, TimePoint now);
@@ -136,12 +157,25 @@ private:
     /// The room made for the game id that the request names, where the connection may join one.
     Room* RoomOfGame(const Connection& connection, const Wire::Realtime::JoinRandom& join);
 
+    /// A room of two that has just filled up gets its referee.
+    void StartReferee(Room& room);
+    /// Tells the room's referee that the connection's player is out; before it leaves the room.
+    void RefereeLeft(const Connection& connection, bool dropped, TimePoint now);
+    /// Empty where the event may be relayed; else the referee's refusal, after which the sender is out of the room.
+    std::string Referee(Connection& connection, const Wire::Realtime::RaiseEvent& raise, TimePoint now);
+    /// Keeps the room among those whose result waits for the clock, while its referee has one that does.
+    void WatchReferee(const Room& room);
+    /// Answers a request for a room while the server drains; true where it did.
+    bool RefusedWhileDraining(Connection& connection, const Wire::Realtime::Request& request);
+
     void Send(Connection& connection, const Wire::Realtime::Answer& answer);
     void Refuse(Connection& connection, std::string_view op, int code, std::string_view message,
                 std::optional<std::int64_t> id);
     void Refill(Connection& connection, TimePoint now);
 
     RoomSettings settings;
+    DuelResults* results = nullptr;
+    bool draining = false;
     ConnectionId nextConnection = 1;
     std::uint64_t nextRoomOrder = 1;
     std::unordered_map<ConnectionId, std::unique_ptr<Connection>> connections;
@@ -149,6 +183,8 @@ private:
     /// The rooms that a search may still join, oldest first.
     std::map<std::uint64_t, Room*> open;
     GameInvitations invitations;
+    /// The rooms whose referee waits for a winner's point rank, which the clock may have to end.
+    std::set<std::string> awaitingRank;
 };
 
 }  // namespace Server

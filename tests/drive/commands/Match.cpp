@@ -105,6 +105,11 @@ void Autoplay(const Invocation& call) {
     }
     Table(call.driver).Autoplay(call.arguments.empty() ? Table::kDefaultSkill : call.arguments[0].Integer());
     const GameResults& results = GameModeManager::Instance()->gameHistory.back();
+    if (results.isNoContest) {
+        const Table::Counts counts = Table::ReadCounts();
+        call.output << "no contest " << counts[kPitsPerSide] << " to " << counts[2 * kPitsPerSide + 1] << '\n';
+        return;
+    }
     call.output << (results.winner.profile->IsLocalPlayer() ? "won " : "lost ") << results.winner.score << " to "
                 << results.losers.at(0).score << '\n';
 }

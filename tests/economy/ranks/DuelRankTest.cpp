@@ -120,6 +120,23 @@ TEST_F(RankedGames, AStartChargesAtMostTheForfeitAndAWinRefundsItWithTheReward) 
     }
 }
 
+TEST_F(RankedGames, AGameThatNobodyWonGivesItsChargeBack) {
+    server->rank = 100;
+    Ranks().HoldRank("cut");
+    GameResults results{.gameId = "cut"};
+    results.isNoContest = true;
+    Ranks().ApplyGameResult(results);
+    server->Deliver();
+    EXPECT_EQ(server->uploads, (std::vector<int>{93, 100}));
+    EXPECT_EQ(server->rank, 100);
+    EXPECT_EQ(Ranks().rankChange, 0);
+    // Told again, after a restart too, it moves nothing.
+    Restart();
+    Ranks().ApplyGameResult(results);
+    server->Deliver();
+    EXPECT_EQ(server->rank, 100);
+}
+
 TEST_F(RankedGames, AGameToldTwiceOrAfterARestartMovesTheRankAndPaysOnce) {
     server->rank = 270;
     const double coins = Coins();

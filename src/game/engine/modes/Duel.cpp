@@ -35,6 +35,7 @@ Player& Duel::OpponentSide() const {
 
 void Duel::OnStartGame() {
     played = true;
+    noContest = false;
     isStartAnnounced = false;
     AvatarManager& avatars = *AvatarManager::Instance();
     const float entranceTime = avatars.GetSetupTime(*opponent->profile);
@@ -65,6 +66,13 @@ void Duel::QuitGame() {
     }
 }
 
+void Duel::EndAsNoContest() {
+    if (inGame && isStartAnnounced) {
+        noContest = true;
+        EndGame();
+    }
+}
+
 void Duel::OnEndGame() {
     // A forfeit can come at any moment. Stones in the air may still land, but no turn begins until the recycle.
     StopAllRoutines();
@@ -76,7 +84,9 @@ void Duel::OnEndGame() {
     for (const PlayerGameResult& loser : results.losers) {
         loser.profile->OnDefeat(results);
     }
-    victor->controller->profile->OnVictory(results);
+    if (!results.isNoContest) {
+        victor->controller->profile->OnVictory(results);
+    }
 
     manager.TriggerGameModeEndListeners<Duel>(*this, results);
     gameOverDisplay->ShowResults(results);
@@ -85,15 +95,19 @@ void Duel::OnEndGame() {
 
 GameResults Duel::BuildResults() {
     GameResults results{.gameId = GameId};
-    if (forfeiter) {
+    if (noContest) {
+        results.isNoContest = true;
+    } else if (forfeiter) {
         victor = board->GetNextPlayer(forfeiter);
         results.isForfeited = true;
         results.forfeiter = forfeiter->GetResults();
     }
-    results.winner = victor->GetResults();
-    for (const Ref<Player>& player : board->players) {
-        if (player != victor) {
-            results.losers.push_back(player->GetResults());
+    if (!noContest) {
+        results.winner = victor->GetResults();
+        for (const Ref<Player>& player : board->players) {
+            if (player != victor) {
+                results.losers.push_back(player->GetResults());
+            }
         }
     }
     results.numberOfTurns = board->turnManager->GetNumberOfTurns();

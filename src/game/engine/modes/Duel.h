@@ -22,6 +22,8 @@ public:
     void StartTurns();
     /// Ignored until the start is announced, and once the game is over.
     void QuitGame() override;
+    /// Ends the game under way with no winner, as a fault that was neither side's cut it.
+    void EndAsNoContest();
     void SetTheStage() override;
 
     Engine::Ref<Controller> opponent;
@@ -36,6 +38,7 @@ private:
     /// A game has started since the duel was last enabled.
     bool played = false;
     bool isStartAnnounced = false;
+    bool noContest = false;
     /// In whole unscaled seconds.
     int startTime = 0;
 };

@@ -37,6 +37,9 @@ struct GameResults {
     PlayerGameResult winner;
     std::vector<PlayerGameResult> losers;
     bool isForfeited = false;
+    /// Nobody won: the game was cut by a fault that was neither side's, and counts for nobody. Then the winner's entry
+    /// and the losers' are empty.
+    bool isNoContest = false;
     std::optional<PlayerGameResult> forfeiter;
     int numberOfTurns = 0;
     float timeTaken = 0;
