@@ -8,6 +8,7 @@
 
 #include "server/Clock.h"
 #include "server/backend/BackendRoutes.h"
+#include "server/duels/DuelLedger.h"
 #include "server/geo/GeoRoutes.h"
 #include "server/http/Router.h"
 #include "server/leaderboard/LeaderboardRoutes.h"
@@ -22,14 +23,15 @@ struct Fixture {
         const auto path = std::filesystem::temp_directory_path() / ("ulvaro-fuzz-" + std::to_string(getpid()) + ".db");
         std::filesystem::remove(path);
         database = Server::OpenDatabase(path.string());
-        routes = std::make_unique<Server::BackendRoutes>(*database, clock, clock);
+        ledger = std::make_unique<Server::DuelLedger>(*database, clock);
+        routes = std::make_unique<Server::BackendRoutes>(*database, clock, clock, *ledger);
         routes->AddTo(router);
         gameServices = std::make_unique<Server::GameServicesRoutes>(*database, clock);
         gameServices->AddTo(router);
         devPayments = std::make_unique<Server::DevPaymentRoutes>(*database, clock, routes->GetAccounts(),
                                                                  Server::DefaultDevSmsOutcomes());
         devPayments->AddTo(router);
-        boards = std::make_unique<Server::LeaderboardRoutes>(*database, clock, routes->GetAccounts());
+        boards = std::make_unique<Server::LeaderboardRoutes>(*database, clock, routes->GetAccounts(), *ledger);
         boards->AddTo(router);
         geo.AddTo(router);
         const Server::Reply login = router.Handle({.method = "POST",
@@ -53,6 +55,7 @@ struct Fixture {
 
     Server::Clock clock;
     std::unique_ptr<Server::Database> database;
+    std::unique_ptr<Server::DuelLedger> ledger;
     std::unique_ptr<Server::BackendRoutes> routes;
     std::unique_ptr<Server::GameServicesRoutes> gameServices;
     std::unique_ptr<Server::DevPaymentRoutes> devPayments;

@@ -30,10 +30,10 @@ using Socket = ServiceSocket<Binding, Stream>;
 
 }  // namespace
 
-RealtimeEndpoint::RealtimeEndpoint(Accounts& accounts, const RealtimeSettings& settings)
+RealtimeEndpoint::RealtimeEndpoint(Accounts& accounts, const RealtimeSettings& settings, DuelResults* results)
     : accounts(accounts),
       settings(settings),
-      service(settings.rooms),
+      service(settings.rooms, results),
       shared(std::make_shared<Shared>(Shared{.service = service, .settings = settings})) {}
 
 RealtimeEndpoint::~RealtimeEndpoint() = default;

@@ -25,7 +25,8 @@ struct RealtimeSettings {
 /// rooms live on the server's network thread.
 class RealtimeEndpoint : public Upgrades {
 public:
-    RealtimeEndpoint(Accounts& accounts, const RealtimeSettings& settings);
+    /// The room service reports the duels that it referees to `results` where one is given.
+    RealtimeEndpoint(Accounts& accounts, const RealtimeSettings& settings, DuelResults* results = nullptr);
     ~RealtimeEndpoint() override;
 
     std::string_view Path() const override;

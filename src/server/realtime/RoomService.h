@@ -14,6 +14,9 @@
 
 namespace Server {
 
+class DuelResults;
+class Searches;
+
 /// Where the room service's messages to one connection go. Every call comes on the service's own thread.
 class RoomOutlet {
 public:
@@ -49,7 +52,9 @@ public:
     using ConnectionId = std::uint64_t;
     using TimePoint = std::chrono::steady_clock::time_point;
 
-    explicit RoomService(RoomSettings settings = {}) : settings(std::move(settings)) {}
+    /// The duels that it referees are reported to `results` where one is given.
+    explicit RoomService(RoomSettings settings = {}, DuelResults* results = nullptr)
+        : settings(std::move(settings)), results(results) {}
     ~RoomService();
     RoomService(const RoomService&) = delete;
     RoomService& operator=(const RoomService&) = delete;
@@ -61,6 +66,9 @@ public:
     void Receive(ConnectionId id, std::string_view frame, TimePoint now);
     /// The connection is gone: it leaves its room.
     void Closed(ConnectionId id);
+
+    /// Tells `value` of every link, and of every search that waits, finds an opponent or gives up.
+    void WatchSearches(Searches& value) { searches = &value; }
 
     std::size_t Rooms() const { return rooms.size(); }
     std::size_t Connections() const { return connections.size(); }
@@ -125,6 +133,9 @@ private:
     void Refill(Connection& connection, TimePoint now);
 
     RoomSettings settings;
+    /// Where the refereed duels' starts and results go, or null.
+    [[maybe_unused]] DuelResults* results = nullptr;
+    Searches* searches = nullptr;
     ConnectionId nextConnection = 1;
     std::uint64_t nextRoomOrder = 1;
     std::unordered_map<ConnectionId, std::unique_ptr<Connection>> connections;
