@@ -11,6 +11,9 @@ namespace DuelStakes {
 /// The most points that one duel can cost.
 inline constexpr std::int64_t kForfeitConsequence = 7;
 
+/// The stones in a store that win a duel.
+inline constexpr std::int64_t kTargetStones = 30;
+
 /// The points that a win earns, by the winner's point rank from 0 to 5.
 inline constexpr std::array<std::int64_t, 6> kWinRewards = {10, 15, 20, 25, 30, 40};
 

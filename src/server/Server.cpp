@@ -18,6 +18,7 @@
 
 #include "engine/base/Log.h"
 #include "server/backend/BackendRoutes.h"
+#include "server/duels/BotDuelRoutes.h"
 #include "server/duels/DuelLedger.h"
 #include "server/geo/GeoRoutes.h"
 #include "server/http/Router.h"
@@ -191,6 +192,8 @@ int Run(const ServerOptions& options) {
         Engine::Log::Warning("No list of words to mask: names are checked for their length and characters only");
     }
     backend.AddTo(router);
+    BotDuelRoutes botDuels(clock, backend.GetAccounts(), ledger, options.leastBotSowing);
+    botDuels.AddTo(router);
     GameServicesRoutes gameServices(*database, clock);
     gameServices.AddTo(router);
     LeaderboardRoutes leaderboards(*database, clock, backend.GetAccounts(), ledger);

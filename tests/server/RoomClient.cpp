@@ -20,10 +20,10 @@ std::string KindOf(const JsonValue& message) {
     return ev && ev->IsText() ? ev->AsText() : "";
 }
 
-RoomClient::RoomClient(const TestServer& server, bool connect, std::string build) : ws(io), build(std::move(build)) {
-    const std::string token = server.NewPlayer();
+RoomClient::RoomClient(const TestServer& server, bool connect, std::string build)
+    : ws(io), build(std::move(build)), token(server.NewPlayer(&playerId)) {
     beast::get_lowest_layer(ws).connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), server.Port()));
-    ws.set_option(websocket::stream_base::decorator([token](websocket::request_type& request) {
+    ws.set_option(websocket::stream_base::decorator([token = token](websocket::request_type& request) {
         request.set(beast::http::field::authorization, "Bearer " + token);
     }));
     ws.handshake("127.0.0.1", "/realtime/v1");

@@ -137,9 +137,15 @@ Standing DuelLedger::Of(const std::string& player) {
     return standing;
 }
 
-bool DuelLedger::IsOpen(const std::string& duel) {
-    bool open = false;
-    database.Transact([&](Sql& sql) { open = FindOpen(sql, duel).has_value(); });
+std::optional<DuelLedger::OpenDuel> DuelLedger::Open(const std::string& duel) {
+    std::optional<OpenDuel> open;
+    database.Transact([&](Sql& sql) {
+        const std::vector<SqlRow> rows =
+            sql.Query("SELECT player0, player1, began_at FROM duel WHERE id = ? AND outcome IS NULL", {duel});
+        if (!rows.empty()) {
+            open = OpenDuel{.players = {AsText(rows[0][0]), AsText(rows[0][1])}, .beganAt = AsInt(rows[0][2])};
+        }
+    });
     return open;
 }
 
@@ -187,23 +193,27 @@ void DuelLedger::Began(const std::string& duel, const std::array<std::string, 2>
 }
 
 void DuelLedger::Won(const std::string& duel, int winner, int pointRank) {
+    Settle(duel, winner, pointRank);
+}
+
+bool DuelLedger::Settle(const std::string& duel, int winner, int pointRank) {
     if (winner != 0 && winner != 1) {
         Engine::Log::Error("A duel was reported won by a side that it does not have: " + duel);
-        return;
+        return false;
     }
     if (pointRank < 0 || pointRank >= static_cast<int>(DuelStakes::kWinRewards.size())) {
         Engine::Log::Error("A duel was reported won with a point rank out of the table, which earns the least: " +
                            duel);
         pointRank = 0;
     }
-    Settle(duel, winner, pointRank);
+    return SettleRound(duel, winner, pointRank);
 }
 
 void DuelLedger::NoContest(const std::string& duel) {
-    Settle(duel, std::nullopt, 0);
+    SettleRound(duel, std::nullopt, 0);
 }
 
-void DuelLedger::Settle(const std::string& duel, std::optional<int> winner, int pointRank) {
+bool DuelLedger::SettleRound(const std::string& duel, std::optional<int> winner, int pointRank) {
     const std::int64_t now = clock.Now();
     std::optional<OpenRound> settled;
     database.Transact([&](Sql& sql) {
@@ -232,17 +242,18 @@ void DuelLedger::Settle(const std::string& duel, std::optional<int> winner, int 
                     {outcome, now, duel, open->round});
         settled = std::move(open);
     });
-    if (settled) {
-        for (const std::string& player : settled->players) {
-            if (player != kBotSide)
-                Moved(player);
-        }
+    if (!settled)
+        return false;
+    for (const std::string& player : settled->players) {
+        if (player != kBotSide)
+            Moved(player);
     }
+    return true;
 }
 
 int DuelLedger::SettleAbandoned() {
     std::vector<std::string> open;
-    database.Read([&](Sql& sql) {
+    database.Transact([&](Sql& sql) {
         for (const SqlRow& row : sql.Query("SELECT id FROM duel WHERE outcome IS NULL AND player1 <> ?", {kBotSide}))
             open.push_back(AsText(row[0]));
     });

@@ -50,8 +50,15 @@ public:
     /// gone. Duels against a bot are the game's to end, and stay open. Gives how many it settled.
     int SettleAbandoned();
 
-    /// Whether the duel was begun and is not settled yet.
-    bool IsOpen(const std::string& duel);
+    /// A duel begun and not settled yet.
+    struct OpenDuel {
+        std::array<std::string, 2> players;
+        std::int64_t beganAt = 0;
+    };
+    std::optional<OpenDuel> Open(const std::string& duel);
+    bool IsOpen(const std::string& duel) { return Open(duel).has_value(); }
+    /// Settles the duel's open round with a winner, as `Won` does; gives false where it was settled already.
+    bool Settle(const std::string& duel, int winner, int pointRank);
     /// Whether the player is in a duel that was begun and is not settled yet.
     bool IsInPlay(const std::string& player);
 
@@ -79,8 +86,8 @@ public:
     static constexpr int kMostWaiting = 8;
 
 private:
-    /// Settles the duel's open round: `winner` 0 or 1, or none for no contest.
-    void Settle(const std::string& duel, std::optional<int> winner, int pointRank);
+    /// Settles the duel's open round: `winner` 0 or 1, or none for no contest. Gives whether there was one.
+    bool SettleRound(const std::string& duel, std::optional<int> winner, int pointRank);
     void Moved(const std::string& player);
 
     Database& database;

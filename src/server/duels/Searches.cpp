@@ -32,6 +32,11 @@ void Searches::GaveUp(const std::string& player, Clock::time_point now) {
         found->second.ended = now;
 }
 
+void Searches::Rematch(const std::string& player, Clock::time_point now) {
+    const std::scoped_lock lock(mutex);
+    searches[player] = Search{.ended = now};
+}
+
 bool Searches::IsLinked(const std::string& player) const {
     const std::scoped_lock lock(mutex);
     return links.contains(player);

@@ -25,6 +25,8 @@ public:
     void Matched(const std::string& player);
     /// The player left the room of a search before anyone came.
     void GaveUp(const std::string& player, Clock::time_point now);
+    /// The player's duel against a bot ended: the bot's rematch may follow, once, as a search that ended now would.
+    void Rematch(const std::string& player, Clock::time_point now);
 
     bool IsLinked(const std::string& player) const;
     /// Whether the player has a search that waits, or that ended without an opponent within `kBotWindow`, and that
