@@ -6,7 +6,8 @@
 
 #include "RoomClient.h"
 #include "TestServer.h"
-#include "rules/MindSow.h"
+#include "rules/BoardCounts.h"
+#include "rules/DuelSowing.h"
 #include "server/Clock.h"
 #include "server/duels/DuelLedger.h"
 #include "server/store/Database.h"
@@ -54,23 +55,10 @@ public:
     RoomClient link;
 };
 
-BotDuels::Counts CountsOf(const MindBoard& board) {
-    BotDuels::Counts counts{};
-    for (int side = 0; side < MindBoard::kSides; ++side) {
-        for (int slot = 0; slot < MindPlayer::kSlots; ++slot)
-            counts[static_cast<std::size_t>(side * MindPlayer::kSlots + slot)] = board.GetBalls({side, slot});
-    }
-    return counts;
-}
-
 /// A whole duel by the rules, four stones to a pit: side 0 sows where its store gains most, side 1 from its first pit
 /// that has stones. The record names the winner that its board gives.
 BotDuels::Record PlayedDuel(int human) {
-    MindSow sow;
-    const MindFreeTurnRule freeTurn;
-    const MindCaptureRule capture;
-    sow.AddRule(&freeTurn);
-    sow.AddRule(&capture);
+    const DuelSowing sow;
     MindBoard board;
     for (int side = 0; side < MindBoard::kSides; ++side) {
         for (int pit = 0; pit < kPitsPerSide; ++pit)

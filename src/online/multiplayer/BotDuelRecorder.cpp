@@ -17,6 +17,7 @@
 #include "profile/persistence/SceneObjectEncoder.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
+#include "rules/BoardCounts.h"
 
 namespace BotDuels = Wire::BotDuels;
 
@@ -25,8 +26,6 @@ ULVARO_REGISTER(BotDuelRecorder);
 void BotDuelRecorder::Describe(Engine::TypeBuilder<BotDuelRecorder>& /*type*/) {}
 
 void BotDuelRecorder::WhenStarted() {
-    sow.AddRule(&freeTurn);
-    sow.AddRule(&capture);
     GameModeManager::Instance()->AddGameModeListener<Duel>(this, GameTag::Multiplayer);
 }
 
@@ -69,28 +68,6 @@ BotDuels::Counts BotDuelRecorder::Counts() const {
     }
     return counts;
 }
-
-namespace {
-
-void Fill(MindBoard& model, const BotDuels::Counts& counts) {
-    for (int side = 0; side < MindBoard::kSides; ++side) {
-        for (int slot = 0; slot < MindPlayer::kSlots; ++slot) {
-            model.SetBalls({side, slot},
-                           static_cast<int>(counts[static_cast<std::size_t>(side * MindPlayer::kSlots + slot)]));
-        }
-    }
-}
-
-BotDuels::Counts CountsOf(const MindBoard& model) {
-    BotDuels::Counts counts{};
-    for (int side = 0; side < MindBoard::kSides; ++side) {
-        for (int slot = 0; slot < MindPlayer::kSlots; ++slot)
-            counts[static_cast<std::size_t>(side * MindPlayer::kSlots + slot)] = model.GetBalls({side, slot});
-    }
-    return counts;
-}
-
-}  // namespace
 
 void BotDuelRecorder::OnGameModeStart(GameMode& gameMode) {
     Listen(false);

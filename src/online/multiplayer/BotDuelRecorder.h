@@ -7,7 +7,7 @@
 #include "game/engine/board/Player.h"
 #include "game/engine/modes/GameModeManager.h"
 #include "game/engine/turns/TurnBoardManager.h"
-#include "rules/MindSow.h"
+#include "rules/DuelSowing.h"
 #include "wire/BotDuels.h"
 
 /// Tells the server of every duel against a bot, which only the game plays: a ticket before the duel starts, which
@@ -51,7 +51,5 @@ private:
     std::string gameId;
     /// The board as the rules see it after each step, to find where something else changed it.
     MindBoard model;
-    MindSow sow;
-    MindFreeTurnRule freeTurn;
-    MindCaptureRule capture;
+    DuelSowing sow;
 };

@@ -4,8 +4,9 @@
 #include <numeric>
 #include <string>
 
+#include "rules/BoardCounts.h"
+#include "rules/DuelSowing.h"
 #include "rules/DuelStakes.h"
-#include "rules/MindSow.h"
 
 namespace Server {
 
@@ -18,14 +19,6 @@ using Wire::BotDuels::Step;
 constexpr std::int64_t kMostAddedByPowerup = 6;
 /// The powerups that one side may use in a duel.
 constexpr int kMostPowerups = 20;
-
-void Fill(MindBoard& board, const Counts& counts) {
-    for (int side = 0; side < MindBoard::kSides; ++side) {
-        for (int slot = 0; slot < MindPlayer::kSlots; ++slot)
-            board.SetBalls({side, slot},
-                           static_cast<int>(counts[static_cast<std::size_t>(side * MindPlayer::kSlots + slot)]));
-    }
-}
 
 std::int64_t Store(const MindBoard& board, int side) {
     return board.GetBalls({side, MindPlayer::storeIndex});
@@ -74,11 +67,7 @@ bool ReplayBotDuel(const Wire::BotDuels::Record& record) {
     if (Total(record.opening) == 0)
         throw ImpossibleDuel("The record's opening has no stones");
 
-    MindSow sow;
-    const MindFreeTurnRule freeTurn;
-    const MindCaptureRule capture;
-    sow.AddRule(&freeTurn);
-    sow.AddRule(&capture);
+    const DuelSowing sow;
 
     MindBoard board;
     Fill(board, record.opening);
