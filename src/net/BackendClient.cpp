@@ -1,5 +1,6 @@
 #include "net/BackendClient.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/base/Log.h"
@@ -158,6 +159,24 @@ void BackendClient::CheckUsername(const std::string& username, Done<bool> done) 
     }
     Queue("username/check", Backend::UsernameCheck{.username = username}.Write().Dump(), std::move(done),
           [](const JsonValue& reply) { return Backend::UsernameCheckReply::Read(reply).available; });
+}
+
+void BackendClient::CallRoute(const std::string& route, const std::string& bodyJson, Done<std::string> done) {
+    // A route is a path below the backend's root, of lower-case words.
+    const bool plain =
+        !route.empty() && route.size() <= 64 && route.front() != '/' &&
+        std::ranges::all_of(route, [](char c) { return (c >= 'a' && c <= 'z') || c == '/' || c == '-'; });
+    if (!plain) {
+        Refuse("No route of the backend: " + route, std::move(done));
+        return;
+    }
+    try {
+        Wire::ParseMessage(bodyJson);
+    } catch (const Wire::Invalid& invalid) {
+        Refuse(invalid.what(), std::move(done));
+        return;
+    }
+    Queue(route, bodyJson, std::move(done), [](const JsonValue& reply) { return reply.Dump(); });
 }
 
 std::string UrlEncoded(std::string_view text) {

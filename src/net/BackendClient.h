@@ -34,6 +34,8 @@ public:
                           Done<Engine::BackendNothing> done) override;
     /// A name that breaks the rules of a stored name is refused here, and never sent.
     void CheckUsername(const std::string& username, Done<bool> done) override;
+    /// A body that is not JSON is refused here, and never sent.
+    void CallRoute(const std::string& route, const std::string& bodyJson, Done<std::string> done) override;
 
     /// The bearer token of the last login, for the other services of the same server; empty before one.
     const std::string& Token() const { return token; }

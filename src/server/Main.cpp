@@ -36,6 +36,11 @@ int main(int argc, char** argv) try {
         .add_option("--realtime-silence-ms", silenceMs,
                     "drop a room service link silent for this long; pings go at half of it")
         ->check(CLI::Range(100, 600000));
+    int leastBotSowingMs = -1;
+    commandLine
+        .add_option("--least-bot-sowing-ms", leastBotSowingMs,
+                    "refuse a bot duel's record that took less than this for each sowing since its ticket")
+        ->check(CLI::Range(0, 10000));
     commandLine
         .add_option("--seed-database", options.seedDatabase,
                     "a JSON file whose top-level members replace those of the realtime database")
@@ -58,6 +63,8 @@ int main(int argc, char** argv) try {
     Server::ReadConfigFile(options);
     if (silenceMs > 0)
         options.realtime.silence = std::chrono::milliseconds(silenceMs);
+    if (leastBotSowingMs >= 0)
+        options.leastBotSowing = std::chrono::milliseconds(leastBotSowingMs);
     return Server::Run(options);
 } catch (const std::exception& failure) {
     std::cerr << "ulvaro-server: " << failure.what() << '\n';

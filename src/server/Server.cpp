@@ -18,6 +18,8 @@
 
 #include "engine/base/Log.h"
 #include "server/backend/BackendRoutes.h"
+#include "server/duels/BotDuelRoutes.h"
+#include "server/duels/DuelLedger.h"
 #include "server/geo/GeoRoutes.h"
 #include "server/http/Router.h"
 #include "server/leaderboard/Leaderboard.h"
@@ -175,8 +177,14 @@ int Run(const ServerOptions& options) {
     if (options.fixedTime)
         serverTime.Fix(*options.fixedTime);
 
+    // Ranks, highest ranks, wins and losses move only through the ledger. The duels that the last run of the server
+    // left unsettled had no contest: their charges are refunded before anyone asks for a rank.
+    DuelLedger ledger(*database, clock);
+    if (const int settled = ledger.SettleAbandoned(); settled > 0)
+        Engine::Log::Info("Settled " + std::to_string(settled) + " duels of the last run as no contest");
+
     Router router;
-    BackendRoutes backend(*database, clock, serverTime);
+    BackendRoutes backend(*database, clock, serverTime, ledger);
     if (!options.profanityWords.empty()) {
         const Profanity profanity = Profanity::Load(options.profanityWords);
         Engine::Log::Info("Masking " + std::to_string(profanity.Size()) + " words in names");
@@ -185,19 +193,18 @@ int Run(const ServerOptions& options) {
         Engine::Log::Warning("No list of words to mask: names are checked for their length and characters only");
     }
     backend.AddTo(router);
+    BotDuelRoutes botDuels(clock, backend.GetAccounts(), ledger, options.leastBotSowing);
+    botDuels.AddTo(router);
     GameServicesRoutes gameServices(*database, clock);
     gameServices.AddTo(router);
-    LeaderboardRoutes leaderboards(*database, clock, backend.GetAccounts());
+    LeaderboardRoutes leaderboards(*database, clock, backend.GetAccounts(), ledger);
     leaderboards.AddTo(router);
     GeoLookup geo(options.defaultCountry);
     if (!options.geoRanges.empty())
         geo.LoadRanges(options.geoRanges);
     geo.AddTo(router);
     // Declared before the network's context, so that the sockets that it drops on the way out find their rooms.
-    // Where the refereed duels' results go: the ledger of ranks plugs in here. Until then the room service's log
-    // holds them.
-    DuelResults* duelResults = nullptr;
-    RealtimeEndpoint realtime(backend.GetAccounts(), options.realtime, duelResults);
+    RealtimeEndpoint realtime(backend.GetAccounts(), options.realtime, &ledger);
     DatabaseEndpoint realtimeDatabase(backend.GetAccounts(), *database, serverTime,
                                       DatabaseEndpointSettings{.silence = options.realtime.silence,
                                                                .maxConnections = options.realtime.maxConnections});
@@ -228,6 +235,7 @@ int Run(const ServerOptions& options) {
         }
         return false;
     });
+    realtime.Service().WatchSearches(ledger.Searches());
     server.HandUpgrades(realtime);
     realtimeDatabase.Start(io.get_executor());
     server.HandUpgrades(realtimeDatabase);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,6 +47,8 @@ struct ServerOptions {
     std::string geoRanges;
     std::string certificateFile;
     std::string keyFile;
+    /// The least time that a bot duel's record takes for each sowing, counted from its ticket.
+    std::chrono::milliseconds leastBotSowing{400};
 };
 
 /// Reads the settings file into the options; throws with the file's name and the reason.

@@ -166,6 +166,8 @@ inline constexpr int kTooMany = 1004;
 inline constexpr int kInternal = 1005;
 /// The player asked for is not known.
 inline constexpr int kUserNotValid = 1030;
+/// The request gives a value that the server keeps for itself, and that differs from the one it holds.
+inline constexpr int kServerKeeps = 1040;
 }  // namespace Code
 
 }  // namespace Wire::Backend

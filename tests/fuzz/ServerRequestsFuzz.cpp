@@ -8,6 +8,8 @@
 
 #include "server/Clock.h"
 #include "server/backend/BackendRoutes.h"
+#include "server/duels/BotDuelRoutes.h"
+#include "server/duels/DuelLedger.h"
 #include "server/geo/GeoRoutes.h"
 #include "server/http/Router.h"
 #include "server/leaderboard/LeaderboardRoutes.h"
@@ -22,15 +24,18 @@ struct Fixture {
         const auto path = std::filesystem::temp_directory_path() / ("ulvaro-fuzz-" + std::to_string(getpid()) + ".db");
         std::filesystem::remove(path);
         database = Server::OpenDatabase(path.string());
-        routes = std::make_unique<Server::BackendRoutes>(*database, clock, clock);
+        ledger = std::make_unique<Server::DuelLedger>(*database, clock);
+        routes = std::make_unique<Server::BackendRoutes>(*database, clock, clock, *ledger);
         routes->AddTo(router);
         gameServices = std::make_unique<Server::GameServicesRoutes>(*database, clock);
         gameServices->AddTo(router);
         devPayments = std::make_unique<Server::DevPaymentRoutes>(*database, clock, routes->GetAccounts(),
                                                                  Server::DefaultDevSmsOutcomes());
         devPayments->AddTo(router);
-        boards = std::make_unique<Server::LeaderboardRoutes>(*database, clock, routes->GetAccounts());
+        boards = std::make_unique<Server::LeaderboardRoutes>(*database, clock, routes->GetAccounts(), *ledger);
         boards->AddTo(router);
+        botDuels = std::make_unique<Server::BotDuelRoutes>(clock, routes->GetAccounts(), *ledger);
+        botDuels->AddTo(router);
         geo.AddTo(router);
         const Server::Reply login = router.Handle({.method = "POST",
                                                    .path = "/backend/v1/login",
@@ -41,7 +46,7 @@ struct Fixture {
         router.Handle({.method = "POST",
                        .path = "/backend/v1/user-data/update",
                        .authorization = "Bearer " + token,
-                       .body = R"({"data":{"dp_u":"Fuzz","dp_r":"7"}})"});
+                       .body = R"({"data":{"dp_u":"Fuzz","dp_r":"0"}})"});
         const Server::Reply signIn =
             router.Handle({.method = "POST",
                            .path = "/game-services/v1/sign-in",
@@ -53,10 +58,12 @@ struct Fixture {
 
     Server::Clock clock;
     std::unique_ptr<Server::Database> database;
+    std::unique_ptr<Server::DuelLedger> ledger;
     std::unique_ptr<Server::BackendRoutes> routes;
     std::unique_ptr<Server::GameServicesRoutes> gameServices;
     std::unique_ptr<Server::DevPaymentRoutes> devPayments;
     std::unique_ptr<Server::LeaderboardRoutes> boards;
+    std::unique_ptr<Server::BotDuelRoutes> botDuels;
     Server::GeoLookup geo{"DE"};
     Server::Router router;
     std::string token;
@@ -84,8 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {"POST", "/game-services/v1/sign-in"},       {"POST", "/game-services/v1/server-auth-code"},
         {"POST", "/game-services/v1/achievements/"}, {"GET", "/game-services/v1/saved-games/"},
         {"PUT", "/game-services/v1/saved-games/"},   {"GET", "/covers/"}};
-    // Then the payment routes of development runs, the boards and the country lookup, which take the backend's token
-    // or none; the country board's query is the input.
+    // Then the payment routes of development runs, the boards, the country lookup and the bot duels' routes, which take
+    // the backend's token or none; the country board's query is the input.
     static const GameServicesRoute kDevPayments[] = {{"GET", "/dev/payments/sms-codes"},
                                                      {"POST", "/dev/payments/sms"},
                                                      {"POST", "/dev/payments/install"},
@@ -94,7 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                      {"PUT", "/leaderboard/v1/players"},
                                                      {"GET", "/leaderboard/v1/players/global"},
                                                      {"GET", "/leaderboard/v1/players/country"},
-                                                     {"GET", "/geo/v1"}};
+                                                     {"GET", "/geo/v1"},
+                                                     {"POST", "/backend/v1/duels/bot/ticket"},
+                                                     {"POST", "/backend/v1/duels/bot/result"}};
     const std::size_t index =
         (choice & 0x3F) % (std::size(kRoutes) + std::size(kGameServices) + std::size(kDevPayments));
     const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);

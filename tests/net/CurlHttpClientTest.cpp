@@ -134,9 +134,20 @@ TEST_F(CurlHttpClientTest, TheBackendClientLogsInAndSendsItsCallsInOrder) {
         ASSERT_TRUE(result.Succeeded()) << result.failure;
         order.emplace_back("login");
     });
-    backend.UpdateUserData({{"dp_r", "5"}}, [&](const auto& result) {
+    // A fresh account's rank is 0, which the server holds, and keeps.
+    backend.UpdateUserData({{"dp_r", "0"}}, [&](const auto& result) {
         EXPECT_TRUE(result.Succeeded()) << result.failure;
         order.emplace_back("update");
+    });
+    // Another route in turn: a ticket for a duel against a bot, which no search of this player's led to.
+    backend.CallRoute("duels/bot/ticket", R"({"gameId":"GameClientTest"})", [&](const auto& result) {
+        EXPECT_FALSE(result.Succeeded());
+        EXPECT_EQ(result.code, 1040);
+        order.emplace_back("no ticket");
+    });
+    backend.CallRoute("../login", "{}", [&](const auto& result) {
+        EXPECT_FALSE(result.Succeeded());
+        order.emplace_back("no route");
     });
     backend.UpdateUserData({{"dp_r", "-5"}}, [&](const auto& result) {
         EXPECT_FALSE(result.Succeeded());
@@ -149,7 +160,7 @@ TEST_F(CurlHttpClientTest, TheBackendClientLogsInAndSendsItsCallsInOrder) {
         done = true;
     });
     RunUntil(done);
-    EXPECT_EQ(order, (std::vector<std::string>{"login", "update", "refused", "time"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"login", "update", "no ticket", "no route", "refused", "time"}));
 }
 
 TEST_F(CurlHttpClientTest, ANameIsCheckedBeforeItIsSentAndTheServerMasksListedWords) {

@@ -8,6 +8,7 @@
 
 #include "OnlineTabGame.h"
 #include "economy/prizes/PrizeDisplay.h"
+#include "economy/stars/Star.h"
 #include "engine/base/Shared.h"
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/TypeOf.h"
@@ -435,4 +436,43 @@ TEST_F(Matchmaking, TheForfeitSubControlAnnouncesThroughThePopup) {
     RunSeconds(0.5f);
     EXPECT_TRUE(At<Tamsel::PopupBook>("DuelForfeit").IsShowingPopup());
     EXPECT_EQ(Play("expect \"Ana disconnected\""), "");
+}
+
+TEST_F(Matchmaking, TheLossPageShowsTheWinnersPointRankWhenTheOtherDeviceTellsItAndNoneForABot) {
+    MeetTheBot();
+    Engine::FindInScene<VictoryRule>()->ForceLose();
+    Tamsel::Book& book = At<Tamsel::Book>("OnlineResults");
+    for (int frame = 0; frame < 1000 && book.CurrentPage().GetNode().Name() != "Loss"; ++frame)
+        RunFrames(1);
+    ASSERT_EQ(book.CurrentPage().GetNode().Name(), "Loss");
+    // Past the page's arrival.
+    RunSeconds(2);
+    Engine::Node& stars = NodeAt("OnlineResults/Loss/Panel/WinnersRank");
+    EXPECT_FALSE(stars.IsActiveInScene()) << "a bot tells no point rank";
+
+    // The rank that comes later shows at once; a rank out of the table is the sender's fault and shows nothing.
+    auto& results = *Session().remoteDuelControl->GetSubControl<RemoteGameOverResultControl>();
+    RemoteGameOverRankAction action;
+    action.rank = 3;
+    results.OnActionPerformed(action, Session().remoteDuel->Opponent);
+    RunFrames(1);
+    ASSERT_TRUE(stars.IsActiveInScene());
+    const auto lit = [&] {
+        std::vector<bool> shown;
+        for (const char* star : {"One", "Two", "Three", "Superb", "Perfect"})
+            shown.push_back(NodeAt(std::string("OnlineResults/Loss/Panel/WinnersRank/") + star).Find<Star>()->IsLit());
+        return shown;
+    };
+    EXPECT_EQ(lit(), (std::vector<bool>{true, true, true, false, false}));
+
+    // The next loss, with the rank already told before the screen decides, shows it from the start.
+    Play("until Rematch\nwait 10\nuntil-reachable Rematch\ntap Rematch\nwait 3");
+    ASSERT_TRUE(GameModeManager::Instance()->IsInGame());
+    Engine::FindInScene<VictoryRule>()->ForceLose();
+    action.rank = 1;
+    results.OnActionPerformed(action, Session().remoteDuel->Opponent);
+    RunSeconds(6);
+    ASSERT_EQ(book.CurrentPage().GetNode().Name(), "Loss");
+    ASSERT_TRUE(stars.IsActiveInScene());
+    EXPECT_EQ(lit(), (std::vector<bool>{true, false, false, false, false}));
 }

@@ -67,14 +67,14 @@ TEST(BackendUserData, IsReturnedAtTheNextLoginAndAKeyWithoutValueStaysEmpty) {
     const std::string device = NewDeviceId();
     const std::string token = server.Post("/backend/v1/login", Login(device)).body.Find("token")->AsText();
     const auto write = server.Post("/backend/v1/user-data/update",
-                                   Update({{"dp_u", "Player#48213"}, {"dp_r", "120"}, {"saveData", nullptr}}), token);
+                                   Update({{"dp_u", "Player#48213"}, {"dp_r", "0"}, {"saveData", nullptr}}), token);
     ASSERT_EQ(write.status, 200) << write.text;
     EXPECT_EQ(write.body.Find("dataVersion")->AsInt(), 1);
 
     const auto login = server.Post("/backend/v1/login", Login(device));
     const JsonValue& data = *login.body.Find("userData");
     EXPECT_EQ(data.Find("dp_u")->Find("value")->AsText(), "Player#48213");
-    EXPECT_EQ(data.Find("dp_r")->Find("value")->AsText(), "120");
+    EXPECT_EQ(data.Find("dp_r")->Find("value")->AsText(), "0");
     EXPECT_EQ(data.Find("dp_r")->Find("permission")->AsText(), "Private");
     ASSERT_NE(data.Find("saveData"), nullptr);
     EXPECT_EQ(data.Find("saveData")->Find("value")->AsText(), "");

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "TestServer.h"
+#include "server/duels/DuelLedger.h"
 #include "server/leaderboard/Leaderboard.h"
 #include "server/store/Database.h"
 
@@ -29,12 +30,13 @@ struct Player {
     std::int64_t rank = 0;
 };
 
-/// A logged-in player whose duel record holds a name and a rank.
+/// A logged-in player whose duel record holds a name, and whom duels brought a rank, 3 wins and a loss.
 Player NewRanked(const TestServer& server, std::int64_t rank, const std::string& name = "") {
     Player player;
     player.token = server.NewPlayer(&player.id);
     player.name = name.empty() ? "P" + player.id.substr(0, 8) : name;
     player.rank = rank;
+    GiveStanding(player.id, Server::Standing{.rank = rank, .maxRank = rank, .wins = 3, .losses = 1});
     const JsonValue data = JsonValue::MakeObject({{"dp_u", player.name}, {"dp_r", std::to_string(rank)}});
     const auto answer =
         server.Post("/backend/v1/user-data/update", JsonValue::MakeObject({{"data", data}}), player.token);
@@ -143,6 +145,8 @@ TEST(Leaderboard, RefusesAnEntryOfAnotherPlayerOrWithBadFiguresAndKeepsNoRow) {
         {"negative wins", [](JsonValue& e) { e.Set("wins", -1); }, 400},
         {"wins as text", [](JsonValue& e) { e.Set("wins", "3"); }, 400},
         {"fractional losses", [](JsonValue& e) { e.Set("losses", 1.5); }, 400},
+        {"more wins than the server counted", [](JsonValue& e) { e.Set("wins", 4); }, 409},
+        {"fewer losses than the server counted", [](JsonValue& e) { e.Set("losses", 0); }, 409},
         {"no losses",
          [](JsonValue& e) {
              e = JsonValue::MakeObject({{"userId", e.Find("userId")->AsText()}});
@@ -159,22 +163,22 @@ TEST(Leaderboard, RefusesAnEntryOfAnotherPlayerOrWithBadFiguresAndKeepsNoRow) {
     // A player who has stored no name yet has no row to show.
     Player unnamed;
     unnamed.token = server.NewPlayer(&unnamed.id);
-    EXPECT_EQ(Put(server, unnamed, Entry(unnamed, "XR")).status, 400);
+    EXPECT_EQ(Put(server, unnamed, Entry(unnamed, "XR", 0, 0)).status, 400);
 
     const JsonValue board = Board(server, player, CountryPath("XR"));
     EXPECT_EQ(board.Find("total")->AsInt(), 0);
     EXPECT_EQ(board.Find("player"), nullptr);
     EXPECT_EQ(board.Find("players")->AsArray().size(), 0U);
     // Without an id the entry is the caller's.
-    const JsonValue anonymous = JsonValue::MakeObject({{"country", "XR"}, {"wins", 1}, {"losses", 0}});
+    const JsonValue anonymous = JsonValue::MakeObject({{"country", "XR"}, {"wins", 3}, {"losses", 1}});
     EXPECT_EQ(Put(server, player, anonymous).status, 200);
     EXPECT_EQ(Board(server, player, CountryPath("XR")).Find("total")->AsInt(), 1);
 }
 
-TEST(Leaderboard, TheRowShowsTheStoredNameAndRankAndTheSentFigures) {
+TEST(Leaderboard, TheRowShowsTheStoredNameRankWinsAndLosses) {
     const TestServer server;
     const Player player = NewRanked(server, 42, "Stored name");
-    JsonValue entry = Entry(player, "XS", 7, 2);
+    JsonValue entry = Entry(player, "XS");
     entry.Set("username", "<b>Someone else</b>");
     entry.Set("rank", 999999);
     entry.Set("index", 0);
@@ -187,8 +191,8 @@ TEST(Leaderboard, TheRowShowsTheStoredNameAndRankAndTheSentFigures) {
                                           {"country", "XS"},
                                           {"rank", 42},
                                           {"pastIndex", 1},
-                                          {"wins", 7},
-                                          {"losses", 2}}));
+                                          {"wins", 3},
+                                          {"losses", 1}}));
 }
 
 TEST(Leaderboard, OnlyTwoCapitalLettersNameACountryAndNoneIsWrittenNull) {
@@ -290,11 +294,8 @@ TEST(Leaderboard, ARowMovesWithItsRankAndItsCountry) {
     const Player& last = players.front();
     EXPECT_EQ(Board(server, last, CountryPath("XV")).Find("player")->Find("index")->AsInt(), 3);
 
-    // A higher rank stored, then sent: the row goes to the top.
-    const JsonValue raise = JsonValue::MakeObject({{"dp_r", "1000"}});
-    ASSERT_EQ(server.Post("/backend/v1/user-data/update", JsonValue::MakeObject({{"data", raise}}), last.token).status,
-              200);
-    PutOk(server, last, "XV");
+    // A higher rank that duels brought: the row goes to the top at once.
+    GiveStanding(last.id, Server::Standing{.rank = 1000, .maxRank = 1000, .wins = 3, .losses = 1});
     JsonValue board = Board(server, last, CountryPath("XV"));
     EXPECT_EQ(board.Find("total")->AsInt(), 4);
     EXPECT_EQ(board.Find("player")->Find("index")->AsInt(), 0);
@@ -327,9 +328,7 @@ TEST(Leaderboard, PastIndexIsTheOneBasedPositionAtTheSnapshot) {
     const auto store = OpenServerDatabase();
     Server::Leaderboard::SnapshotBoard(*store, "XX");
     // The last climbs to the top; a newcomer comes after the snapshot.
-    const JsonValue raise = JsonValue::MakeObject({{"dp_r", "500"}});
-    server.Post("/backend/v1/user-data/update", JsonValue::MakeObject({{"data", raise}}), players[2].token);
-    PutOk(server, players[2], "XX");
+    GiveStanding(players[2].id, Server::Standing{.rank = 500, .maxRank = 500, .wins = 3, .losses = 1});
     const Player newcomer = NewRanked(server, 1);
     PutOk(server, newcomer, "XX");
 

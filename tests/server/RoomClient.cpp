@@ -20,14 +20,15 @@ std::string KindOf(const JsonValue& message) {
     return ev && ev->IsText() ? ev->AsText() : "";
 }
 
-RoomClient::RoomClient(const TestServer& server, bool connect, std::string build) : ws(io), build(std::move(build)) {
-    Open(server.Port(), server.NewPlayer(), "/realtime/v1");
+RoomClient::RoomClient(const TestServer& server, bool connect, std::string build)
+    : ws(io), build(std::move(build)), token(server.NewPlayer(&playerId)) {
+    Open(server.Port(), token, "/realtime/v1");
     if (connect)
         Connect();
 }
 
 RoomClient::RoomClient(const TestServer& server, const As& player, std::string build)
-    : ws(io), build(std::move(build)) {
+    : ws(io), build(std::move(build)), token(player.token) {
     Open(server.Port(), player.token, "/realtime/v1");
     Connect();
 }

@@ -44,6 +44,9 @@ public:
     void Search(const std::string& filter, int rank, int maxPlayers = 2);
 
     const std::string& UserId() const { return userId; }
+    /// The backend login of the player whose link it is; empty for a link opened with a token of the caller's.
+    const std::string& Token() const { return token; }
+    const std::string& PlayerId() const { return playerId; }
 
 private:
     void Open(unsigned short port, const std::string& token, const std::string& path);
@@ -54,6 +57,9 @@ private:
     boost::beast::flat_buffer buffer;
     std::string userId;
     std::string build;
+    /// Before the token, which its login fills in.
+    std::string playerId;
+    std::string token;
 };
 
 /// The "ev" of a message, or "" where it has none.

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "TestServer.h"
+#include "server/duels/DuelLedger.h"
 #include "server/leaderboard/Leaderboard.h"
 #include "server/store/Database.h"
 #include "support/ServerProcess.h"
@@ -110,6 +111,7 @@ TEST(ServerKills, TheBoardsCountsEqualARecountAfterKillsDuringWrites) {
     // What each player's row holds by the last acknowledged write, and what a write in flight at the kill would make.
     std::map<std::string, Row> acknowledged;
     std::map<std::string, Row> inFlight;
+    std::map<std::string, std::int64_t> ranks;
     std::mt19937 random(11);
     int writes = 0;
     for (int round = 0; round < BoardKills(); ++round) {
@@ -123,6 +125,18 @@ TEST(ServerKills, TheBoardsCountsEqualARecountAfterKillsDuringWrites) {
                 ASSERT_EQ(login.status, 200) << login.text;
                 players.emplace_back(login.body.Find("playerId")->AsText(), login.body.Find("token")->AsText());
             }
+            // The ranks that duels brought since the last life, which move the rows that there are at once.
+            {
+                const auto store = openStore();
+                for (const auto& [id, token] : players) {
+                    ranks[id] = std::uniform_int_distribution(0, 20)(random);
+                    store->Transact([&](Server::Sql& sql) {
+                        Server::DuelLedger::Store(sql, id, Server::Standing{.rank = ranks[id], .maxRank = 20}, 0);
+                    });
+                    if (const auto known = acknowledged.find(id); known != acknowledged.end())
+                        known->second.rank = ranks[id];
+                }
+            }
             std::atomic<bool> killed = false;
             // The delay is drawn here: the writes below draw from the same source.
             const std::chrono::milliseconds delay(std::uniform_int_distribution(5, 80)(random));
@@ -134,21 +148,18 @@ TEST(ServerKills, TheBoardsCountsEqualARecountAfterKillsDuringWrites) {
             inFlight.clear();
             while (!killed) {
                 const auto& [id, token] = players[random() % players.size()];
-                const Row row{.rank = std::uniform_int_distribution(0, 20)(random),
-                              .country = countries[random() % countries.size()]};
+                const Row row{.rank = ranks[id], .country = countries[random() % countries.size()]};
                 try {
-                    const auto stored =
-                        client.Post("/backend/v1/user-data/update",
-                                    Engine::JsonValue::MakeObject(
-                                        {{"data", Engine::JsonValue::MakeObject(
-                                                      {{"dp_u", "Killed"}, {"dp_r", std::to_string(row.rank)}})}}),
-                                    token);
+                    const auto stored = client.Post(
+                        "/backend/v1/user-data/update",
+                        Engine::JsonValue::MakeObject({{"data", Engine::JsonValue::MakeObject({{"dp_u", "Killed"}})}}),
+                        token);
                     if (stored.status != 200)
                         continue;
                     inFlight[id] = row;
                     const auto put = client.Send(
                         "PUT", "/leaderboard/v1/players",
-                        Engine::JsonValue::MakeObject({{"country", row.country}, {"wins", 1}, {"losses", 0}}).Dump(),
+                        Engine::JsonValue::MakeObject({{"country", row.country}, {"wins", 0}, {"losses", 0}}).Dump(),
                         token);
                     if (put.status == 200) {
                         acknowledged[id] = row;
@@ -315,7 +326,7 @@ TEST(ServerProcesses, TwoServersOnOneStoreServeOnePlayer) {
     ASSERT_EQ(
         first
             .Post("/backend/v1/user-data/update",
-                  Engine::JsonValue::MakeObject({{"data", Engine::JsonValue::MakeObject({{"dp_r", "42"}})}}), token)
+                  Engine::JsonValue::MakeObject({{"data", Engine::JsonValue::MakeObject({{"dp_u", "Twice"}})}}), token)
             .status,
         200);
 
@@ -343,7 +354,7 @@ TEST(ServerProcesses, TwoServersOnOneStoreServeOnePlayer) {
         200);
     const auto again = other.Post("/backend/v1/login", Engine::JsonValue::MakeObject({{"deviceId", device}}));
     EXPECT_EQ(again.body.Find("playerId")->AsText(), login.body.Find("playerId")->AsText());
-    EXPECT_EQ(again.body.Find("userData")->Find("dp_r")->Find("value")->AsText(), "42");
+    EXPECT_EQ(again.body.Find("userData")->Find("dp_u")->Find("value")->AsText(), "Twice");
     second.Kill();
     setenv("ULVARO_TEST_SERVER", fixture.c_str(), 1);
     std::filesystem::remove_all(folder);

@@ -12,6 +12,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "server/duels/DuelLedger.h"
 #include "server/store/Database.h"
 
 namespace beast = boost::beast;
@@ -134,6 +135,11 @@ std::unique_ptr<Server::Database> OpenServerDatabase() {
     if (std::filesystem::exists(address))
         return Server::OpenDatabase(ReadFile(address));
     return Server::OpenDatabase((std::filesystem::path(folder) / "data" / "server.db").string());
+}
+
+void GiveStanding(const std::string& playerId, const Server::Standing& standing) {
+    OpenServerDatabase()->Transact(
+        [&](Server::Sql& sql) { Server::DuelLedger::Store(sql, playerId, standing, Server::Clock().Now()); });
 }
 
 std::string NewDeviceId() {

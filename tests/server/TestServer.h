@@ -7,7 +7,8 @@
 
 namespace Server {
 class Database;
-}
+struct Standing;
+}  // namespace Server
 
 /// Talks to the server that the test fixture started, whose folder `ULVARO_TEST_SERVER` names.
 class TestServer {
@@ -51,6 +52,9 @@ std::unique_ptr<Server::Database> OpenTestDatabase();
 
 /// The store of the fixture's server itself, for tests that look behind its routes.
 std::unique_ptr<Server::Database> OpenServerDatabase();
+
+/// Gives a player of the fixture's server a duel standing, as if duels had brought it, by its store.
+void GiveStanding(const std::string& playerId, const Server::Standing& standing);
 
 /// A device key that no test has used.
 std::string NewDeviceId();

@@ -36,9 +36,25 @@ Engine::Ref<DuelRankManager> DuelRankManager::Find() {
     return Engine::FindInScene<DuelRankManager>(Engine::Include::Inactive);
 }
 
+std::vector<DuelRankManager::RankReward> DuelRankManager::StakedRewards() {
+    std::vector<RankReward> rewards;
+    for (std::size_t rank = 0; rank < DuelStakes::kWinRewards.size(); ++rank) {
+        rewards.push_back({static_cast<::Rank>(rank), static_cast<int>(DuelStakes::kWinRewards[rank])});
+    }
+    return rewards;
+}
+
 void DuelRankManager::WhenLoaded() {
     if (!duelRankList) {
         throw std::invalid_argument("A duel rank manager needs its list of tiers");
+    }
+    // The server keeps every rank by the stakes of the rules; a table of content's own would part the two.
+    const bool staked = forfeitConsequence == DuelStakes::kForfeitConsequence &&
+                        std::ranges::all_of(rankRewards, [](const RankReward& reward) {
+                            return reward.value == DuelStakes::Reward(static_cast<int>(reward.rank));
+                        });
+    if (!staked) {
+        throw std::invalid_argument("A duel rank manager's stakes differ from those that the server pays by");
     }
 }
 

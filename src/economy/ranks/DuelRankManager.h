@@ -4,6 +4,7 @@
 #include "economy/stars/Ranker.h"
 #include "foundation/core/Testable.h"
 #include "game/engine/modes/GameModeManager.h"
+#include "rules/DuelStakes.h"
 
 struct OnlineIdentity;
 struct RankedGame;
@@ -67,8 +68,9 @@ public:
     /// The identity holds the redeemed rank of this game.
     void OnRankUpdated(const std::string& gameId);
 
-    int forfeitConsequence = kForfeitConsequence;
-    std::vector<RankReward> rankRewards;
+    int forfeitConsequence = static_cast<int>(DuelStakes::kForfeitConsequence);
+    /// The server pays by the same table; content that sets another one is refused.
+    std::vector<RankReward> rankRewards = StakedRewards();
     bool testRank = false;
     int testRankValue = 0;
     int testMaxRankValue = 0;
@@ -81,7 +83,7 @@ public:
     std::string redeemedGameId;
 
 private:
-    static constexpr int kForfeitConsequence = 7;
+    static std::vector<RankReward> StakedRewards();
     /// A longer walk is a broken tier table.
     static constexpr int kMostAdvancedSubRanks = 100;
     /// Games remembered in the player's record.

@@ -25,6 +25,7 @@ public:
     bool ShouldShow(Rank shown) const { return shown > Rank::Three ? rank == shown : rank <= shown; }
     void DisplayRank(Rank shown);
     virtual void ResetStar() { Light(false, true); }
+    bool IsLit() const { return star && star->IsActive(); }
 
 protected:
     void Light(bool isLit, bool hasFrame) const;

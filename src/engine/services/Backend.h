@@ -57,6 +57,10 @@ public:
     /// Whether nobody else holds the name, whatever its letter case. A backend without the check never answers.
     // NOLINTNEXTLINE(performance-unnecessary-value-param): an implementation keeps the callback until the answer.
     virtual void CheckUsername(const std::string& /*username*/, Done<bool> /*done*/) {}
+    /// Another route of the backend, such as "duels/bot/ticket": a JSON body, answered by the reply's JSON text, in
+    /// turn with the other calls. A backend without the route never answers.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): an implementation keeps the callback until the answer.
+    virtual void CallRoute(const std::string& /*route*/, const std::string& /*bodyJson*/, Done<std::string> /*done*/) {}
 };
 
 }  // namespace Engine

@@ -64,6 +64,8 @@ void MultiplayerGameOverDisplay::WhenLoaded() {
 
 void MultiplayerGameOverDisplay::OnGameModeStart(GameMode& mode) {
     GameOverDisplay::OnGameModeStart(mode);
+    // A rank still awaited belongs to the game before.
+    StopAwaitingWinnersRank();
     if (victoryTextDisplay)
         victoryTextDisplay->Clear();
     if (prizeDisplayManager)
@@ -119,6 +121,7 @@ void MultiplayerGameOverDisplay::Loss() {
     // The winner's point rank comes from the other device, and a bot sends none.
     if (lossRankDisplay)
         lossRankDisplay->GetNode().SetActive(false);
+    AwaitWinnersRank();
     const auto session = MultiplayerManager::Instance();
     const RemoteDuel* remoteDuel = session->remoteDuel.get();
     ShowVictorName(remoteDuel && remoteDuel->Opponent ? remoteDuel->Opponent->username : std::string());
@@ -141,6 +144,44 @@ void MultiplayerGameOverDisplay::NoContest() {
     gameMode->tableTop->Hide().Then(Sequence(), [this] {
         book->GoToPageAndWait(*noContest).Then(Sequence(), [this] { TriggerDeclarationCompleteListeners(false); });
     });
+}
+
+RemoteGameOverResultControl* MultiplayerGameOverDisplay::ResultControl() {
+    const auto session = MultiplayerManager::Instance();
+    return session && session->remoteDuelControl
+               ? session->remoteDuelControl->GetSubControl<RemoteGameOverResultControl>()
+               : nullptr;
+}
+
+void MultiplayerGameOverDisplay::AwaitWinnersRank() {
+    RemoteGameOverResultControl* results = ResultControl();
+    if (!results)
+        return;
+    if (results->receivedRank) {
+        ShowWinnersRank(*results->receivedRank);
+        return;
+    }
+    results->AddOpponentGameOverResultReceivedListener(this);
+    awaitingWinnersRank = true;
+}
+
+void MultiplayerGameOverDisplay::StopAwaitingWinnersRank() {
+    if (!std::exchange(awaitingWinnersRank, false))
+        return;
+    if (RemoteGameOverResultControl* results = ResultControl())
+        results->RemoveOpponentGameOverResultReceivedListener(this);
+}
+
+void MultiplayerGameOverDisplay::OnOpponentGameOverResultReceived(int rank) {
+    StopAwaitingWinnersRank();
+    ShowWinnersRank(rank);
+}
+
+void MultiplayerGameOverDisplay::ShowWinnersRank(int rank) const {
+    if (!lossRankDisplay)
+        return;
+    lossRankDisplay->GetNode().SetActive(true);
+    lossRankDisplay->DisplayRank(static_cast<Rank>(rank));
 }
 
 void MultiplayerGameOverDisplay::OnTapLeave() {

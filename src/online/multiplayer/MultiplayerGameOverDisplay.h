@@ -4,6 +4,7 @@
 
 #include "economy/prizes/Prize.h"
 #include "game/match/results/GameOverDisplay.h"
+#include "online/multiplayer/RemoteSubControls.h"
 
 namespace Engine {
 class Label;
@@ -14,8 +15,10 @@ class Animatable;
 }  // namespace Tamsel
 
 /// Ends an online duel, against a person or a bot: it names the winner, plays the victory or the defeat, and offers a
-/// rematch and the way back to the online menu.
-class MultiplayerGameOverDisplay : public GameOverDisplay {
+/// rematch and the way back to the online menu. After a loss it shows the winner's point rank, which comes from the
+/// other device: at once where it has come, or when it does.
+class MultiplayerGameOverDisplay : public GameOverDisplay,
+                                   public RemoteGameOverResultControl::OpponentGameOverResultReceivedListener {
 public:
     static void Describe(Engine::TypeBuilder<MultiplayerGameOverDisplay>& type);
 
@@ -23,6 +26,7 @@ public:
     void ShowResults(const GameResults& results) override;
 
     void OnTapLeave();
+    void OnOpponentGameOverResultReceived(int rank) override;
     /// The results are told and no page is on its way: a choice may be made.
     using GameOverDisplay::IsAwaitingChoice;
 
@@ -35,6 +39,11 @@ private:
     /// Nobody won: says so, with the way back and the rematch that can no longer come.
     void NoContest();
     void ShowVictorName(const std::string& name) const;
+    /// Shows the winner's point rank on the loss page once the other device has told it.
+    void AwaitWinnersRank();
+    void ShowWinnersRank(int rank) const;
+    void StopAwaitingWinnersRank();
+    static RemoteGameOverResultControl* ResultControl();
     /// In a ranked game, the held rank moves by the game's change on its page; otherwise at once.
     Tamsel::Callback ShowRankChange(bool win);
     Tamsel::Callback ShowRankChangePage(Tamsel::Page& page);
@@ -54,4 +63,6 @@ private:
     Engine::Ref<Tamsel::Animatable> rankUpPrizeShow;
     Engine::Ref<PrizeDisplayManager> rankUpPrizeDisplayManager;
     std::vector<Engine::Ref<Engine::Label>> victorNameTexts;
+    /// Listening to the game-over result control for the winner's point rank.
+    bool awaitingWinnersRank = false;
 };

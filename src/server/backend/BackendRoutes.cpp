@@ -5,6 +5,8 @@
 #include <cctype>
 #include <optional>
 
+#include "server/duels/DuelLedger.h"
+#include "server/duels/OwnedValues.h"
 #include "server/http/Router.h"
 #include "server/store/Database.h"
 
@@ -19,6 +21,13 @@ constexpr std::string_view kBackendRoot = "/backend/v1";
 
 /// The key of the duel record under which the player's username is kept.
 constexpr std::string_view kUsernameKey = "dp_u";
+/// The keys of the duel record that the server keeps: the rank and the highest rank.
+constexpr std::string_view kRankKey = "dp_r";
+constexpr std::string_view kMaxRankKey = "dp_mR";
+
+bool IsKept(const std::string& key) {
+    return key == kRankKey || key == kMaxRankKey;
+}
 /// The longest text that the profanity service masks.
 constexpr std::size_t kMaxMaskedBytes = 1024;
 
@@ -116,11 +125,32 @@ bool BackendRoutes::IsUsernameFree(const std::string& player, const std::string&
 
 Backend::UserDataUpdateReply BackendRoutes::UpdateUserData(const std::string& player,
                                                            const Backend::UserDataUpdate& update) {
+    std::optional<std::int64_t> rank;
+    std::optional<std::int64_t> maxRank;
     for (const auto& [key, value] : update.data) {
         if (value)
             CheckUserDataValue(key, *value);
         if (key == kUsernameKey && value && profanity.CoversWhole(*value))
             throw Refusal(400, Code::kInvalidRequest, "dp_u is not a name that may be used");
+        if (IsKept(key)) {
+            if (!value)
+                throw Refusal(400, Code::kInvalidRequest, key + " is kept by the server and cannot be removed");
+            (key == kRankKey ? rank : maxRank) = std::stoll(*value);
+        }
+    }
+    // The rank and the highest rank are the server's: a write of them is taken only where it holds its values, and
+    // then changes nothing.
+    if (rank || maxRank) {
+        ExpectStanding(ledger, player, [&](const Standing& standing) {
+            std::string difference;
+            if (rank && *rank != standing.rank)
+                difference = "dp_r is the server's, which holds " + std::to_string(standing.rank);
+            if (maxRank && *maxRank != standing.maxRank) {
+                difference += (difference.empty() ? "" : "; ") + std::string("dp_mR is the server's, which holds ") +
+                              std::to_string(standing.maxRank);
+            }
+            return difference;
+        });
     }
     const std::string permission = PermissionName(update.permission.value_or(Backend::Permission::Private));
     const std::int64_t now = clock.Now();
@@ -135,7 +165,14 @@ Backend::UserDataUpdateReply BackendRoutes::UpdateUserData(const std::string& pl
                             {player, FoldedName(*name->second)});
             }
         }
+        if (rank || maxRank)
+            DuelLedger::Lock(sql, player, now);
         for (const auto& [key, value] : update.data) {
+            if (IsKept(key)) {
+                sql.Execute("UPDATE user_data SET permission = ? WHERE player_id = ? AND key = ?",
+                            {permission, player, key});
+                continue;
+            }
             // A key written without a value stays, holding the empty text.
             sql.Execute(
                 "INSERT INTO user_data (player_id, key, value, permission, updated_at) VALUES (?, ?, ?, ?, ?) "

@@ -12,6 +12,7 @@
 namespace Server {
 
 class Database;
+class DuelLedger;
 class Router;
 
 /// The backend's routes under /backend/v1: login, title data, the player's own data, the server's functions and the
@@ -23,8 +24,9 @@ public:
     static constexpr std::int64_t kEventsPerDay = 2000;
     static constexpr std::size_t kEventWindowsKept = 10'000;
 
-    BackendRoutes(Database& database, const Clock& clock, const Clock& serverTime)
-        : database(database), clock(clock), serverTime(serverTime), accounts(database, clock) {}
+    /// The duel record's rank and highest rank are those of the ledger.
+    BackendRoutes(Database& database, const Clock& clock, const Clock& serverTime, DuelLedger& ledger)
+        : database(database), clock(clock), serverTime(serverTime), ledger(ledger), accounts(database, clock) {}
 
     void AddTo(Router& router);
 
@@ -44,6 +46,7 @@ private:
     const Clock& clock;
     /// What "GetServerTime" answers; a test may fix it apart from the clock that lapses tokens.
     const Clock& serverTime;
+    DuelLedger& ledger;
     Accounts accounts;
     Profanity profanity;
     struct EventWindow {

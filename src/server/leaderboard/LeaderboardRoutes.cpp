@@ -3,6 +3,8 @@
 #include <charconv>
 
 #include "server/backend/Accounts.h"
+#include "server/duels/DuelLedger.h"
+#include "server/duels/OwnedValues.h"
 #include "server/http/Router.h"
 #include "server/leaderboard/Leaderboard.h"
 #include "server/store/Database.h"
@@ -76,18 +78,24 @@ void LeaderboardRoutes::AddTo(Router& router) {
     router.Add("PUT", root, [this](const Request& request) {
         const std::string player = accounts.Authenticate(request);
         Leaderboard::Entry entry = ReadEntry(ReadBody(request), player);
+        // Wins and losses are the server's: a write is taken only where it gives what the server holds.
+        ExpectStanding(ledger, player, [&](const Standing& standing) {
+            if (entry.wins == standing.wins && entry.losses == standing.losses)
+                return std::string();
+            return "Wins and losses are the server's, which holds " + std::to_string(standing.wins) + " and " +
+                   std::to_string(standing.losses);
+        });
         const std::int64_t now = clock.Now();
         database.Transact([&](Sql& sql) {
-            // The row shows the name and rank that the player's duel record holds, never those of the request.
-            for (const SqlRow& row : sql.Query("SELECT key, value FROM user_data WHERE player_id = ? AND key IN "
-                                               "('dp_u', 'dp_r')",
-                                               {player})) {
-                const std::string& value = AsText(row[1]);
-                if (AsText(row[0]) == "dp_u") {
-                    entry.username = value;
-                } else {
-                    std::from_chars(value.data(), value.data() + value.size(), entry.rank);
-                }
+            // The row shows the name of the player's duel record and the standing that the server keeps, never those
+            // of the request.
+            const Standing standing = DuelLedger::Lock(sql, player, now);
+            entry.rank = standing.rank;
+            entry.wins = standing.wins;
+            entry.losses = standing.losses;
+            if (const auto name =
+                    sql.QueryOne("SELECT value FROM user_data WHERE player_id = ? AND key = 'dp_u'", {player})) {
+                entry.username = AsText(*name);
             }
             if (entry.username.empty())
                 throw Refusal(400, Code::kInvalidRequest, "The player has no username yet");

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "server/Secrets.h"
 #include "server/realtime/DuelReferee.h"
+#include "server/duels/Searches.h"
 #include "server/realtime/LobbyFilter.h"
 
 namespace Server {
@@ -72,6 +73,8 @@ RoomService::ConnectionId RoomService::Open(RoomOutlet& outlet, std::string play
     connection->eventTokens = settings.eventBurst;
     connection->refusalTokens = settings.refusalBurst;
     const ConnectionId id = connection->id;
+    if (searches)
+        searches->Linked(connection->player);
     connections.emplace(id, std::move(connection));
     return id;
 }
@@ -86,6 +89,8 @@ void RoomService::Closed(ConnectionId id, TimePoint now) {
         return;
     RefereeLeft(*found->second, true, now);
     LeaveRoom(*found->second);
+    if (searches)
+        searches->Unlinked(found->second->player);
     connections.erase(found);
 }
 
@@ -248,6 +253,8 @@ void RoomService::JoinOrCreate(Connection& connection, const Realtime::JoinRando
     Engine::Log::Info("Room service: connection " + std::to_string(connection.id) + " made a room");
     Send(connection, {.body = Realtime::CreatedRoom{}, .id = id});
     Enter(connection, *made, id);
+    if (searches && !made->everFull)
+        searches->Waiting(connection.player, std::chrono::steady_clock::now());
 }
 
 void RoomService::CreateById(Connection& connection, const Realtime::CreateRoom& create,
@@ -283,6 +290,8 @@ void RoomService::CreateById(Connection& connection, const Realtime::CreateRoom&
     connection.props = std::move(props);
     Send(connection, {.body = Realtime::CreatedRoom{}, .id = id});
     Enter(connection, *made, id);
+    if (searches && !made->everFull)
+        searches->Waiting(connection.player, std::chrono::steady_clock::now());
 }
 
 RoomService::Room* RoomService::RoomOfGame(const Connection& connection, const Realtime::JoinRandom& join) {
@@ -369,6 +378,10 @@ void RoomService::Enter(Connection& connection, Room& room, std::optional<std::i
         room.everFull = true;
         open.erase(room.order);
         StartReferee(room);
+        for (const Member& member : room.members) {
+            if (searches)
+                searches->Matched(member.connection->player);
+        }
     }
     const auto playerOf = [&](const Member& member) {
         return Realtime::Player{.actor = member.actor,
@@ -392,6 +405,8 @@ void RoomService::LeaveRoom(Connection& connection) {
     if (!room)
         return;
     connection.room = nullptr;
+    if (searches && !room->everFull)
+        searches->GaveUp(connection.player, std::chrono::steady_clock::now());
     std::erase_if(room->members, [&](const Member& member) { return member.connection == &connection; });
     room->leavers.push_back(connection.id);
     const auto left = Frame({.body = Realtime::PlayerLeft{.actor = connection.actor,

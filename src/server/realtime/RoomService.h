@@ -19,6 +19,7 @@ namespace Server {
 
 class DuelReferee;
 class DuelResults;
+class Searches;
 
 /// Where the room service's messages to one connection go. Every call comes on the service's own thread.
 class RoomOutlet {
@@ -88,6 +89,9 @@ public:
     std::size_t RunningDuels() const;
     /// The server stops now: every duel under way is no contest.
     void StopDuels(TimePoint now);
+
+    /// Tells `value` of every link, and of every search that waits, finds an opponent or gives up.
+    void WatchSearches(Searches& value) { searches = &value; }
 
     std::size_t Rooms() const { return rooms.size(); }
     /// The lobby's declarations of the games that are made by id.
@@ -176,6 +180,7 @@ private:
     RoomSettings settings;
     DuelResults* results = nullptr;
     bool draining = false;
+    Searches* searches = nullptr;
     ConnectionId nextConnection = 1;
     std::uint64_t nextRoomOrder = 1;
     std::unordered_map<ConnectionId, std::unique_ptr<Connection>> connections;

@@ -189,6 +189,31 @@ CREATE TABLE IF NOT EXISTS leaderboard_state (
     claimed_at BIGINT NOT NULL
 );
 INSERT INTO leaderboard_state (id, generation, day, claimed_at) VALUES (1, 0, -1, 0) ON CONFLICT (id) DO NOTHING;
+-- Each player's duel standing as the server keeps it: the duel record's dp_r and dp_mR, and the board row, follow it.
+CREATE TABLE IF NOT EXISTS duel_standing (
+    player_id TEXT COLLATE "C" PRIMARY KEY REFERENCES player (id),
+    duel_rank BIGINT NOT NULL,
+    max_rank BIGINT NOT NULL,
+    wins BIGINT NOT NULL,
+    losses BIGINT NOT NULL,
+    updated_at BIGINT NOT NULL
+);
+-- The duels that moved the standings: each round of a room, or a ticket of a duel against a bot (player1 empty), with
+-- what its start charged each side. The outcome stays empty until the duel is settled: 'won0', 'won1', 'none', or
+-- 'lapsed' for a duel against a bot whose end never came.
+CREATE TABLE IF NOT EXISTS duel (
+    id TEXT COLLATE "C" NOT NULL,
+    round BIGINT NOT NULL,
+    player0 TEXT COLLATE "C" NOT NULL,
+    player1 TEXT COLLATE "C" NOT NULL,
+    charge0 BIGINT NOT NULL,
+    charge1 BIGINT NOT NULL,
+    began_at BIGINT NOT NULL,
+    outcome TEXT,
+    settled_at BIGINT,
+    PRIMARY KEY (id, round)
+);
+CREATE INDEX IF NOT EXISTS duel_open ON duel (id) WHERE outcome IS NULL;
 )sql";
 }
 

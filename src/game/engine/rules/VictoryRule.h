@@ -4,6 +4,7 @@
 
 #include "game/engine/rules/Rule.h"
 #include "game/engine/turns/TurnBoardManager.h"
+#include "rules/DuelStakes.h"
 
 namespace Engine {
 class RichText;
@@ -80,7 +81,7 @@ public:
     void TurnStarted(Player& player) override;
     void OnRecycle() override;
 
-    int victoryBallAmount = 30;
+    int victoryBallAmount = static_cast<int>(DuelStakes::kTargetStones);
     /// The lead that wins; 0 when none does.
     int victoryBallDifferenceAmount = 30;
     Engine::Ref<Player> dueVictor;

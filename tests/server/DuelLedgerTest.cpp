@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "TestServer.h"
+#include "server/Clock.h"
+#include "server/duels/DuelLedger.h"
+#include "server/store/Database.h"
+
+using Engine::JsonValue;
+using Server::Standing;
+
+namespace {
+
+constexpr std::string_view kUpdate = "/backend/v1/user-data/update";
+constexpr std::string_view kPut = "/leaderboard/v1/players";
+
+struct Player {
+    std::string id;
+    std::string token;
+};
+
+Player NewNamed(const TestServer& server) {
+    Player player;
+    player.token = server.NewPlayer(&player.id);
+    const auto named =
+        server.Post(std::string(kUpdate),
+                    JsonValue::MakeObject({{"data", JsonValue::MakeObject({{"dp_u", "D" + player.id.substr(0, 8)}})}}),
+                    player.token);
+    if (named.status != 200)
+        throw std::runtime_error("The name was refused: " + named.text);
+    return player;
+}
+
+TestServer::Answer WriteRecord(const TestServer& server, const Player& player, const JsonValue& data) {
+    return server.Post(std::string(kUpdate), JsonValue::MakeObject({{"data", data}}), player.token);
+}
+
+TestServer::Answer PutRow(const TestServer& server, const Player& player, const JsonValue& wins,
+                          const JsonValue& losses) {
+    return server.Send("PUT", std::string(kPut),
+                       JsonValue::MakeObject({{"country", "ZD"}, {"wins", wins}, {"losses", losses}}).Dump(),
+                       player.token);
+}
+
+/// What the store holds of the player: the duel record's keys, and the board row.
+struct Rows {
+    std::optional<std::string> rank;
+    std::optional<std::string> maxRank;
+    std::optional<std::string> username;
+    std::optional<std::array<std::int64_t, 3>> board;
+
+    bool operator==(const Rows&) const = default;
+};
+
+Rows RowsOf(Server::Database& store, const std::string& player) {
+    Rows rows;
+    store.Transact([&](Server::Sql& sql) {
+        for (const Server::SqlRow& row : sql.Query("SELECT key, value FROM user_data WHERE player_id = ?", {player})) {
+            const std::string& key = Server::AsText(row[0]);
+            (key == "dp_r" ? rows.rank : key == "dp_mR" ? rows.maxRank : rows.username) = Server::AsText(row[1]);
+        }
+        const auto board =
+            sql.Query("SELECT duel_rank, wins, losses FROM leaderboard_entry WHERE player_id = ?", {player});
+        if (!board.empty())
+            rows.board = {Server::AsInt(board[0][0]), Server::AsInt(board[0][1]), Server::AsInt(board[0][2])};
+    });
+    return rows;
+}
+
+}  // namespace
+
+TEST(DuelRanks, AFreshAccountsForgedRankWinsAndLossesAreRefusedAndChangeNoRow) {
+    const TestServer server;
+    const auto store = OpenServerDatabase();
+    Player player;
+    player.token = server.NewPlayer(&player.id);
+    const Rows before = RowsOf(*store, player.id);
+
+    const std::vector<JsonValue> records = {
+        JsonValue::MakeObject({{"dp_u", "X"}, {"dp_r", "2147483647"}}),
+        JsonValue::MakeObject({{"dp_u", "X"}, {"dp_mR", "2147483647"}}),
+        JsonValue::MakeObject({{"dp_r", "1"}}),
+        JsonValue::MakeObject({{"dp_r", nullptr}}),
+    };
+    for (const JsonValue& record : records) {
+        const auto answer = WriteRecord(server, player, record);
+        EXPECT_TRUE(answer.status == 409 || answer.status == 400) << record.Dump() << ": " << answer.text;
+        EXPECT_EQ(RowsOf(*store, player.id), before) << record.Dump();
+    }
+    EXPECT_EQ(WriteRecord(server, player, JsonValue::MakeObject({{"dp_u", "X"}, {"dp_r", "2147483647"}})).Code(), 1040);
+
+    // Named now, the player still has no row from forged figures, of either size.
+    ASSERT_EQ(WriteRecord(server, player, JsonValue::MakeObject({{"dp_u", "X"}})).status, 200);
+    const Rows named = RowsOf(*store, player.id);
+    for (const auto& [wins, losses] :
+         std::vector<std::pair<JsonValue, JsonValue>>{{999999, 0}, {JsonValue(INT64_MAX), 0}, {0, 1}, {1, 0}}) {
+        const auto answer = PutRow(server, player, wins, losses);
+        EXPECT_EQ(answer.status, 409) << wins.Dump() << " " << losses.Dump();
+        EXPECT_EQ(answer.Code(), 1040);
+        EXPECT_EQ(RowsOf(*store, player.id), named);
+    }
+    const auto board = server.Send("GET", "/leaderboard/v1/players/global", "", player.token);
+    ASSERT_EQ(board.status, 200);
+    EXPECT_EQ(board.body.Find("data")->Find("player"), nullptr);
+
+    // What the server holds is taken, and the row shows it.
+    EXPECT_EQ(WriteRecord(server, player, JsonValue::MakeObject({{"dp_r", "0"}, {"dp_mR", "0"}})).status, 200);
+    EXPECT_EQ(PutRow(server, player, 0, 0).status, 200);
+    EXPECT_EQ(RowsOf(*store, player.id).board, (std::array<std::int64_t, 3>{0, 0, 0}));
+}
+
+TEST(DuelRanks, AStartChargesBothAWinRefundsAndRewardsTheWinnerAndEachDuelIsSettledOnce) {
+    const TestServer server;
+    const auto store = OpenServerDatabase();
+    Server::Clock clock;
+    Server::DuelLedger ledger(*store, clock);
+    const Player winner = NewNamed(server);
+    const Player loser = NewNamed(server);
+    GiveStanding(winner.id, Standing{.rank = 100, .maxRank = 120, .wins = 2, .losses = 0});
+    GiveStanding(loser.id, Standing{.rank = 5, .maxRank = 5});
+    ASSERT_EQ(PutRow(server, winner, 2, 0).status, 200);
+
+    const std::string duel = "Room-" + winner.id;
+    ledger.Began(duel, {loser.id, winner.id});
+    ledger.Began(duel, {loser.id, winner.id});
+    EXPECT_EQ(ledger.Of(winner.id), (Standing{.rank = 93, .maxRank = 120, .wins = 2}));
+    EXPECT_EQ(ledger.Of(loser.id), (Standing{.rank = 0, .maxRank = 5}));
+    // The game's own charge, as it writes it at the start, is what the server holds; the board row moved already.
+    EXPECT_EQ(WriteRecord(server, winner, JsonValue::MakeObject({{"dp_r", "93"}})).status, 200);
+    EXPECT_EQ(WriteRecord(server, loser, JsonValue::MakeObject({{"dp_r", "0"}, {"dp_mR", "5"}})).status, 200);
+    EXPECT_EQ(RowsOf(*store, winner.id).board, (std::array<std::int64_t, 3>{93, 2, 0}));
+
+    // Superb: 30 points, on top of the refund.
+    ledger.Won(duel, 1, 4);
+    ledger.Won(duel, 0, 5);
+    ledger.NoContest(duel);
+    EXPECT_EQ(ledger.Of(winner.id), (Standing{.rank = 130, .maxRank = 130, .wins = 3}));
+    EXPECT_EQ(ledger.Of(loser.id), (Standing{.rank = 0, .maxRank = 5, .losses = 1}));
+    const Rows rows = RowsOf(*store, winner.id);
+    EXPECT_EQ(rows.rank, "130");
+    EXPECT_EQ(rows.maxRank, "130");
+    EXPECT_EQ(rows.board, (std::array<std::int64_t, 3>{130, 3, 0}));
+    EXPECT_EQ(WriteRecord(server, winner, JsonValue::MakeObject({{"dp_r", "130"}, {"dp_mR", "130"}})).status, 200);
+    EXPECT_EQ(PutRow(server, winner, 3, 0).status, 200);
+    EXPECT_EQ(PutRow(server, loser, 0, 1).status, 200);
+
+    // A rematch in the same room is a duel of its own; without a contest it costs nothing.
+    ledger.Began(duel, {loser.id, winner.id});
+    EXPECT_EQ(ledger.Of(winner.id).rank, 123);
+    ledger.NoContest(duel);
+    EXPECT_EQ(ledger.Of(winner.id), (Standing{.rank = 130, .maxRank = 130, .wins = 3}));
+    EXPECT_EQ(ledger.Of(loser.id), (Standing{.rank = 0, .maxRank = 5, .losses = 1}));
+}
+
+TEST(DuelRanks, DuelsThatADeadServerLeftOpenAreNoContestAndBotDuelsStayOpen) {
+    const TestServer server;
+    const auto store = OpenServerDatabase();
+    Server::Clock clock;
+    const Player one = NewNamed(server);
+    const Player two = NewNamed(server);
+    GiveStanding(one.id, Standing{.rank = 50, .maxRank = 50});
+    GiveStanding(two.id, Standing{.rank = 60, .maxRank = 60});
+    {
+        Server::DuelLedger dead(*store, clock);
+        dead.Began("Room-" + one.id, {one.id, two.id});
+        dead.Began("Bot-" + two.id, {two.id, Server::DuelLedger::kBotSide});
+    }
+    Server::DuelLedger next(*store, clock);
+    EXPECT_GE(next.SettleAbandoned(), 1);
+    EXPECT_EQ(next.Of(one.id), (Standing{.rank = 50, .maxRank = 50}));
+    EXPECT_EQ(next.Of(two.id).rank, 53);
+    EXPECT_FALSE(next.IsOpen("Room-" + one.id));
+    EXPECT_TRUE(next.IsOpen("Bot-" + two.id));
+    next.Won("Bot-" + two.id, 1, 3);
+    EXPECT_EQ(next.Of(two.id), (Standing{.rank = 53, .maxRank = 60, .losses = 1}));
+}
+
+TEST(DuelRanks, TheGamesRedemptionThatComesBeforeTheDuelsEndIsTakenOnceTheEndCame) {
+    const TestServer server;
+    const auto store = OpenServerDatabase();
+    Server::Clock clock;
+    Server::DuelLedger ledger(*store, clock);
+    const Player winner = NewNamed(server);
+    const Player loser = NewNamed(server);
+    const std::string duel = "Room-" + winner.id;
+    ledger.Began(duel, {winner.id, loser.id});
+    // The game writes its redemption the moment that it sees its win; the server's referee settles a moment later.
+    std::thread referee([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ledger.Won(duel, 0, 0);
+    });
+    const auto redeemed = WriteRecord(server, winner, JsonValue::MakeObject({{"dp_r", "10"}}));
+    referee.join();
+    EXPECT_EQ(redeemed.status, 200) << redeemed.text;
+    // A forged one of a player in play is still refused after the wait.
+    ledger.Began(duel, {winner.id, loser.id});
+    EXPECT_EQ(WriteRecord(server, loser, JsonValue::MakeObject({{"dp_r", "500"}})).status, 409);
+    ledger.NoContest(duel);
+}
