@@ -13,8 +13,11 @@ int main(int argc, char** argv) try {
     Server::AdminCommand admin;
     CLI::App commandLine("The server of Ulvaro: accounts, saves and the other players.", "ulvaro-server");
     commandLine.set_version_flag("--version", "ulvaro-server " + std::string(Engine::Version()));
-    commandLine.add_option("--listen", options.listen, "host:port to listen on; port 0 takes a free one")
-        ->capture_default_str();
+    CLI::Option* listen =
+        commandLine.add_option("--listen", options.listen, "host:port to listen on; port 0 takes a free one")
+            ->capture_default_str();
+    commandLine.add_option("--log-file", options.log.file,
+                           "write the log to this file, which rotates; else to the standard error");
     commandLine.add_option("--port-file", options.portFile, "write the port taken to this file once listening");
     commandLine.add_option("--data-dir", options.dataFolder, "the folder of the store")->required();
     commandLine.add_option("--database", options.database, "a postgresql:// address to keep the store in instead");
@@ -60,7 +63,14 @@ int main(int argc, char** argv) try {
     std::filesystem::create_directories(options.dataFolder);
     if (admin.chosen)
         return Server::RunAdmin(options, admin);
+    // What the command line names outweighs the settings file.
+    const std::string listenGiven = options.listen;
+    const std::string logFileGiven = options.log.file;
     Server::ReadConfigFile(options);
+    if (listen->count() > 0)
+        options.listen = listenGiven;
+    if (!logFileGiven.empty())
+        options.log.file = logFileGiven;
     if (silenceMs > 0)
         options.realtime.silence = std::chrono::milliseconds(silenceMs);
     if (leastBotSowingMs >= 0)

@@ -11,16 +11,19 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <mutex>
 #include <optional>
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "server/Logging.h"
 #include "server/backend/BackendRoutes.h"
 #include "server/duels/BotDuelRoutes.h"
 #include "server/duels/DuelLedger.h"
 #include "server/geo/GeoRoutes.h"
+#include "server/http/Metrics.h"
 #include "server/http/Router.h"
 #include "server/leaderboard/Leaderboard.h"
 #include "server/leaderboard/LeaderboardRoutes.h"
@@ -129,6 +132,34 @@ Engine::JsonValue ReadSeed(const std::string& file) {
     return Engine::JsonValue::Parse(text.str());
 }
 
+/// What a balancer and a scraper ask, without a token and without a word of any player: /health while the process
+/// answers, /ready while the store does too, and /metrics. `sample` reads the gauges on the network thread, where what
+/// they count lives.
+void AddOperatorRoutes(Router& router, boost::asio::io_context& io, Database& database, Metrics& metrics,
+                       std::function<void()> sample) {
+    router.Add("GET", "/health", [](const Request&) { return Reply{200, R"({"status":"up"})", "application/json"}; });
+    router.Add("GET", "/ready", [&database](const Request&) {
+        try {
+            database.Check();
+        } catch (const std::exception& failure) {
+            Engine::Log::Warning(std::string("Not ready: ") + failure.what());
+            return Reply{503, R"({"status":"the store cannot be reached"})", "application/json"};
+        }
+        return Reply{200, R"({"status":"ready"})", "application/json"};
+    });
+    router.Add("GET", "/metrics", [&io, &metrics, sample = std::move(sample)](const Request&) {
+        auto sampled = std::make_shared<std::promise<void>>();
+        std::future<void> done = sampled->get_future();
+        boost::asio::post(io, [&sample, sampled] {
+            sample();
+            sampled->set_value();
+        });
+        // A network thread that is gone or stuck leaves the gauges as they were last read.
+        done.wait_for(std::chrono::seconds(1));
+        return Reply{200, metrics.Text(), "text/plain; version=0.0.4; charset=utf-8"};
+    });
+}
+
 }  // namespace
 
 /// Takes as many descriptors as the system allows this process: every connection holds one.
@@ -144,11 +175,7 @@ void RaiseDescriptorLimit() {
 }
 
 int Run(const ServerOptions& options) {
-    std::mutex logMutex;
-    const Engine::Log::Subscription log([&](Engine::Log::Level level, std::string_view line) {
-        const std::scoped_lock lock(logMutex);
-        std::clog << Engine::Log::NameOf(level) << ": " << line << '\n';
-    });
+    const LogOutput log(options.log);
 
     RaiseDescriptorLimit();
     const tcp::endpoint endpoint = ParseEndpoint(options.listen);
@@ -172,6 +199,7 @@ int Run(const ServerOptions& options) {
         storeLock.emplace(std::filesystem::path(options.dataFolder) / "server.db");
     }
     const std::unique_ptr<Database> database = OpenStore(options);
+    Metrics metrics;
     Clock clock;
     Clock serverTime;
     if (options.fixedTime)
@@ -184,6 +212,7 @@ int Run(const ServerOptions& options) {
         Engine::Log::Info("Settled " + std::to_string(settled) + " duels of the last run as no contest");
 
     Router router;
+    router.CountIn(metrics);
     BackendRoutes backend(*database, clock, serverTime, ledger);
     if (!options.profanityWords.empty()) {
         const Profanity profanity = Profanity::Load(options.profanityWords);
@@ -210,6 +239,7 @@ int Run(const ServerOptions& options) {
                                                                .maxConnections = options.realtime.maxConnections});
     // The games that the lobby's rooms declare are joined on the room service by those rooms' members alone.
     realtimeDatabase.Service().UseInvitations(&realtime.Service().Invitations());
+    realtimeDatabase.CountIn(metrics);
     if (!options.seedDatabase.empty())
         realtimeDatabase.Seed(ReadSeed(options.seedDatabase));
     DevPaymentRoutes devPayments(*database, clock, backend.GetAccounts(), options.devSmsOutcomes);
@@ -239,6 +269,15 @@ int Run(const ServerOptions& options) {
     server.HandUpgrades(realtime);
     realtimeDatabase.Start(io.get_executor());
     server.HandUpgrades(realtimeDatabase);
+    server.CountIn(metrics);
+    AddOperatorRoutes(router, io, *database, metrics, [&] {
+        metrics.Set(Metrics::Gauge::HttpConnections, server.OpenConnections());
+        metrics.Set(Metrics::Gauge::RoomLinks, static_cast<double>(realtime.OpenConnections()));
+        metrics.Set(Metrics::Gauge::DatabaseLinks, static_cast<double>(realtimeDatabase.OpenConnections()));
+        metrics.Set(Metrics::Gauge::Rooms, static_cast<double>(realtime.Service().Rooms()));
+        metrics.Set(Metrics::Gauge::Listeners, static_cast<double>(realtimeDatabase.Service().Listeners()));
+        metrics.Set(Metrics::Gauge::WalBytes, static_cast<double>(database->LogBytes().value_or(0)));
+    });
     Engine::Log::Info("Listening on port " + std::to_string(server.Port()) +
                       (options.certificateFile.empty() ? "" : " with TLS") + " with the store in " +
                       std::string(database->Kind()));

@@ -22,6 +22,21 @@ void ReadConfigFile(ServerOptions& options) {
         const Engine::JsonValue settings = Wire::ParseMessage(text.str());
         const Wire::Fields fields(settings, "settings");
         const Wire::TextRule path{.minLength = 1, .maxLength = 4096};
+        if (fields.Has("listen")) {
+            options.listen = fields.Text("listen", Wire::TextRule{.minLength = 3, .maxLength = 300});
+        }
+        if (fields.Has("database")) {
+            options.database = fields.Text("database", path);
+        }
+        if (fields.Has("log")) {
+            const Wire::Fields log(fields.Object("log"), "settings.log");
+            if (log.Has("file"))
+                options.log.file = log.Text("file", path);
+            if (log.Has("maxBytes"))
+                options.log.maxBytes = static_cast<std::uint64_t>(log.Whole("maxBytes", 4096, std::int64_t{1} << 40));
+            if (log.Has("keep"))
+                options.log.keep = static_cast<int>(log.Whole("keep", 0, 100));
+        }
         if (fields.Has("maxBodyBytes")) {
             options.limits.maxBodyBytes = static_cast<std::size_t>(fields.Whole("maxBodyBytes", 1024, 64 << 20));
         }

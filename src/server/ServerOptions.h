@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "server/Logging.h"
 #include "server/http/HttpServer.h"
 #include "server/payments/DevPaymentRoutes.h"
 #include "server/realtime/RealtimeEndpoint.h"
@@ -49,6 +50,8 @@ struct ServerOptions {
     std::string keyFile;
     /// The least time that a bot duel's record takes for each sowing, counted from its ticket.
     std::chrono::milliseconds leastBotSowing{400};
+    /// Where the log goes, and when its file rotates.
+    LogSettings log;
 };
 
 /// Reads the settings file into the options; throws with the file's name and the reason.

@@ -12,6 +12,8 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "server/Logging.h"
+#include "server/http/Metrics.h"
 #include "server/http/Router.h"
 #include "server/http/Upgrade.h"
 #include "wire/Backend.h"
@@ -327,11 +329,14 @@ private:
         boost::asio::post(
             state->workers, [self = shared_from_this(), request = std::move(request), started, keepAlive] {
                 Reply reply = self->state->router.Handle(request);
-                const auto micros =
-                    std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
-                        .count();
-                Engine::Log::Info(request.method + " " + request.path + " " + std::to_string(reply.status) + " " +
-                                  std::to_string(micros) + " us");
+                const auto took =
+                    std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+                if (self->state->metrics) {
+                    self->state->metrics->Served(self->state->router.RouteOf(request.method, request.path),
+                                                 reply.status, took);
+                }
+                Engine::Log::Info(LogField(request.method, 16) + " " + LogField(request.path) + " " +
+                                  std::to_string(reply.status) + " " + std::to_string(took.count()) + " us");
                 boost::asio::post(self->stream.get_executor(), [self, reply = std::move(reply), keepAlive] {
                     self->Send(static_cast<http::status>(reply.status), reply.contentType, reply.body,
                                keepAlive && !self->state->stopping);
@@ -354,8 +359,10 @@ private:
                 refusal = Reply::Json(
                     Wire::Backend::ErrorReply{.code = Code::kInternal, .error = "Unavailable"}.Write(), 503);
             }
-            Engine::Log::Info("GET " + request.path + " upgrade " +
-                              std::to_string(player.empty() ? refusal.status : 101));
+            const int status = player.empty() ? refusal.status : 101;
+            if (self->state->metrics)
+                self->state->metrics->Served(upgrades.Path(), status, std::chrono::microseconds(0));
+            Engine::Log::Info("GET " + LogField(request.path) + " upgrade " + std::to_string(status));
             boost::asio::post(self->stream.get_executor(),
                               [self, &upgrades, player = std::move(player), refusal = std::move(refusal),
                                message = std::move(message)]() mutable {
@@ -371,6 +378,8 @@ private:
     }
 
     void Refuse(http::status status, int code, std::string_view reason) {
+        if (state->metrics)
+            state->metrics->Served("unread", static_cast<int>(status), std::chrono::microseconds(0));
         const Wire::Backend::ErrorReply body{.code = code, .error = std::string(reason)};
         Send(status, "application/json", body.Write().Dump(), false);
     }

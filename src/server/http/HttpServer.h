@@ -18,6 +18,7 @@
 
 namespace Server {
 
+class Metrics;
 class Router;
 class Upgrades;
 struct Request;
@@ -65,6 +66,8 @@ public:
     /// Whether a request bears a token that the server knows; asked on a worker before a body larger than
     /// `maxAnonymousBodyBytes` is read. Without it, no body may be larger.
     void CheckTokensWith(std::function<bool(const Request&)> check) { state->knowsToken = std::move(check); }
+    /// Counts every request answered there, before the first connection.
+    void CountIn(Metrics& metrics) { state->metrics = &metrics; }
 
     int OpenConnections() const { return state->open; }
     /// When the last request arrived, or the server started.
@@ -77,6 +80,7 @@ public:
         Limits limits;
         std::vector<Upgrades*> upgrades;
         std::function<bool(const Request&)> knowsToken;
+        Metrics* metrics = nullptr;
         std::atomic<int> open = 0;
         /// The connections open from each address.
         std::mutex openFromMutex;

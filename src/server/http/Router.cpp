@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "engine/base/Log.h"
+#include "server/http/Metrics.h"
 #include "server/store/Database.h"
 #include "wire/Backend.h"
 
@@ -79,6 +80,16 @@ const Router::Handler* Router::Find(const std::string& method, const std::string
     return nullptr;
 }
 
+std::string Router::RouteOf(const std::string& method, const std::string& path) const {
+    if (routes.contains(std::pair{method, path}))
+        return path;
+    for (const auto& [key, handler] : prefixRoutes) {
+        if (key.first == method && path.size() > key.second.size() && path.starts_with(key.second))
+            return key.second + "*";
+    }
+    return "none";
+}
+
 Reply Router::Handle(const Request& request) const {
     std::string prefix;
     const Handler* route = Find(request.method, request.path, &prefix);
@@ -100,6 +111,8 @@ Reply Router::Handle(const Request& request) const {
     } catch (const Wire::Invalid& invalid) {
         return Error(400, Code::kInvalidRequest, invalid.what());
     } catch (const StoreError& failure) {
+        if (metrics)
+            metrics->StoreFailed();
         storeFailures.Failed(LoggedPath(request.path, prefix), failure.what());
         return Error(503, Code::kInternal, "The store is unavailable");
     } catch (const std::exception& failure) {

@@ -16,6 +16,8 @@
 
 namespace Server {
 
+class Metrics;
+
 /// One request as a route sees it. The body has been read whole, within the server's limit.
 struct Request {
     std::string method;
@@ -83,6 +85,11 @@ public:
     void AddPrefix(std::string method, std::string prefix, Handler handler);
     /// Never throws.
     Reply Handle(const Request& request) const;
+    /// The name of the route that a request goes to, for counting: its own path, a prefix route's prefix with "*",
+    /// or "none". Never the request's own path, which may hold anything.
+    std::string RouteOf(const std::string& method, const std::string& path) const;
+    /// Where failures of the store are counted.
+    void CountIn(Metrics& metrics) { this->metrics = &metrics; }
 
 private:
     /// With `prefix`, names the prefix of a route that reads the rest of the path.
@@ -91,6 +98,7 @@ private:
     std::map<std::pair<std::string, std::string>, Handler, std::less<>> routes;
     std::map<std::pair<std::string, std::string>, Handler, std::less<>> prefixRoutes;
     mutable StoreFailureLog storeFailures;
+    Metrics* metrics = nullptr;
 };
 
 /// The value of `key` in a query, with its percent escapes decoded and "+" read as a blank; none where it is absent.

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "server/backend/Accounts.h"
+#include "server/http/Metrics.h"
 #include "server/http/Router.h"
 #include "server/realtime/ServiceSocket.h"
 #include "server/store/Database.h"
@@ -66,6 +67,8 @@ void DatabaseEndpoint::Keep(DatabaseChange change, std::function<void(bool kept)
             store.Transact([&](Sql& sql) { DatabaseService::KeepIn(sql, change); });
         } catch (const std::exception& failure) {
             Engine::Log::Error(std::string("Database: a change was not kept: ") + failure.what());
+            if (metrics)
+                metrics->StoreFailed();
             kept = false;
         }
         boost::asio::post(network, [done = std::move(done), kept] { done(kept); });

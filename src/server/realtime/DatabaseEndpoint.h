@@ -14,6 +14,7 @@ namespace Server {
 
 class Accounts;
 class Database;
+class Metrics;
 
 struct DatabaseEndpointSettings {
     DatabaseSettings database;
@@ -43,6 +44,8 @@ public:
     void Take(TlsStream stream, UpgradeRequest request, std::string player) override;
 
     DatabaseService& Service() { return service; }
+    /// Where the changes that the store refuses are counted.
+    void CountIn(Metrics& metrics) { this->metrics = &metrics; }
     std::size_t OpenConnections() const { return service.Connections(); }
 
     struct Shared {
@@ -58,6 +61,7 @@ private:
     DatabaseEndpointSettings settings;
     DatabaseService service;
     std::shared_ptr<Shared> shared;
+    Metrics* metrics = nullptr;
     boost::asio::any_io_executor network;
     /// One thread, so that the store keeps the changes in the order the tree took them.
     boost::asio::thread_pool writer{1};

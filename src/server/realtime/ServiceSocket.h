@@ -32,6 +32,11 @@ public:
 
     ServiceSocket(std::shared_ptr<typename Binding::Shared> shared, Stream stream)
         : shared(std::move(shared)), ws(std::move(stream)) {}
+    /// A link still open when the network stops ends with the server.
+    ~ServiceSocket() override {
+        if (id != 0)
+            Ended("server stop");
+    }
 
     void Start(UpgradeRequest request, std::string player) {
         namespace websocket = boost::beast::websocket;
@@ -79,9 +84,11 @@ public:
             Write();
     }
 
-    void Cut(std::string_view) override {
+    void Cut(std::string_view reason) override {
         if (closing)
             return;
+        if (cutFor.empty())
+            cutFor = "cut: " + std::string(reason);
         closing = true;
         if (!writing)
             Close();
@@ -91,7 +98,7 @@ private:
     void Read() {
         ws.async_read(buffer, [self = this->shared_from_this()](boost::beast::error_code error, std::size_t) {
             if (error)
-                return self->Finish();
+                return self->Finish(error);
             if (!self->closing) {
                 const auto data = self->buffer.cdata();
                 const std::string_view frame(static_cast<const char*>(data.data()), data.size());
@@ -130,11 +137,26 @@ private:
     }
 
     /// The read ended: the link closed, failed or fell silent.
-    void Finish() {
+    void Finish(boost::beast::error_code error) {
         closing = true;
-        if (id != 0)
-            shared->service.Closed(id);
+        if (id == 0)
+            return;
+        if (!cutFor.empty())
+            Ended(cutFor);
+        else if (error == boost::beast::websocket::error::closed)
+            Ended("closed by the player");
+        else if (error == boost::beast::error::timeout)
+            Ended("silent");
+        else if (error == boost::asio::error::operation_aborted)
+            Ended("server stop");
+        else
+            Ended("dropped: " + error.message());
+        shared->service.Closed(id);
         id = 0;
+    }
+
+    void Ended(const std::string& reason) const {
+        Engine::Log::Info(std::string(Binding::kName) + ": link " + std::to_string(id) + " ended: " + reason);
     }
 
     std::shared_ptr<typename Binding::Shared> shared;
@@ -144,6 +166,8 @@ private:
     std::size_t queuedBytes = 0;
     bool writing = false;
     bool closing = false;
+    /// Why the server cut the link, where it did.
+    std::string cutFor;
     Id id = 0;
 };
 

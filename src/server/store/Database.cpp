@@ -41,6 +41,26 @@ const std::string& AsText(const SqlValue& value) {
     throw StoreError("A column is not a text");
 }
 
+void CheckSchemaVersion(std::int64_t found, std::string_view where) {
+    if (found > kSchemaVersion) {
+        throw StoreError("The store " + std::string(where) + " holds schema version " + std::to_string(found) +
+                         ", written by a newer server; this one knows versions up to " +
+                         std::to_string(kSchemaVersion) + " and leaves it as it is");
+    }
+}
+
+std::optional<std::int64_t> ReadSchemaVersion(Sql& sql) {
+    const std::optional<SqlValue> found = sql.QueryOne("SELECT MAX(version) FROM schema_version", {});
+    if (!found || std::holds_alternative<std::nullptr_t>(*found))
+        return std::nullopt;
+    return AsInt(*found);
+}
+
+void MarkSchemaVersion(Sql& sql) {
+    sql.Execute("DELETE FROM schema_version", {});
+    sql.Execute("INSERT INTO schema_version (version) VALUES (?)", {kSchemaVersion});
+}
+
 std::string_view Schema() {
     return R"sql(
 CREATE TABLE IF NOT EXISTS schema_version (version BIGINT NOT NULL);

@@ -55,6 +55,12 @@ public:
     /// the figures that the store plans its queries by, for a store that leaves both to a later sweep. `table` is one
     /// of the schema's names.
     virtual void Tidy(std::string_view /*table*/) {}
+    /// Throws `StoreError` where the store cannot be reached now.
+    virtual void Check() {
+        Read([](Sql& sql) { sql.QueryOne("SELECT 1", {}); });
+    }
+    /// The size of the write-ahead log where the store keeps it in a file of its own.
+    virtual std::optional<std::uint64_t> LogBytes() const { return std::nullopt; }
 };
 
 /// Opens the store that `location` names: a `postgresql://` address, or else an SQLite file. Makes the schema. A
@@ -67,5 +73,15 @@ const std::string& AsText(const SqlValue& value);
 
 /// The schema, in the SQL that both stores read.
 std::string_view Schema();
+
+/// The version of the schema that this server writes, kept in the store's `schema_version`. Version 1 is that of the
+/// stores written before the version was kept; 2 orders SQLite's texts by the collation that every SQLite reader knows.
+inline constexpr std::int64_t kSchemaVersion = 2;
+/// Throws `StoreError` for a store that a newer server wrote, which this one must not change.
+void CheckSchemaVersion(std::int64_t found, std::string_view where);
+/// The version that `schema_version` holds, where it holds one.
+std::optional<std::int64_t> ReadSchemaVersion(Sql& sql);
+/// Writes this server's version as the store's.
+void MarkSchemaVersion(Sql& sql);
 
 }  // namespace Server

@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/Log.h"
+
 namespace Server {
 
 namespace {
@@ -236,7 +238,24 @@ PostgresDatabase::PostgresDatabase(std::string address, std::size_t connections)
     : address(std::move(address)), link(std::make_unique<Link>(connections)) {
     Transact([](Sql& sql) {
         sql.Query("SELECT pg_advisory_xact_lock(?)", {kSchemaLock});
+        const auto hasTable = [&](const char* name) {
+            return AsInt(*sql.QueryOne("SELECT COUNT(*) FROM information_schema.tables"
+                                       " WHERE table_schema = current_schema() AND table_name = ?",
+                                       {std::string(name)})) > 0;
+        };
+        std::int64_t found = hasTable("player") ? 1 : kSchemaVersion;
+        if (hasTable("schema_version")) {
+            if (const std::optional<std::int64_t> kept = ReadSchemaVersion(sql))
+                found = *kept;
+        }
+        CheckSchemaVersion(found, "in PostgreSQL");
+        // From version 1 to 2 nothing changes here: PostgreSQL's "C" collation orders bytes already.
         sql.Execute(Schema(), {});
+        MarkSchemaVersion(sql);
+        if (found < kSchemaVersion) {
+            Engine::Log::Info("Upgraded the store from schema version " + std::to_string(found) + " to " +
+                              std::to_string(kSchemaVersion));
+        }
     });
 }
 

@@ -8,6 +8,8 @@
 #include <span>
 #include <utility>
 
+#include "engine/base/Log.h"
+
 namespace Server {
 
 namespace {
@@ -168,8 +170,9 @@ sqlite3* Open(const std::string& path) {
 
 }  // namespace
 
-SqliteDatabase::SqliteDatabase(const std::string& path) : db(Open(path)), statements(std::make_unique<Statements>(db)) {
-    Transact([&](Sql&) { Run(std::string(Schema()).c_str()); });
+SqliteDatabase::SqliteDatabase(const std::string& path)
+    : path(path), db(Open(path)), statements(std::make_unique<Statements>(db)) {
+    Transact([&](Sql& sql) { PrepareSchema(sql, path); });
     // Checked once: the other connections open the same file.
     reader = Open(path);
     readStatements = std::make_unique<Statements>(reader);
@@ -206,6 +209,67 @@ SqliteDatabase::~SqliteDatabase() {
     sqlite3_close(reader);
     statements.reset();
     sqlite3_close(db);
+}
+
+namespace {
+
+/// The shared schema, its texts ordered by SQLite's own byte order, which every reader of the file knows.
+std::string SqliteSchema() {
+    std::string schema(Schema());
+    const std::string_view named = R"(COLLATE "C")";
+    for (std::size_t at = schema.find(named); at != std::string::npos; at = schema.find(named, at))
+        schema.replace(at, named.size(), "COLLATE BINARY");
+    return schema;
+}
+
+bool HasTable(Sql& sql, std::string_view name) {
+    return AsInt(*sql.QueryOne("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?",
+                               {std::string(name)})) > 0;
+}
+
+}  // namespace
+
+void SqliteDatabase::PrepareSchema(Sql& sql, const std::string& path) {
+    std::int64_t found = HasTable(sql, "player") ? 1 : kSchemaVersion;
+    if (HasTable(sql, "schema_version")) {
+        if (const std::optional<std::int64_t> kept = ReadSchemaVersion(sql))
+            found = *kept;
+    }
+    CheckSchemaVersion(found, path);
+    if (found < 2) {
+        // Version 1 ordered texts by a collation of the server's own, named "C", that no other reader of the file
+        // knows. It orders bytes as SQLite's BINARY does, so only the schema's words change, and no page: the schema
+        // is rewritten in place, then checked whole.
+        const std::int64_t cookie = AsInt(*sql.QueryOne("PRAGMA schema_version", {}));
+        Run("PRAGMA writable_schema=ON");
+        sql.Execute(R"(UPDATE sqlite_master SET sql = replace(sql, 'COLLATE "C"', 'COLLATE BINARY'))"
+                    R"( WHERE sql LIKE '%COLLATE "C"%')",
+                    {});
+        Run(("PRAGMA schema_version=" + std::to_string(cookie + 1)).c_str());
+        Run("PRAGMA writable_schema=OFF");
+        const std::vector<SqlRow> problems = sql.Query("PRAGMA integrity_check", {});
+        if (problems.size() != 1 || AsText(problems[0][0]) != "ok")
+            throw StoreError("The store " + path + " did not check whole after its upgrade; it is left as it was");
+    }
+    Run(SqliteSchema().c_str());
+    MarkSchemaVersion(sql);
+    if (found < kSchemaVersion) {
+        Engine::Log::Info("Upgraded the store from schema version " + std::to_string(found) + " to " +
+                          std::to_string(kSchemaVersion));
+    }
+}
+
+void SqliteDatabase::Check() {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        throw StoreError("The store's file " + path + " is gone");
+    Database::Check();
+}
+
+std::optional<std::uint64_t> SqliteDatabase::LogBytes() const {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path + "-wal", error);
+    return error ? 0 : static_cast<std::uint64_t>(size);
 }
 
 void SqliteDatabase::Run(const char* statement) {

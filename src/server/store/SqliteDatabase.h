@@ -39,6 +39,9 @@ public:
     /// On a connection of its own, so that reading never waits for a commit.
     void Read(const std::function<void(Sql&)>& work) override;
     std::string_view Kind() const override { return "SQLite"; }
+    /// Also fails where the file is no longer at its path: a folder removed or unmounted under the server.
+    void Check() override;
+    std::optional<std::uint64_t> LogBytes() const override;
 
 private:
     class Statements;
@@ -51,10 +54,13 @@ private:
     };
 
     void Run(const char* statement);
+    /// Makes the schema, or upgrades a store of an earlier version to this one, in the transaction of `sql`.
+    void PrepareSchema(Sql& sql, const std::string& path);
     void CommitTogether(const std::vector<Waiting*>& batch);
     /// Copies the whole log into the file and empties it; called by the leader of the commits, between two.
     void CutLog();
 
+    std::string path;
     sqlite3* db = nullptr;
     std::unique_ptr<Statements> statements;
     std::mutex mutex;

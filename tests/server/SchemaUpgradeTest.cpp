@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <pqxx/pqxx>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "TestServer.h"
+#include "server/store/Database.h"
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// The PostgreSQL cluster of the fixture's server, or empty where its store is SQLite.
+std::string ClusterAddress() {
+    const char* folder = std::getenv("ULVARO_TEST_SERVER");
+    const auto address = std::filesystem::path(folder ? folder : "") / "database";
+    if (!folder || !std::filesystem::exists(address))
+        return "";
+    std::string text = ReadText(address);
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+std::int64_t One(Server::Database& store, std::string_view statement) {
+    std::int64_t value = 0;
+    store.Read([&](Server::Sql& sql) { value = Server::AsInt(*sql.QueryOne(statement, {})); });
+    return value;
+}
+
+/// What the previous version's store holds: two players, their data, a board row, a saved game and the realtime
+/// database's nodes, still in byte order.
+void ExpectTheKeptStore(Server::Database& store) {
+    EXPECT_EQ(One(store, "SELECT MAX(version) FROM schema_version"), Server::kSchemaVersion);
+    EXPECT_EQ(One(store, "SELECT COUNT(*) FROM player"), 2);
+    EXPECT_EQ(One(store, "SELECT COUNT(*) FROM user_data WHERE key = 'dp_u'"), 2);
+    EXPECT_EQ(One(store, "SELECT score FROM leaderboard_entry"), -120);
+    EXPECT_EQ(One(store, "SELECT COUNT(*) FROM saved_game"), 1);
+    std::vector<std::string> paths;
+    store.Read([&](Server::Sql& sql) {
+        for (const Server::SqlRow& row : sql.Query("SELECT path FROM realtime_node WHERE path >= ? ORDER BY path",
+                                                   {std::string("lobby/rooms/RoomOld0000001/")}))
+            paths.push_back(Server::AsText(row[0]));
+    });
+    EXPECT_EQ(paths, (std::vector<std::string>{"lobby/rooms/RoomOld0000001/gI", "lobby/rooms/RoomOld0000001/lt",
+                                               "lobby/rooms/RoomOld0000001/s",
+                                               "lobby/rooms/RoomOld0000001/wP/aaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                                               "players/cccccccccccccccccccccccccccc/pI/n"}));
+    // The upgraded store takes new rows as a store made by this version does.
+    store.Transact([](Server::Sql& sql) {
+        sql.Execute("DELETE FROM realtime_node WHERE path = 'lobby/new'", {});
+        sql.Execute("INSERT INTO realtime_node (path, value) VALUES (?, ?)", {std::string("lobby/new"), "1"});
+    });
+    EXPECT_EQ(One(store, "SELECT COUNT(*) FROM realtime_node WHERE path = 'lobby/new'"), 1);
+}
+
+}  // namespace
+
+TEST(SchemaUpgrade, UpgradesAStoreOfThePreviousVersionInPlaceAndRefusesANewerOne) {
+    const std::filesystem::path data = ULVARO_TEST_DATA;
+    const std::string cluster = ClusterAddress();
+    if (cluster.empty()) {
+        const auto folder = std::filesystem::temp_directory_path() / ("ulvaro-upgrade-" + NewDeviceId().substr(0, 12));
+        std::filesystem::create_directories(folder);
+        const auto file = folder / "server.db";
+        std::filesystem::copy_file(data / "store-1.sqlite.db", file);
+        ExpectTheKeptStore(*Server::OpenDatabase(file.string()));
+        // Opened again, it is left at its version.
+        ExpectTheKeptStore(*Server::OpenDatabase(file.string()));
+        // The stock shell can read and check it.
+        if (std::system("command -v sqlite3 >/dev/null") == 0) {
+            const std::string check = "sqlite3 '" + file.string() +
+                                      "' 'PRAGMA integrity_check; SELECT path FROM realtime_node ORDER BY path "
+                                      "LIMIT 1;' > '" +
+                                      (folder / "check").string() + "' 2>&1";
+            EXPECT_EQ(std::system(check.c_str()), 0);
+            EXPECT_EQ(ReadText(folder / "check"), "ok\nleaderboards/weekly/eu/bbbbbbbbbbbbbbbbbbbbbbbbbbbb/name\n");
+        }
+        // A store of a newer server is refused and left as it is.
+        Server::OpenDatabase(file.string())->Transact([](Server::Sql& sql) {
+            sql.Execute("UPDATE schema_version SET version = ?", {Server::kSchemaVersion + 1});
+        });
+        EXPECT_THROW(Server::OpenDatabase(file.string()), Server::StoreError);
+        std::filesystem::remove_all(folder);
+        return;
+    }
+
+    // A database of its own in the fixture's cluster, loaded with the previous version's dump.
+    std::string name = "upgrade_";
+    for (const char c : NewDeviceId().substr(0, 16))
+        name += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : '_';
+    {
+        pqxx::connection admin(cluster);
+        pqxx::nontransaction(admin).exec("CREATE DATABASE " + name);
+    }
+    const std::string address = cluster.substr(0, cluster.rfind('/') + 1) + name;
+    {
+        pqxx::connection connection(address);
+        pqxx::nontransaction(connection).exec(ReadText(data / "store-1.postgresql.sql"));
+    }
+    ExpectTheKeptStore(*Server::OpenDatabase(address));
+    ExpectTheKeptStore(*Server::OpenDatabase(address));
+    Server::OpenDatabase(address)->Transact(
+        [](Server::Sql& sql) { sql.Execute("UPDATE schema_version SET version = ?", {Server::kSchemaVersion + 1}); });
+    EXPECT_THROW(Server::OpenDatabase(address), Server::StoreError);
+    {
+        pqxx::connection connection(address);
+        pqxx::nontransaction reading(connection);
+        EXPECT_EQ(reading.exec1("SELECT MAX(version) FROM schema_version")[0].as<std::int64_t>(),
+                  Server::kSchemaVersion + 1);
+    }
+    pqxx::connection admin(cluster);
+    pqxx::nontransaction(admin).exec("DROP DATABASE " + name + " WITH (FORCE)");
+}
