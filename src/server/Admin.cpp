@@ -52,6 +52,7 @@ void AddAdminCommands(CLI::App& commandLine, AdminCommand& command) {
         command.chosen = true;
         command.what = "leaderboard snapshot";
     });
+    add("backup", "backup FILE: copies the whole store, while the server runs, into a new SQLite file", 1);
     admin->add_subcommand("accounts", "lists the players, one id a line")->fallthrough()->callback([&command] {
         command.chosen = true;
         command.what = "accounts";
@@ -87,6 +88,11 @@ void SeedPlayers(Database& database, std::int64_t count) {
 int RunAdmin(const ServerOptions& options, const AdminCommand& command) {
     const std::unique_ptr<Database> database = OpenStore(options);
     const auto& arguments = command.arguments;
+    if (command.what == "backup") {
+        database->Backup(arguments[0]);
+        std::cout << arguments[0] << '\n';
+        return EXIT_SUCCESS;
+    }
     if (command.what == "seed-players") {
         SeedPlayers(*database, std::stoll(arguments[0]));
         return EXIT_SUCCESS;

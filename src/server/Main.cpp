@@ -61,8 +61,6 @@ int main(int argc, char** argv) try {
     if (options.dataFolder.empty())
         throw std::runtime_error("--data-dir may not be empty");
     std::filesystem::create_directories(options.dataFolder);
-    if (admin.chosen)
-        return Server::RunAdmin(options, admin);
     // What the command line names outweighs the settings file.
     const std::string listenGiven = options.listen;
     const std::string logFileGiven = options.log.file;
@@ -71,6 +69,8 @@ int main(int argc, char** argv) try {
         options.listen = listenGiven;
     if (!logFileGiven.empty())
         options.log.file = logFileGiven;
+    if (admin.chosen)
+        return Server::RunAdmin(options, admin);
     if (silenceMs > 0)
         options.realtime.silence = std::chrono::milliseconds(silenceMs);
     if (leastBotSowingMs >= 0)

@@ -122,3 +122,31 @@ TEST(SchemaUpgrade, UpgradesAStoreOfThePreviousVersionInPlaceAndRefusesANewerOne
     pqxx::connection admin(cluster);
     pqxx::nontransaction(admin).exec("DROP DATABASE " + name + " WITH (FORCE)");
 }
+
+TEST(SchemaUpgrade, BacksUpAnSQLiteStoreWhileItServesIntoANewFileOfItsOwnersAlone) {
+    if (!ClusterAddress().empty()) {
+        EXPECT_THROW(OpenServerDatabase()->Backup("/tmp/never-written.db"), Server::StoreError);
+        return;
+    }
+    const auto folder = std::filesystem::temp_directory_path() / ("ulvaro-backup-" + NewDeviceId().substr(0, 12));
+    std::filesystem::create_directories(folder);
+    const auto store = Server::OpenDatabase((folder / "server.db").string());
+    store->Transact([](Server::Sql& sql) {
+        sql.Execute("INSERT INTO title_data (key, value) VALUES (?, ?)", {std::string("kept"), std::string("yes")});
+    });
+    const auto copy = folder / "copy.db";
+    store->Backup(copy.string());
+    EXPECT_EQ(std::filesystem::status(copy).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_FALSE(std::filesystem::exists(folder / "copy.db.partial"));
+    EXPECT_THROW(store->Backup(copy.string()), Server::StoreError) << "an existing file is never overwritten";
+    // The store goes on serving, and the copy is a store of its own.
+    store->Transact([](Server::Sql& sql) {
+        sql.Execute("INSERT INTO title_data (key, value) VALUES (?, ?)", {std::string("later"), std::string("yes")});
+    });
+    const auto restored = Server::OpenDatabase(copy.string());
+    EXPECT_EQ(One(*restored, "SELECT COUNT(*) FROM title_data WHERE key = 'kept'"), 1);
+    EXPECT_EQ(One(*restored, "SELECT COUNT(*) FROM title_data WHERE key = 'later'"), 0);
+    EXPECT_EQ(One(*restored, "SELECT MAX(version) FROM schema_version"), Server::kSchemaVersion);
+    std::filesystem::remove_all(folder);
+}

@@ -143,7 +143,7 @@ private:
             return;
         if (!cutFor.empty())
             Ended(cutFor);
-        else if (error == boost::beast::websocket::error::closed)
+        else if (error == boost::beast::websocket::error::closed || error == boost::asio::error::eof)
             Ended("closed by the player");
         else if (error == boost::beast::error::timeout)
             Ended("silent");

@@ -59,6 +59,10 @@ public:
     virtual void Check() {
         Read([](Sql& sql) { sql.QueryOne("SELECT 1", {}); });
     }
+    /// Copies the whole store, as it stands at one moment, into a new file at `file`, while the store goes on serving.
+    virtual void Backup(const std::string& /*file*/) {
+        throw StoreError(std::string(Kind()) + " is backed up with its own tools, not by the server");
+    }
     /// The size of the write-ahead log where the store keeps it in a file of its own.
     virtual std::optional<std::uint64_t> LogBytes() const { return std::nullopt; }
 };

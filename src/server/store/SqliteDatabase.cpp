@@ -272,6 +272,49 @@ std::optional<std::uint64_t> SqliteDatabase::LogBytes() const {
     return error ? 0 : static_cast<std::uint64_t>(size);
 }
 
+void SqliteDatabase::Backup(const std::string& file) {
+    if (std::filesystem::exists(file))
+        throw StoreError("The backup " + file + " exists already; name a new file");
+    const std::string partial = file + ".partial";
+    std::filesystem::remove(partial);
+    sqlite3* copy = nullptr;
+    const auto fail = [&](const std::string& reason) {
+        sqlite3_close(copy);
+        std::filesystem::remove(partial);
+        throw StoreError("The backup failed: " + reason);
+    };
+    if (sqlite3_open_v2(partial.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        fail(copy ? sqlite3_errmsg(copy) : "out of memory");
+    std::filesystem::permissions(partial, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", checkpointer, "main");
+    if (!backup)
+        fail(sqlite3_errmsg(copy));
+    int result = SQLITE_OK;
+    {
+        // The checkpoints' connection serves the copy; they wait meanwhile.
+        const std::scoped_lock lock(checkpointMutex);
+        // In one step, which reads one snapshot: in WAL mode the writers go on meanwhile, where a copy in parts
+        // would start again after each of their commits.
+        do {
+            result = sqlite3_backup_step(backup, -1);
+            if (result == SQLITE_BUSY || result == SQLITE_LOCKED)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        } while (result == SQLITE_OK || result == SQLITE_BUSY || result == SQLITE_LOCKED);
+    }
+    sqlite3_backup_finish(backup);
+    if (result != SQLITE_DONE)
+        fail(sqlite3_errstr(result));
+    // The copy is a file of its own: no log beside it.
+    char* error = nullptr;
+    if (sqlite3_exec(copy, "PRAGMA journal_mode=DELETE", nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string reason = error ? error : "unknown";
+        sqlite3_free(error);
+        fail(reason);
+    }
+    sqlite3_close(copy);
+    std::filesystem::rename(partial, file);
+}
+
 void SqliteDatabase::Run(const char* statement) {
     RunOn(db, statement);
 }

@@ -42,6 +42,9 @@ public:
     /// Also fails where the file is no longer at its path: a folder removed or unmounted under the server.
     void Check() override;
     std::optional<std::uint64_t> LogBytes() const override;
+    /// With SQLite's online backup, which writers do not wait for; the copy is readable by its owner alone and
+    /// appears whole or not at all.
+    void Backup(const std::string& file) override;
 
 private:
     class Statements;
