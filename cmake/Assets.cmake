@@ -13,7 +13,19 @@ foreach(picture IN LISTS pictures)
         COMMENT "Baking ${picture}")
     list(APPEND baked ${target})
 endforeach()
-add_custom_target(assets ALL DEPENDS ${baked})
+# The desktop's icons of the game, at the sizes that its menus and docks ask for.
+set(icons "")
+foreach(size 16 24 32 48 64 128 256 512)
+    set(icon ${PROJECT_BINARY_DIR}/icons/${size}x${size}/ulvaro.png)
+    add_custom_command(OUTPUT ${icon}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons/${size}x${size}
+        COMMAND rsvg-convert --width ${size} --height ${size} --output ${icon} ${PROJECT_SOURCE_DIR}/assets/art/ui/app_icon.svg
+        DEPENDS ${PROJECT_SOURCE_DIR}/assets/art/ui/app_icon.svg
+        COMMENT "Drawing the ${size} px icon")
+    list(APPEND icons ${icon})
+    install(FILES ${icon} DESTINATION share/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(assets ALL DEPENDS ${baked} ${icons})
 
 foreach(family Quicksand Comfortaa)
     string(TOLOWER ${family} name)

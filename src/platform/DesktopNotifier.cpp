@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -26,7 +28,20 @@ std::string UnitWord(std::string_view text) {
 
 }  // namespace
 
+bool DesktopNotifier::HasUserBus() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address != nullptr && address[0] != '\0')
+        return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code error;
+    return runtime != nullptr && runtime[0] == '/' &&
+           std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", error);
+}
+
 DesktopNotifier::Programs DesktopNotifier::DesktopPrograms() {
+    // The user's service manager is reached over the session's bus; without one, asking it only prints a warning.
+    if (!HasUserBus())
+        return {.scheduler = "", .canceller = "", .notifier = "/usr/bin/notify-send", .icon = "ulvaro"};
     return {.scheduler = "systemd-run", .canceller = "systemctl", .notifier = "/usr/bin/notify-send", .icon = "ulvaro"};
 }
 

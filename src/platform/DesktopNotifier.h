@@ -23,7 +23,10 @@ public:
         std::string icon;
     };
 
+    /// The desktop's programs where the user's session bus is there to reach its service manager; without it, no
+    /// scheduler, and the notices are only written down.
     static Programs DesktopPrograms();
+    static bool HasUserBus();
 
     DesktopNotifier(const std::string& dataFolder, Programs given);
 

@@ -69,6 +69,14 @@ int main(int argc, char** argv) try {
         options.listen = listenGiven;
     if (!logFileGiven.empty())
         options.log.file = logFileGiven;
+    if (options.profanityWords.empty()) {
+        // An installed server finds the word list that was installed beside it.
+        std::error_code error;
+        const auto beside = std::filesystem::read_symlink("/proc/self/exe", error).parent_path().parent_path() /
+                            "share" / "ulvaro-server" / "profanity.txt";
+        if (!error && std::filesystem::exists(beside, error))
+            options.profanityWords = beside.string();
+    }
     if (admin.chosen)
         return Server::RunAdmin(options, admin);
     if (silenceMs > 0)

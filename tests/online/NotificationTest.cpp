@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -16,6 +17,7 @@
 #include "foundation/configuration/ValueConfigurationItem.h"
 #include "game/campaign/ChallengeManager.h"
 #include "online/device/NotificationManager.h"
+#include "platform/DesktopNotifier.h"
 #include "support/GameTest.h"
 #include "support/TemporaryFolder.h"
 
@@ -195,3 +197,25 @@ TEST_F(BareDesktopTest, LeavingAndComingBackFailNothing) {
 }
 
 }  // namespace
+
+TEST(DesktopPrograms, AskTheServiceManagerOnlyWhereASessionBusReachesIt) {
+    const auto keep = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const std::optional<std::string> address = keep("DBUS_SESSION_BUS_ADDRESS");
+    const std::optional<std::string> runtime = keep("XDG_RUNTIME_DIR");
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    setenv("XDG_RUNTIME_DIR", "/nonexistent", 1);
+    EXPECT_FALSE(Platform::DesktopNotifier::HasUserBus());
+    EXPECT_TRUE(Platform::DesktopNotifier::DesktopPrograms().scheduler.empty());
+    EXPECT_TRUE(Platform::DesktopNotifier::DesktopPrograms().canceller.empty());
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/1000/bus", 1);
+    EXPECT_EQ(Platform::DesktopNotifier::DesktopPrograms().scheduler, "systemd-run");
+    for (const auto& [name, value] : {std::pair{"DBUS_SESSION_BUS_ADDRESS", address}, {"XDG_RUNTIME_DIR", runtime}}) {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+}
