@@ -23,6 +23,7 @@
 #include "server/duels/BotDuelRoutes.h"
 #include "server/duels/DuelLedger.h"
 #include "server/geo/GeoRoutes.h"
+#include "server/http/CertificateReload.h"
 #include "server/http/Metrics.h"
 #include "server/http/Router.h"
 #include "server/leaderboard/Leaderboard.h"
@@ -251,6 +252,7 @@ int Run(const ServerOptions& options) {
     boost::asio::io_context io(1);
     // Workers mostly wait for the store, whose commits they share.
     boost::asio::thread_pool workers(kWorkers);
+    boost::asio::ssl::context* liveTls = tls.get();
     HttpServer server(io, workers, router, options.limits, endpoint, std::move(tls));
     server.CheckTokensWith([&](const Request& request) {
         try {
@@ -266,6 +268,8 @@ int Run(const ServerOptions& options) {
         return false;
     });
     realtime.Service().WatchSearches(ledger.Searches());
+    // A renewed certificate is read on SIGHUP, which does not end the server, or when its file changes.
+    CertificateReload certificates(io, liveTls, options.certificateFile, options.keyFile);
     server.HandUpgrades(realtime);
     realtimeDatabase.Start(io.get_executor());
     server.HandUpgrades(realtimeDatabase);
@@ -361,15 +365,7 @@ int Run(const ServerOptions& options) {
             }
         });
     });
-    // Nothing is reloaded on SIGHUP yet, but it must not end the server.
-    boost::asio::signal_set hangups(io, SIGHUP);
-    std::function<void()> watchHangups = [&] {
-        hangups.async_wait([&](const boost::system::error_code& error, int) {
-            if (error)
-                return;
-            Engine::Log::Info("SIGHUP: nothing to reload");
-            watchHangups();
-        });
+       });
     };
     watchHangups();
 
