@@ -17,13 +17,6 @@
 
 namespace {
 
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 /// The words of the unit's ExecStart line.
 std::vector<std::string> UnitCommand(const std::filesystem::path& unit) {
     std::ifstream in(unit);
@@ -65,7 +58,7 @@ TEST(Operator, TheUnitsCommandServesHealthReadinessAndMetricsThatMoveAndTellWhen
     EXPECT_EQ(command[1], "--config");
     EXPECT_EQ(command[3], "--data-dir");
     command[0] = ServerProcess::FirstLine(fixture / "server");
-    std::string settings = ReadText(ULVARO_SETTINGS);
+    std::string settings = ReadWhole(ULVARO_SETTINGS);
     settings = std::regex_replace(settings, std::regex(R"("profanityWords": "[^"]*")"),
                                   std::string(R"("profanityWords": ")") + ULVARO_WORDS + "\"");
     std::ofstream(folder / "server.json") << settings;
@@ -124,7 +117,7 @@ TEST(Operator, TheUnitsCommandServesHealthReadinessAndMetricsThatMoveAndTellWhen
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     // Every line of the log starts with its UTC time and its level.
-    const std::string log = ReadText(folder / "errors");
+    const std::string log = ReadWhole((folder / "errors").string());
     std::istringstream lines(log);
     int count = 0;
     for (std::string line; std::getline(lines, line); ++count) {

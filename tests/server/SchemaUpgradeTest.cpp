@@ -5,20 +5,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "TestServer.h"
 #include "server/store/Database.h"
 
 namespace {
-
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 /// The PostgreSQL cluster of the fixture's server, or empty where its store is SQLite.
 std::string ClusterAddress() {
@@ -26,7 +17,7 @@ std::string ClusterAddress() {
     const auto address = std::filesystem::path(folder ? folder : "") / "database";
     if (!folder || !std::filesystem::exists(address))
         return "";
-    std::string text = ReadText(address);
+    std::string text = ReadWhole(address.string());
     while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
         text.pop_back();
     return text;
@@ -84,7 +75,8 @@ TEST(SchemaUpgrade, UpgradesAStoreOfThePreviousVersionInPlaceAndRefusesANewerOne
                                       "LIMIT 1;' > '" +
                                       (folder / "check").string() + "' 2>&1";
             EXPECT_EQ(std::system(check.c_str()), 0);
-            EXPECT_EQ(ReadText(folder / "check"), "ok\nleaderboards/weekly/eu/bbbbbbbbbbbbbbbbbbbbbbbbbbbb/name\n");
+            EXPECT_EQ(ReadWhole((folder / "check").string()),
+                      "ok\nleaderboards/weekly/eu/bbbbbbbbbbbbbbbbbbbbbbbbbbbb/name\n");
         }
         // A store of a newer server is refused and left as it is.
         Server::OpenDatabase(file.string())->Transact([](Server::Sql& sql) {
@@ -106,7 +98,7 @@ TEST(SchemaUpgrade, UpgradesAStoreOfThePreviousVersionInPlaceAndRefusesANewerOne
     const std::string address = cluster.substr(0, cluster.rfind('/') + 1) + name;
     {
         pqxx::connection connection(address);
-        pqxx::nontransaction(connection).exec(ReadText(data / "store-1.postgresql.sql"));
+        pqxx::nontransaction(connection).exec(ReadWhole((data / "store-1.postgresql.sql").string()));
     }
     ExpectTheKeptStore(*Server::OpenDatabase(address));
     ExpectTheKeptStore(*Server::OpenDatabase(address));

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 
 #include "server/duels/DuelLedger.h"
@@ -140,6 +141,13 @@ std::unique_ptr<Server::Database> OpenServerDatabase() {
 void GiveStanding(const std::string& playerId, const Server::Standing& standing) {
     OpenServerDatabase()->Transact(
         [&](Server::Sql& sql) { Server::DuelLedger::Store(sql, playerId, standing, Server::Clock().Now()); });
+}
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 std::string NewDeviceId() {

@@ -58,3 +58,6 @@ void GiveStanding(const std::string& playerId, const Server::Standing& standing)
 
 /// A device key that no test has used.
 std::string NewDeviceId();
+
+/// The whole text of a file, or the empty text where it cannot be read.
+std::string ReadWhole(const std::string& path);
