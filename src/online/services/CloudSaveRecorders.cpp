@@ -53,6 +53,13 @@ Engine::GameServices* PlatformServices() {
     return Engine::Provided<Engine::GameServices>();
 }
 
+/// The recorder's lines go to the on-screen log, and to the game's log, where an operator can follow the cloud's
+/// choices.
+void Tell(const std::string& line) {
+    Print::Log(line);
+    Engine::Log::Info("[Cloud save] " + line);
+}
+
 void LinkCredentials() {
     if (const auto manager = GameServicesManager::Instance())
         manager->LinkCredentials();
@@ -160,22 +167,22 @@ std::int64_t GameServicesRecorder::LocalPlayMilliseconds() const {
 void GameServicesRecorder::OnGameOpened(const Engine::BackendResult<Engine::SavedGameMetadata>& opened) {
     Cassette::PersistenceManager* persistence = Persistence();
     if (!opened.Succeeded() || !persistence) {
-        Print::Log("Open save game failed");
+        Tell("Open save game failed");
         LinkCredentials();
         return;
     }
     const Engine::SavedGameMetadata& game = *opened.value;
-    Print::Log("Open save game successfull");
-    Print::Log("Saved game data is " + game.fileName + " " + (game.isOpen ? "True" : "False") + " " +
+    Tell("Open save game successfull");
+    Tell("Saved game data is " + game.fileName + " " + (game.isOpen ? "True" : "False") + " " +
                std::to_string(game.playedMilliseconds) + " " + game.description);
     const auto first = game.description.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) {
-        Print::Log("No saved game found, saving the local state");
+        Tell("No saved game found, saving the local state");
         SaveGame(game, persistence->GetByteSaveInformation());
         LinkCredentials();
     } else if (CloudSaveBond::Read().Shares(game.version)) {
         // The cloud holds nothing that this installation has not seen: what is here is the newest.
-        Print::Log("Loaded gets priority, Saving.");
+        Tell("Loaded gets priority, Saving.");
         SaveGame(game, persistence->GetByteSaveInformation());
     } else {
         // The cloud has moved on since this installation last shared it, or they never shared: what each holds
@@ -185,7 +192,7 @@ void GameServicesRecorder::OnGameOpened(const Engine::BackendResult<Engine::Save
             return;
         platform->ReadSavedGame(game, Engine::TiedTo(*this, [this, game](const Engine::BackendResult<std::string>& read) {
                                     if (!read.Succeeded()) {
-                                        Print::Log("The saved game does not read; this device's progress stays");
+                                        Tell("The saved game does not read; this device's progress stays");
                                         return;
                                     }
                                     Decide(game, *read.value);
@@ -201,19 +208,19 @@ void GameServicesRecorder::Decide(const Engine::SavedGameMetadata& game, const s
     const std::optional<SaveHoldings> cloud = SaveHoldings::Of(*persistence, cloudBytes);
     const std::optional<SaveHoldings> local = SaveHoldings::Of(*persistence, localBytes);
     if (!cloud || !local) {
-        Print::Log("The saved game does not read; this device's progress stays");
+        Tell("The saved game does not read; this device's progress stays");
         return;
     }
     CloudSaveBond bond = CloudSaveBond::Read();
     if (cloud->progress == local->progress) {
-        Print::Log("The saved game holds this device's progress");
+        Tell("The saved game holds this device's progress");
         bond = {.version = game.version, .progress = local->progress, .pendingBase = -1, .pendingProgress = {}};
         bond.Flush();
         return;
     }
     // A commit of this installation's that reached the server, though its answer did not reach the game.
     if (bond.pendingBase >= 0 && game.baseVersion == bond.pendingBase && cloud->progress == bond.pendingProgress) {
-        Print::Log("The saved game is this device's last commit, saving.");
+        Tell("The saved game is this device's last commit, saving.");
         bond = {.version = game.version, .progress = cloud->progress, .pendingBase = -1, .pendingProgress = {}};
         bond.Flush();
         SaveGame(game, localBytes);
@@ -221,11 +228,11 @@ void GameServicesRecorder::Decide(const Engine::SavedGameMetadata& game, const s
     }
     if (bond.version != 0 && local->progress == bond.progress) {
         // Everything here was in the version last shared, and the cloud has gone on from there.
-        Print::Log("Save gets priority, Loading.");
+        Tell("Save gets priority, Loading.");
         LoadGameData(game, cloudBytes, *cloud);
         return;
     }
-    Print::Log(Cassette::Strangeness::IsDeviceStrange(game.description)
+    Tell(Cassette::Strangeness::IsDeviceStrange(game.description)
                    ? "Device is Strange."
                    : "Both the saved game and this device have progress that the other lacks.");
     RequestOverride(game, cloudBytes, *cloud, *local);
@@ -305,14 +312,14 @@ Engine::Routine GameServicesRecorder::CommitWithCover(Engine::SavedGameMetadata 
     platform->CommitSavedGame(
         game, update, bytes, [progress = bond.pendingProgress](const Engine::BackendResult<Engine::SavedGameCommitted>& done) {
             if (!done.Succeeded()) {
-                Print::Log("The saved game was not committed: " + done.failure);
+                Tell("The saved game was not committed: " + done.failure);
                 return;
             }
             CloudSaveBond answered = CloudSaveBond::Read();
             if (done.value->conflict) {
                 // Another installation committed in between: the server keeps this one beside it, and the next
                 // check asks the player.
-                Print::Log("The saved game moved on meanwhile; this commit is kept beside it");
+                Tell("The saved game moved on meanwhile; this commit is kept beside it");
                 answered.pendingBase = -1;
                 answered.pendingProgress.clear();
             } else {
