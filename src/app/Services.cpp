@@ -60,7 +60,8 @@ void ProvideServices(const Platform::DataFolder& dataFolder, const Options& opti
                                              .certificateAuthority = options.certificateAuthority};
         const auto http = std::make_shared<Net::CurlHttpClient>(Net::HttpLimits{.transport = transport});
         Engine::Provide<Engine::HttpClient>(http);
-        const auto backend = std::make_shared<Net::BackendClient>(http, options.server);
+        const auto backend =
+            std::make_shared<Net::BackendClient>(http, options.server, dataFolder.PathOf("unsent-events.jsonl"));
         Engine::Provide<Engine::ProfanityService>(std::make_shared<Net::ProfanityClient>(http, options.server));
         Engine::Provide<Engine::BackendService>(backend);
         // The room service logs in with the backend's token.
