@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/Http.h"
+
 using SSL_CTX = struct ssl_ctx_st;
 
 namespace Net {
@@ -30,13 +32,8 @@ struct TransportPolicy {
 /// The host of an http(s), ws(s) address, without brackets, user or port; empty where it has none.
 std::string HostOf(const std::string& url);
 
-/// What a player and an operator read where a link was refused for going in the clear.
-inline constexpr const char* kClearRefusal =
-    "The server's address is plain http on another machine: the game sends nothing there, since its keys would cross "
-    "the network in the clear. Use https.";
-/// And where the server's certificate is not trusted.
-inline constexpr const char* kUntrustedCertificate =
-    "The server's certificate is not trusted: its authority is not among those of this machine or of "
-    "--certificate-authority.";
+/// What a player and an operator read where a link was refused for going in the clear, or for its certificate.
+inline constexpr const char* kClearRefusal = Engine::HttpFailures::kInTheClear;
+inline constexpr const char* kUntrustedCertificate = Engine::HttpFailures::kUntrustedCertificate;
 
 }  // namespace Net

@@ -12,6 +12,7 @@ ULVARO_REGISTER(BackendAuth);
 
 void BackendAuth::Describe(Engine::TypeBuilder<BackendAuth>& type) {
     type.Field("IsLoggedIn", &BackendAuth::IsLoggedIn, Engine::Transient{})
+        .Field("LastFailure", &BackendAuth::LastFailure, Engine::Transient{})
         .Field("BackendId", &BackendAuth::BackendId, Engine::Transient{})
         .Method("Login", &BackendAuth::Login);
 }
@@ -53,6 +54,7 @@ void BackendAuth::OnLoginSuccess(const Engine::BackendLogin& result) {
     BackendLog::Log("Logged in");
     IsLoggedIn = true;
     retryDelay = 0;
+    LastFailure.clear();
     BackendId = result.playerId;
     UserData = result.userData;
     Token = result.token;
@@ -62,6 +64,7 @@ void BackendAuth::OnLoginSuccess(const Engine::BackendLogin& result) {
 void BackendAuth::OnLoginFailure(const std::string& error) {
     BackendLog::Log("Login failed");
     BackendLog::LogError(error);
+    LastFailure = error;
     // A run without a server has nothing to log in to, now or later.
     if (Engine::Provided<Engine::BackendService>() != nullptr)
         RetryLater();

@@ -36,6 +36,8 @@ public:
     /// Secret: never written to a log or a save.
     std::string Token;
     std::map<std::string, std::string> UserData;
+    /// Why the last login failed, in the transport's words; empty once one succeeds.
+    std::string LastFailure;
 
     static constexpr float kFirstRetry = 2;
     static constexpr float kLongestRetry = 60;
