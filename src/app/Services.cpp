@@ -72,7 +72,8 @@ void ProvideServices(const Platform::DataFolder& dataFolder, const Options& opti
         std::string databaseKey = Platform::ReadOrMakeDeviceKey(dataFolder.PathOf("database.key"));
         Engine::Provide<Engine::DatabaseService>(std::make_shared<Net::DatabaseLink>(
             Net::DatabaseUrlOf(options.server), [backend] { return backend->Token(); },
-            [databaseKey = std::move(databaseKey)] { return databaseKey; }, Net::DatabaseLimits{.transport = transport}));
+            [databaseKey = std::move(databaseKey)] { return databaseKey; },
+            Net::DatabaseLimits{.transport = transport}));
         if (options.isDevelopmentRun) {
             // Development runs may pay by text message, through the server's stand-in for the payment service.
             Engine::Provide<Engine::PaymentPlugin>(std::make_shared<Net::LoopbackPaymentPlugin>(http, options.server));

@@ -20,8 +20,8 @@ namespace Net {
 /// checks a request; one that does not read fails its call. The login's token is kept for the calls after it.
 class BackendClient final : public Engine::BackendService {
 public:
-    /// `root` is the server's address, such as http://127.0.0.1:47300. Player events still waiting to go when the client
-    /// is destroyed are kept in `unsentEventsFile`, where one is named, and go after the next login.
+    /// `root` is the server's address, such as http://127.0.0.1:47300. Player events still waiting to go when the
+    /// client is destroyed are kept in `unsentEventsFile`, where one is named, and go after the next login.
     BackendClient(std::shared_ptr<Engine::HttpClient> http, std::string root, std::string unsentEventsFile = {});
     ~BackendClient() override;
     BackendClient(const BackendClient&) = delete;

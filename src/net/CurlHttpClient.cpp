@@ -169,7 +169,7 @@ private:
             response.status = static_cast<int>(status);
             response.body = std::move(transfer->answer);
         } else {
-            response.failure = transfer->tooLarge                             ? "The answer is too large"
+            response.failure = transfer->tooLarge                         ? "The answer is too large"
                                : result == CURLE_PEER_FAILED_VERIFICATION ? kUntrustedCertificate
                                                                           : curl_easy_strerror(result);
         }

@@ -16,7 +16,8 @@ struct HttpLimits {
 
 /// Plain requests on a network thread of their own. An answer past its size limit, a time-out or a refused connection
 /// fails the request; nothing is tried again. Nothing goes over plain http to another machine: such a request fails
-/// before a byte is sent. Secure requests trust what the transport policy trusts, and no header is ever logged. Requests in flight when the client is destroyed are dropped without waiting for them.
+/// before a byte is sent. Secure requests trust what the transport policy trusts, and no header is ever logged.
+/// Requests in flight when the client is destroyed are dropped without waiting for them.
 class CurlHttpClient final : public Engine::HttpClient {
 public:
     explicit CurlHttpClient(HttpLimits limits = {});

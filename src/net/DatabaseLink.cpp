@@ -65,7 +65,8 @@ DatabaseLink::DatabaseLink(std::string url, std::function<std::string()> token, 
       worker(std::make_unique<WebSocketWorker>(WebSocketSettings{.connectTimeout = limits.connectTimeout,
                                                                  .silence = limits.silence,
                                                                  .maxFrameBytes = Db::kMaxFrameBytes,
-                                                                 .service = std::string(kService), .transport = limits.transport},
+                                                                 .service = std::string(kService),
+                                                                 .transport = limits.transport},
                                                arrivals->Receiver())) {}
 
 DatabaseLink::~DatabaseLink() {

@@ -150,14 +150,14 @@ void GameServicesClient::OpenSavedGame(const std::string& name, Done<Engine::Sav
         Request("GET", "saved-games/" + name), std::move(done), [this](const std::string& body) {
             const Messages::SavedGameMetadata read = Messages::SavedGameMetadata::Read(JsonValue::Parse(body));
             Engine::SavedGameMetadata metadata{.fileName = read.name,
-                                             .isOpen = true,
-                                             .playedMilliseconds = read.playedMilliseconds,
-                                             .description = read.description,
-                                             .coverImageUrl = read.coverPath.empty() ? "" : root + read.coverPath,
-                                             .version = read.version,
-                                             .modifiedAt = read.modifiedAt,
-                                             .baseVersion = read.baseVersion,
-                                             .conflicts = {}};
+                                               .isOpen = true,
+                                               .playedMilliseconds = read.playedMilliseconds,
+                                               .description = read.description,
+                                               .coverImageUrl = read.coverPath.empty() ? "" : root + read.coverPath,
+                                               .version = read.version,
+                                               .modifiedAt = read.modifiedAt,
+                                               .baseVersion = read.baseVersion,
+                                               .conflicts = {}};
             for (const Messages::SavedGameConflict& copy : read.conflicts) {
                 metadata.conflicts.push_back({.id = copy.id,
                                               .baseVersion = copy.baseVersion,

@@ -20,7 +20,8 @@ RealtimeLink::RealtimeLink(std::string url, std::function<std::string()> token, 
       worker(std::make_unique<WebSocketWorker>(WebSocketSettings{.connectTimeout = limits.connectTimeout,
                                                                  .silence = limits.silence,
                                                                  .maxFrameBytes = Realtime::kMaxFrameBytes,
-                                                                 .service = "the room service", .transport = limits.transport},
+                                                                 .service = "the room service",
+                                                                 .transport = limits.transport},
                                                arrivals->Receiver())) {}
 
 RealtimeLink::~RealtimeLink() {

@@ -48,8 +48,9 @@ struct WebSocketReceiver {
 };
 
 /// One WebSocket at a time, on a network thread of its own, for a service client of the game's. The bearer token goes
-/// with the upgrade request; a secure link checks the server's certificate and name against the transport policy's authorities.
-/// Text frames go out in the order sent, one at a time. The receiver is told of nothing once this is destroyed.
+/// with the upgrade request; a secure link checks the server's certificate and name against the transport policy's
+/// authorities. Text frames go out in the order sent, one at a time. The receiver is told of nothing once this is
+/// destroyed.
 class WebSocketWorker {
 public:
     WebSocketWorker(WebSocketSettings settings, WebSocketReceiver receiver);

@@ -79,8 +79,8 @@ void DesktopNotifier::Schedule(const Notice& notice) {
     }
     const double seconds = std::max(1.0, std::ceil(notice.fireTime - Engine::Time::Wall()));
     // A name no other run of this data folder has given: the process and the count of this run's notices.
-    const std::string unit = unitPrefix + UnitWord(notice.channelId) + "-" + std::to_string(getpid()) + "-" +
-                             std::to_string(++issued);
+    const std::string unit =
+        unitPrefix + UnitWord(notice.channelId) + "-" + std::to_string(getpid()) + "-" + std::to_string(++issued);
     RunProgram({programs.scheduler, "--user", "--unit=" + unit,
                 "--on-active=" + std::to_string(static_cast<long long>(seconds)), "--timer-property=AccuracySec=1s",
                 programs.notifier, "--app-name=Ulvaro", "--icon=" + programs.icon, notice.title, notice.text});

@@ -132,12 +132,12 @@ SavedGameMetadata SavedGameMetadata::Read(const JsonValue& message) {
 
 JsonValue SavedGameMetadata::Write() const {
     JsonValue message = JsonValue::MakeObject({{"name", name},
-                                  {"version", version},
-                                  {"description", description},
-                                  {"playedMilliseconds", playedMilliseconds},
-                                  {"coverUrl", coverPath},
-                                  {"modifiedAt", modifiedAt},
-                                  {"baseVersion", baseVersion}});
+                                               {"version", version},
+                                               {"description", description},
+                                               {"playedMilliseconds", playedMilliseconds},
+                                               {"coverUrl", coverPath},
+                                               {"modifiedAt", modifiedAt},
+                                               {"baseVersion", baseVersion}});
     JsonValue copies = JsonValue::MakeArray({});
     for (const SavedGameConflict& conflict : conflicts)
         copies.Push(conflict.Write());
@@ -175,9 +175,8 @@ JsonValue SavedGameCommit::Write() const {
 
 SavedGameCommitReply SavedGameCommitReply::Read(const JsonValue& message) {
     const Fields fields(message);
-    SavedGameCommitReply reply{.version = fields.Whole("version", 1, INT64_MAX),
-                               .conflict = fields.Flag("conflict", false),
-                               .conflictId = {}};
+    SavedGameCommitReply reply{
+        .version = fields.Whole("version", 1, INT64_MAX), .conflict = fields.Flag("conflict", false), .conflictId = {}};
     if (reply.conflict && fields.Has("conflictId"))
         reply.conflictId = fields.Text("conflictId", kConflictId);
     return reply;

@@ -42,7 +42,8 @@ public:
     std::vector<Held> held;
 };
 
-constexpr const char* kLogin = R"({"playerId":"0123456789ABCDEF","token":"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA","newlyCreated":false,"userData":{}})";
+constexpr const char* kLogin =
+    R"({"playerId":"0123456789ABCDEF","token":"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA","newlyCreated":false,"userData":{}})";
 
 std::string EventName(const Engine::HttpRequest& request) {
     if (request.body.empty())

@@ -19,8 +19,8 @@ public:
     }
     void LoginWithCustomId(const std::string&, bool, Done<Engine::BackendLogin>) override {}
     void GetTitleData(const std::vector<std::string>&, Done<std::map<std::string, std::string>>) override {}
-    void UpdateUserData(const std::map<std::string, std::optional<std::string>>&, Done<Engine::BackendNothing>) override {
-    }
+    void UpdateUserData(const std::map<std::string, std::optional<std::string>>&,
+                        Done<Engine::BackendNothing>) override {}
     void GetUserData(const std::string&, const std::vector<std::string>&,
                      Done<std::map<std::string, std::string>>) override {}
     void GetServerTime(Done<std::int64_t>) override {}

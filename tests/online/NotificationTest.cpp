@@ -165,7 +165,8 @@ TEST_F(NotificationTest, StartingAgainWithdrawsTheNoticeLeftAtTheQuitAndEachTime
     const auto stops = [this] {
         const std::string stopped = Read("stopped");
         int count = 0;
-        for (std::size_t at = stopped.find("--user stop"); at != std::string::npos; at = stopped.find("--user stop", at + 1))
+        for (std::size_t at = stopped.find("--user stop"); at != std::string::npos;
+             at = stopped.find("--user stop", at + 1))
             ++count;
         return count;
     };

@@ -183,8 +183,8 @@ TEST(GameServicesSavedGames, AStaleCommitIsKeptAsAConflictCopyUntilANewestCommit
     EXPECT_EQ(open.body.Find("conflicts")->AsArray().size(), 2U);
 
     // The newest commit that names it settles it; the stale one above stays.
-    const auto settled = server.Send("PUT", SavePath(), withResolves(Commit(9500, "kept", "eight", "c8"), copy),
-                                     account.token, "3");
+    const auto settled =
+        server.Send("PUT", SavePath(), withResolves(Commit(9500, "kept", "eight", "c8"), copy), account.token, "3");
     ASSERT_EQ(settled.status, 200) << settled.text;
     EXPECT_EQ(settled.body.Find("version")->AsInt(), 4);
     open = server.Send("GET", SavePath(), "", account.token);

@@ -81,7 +81,9 @@ void FakeGameServices::CommitSavedGame(const Engine::SavedGameMetadata& game, co
                                            .modifiedAt = 0});
         waiting.emplace_back([done, version = save.metadata.version] {
             if (done)
-                done({.value = Engine::SavedGameCommitted{.version = version, .conflict = true}, .failure = {}, .code = 0});
+                done({.value = Engine::SavedGameCommitted{.version = version, .conflict = true},
+                      .failure = {},
+                      .code = 0});
         });
         return;
     }
@@ -101,7 +103,8 @@ void FakeGameServices::CommitSavedGame(const Engine::SavedGameMetadata& game, co
     save.coverPng = update.coverPng;
     waiting.emplace_back([done, version = save.metadata.version] {
         if (done)
-            done({.value = Engine::SavedGameCommitted{.version = version, .conflict = false}, .failure = {}, .code = 0});
+            done(
+                {.value = Engine::SavedGameCommitted{.version = version, .conflict = false}, .failure = {}, .code = 0});
     });
 }
 

@@ -21,9 +21,10 @@ namespace {
 constexpr std::int64_t kSecondsFromYear1To1970 = 62'135'596'800;
 
 /// The profile's fields that only a player's play changes. The clock's fields and the countdowns move on their own.
-constexpr std::array kProgressFields{"challengerProgressV2", "inventory",     "multiWareInventory", "unlockedPowerups",
-                                     "gachaBoxLevel",        "gachaStars",    "unclaimedGachaPrizes", "claimedPrizes",
-                                     "challengeStats",       "multiplayerStats", "itemsBought",      "shardsUnlocked",
+constexpr std::array kProgressFields{"challengerProgressV2", "inventory",     "multiWareInventory",
+                                     "unlockedPowerups",     "gachaBoxLevel", "gachaStars",
+                                     "unclaimedGachaPrizes", "claimedPrizes", "challengeStats",
+                                     "multiplayerStats",     "itemsBought",   "shardsUnlocked",
                                      "rankedGames"};
 
 std::string Fnv1a(std::string_view text) {

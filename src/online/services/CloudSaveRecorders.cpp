@@ -174,7 +174,7 @@ void GameServicesRecorder::OnGameOpened(const Engine::BackendResult<Engine::Save
     const Engine::SavedGameMetadata& game = *opened.value;
     Tell("Open save game successfull");
     Tell("Saved game data is " + game.fileName + " " + (game.isOpen ? "True" : "False") + " " +
-               std::to_string(game.playedMilliseconds) + " " + game.description);
+         std::to_string(game.playedMilliseconds) + " " + game.description);
     const auto first = game.description.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) {
         Tell("No saved game found, saving the local state");
@@ -190,7 +190,8 @@ void GameServicesRecorder::OnGameOpened(const Engine::BackendResult<Engine::Save
         Engine::GameServices* platform = PlatformServices();
         if (!platform)
             return;
-        platform->ReadSavedGame(game, Engine::TiedTo(*this, [this, game](const Engine::BackendResult<std::string>& read) {
+        platform->ReadSavedGame(game,
+                                Engine::TiedTo(*this, [this, game](const Engine::BackendResult<std::string>& read) {
                                     if (!read.Succeeded()) {
                                         Tell("The saved game does not read; this device's progress stays");
                                         return;
@@ -233,8 +234,8 @@ void GameServicesRecorder::Decide(const Engine::SavedGameMetadata& game, const s
         return;
     }
     Tell(Cassette::Strangeness::IsDeviceStrange(game.description)
-                   ? "Device is Strange."
-                   : "Both the saved game and this device have progress that the other lacks.");
+             ? "Device is Strange."
+             : "Both the saved game and this device have progress that the other lacks.");
     RequestOverride(game, cloudBytes, *cloud, *local);
 }
 
@@ -310,7 +311,8 @@ Engine::Routine GameServicesRecorder::CommitWithCover(Engine::SavedGameMetadata 
     bond.pendingProgress = sent ? sent->progress : std::string();
     bond.Flush();
     platform->CommitSavedGame(
-        game, update, bytes, [progress = bond.pendingProgress](const Engine::BackendResult<Engine::SavedGameCommitted>& done) {
+        game, update, bytes,
+        [progress = bond.pendingProgress](const Engine::BackendResult<Engine::SavedGameCommitted>& done) {
             if (!done.Succeeded()) {
                 Tell("The saved game was not committed: " + done.failure);
                 return;
@@ -323,7 +325,8 @@ Engine::Routine GameServicesRecorder::CommitWithCover(Engine::SavedGameMetadata 
                 answered.pendingBase = -1;
                 answered.pendingProgress.clear();
             } else {
-                answered = {.version = done.value->version, .progress = progress, .pendingBase = -1, .pendingProgress = {}};
+                answered = {
+                    .version = done.value->version, .progress = progress, .pendingBase = -1, .pendingProgress = {}};
             }
             answered.Flush();
         });

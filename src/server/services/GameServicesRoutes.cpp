@@ -210,10 +210,10 @@ GameServices::SavedGameMetadata GameServicesRoutes::Open(const std::string& acco
         metadata.modifiedAt = AsInt(row[4]);
         metadata.baseVersion = AsInt(row[5]);
         // An open settles nothing: each copy stays until a commit names it as resolved.
-        for (const SqlRow& copy : sql.Query(
-                 "SELECT id, base_version, description, played_ms, modified_at FROM saved_game_conflict "
-                 "WHERE account_id = ? AND name = ? ORDER BY modified_at, id",
-                 {account, name})) {
+        for (const SqlRow& copy :
+             sql.Query("SELECT id, base_version, description, played_ms, modified_at FROM saved_game_conflict "
+                       "WHERE account_id = ? AND name = ? ORDER BY modified_at, id",
+                       {account, name})) {
             metadata.conflicts.push_back({.id = AsText(copy[0]),
                                           .baseVersion = AsInt(copy[1]),
                                           .description = AsText(copy[2]),
@@ -279,9 +279,9 @@ GameServices::SavedGameCommitReply GameServicesRoutes::Commit(const std::string&
              now, base, account, name});
         // Only the newest commit settles copies, and only this account's copies of this save.
         for (const std::string& resolved : commit.resolves) {
-            const std::optional<SqlValue> cover = sql.QueryOne(
-                "SELECT cover_name FROM saved_game_conflict WHERE id = ? AND account_id = ? AND name = ?",
-                {resolved, account, name});
+            const std::optional<SqlValue> cover =
+                sql.QueryOne("SELECT cover_name FROM saved_game_conflict WHERE id = ? AND account_id = ? AND name = ?",
+                             {resolved, account, name});
             if (!cover)
                 continue;
             DropCover(sql, AsText(*cover));
