@@ -37,6 +37,10 @@ struct Options {
     std::string picturesFolder;
     /// The game-services account's key file; empty for the person's own.
     std::string gameServicesAccount;
+    /// A PEM file of certificate authorities that the game trusts beside the system's; empty for none.
+    std::string certificateAuthority;
+    /// The hosts that count as this machine, to which plain http may go; empty for the loopback addresses.
+    std::vector<std::string> clearHosts;
     /// The desktop's programs that show notices at their time; without a scheduler the notices are only recorded.
     Platform::DesktopNotifier::Programs notifier;
     /// Stands in for the machine's clock when set, in seconds since 1970 began.

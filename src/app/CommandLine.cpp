@@ -62,6 +62,18 @@ void AddSharedOptions(CLI::App& commandLine, Options& options) {
         .add_option("--game-services-account", options.gameServicesAccount,
                     "Sign in to the game services with the account kept in this file")
         ->type_name("FILE");
+    commandLine
+        .add_option("--certificate-authority", options.certificateAuthority,
+                    "Trust the certificate authorities in this PEM file beside the system's, as a server whose "
+                    "certificate a private authority signed needs")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile);
+    commandLine
+        .add_option("--clear-hosts", options.clearHosts,
+                    "Count only these hosts as this machine, to which plain http may go (every loopback address "
+                    "unless given)")
+        ->type_name("HOST")
+        ->delimiter(',');
     commandLine.add_flag_callback(
         "--offline", [&options] { options.server.clear(); }, "Play without the server");
 }

@@ -55,20 +55,25 @@ void ProvideServices(const Platform::DataFolder& dataFolder, const Options& opti
         Engine::Provide<Connectivity>(std::make_shared<ConnectivityReceiver>());
         // The ranks and the name editor see the online session's identity.
         Engine::Provide<OnlineIdentity>(std::make_shared<OnlineIdentityReceiver>());
-        const auto http = std::make_shared<Net::CurlHttpClient>();
+        // One policy for every link: nothing in the clear to another machine, and one set of trusted authorities.
+        const Net::TransportPolicy transport{.clearHosts = options.clearHosts,
+                                             .certificateAuthority = options.certificateAuthority};
+        const auto http = std::make_shared<Net::CurlHttpClient>(Net::HttpLimits{.transport = transport});
         Engine::Provide<Engine::HttpClient>(http);
-        const auto backend = std::make_shared<Net::BackendClient>(http, options.server);
+        const auto backend =
+            std::make_shared<Net::BackendClient>(http, options.server, dataFolder.PathOf("unsent-events.jsonl"));
         Engine::Provide<Engine::ProfanityService>(std::make_shared<Net::ProfanityClient>(http, options.server));
         Engine::Provide<Engine::BackendService>(backend);
         // The room service logs in with the backend's token.
         Engine::Provide<Engine::RealtimeService>(std::make_shared<Net::RealtimeLink>(
             Net::RealtimeUrlOf(options.server), [backend] { return backend->Token(); },
-            Net::RealtimeLimits{.build = std::string(Engine::Version())}));
+            Net::RealtimeLimits{.build = std::string(Engine::Version()), .transport = transport}));
         // So does the realtime database; its anonymous account has a key of its own.
         std::string databaseKey = Platform::ReadOrMakeDeviceKey(dataFolder.PathOf("database.key"));
         Engine::Provide<Engine::DatabaseService>(std::make_shared<Net::DatabaseLink>(
             Net::DatabaseUrlOf(options.server), [backend] { return backend->Token(); },
-            [databaseKey = std::move(databaseKey)] { return databaseKey; }));
+            [databaseKey = std::move(databaseKey)] { return databaseKey; },
+            Net::DatabaseLimits{.transport = transport}));
         if (options.isDevelopmentRun) {
             // Development runs may pay by text message, through the server's stand-in for the payment service.
             Engine::Provide<Engine::PaymentPlugin>(std::make_shared<Net::LoopbackPaymentPlugin>(http, options.server));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
@@ -13,8 +15,71 @@ namespace Net {
 namespace Backend = Wire::Backend;
 using Engine::JsonValue;
 
-BackendClient::BackendClient(std::shared_ptr<Engine::HttpClient> http, std::string root)
-    : http(std::move(http)), root(std::move(root)) {}
+namespace {
+
+constexpr std::string_view kPlayerEvents = "player-events";
+/// The most events that a run keeps for the next; older ones give way.
+constexpr std::size_t kMostUnsentEvents = 1000;
+
+}  // namespace
+
+BackendClient::BackendClient(std::shared_ptr<Engine::HttpClient> http, std::string root, std::string unsentEventsFile)
+    : http(std::move(http)), root(std::move(root)), unsentEventsPath(std::move(unsentEventsFile)) {
+    if (unsentEventsPath.empty())
+        return;
+    std::ifstream file(unsentEventsPath);
+    for (std::string line; std::getline(file, line);) {
+        try {
+            Backend::PlayerEvent::Read(JsonValue::Parse(line));
+            unsentEvents.push_back(line);
+        } catch (const std::exception&) {
+            Engine::Log::Warning("An event kept from the last run does not read, and is dropped");
+        }
+    }
+    if (unsentEvents.size() > kMostUnsentEvents)
+        unsentEvents.erase(unsentEvents.begin(), unsentEvents.end() - kMostUnsentEvents);
+}
+
+BackendClient::~BackendClient() {
+    if (unsentEventsPath.empty())
+        return;
+    // The call in flight has gone; the ones behind it, and those of the last run not yet queued, wait for the next.
+    std::vector<std::string> kept = unsentEvents;
+    for (std::size_t index = sending ? 1 : 0; index < calls.size(); ++index) {
+        if (calls[index].route == kPlayerEvents && calls[index].refusal.empty())
+            kept.push_back(calls[index].body);
+    }
+    std::error_code ignored;
+    if (kept.empty()) {
+        std::filesystem::remove(unsentEventsPath, ignored);
+        return;
+    }
+    if (kept.size() > kMostUnsentEvents)
+        kept.erase(kept.begin(), kept.end() - kMostUnsentEvents);
+    const std::string writing = unsentEventsPath + ".new";
+    {
+        std::ofstream file(writing, std::ios::trunc);
+        for (const std::string& body : kept)
+            file << body << '\n';
+        if (!file)
+            return;
+    }
+    std::filesystem::rename(writing, unsentEventsPath, ignored);
+}
+
+void BackendClient::SendUnsentEvents() {
+    if (unsentEvents.empty())
+        return;
+    std::vector<std::string> left;
+    left.swap(unsentEvents);
+    // Queued now: a quit before they go keeps them again, and a later run does not send them twice.
+    std::error_code ignored;
+    std::filesystem::remove(unsentEventsPath, ignored);
+    for (std::string& body : left) {
+        Queue(std::string(kPlayerEvents), body, Done<Engine::BackendNothing>(),
+              [](const JsonValue&) { return Engine::BackendNothing{}; });
+    }
+}
 
 template <class T, class Read>
 void BackendClient::Queue(const std::string& route, const std::string& body, Done<T> done, Read read) {
@@ -95,6 +160,11 @@ Engine::BackendLogin BackendClient::TakeLogin(const JsonValue& reply) {
     Engine::BackendLogin result{.playerId = read.playerId, .token = read.token, .newlyCreated = read.newlyCreated};
     for (auto& [key, record] : read.userData)
         result.userData[key] = std::move(record.value);
+    // What the last run could not send goes now, with this login's token, after whatever waits already.
+    Engine::MainThread::Post([this, alive = std::weak_ptr(alive)] {
+        if (!alive.expired())
+            SendUnsentEvents();
+    });
     return result;
 }
 
@@ -214,7 +284,7 @@ void BackendClient::WritePlayerEvent(const std::string& name, const std::string&
         Engine::Log::Error("A player event's body is not JSON; it is not sent");
         return;
     }
-    Queue("player-events", event.Write().Dump(), std::move(done),
+    Queue(std::string(kPlayerEvents), event.Write().Dump(), std::move(done),
           [](const JsonValue&) { return Engine::BackendNothing{}; });
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/services/Backend.h"
 #include "engine/services/Http.h"
@@ -19,8 +20,12 @@ namespace Net {
 /// checks a request; one that does not read fails its call. The login's token is kept for the calls after it.
 class BackendClient final : public Engine::BackendService {
 public:
-    /// `root` is the server's address, such as http://127.0.0.1:47300.
-    BackendClient(std::shared_ptr<Engine::HttpClient> http, std::string root);
+    /// `root` is the server's address, such as http://127.0.0.1:47300. Player events still waiting to go when the
+    /// client is destroyed are kept in `unsentEventsFile`, where one is named, and go after the next login.
+    BackendClient(std::shared_ptr<Engine::HttpClient> http, std::string root, std::string unsentEventsFile = {});
+    ~BackendClient() override;
+    BackendClient(const BackendClient&) = delete;
+    BackendClient& operator=(const BackendClient&) = delete;
 
     void LoginWithDevice(const std::string& deviceId, bool createAccount, Done<Engine::BackendLogin> done) override;
     void LoginWithCustomId(const std::string& customId, bool createAccount, Done<Engine::BackendLogin> done) override;
@@ -58,8 +63,14 @@ private:
     void SendNext();
     Engine::BackendLogin TakeLogin(const Engine::JsonValue& reply);
 
+    /// Queues the events that an earlier run left, once.
+    void SendUnsentEvents();
+
     std::shared_ptr<Engine::HttpClient> http;
     std::string root;
+    std::string unsentEventsPath;
+    /// The bodies of the events that an earlier run left, each checked as the server checks it.
+    std::vector<std::string> unsentEvents;
     std::string token;
     std::deque<Call> calls;
     bool sending = false;

@@ -1,7 +1,7 @@
 #include "net/CurlHttpClient.h"
 
-#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <openssl/ssl.h>
 
 #include <condition_variable>
 #include <deque>
@@ -36,31 +36,19 @@ std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user)
     return bytes;
 }
 
-std::string HostOf(const std::string& url) {
-    const std::size_t start = url.find("://");
-    if (start == std::string::npos)
-        return "";
-    std::string rest = url.substr(start + 3);
-    rest = rest.substr(0, rest.find_first_of("/?#"));
-    if (const std::size_t at = rest.rfind('@'); at != std::string::npos)
-        rest = rest.substr(at + 1);
-    if (rest.starts_with('['))
-        return rest.substr(1, rest.find(']') - 1);
-    return rest.substr(0, rest.find(':'));
+CURLcode ApplyTrust(CURL* /*easy*/, void* context, void* policy) {
+    try {
+        static_cast<const TransportPolicy*>(policy)->ApplyTrust(static_cast<SSL_CTX*>(context));
+    } catch (const std::exception&) {
+        return CURLE_SSL_CACERT_BADFILE;
+    }
+    return CURLE_OK;
 }
 
 }  // namespace
 
 bool MayCarrySecret(const std::string& url) {
-    if (url.starts_with("https://"))
-        return true;
-    if (!url.starts_with("http://"))
-        return false;
-    const std::string host = HostOf(url);
-    in_addr address{};
-    const bool loopbackAddress =
-        inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
-    return host == "localhost" || host == "::1" || loopbackAddress;
+    return TransportPolicy{}.MaySend(url);
 }
 
 class CurlHttpClient::Worker {
@@ -111,8 +99,18 @@ private:
                 if (stopping)
                     return;
                 while (!waiting.empty()) {
-                    running.push_back(std::move(waiting.front()));
+                    Transfer transfer = std::move(waiting.front());
                     waiting.pop_front();
+                    if (!limits.transport.MaySend(transfer.request.url)) {
+                        // Not a byte leaves: the body or the answer would hold a secret.
+                        Engine::MainThread::Post([done = std::move(transfer.done)] {
+                            done({.status = 0, .body = {}, .failure = kClearRefusal});
+                        });
+                        --inFlight;
+                        answered.notify_all();
+                        continue;
+                    }
+                    running.push_back(std::move(transfer));
                     Start(running.back());
                 }
             }
@@ -132,8 +130,6 @@ private:
         transfer.easy = curl_easy_init();
         CURL* easy = transfer.easy;
         for (const auto& [name, value] : request.headers) {
-            if (name == "Authorization" && !MayCarrySecret(request.url))
-                continue;
             transfer.headers = curl_slist_append(transfer.headers, (name + ": " + value).c_str());
         }
         if (!request.body.empty() || request.method != "GET") {
@@ -152,6 +148,11 @@ private:
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
         curl_easy_setopt(easy, CURLOPT_TIMEOUT, limits.totalSeconds);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        // The same authorities as the game's sockets, not the library's own bundle alone.
+        curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+        curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, ApplyTrust);
+        curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &limits.transport);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Collect);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
         curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
@@ -168,7 +169,9 @@ private:
             response.status = static_cast<int>(status);
             response.body = std::move(transfer->answer);
         } else {
-            response.failure = transfer->tooLarge ? "The answer is too large" : curl_easy_strerror(result);
+            response.failure = transfer->tooLarge                         ? "The answer is too large"
+                               : result == CURLE_PEER_FAILED_VERIFICATION ? kUntrustedCertificate
+                                                                          : curl_easy_strerror(result);
         }
         Engine::MainThread::Post(
             [done = std::move(transfer->done), response = std::move(response)] { done(response); });

@@ -65,7 +65,8 @@ DatabaseLink::DatabaseLink(std::string url, std::function<std::string()> token, 
       worker(std::make_unique<WebSocketWorker>(WebSocketSettings{.connectTimeout = limits.connectTimeout,
                                                                  .silence = limits.silence,
                                                                  .maxFrameBytes = Db::kMaxFrameBytes,
-                                                                 .service = std::string(kService)},
+                                                                 .service = std::string(kService),
+                                                                 .transport = limits.transport},
                                                arrivals->Receiver())) {}
 
 DatabaseLink::~DatabaseLink() {
@@ -84,8 +85,8 @@ void DatabaseLink::GoOnline() {
         return;
     }
     std::string secret = token ? token() : "";
-    if (!secret.empty() && !address.secure && !IsLoopbackHost(address.host)) {
-        Engine::Log::Warning("The database's login goes only over wss:// or to this machine");
+    if (!address.secure && !limits.transport.MayGoInTheClear(address.host)) {
+        Engine::Log::Warning(std::string("The database: ") + kClearRefusal);
         return;
     }
     // What an earlier link left unanswered will not be answered now.

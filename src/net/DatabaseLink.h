@@ -10,6 +10,7 @@
 
 #include "engine/services/Database.h"
 #include "net/Arrivals.h"
+#include "net/Transport.h"
 #include "net/WebSocketLink.h"
 #include "wire/Database.h"
 
@@ -19,6 +20,8 @@ struct DatabaseLimits {
     std::chrono::milliseconds connectTimeout{5000};
     /// A link that brings nothing, not even the answer to a ping, for this long is dropped.
     std::chrono::milliseconds silence{6000};
+    /// Where the link may go in the clear, and whom it trusts over wss.
+    TransportPolicy transport;
 };
 
 /// The realtime database over one WebSocket, on a network thread of its own. The backend's token goes with the

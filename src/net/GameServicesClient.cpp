@@ -149,12 +149,23 @@ void GameServicesClient::OpenSavedGame(const std::string& name, Done<Engine::Sav
     Call<Engine::SavedGameMetadata>(
         Request("GET", "saved-games/" + name), std::move(done), [this](const std::string& body) {
             const Messages::SavedGameMetadata read = Messages::SavedGameMetadata::Read(JsonValue::Parse(body));
-            return Engine::SavedGameMetadata{.fileName = read.name,
-                                             .isOpen = true,
-                                             .playedMilliseconds = read.playedMilliseconds,
-                                             .description = read.description,
-                                             .coverImageUrl = read.coverPath.empty() ? "" : root + read.coverPath,
-                                             .version = read.version};
+            Engine::SavedGameMetadata metadata{.fileName = read.name,
+                                               .isOpen = true,
+                                               .playedMilliseconds = read.playedMilliseconds,
+                                               .description = read.description,
+                                               .coverImageUrl = read.coverPath.empty() ? "" : root + read.coverPath,
+                                               .version = read.version,
+                                               .modifiedAt = read.modifiedAt,
+                                               .baseVersion = read.baseVersion,
+                                               .conflicts = {}};
+            for (const Messages::SavedGameConflict& copy : read.conflicts) {
+                metadata.conflicts.push_back({.id = copy.id,
+                                              .baseVersion = copy.baseVersion,
+                                              .description = copy.description,
+                                              .playedMilliseconds = copy.playedMilliseconds,
+                                              .modifiedAt = copy.modifiedAt});
+            }
+            return metadata;
         });
 }
 
@@ -168,16 +179,17 @@ void GameServicesClient::ReadSavedGame(const Engine::SavedGameMetadata& game, Do
 }
 
 void GameServicesClient::CommitSavedGame(const Engine::SavedGameMetadata& game, const Engine::SavedGameUpdate& update,
-                                         const std::string& bytes, Done<Engine::BackendNothing> done) {
+                                         const std::string& bytes, Done<Engine::SavedGameCommitted> done) {
     const Messages::SavedGameCommit commit{.playedMilliseconds = update.playedMilliseconds,
                                            .description = update.description,
                                            .cover = update.coverPng,
-                                           .data = bytes};
+                                           .data = bytes,
+                                           .resolves = update.resolves};
     Engine::HttpRequest request = Request("PUT", "saved-games/" + game.fileName, commit.Write().Dump());
     request.headers.emplace_back("If-Match", "\"" + std::to_string(game.version) + "\"");
-    Call<Engine::BackendNothing>(request, std::move(done), [](const std::string& body) {
-        Messages::SavedGameCommitReply::Read(JsonValue::Parse(body));
-        return Engine::BackendNothing{};
+    Call<Engine::SavedGameCommitted>(request, std::move(done), [](const std::string& body) {
+        const Messages::SavedGameCommitReply reply = Messages::SavedGameCommitReply::Read(JsonValue::Parse(body));
+        return Engine::SavedGameCommitted{.version = reply.version, .conflict = reply.conflict};
     });
 }
 

@@ -38,7 +38,7 @@ public:
     void OpenSavedGame(const std::string& name, Done<Engine::SavedGameMetadata> done) override;
     void ReadSavedGame(const Engine::SavedGameMetadata& game, Done<std::string> done) override;
     void CommitSavedGame(const Engine::SavedGameMetadata& game, const Engine::SavedGameUpdate& update,
-                         const std::string& bytes, Done<Engine::BackendNothing> done) override;
+                         const std::string& bytes, Done<Engine::SavedGameCommitted> done) override;
     void FetchCover(const std::string& url, Done<std::string> done) override;
 
 private:

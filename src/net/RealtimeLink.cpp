@@ -20,7 +20,8 @@ RealtimeLink::RealtimeLink(std::string url, std::function<std::string()> token, 
       worker(std::make_unique<WebSocketWorker>(WebSocketSettings{.connectTimeout = limits.connectTimeout,
                                                                  .silence = limits.silence,
                                                                  .maxFrameBytes = Realtime::kMaxFrameBytes,
-                                                                 .service = "the room service"},
+                                                                 .service = "the room service",
+                                                                 .transport = limits.transport},
                                                arrivals->Receiver())) {}
 
 RealtimeLink::~RealtimeLink() {
@@ -62,8 +63,8 @@ bool RealtimeLink::Connect(const Engine::RealtimeConnectSettings& settings) {
         return false;
     }
     std::string secret = token ? token() : "";
-    if (!secret.empty() && !address.secure && !IsLoopbackHost(address.host)) {
-        Engine::Log::Warning("The room service's login goes only over wss:// or to this machine");
+    if (!address.secure && !limits.transport.MayGoInTheClear(address.host)) {
+        Engine::Log::Warning(std::string("The room service: ") + kClearRefusal);
         return false;
     }
     const Realtime::Request connect{.body = Realtime::Connect{.appId = settings.appId,

@@ -10,6 +10,7 @@
 
 #include "engine/services/Realtime.h"
 #include "net/Arrivals.h"
+#include "net/Transport.h"
 #include "net/WebSocketLink.h"
 #include "wire/Realtime.h"
 
@@ -24,6 +25,8 @@ struct RealtimeLimits {
     std::chrono::milliseconds silence{10000};
     /// Sent with the connection, so that only games of the same build meet.
     std::string build;
+    /// Where the link may go in the clear, and whom it trusts over wss.
+    TransportPolicy transport;
 };
 
 /// The room service over one WebSocket, on a network thread of its own. The bearer token of the backend's login goes

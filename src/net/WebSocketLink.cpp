@@ -188,7 +188,7 @@ private:
                 tls.async_handshake(boost::asio::ssl::stream_base::client,
                                     [self = this->shared_from_this()](beast::error_code error) {
                                         if (error)
-                                            return self->Fail("The server's certificate is not trusted");
+                                            return self->Fail(kUntrustedCertificate);
                                         self->Upgrade();
                                     });
             } else {
@@ -286,7 +286,7 @@ private:
         if constexpr (std::is_same_v<Socket, SecureSocket>) {
             if (!tls) {
                 tls.emplace(boost::asio::ssl::context::tls_client);
-                tls->set_default_verify_paths();
+                settings.transport.ApplyTrust(tls->native_handle());
                 tls->set_verify_mode(boost::asio::ssl::verify_peer);
             }
             link->Make(io, *tls);

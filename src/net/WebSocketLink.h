@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "net/Transport.h"
+
 namespace Net {
 
 /// A ws:// or wss:// address taken apart.
@@ -34,6 +36,8 @@ struct WebSocketSettings {
     std::size_t maxFrameBytes = std::size_t{64} << 10;
     /// Names the service in what the link reports, such as "the room service".
     std::string service;
+    /// Whom a secure link trusts: the same as the game's plain requests.
+    TransportPolicy transport;
 };
 
 /// What a link hears, told on the network thread. `generation` is the one given to `Open`.
@@ -44,8 +48,9 @@ struct WebSocketReceiver {
 };
 
 /// One WebSocket at a time, on a network thread of its own, for a service client of the game's. The bearer token goes
-/// with the upgrade request; a secure link checks the server's certificate and name against the system's authorities.
-/// Text frames go out in the order sent, one at a time. The receiver is told of nothing once this is destroyed.
+/// with the upgrade request; a secure link checks the server's certificate and name against the transport policy's
+/// authorities. Text frames go out in the order sent, one at a time. The receiver is told of nothing once this is
+/// destroyed.
 class WebSocketWorker {
 public:
     WebSocketWorker(WebSocketSettings settings, WebSocketReceiver receiver);

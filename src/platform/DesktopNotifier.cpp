@@ -1,5 +1,7 @@
 #include "platform/DesktopNotifier.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -7,6 +9,7 @@
 #include <fstream>
 #include <functional>
 
+#include "engine/base/Log.h"
 #include "engine/base/Task.h"
 #include "engine/base/Time.h"
 #include "engine/storage/JsonValue.h"
@@ -24,6 +27,24 @@ std::string UnitWord(std::string_view text) {
         word.push_back(plain ? c : '-');
     }
     return word;
+}
+
+/// Whether a program can be started: a path to an executable file, or a name that one of PATH's folders holds.
+bool IsRunnable(const std::string& program) {
+    if (program.empty())
+        return false;
+    if (program.find('/') != std::string::npos)
+        return access(program.c_str(), X_OK) == 0;
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path ? path : "/usr/bin:/bin";
+    while (!folders.empty()) {
+        const std::size_t colon = folders.find(':');
+        const std::string folder(folders.substr(0, colon));
+        if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0)
+            return true;
+        folders = colon == std::string_view::npos ? std::string_view() : folders.substr(colon + 1);
+    }
+    return false;
 }
 
 }  // namespace
@@ -49,6 +70,10 @@ DesktopNotifier::DesktopNotifier(const std::string& dataFolder, Programs given)
     : schedulePath(dataFolder + "/notifications.json"), programs(std::move(given)) {
     const std::size_t hash = std::hash<std::string>()(dataFolder);
     unitPrefix = "ulvaro-" + std::to_string(hash % 1000000007U) + "-";
+    canShow = IsRunnable(programs.scheduler) && IsRunnable(programs.notifier);
+    if (!canShow && !programs.scheduler.empty())
+        Engine::Log::Info("The desktop cannot show notices at their time: " + programs.scheduler + " or " +
+                          programs.notifier + " is missing, so none is scheduled");
 }
 
 void DesktopNotifier::RegisterChannel(const Channel& channel) {
@@ -58,13 +83,18 @@ void DesktopNotifier::RegisterChannel(const Channel& channel) {
 }
 
 void DesktopNotifier::Schedule(const Notice& notice) {
+    // With no scheduler given, only the file is kept, as tests and the record want.
+    if (!programs.scheduler.empty() && !canShow)
+        return;
     scheduled.push_back(notice);
     WriteSchedule();
     if (programs.scheduler.empty()) {
         return;
     }
     const double seconds = std::max(1.0, std::ceil(notice.fireTime - Engine::Time::Wall()));
-    const std::string unit = unitPrefix + UnitWord(notice.channelId) + "-" + std::to_string(scheduled.size());
+    // A name no other run of this data folder has given: the process and the count of this run's notices.
+    const std::string unit =
+        unitPrefix + UnitWord(notice.channelId) + "-" + std::to_string(getpid()) + "-" + std::to_string(++issued);
     RunProgram({programs.scheduler, "--user", "--unit=" + unit,
                 "--on-active=" + std::to_string(static_cast<long long>(seconds)), "--timer-property=AccuracySec=1s",
                 programs.notifier, "--app-name=Ulvaro", "--icon=" + programs.icon, notice.title, notice.text});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,9 +10,10 @@
 namespace Platform {
 
 /// The desktop's notices. Each is handed to the user's service manager as a timer that runs the desktop's notifier at
-/// its time, so it comes even after the game has quit. The programs are started with a list of arguments and no shell,
-/// on the worker, and their answers are not waited for: where the desktop has none of them, nothing happens. The
-/// schedule is also kept in a file of the data folder.
+/// its time, so it comes even after the game has quit; each timer has a name of its own, and withdrawing stops every
+/// timer of this data folder's, whichever run set it. The programs are started with a list of arguments and no shell,
+/// on the worker, and their answers are not waited for. Where the desktop lacks the scheduler or the notifier, nothing
+/// is scheduled, since nothing could be shown. The schedule is also kept in a file of the data folder.
 class DesktopNotifier : public Engine::Notifier {
 public:
     struct Programs {
@@ -36,6 +38,8 @@ public:
 
     /// The prefix of the units of this data folder.
     const std::string& UnitPrefix() const { return unitPrefix; }
+    /// Whether the desktop has the programs that bring a notice to the screen at its time.
+    bool CanShow() const { return canShow; }
 
 private:
     void WriteSchedule() const;
@@ -45,6 +49,9 @@ private:
     std::string unitPrefix;
     std::vector<Channel> channels;
     std::vector<Notice> scheduled;
+    bool canShow = false;
+    /// Notices handed to the scheduler by this run, for the names of their timers.
+    std::uint64_t issued = 0;
 };
 
 }  // namespace Platform

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -20,12 +21,19 @@ namespace {
 
 constexpr std::size_t kMaxNameBytes = 64;
 
+/// A name that tells nothing of the person: as the game names a player who has chosen none.
+std::string GeneratedName() {
+    std::random_device device;
+    return "Player#" + std::to_string(std::uniform_int_distribution<int>(10000, 99999)(device));
+}
+
+/// The desktop's login name, which earlier files took as the account's name without the player choosing it.
 std::string LoginName() {
     if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_name && *entry->pw_name)
         return entry->pw_name;
     if (const char* user = std::getenv("USER"); user && *user)
         return user;
-    return "Player";
+    return "";
 }
 
 bool IsName(const std::string& name) {
@@ -73,11 +81,11 @@ std::string DefaultGameServicesAccountPath() {
 }
 
 GameServicesKey ReadOrMakeGameServicesAccount(const std::string& path) {
-    if (std::optional<GameServicesKey> key = Read(path))
-        return *key;
-    GameServicesKey key{.secret = MakeSecretKey(), .displayName = LoginName()};
-    if (!IsName(key.displayName))
-        key.displayName = "Player";
+    std::optional<GameServicesKey> read = Read(path);
+    // Other players see this name: a login name that the game once put there itself gives way to a generated one.
+    if (read && read->displayName != LoginName())
+        return *read;
+    GameServicesKey key{.secret = read ? read->secret : MakeSecretKey(), .displayName = GeneratedName()};
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) {
         std::filesystem::create_directories(folder);

@@ -90,6 +90,23 @@ JsonValue AchievementReply::Write() const {
     return JsonValue::MakeObject({{"unlocked", unlocked}});
 }
 
+SavedGameConflict SavedGameConflict::Read(const JsonValue& message) {
+    const Fields fields(message, "conflict");
+    return {.id = fields.Text("id", kConflictId),
+            .baseVersion = fields.Whole("baseVersion", 0, INT64_MAX),
+            .description = fields.Text("description", kDescription),
+            .playedMilliseconds = fields.Whole("playedMilliseconds", 0, kMaxPlayedMilliseconds),
+            .modifiedAt = fields.Whole("modifiedAt", 0, INT64_MAX)};
+}
+
+JsonValue SavedGameConflict::Write() const {
+    return JsonValue::MakeObject({{"id", id},
+                                  {"baseVersion", baseVersion},
+                                  {"description", description},
+                                  {"playedMilliseconds", playedMilliseconds},
+                                  {"modifiedAt", modifiedAt}});
+}
+
 SavedGameMetadata SavedGameMetadata::Read(const JsonValue& message) {
     const Fields fields(message);
     SavedGameMetadata metadata{.name = fields.Text("name", {.maxLength = 64}),
@@ -100,16 +117,32 @@ SavedGameMetadata SavedGameMetadata::Read(const JsonValue& message) {
                                .modifiedAt = fields.Whole("modifiedAt", 0, INT64_MAX)};
     CheckSaveName(metadata.name);
     CheckCoverPath(metadata.coverPath);
+    // An older server tells neither.
+    if (fields.Has("baseVersion"))
+        metadata.baseVersion = fields.Whole("baseVersion", 0, metadata.version);
+    if (fields.Has("conflicts")) {
+        const JsonValue& conflicts = fields.Any("conflicts");
+        if (!conflicts.IsArray() || conflicts.AsArray().size() > kMaxConflicts)
+            throw Invalid("message.conflicts", "not an array of at most 8 copies");
+        for (const JsonValue& conflict : conflicts.AsArray())
+            metadata.conflicts.push_back(SavedGameConflict::Read(conflict));
+    }
     return metadata;
 }
 
 JsonValue SavedGameMetadata::Write() const {
-    return JsonValue::MakeObject({{"name", name},
-                                  {"version", version},
-                                  {"description", description},
-                                  {"playedMilliseconds", playedMilliseconds},
-                                  {"coverUrl", coverPath},
-                                  {"modifiedAt", modifiedAt}});
+    JsonValue message = JsonValue::MakeObject({{"name", name},
+                                               {"version", version},
+                                               {"description", description},
+                                               {"playedMilliseconds", playedMilliseconds},
+                                               {"coverUrl", coverPath},
+                                               {"modifiedAt", modifiedAt},
+                                               {"baseVersion", baseVersion}});
+    JsonValue copies = JsonValue::MakeArray({});
+    for (const SavedGameConflict& conflict : conflicts)
+        copies.Push(conflict.Write());
+    message.Set("conflicts", std::move(copies));
+    return message;
 }
 
 SavedGameCommit SavedGameCommit::Read(const JsonValue& message) {
@@ -121,6 +154,8 @@ SavedGameCommit SavedGameCommit::Read(const JsonValue& message) {
                            .data = DecodeBase64("message.data", fields.Text("data", base64), kMaxSaveBytes)};
     if (const auto cover = fields.OptionalText("cover", base64))
         commit.cover = DecodeBase64("message.cover", *cover, kMaxCoverBytes);
+    if (fields.Has("resolves"))
+        commit.resolves = fields.Texts("resolves", kMaxConflicts, kConflictId);
     return commit;
 }
 
@@ -129,16 +164,29 @@ JsonValue SavedGameCommit::Write() const {
         {{"playedMilliseconds", playedMilliseconds}, {"description", description}, {"data", EncodeBase64(data)}});
     if (!cover.empty())
         message.Set("cover", EncodeBase64(cover));
+    if (!resolves.empty()) {
+        JsonValue ids = JsonValue::MakeArray({});
+        for (const std::string& id : resolves)
+            ids.Push(id);
+        message.Set("resolves", std::move(ids));
+    }
     return message;
 }
 
 SavedGameCommitReply SavedGameCommitReply::Read(const JsonValue& message) {
     const Fields fields(message);
-    return {.version = fields.Whole("version", 1, INT64_MAX), .conflict = fields.Flag("conflict", false)};
+    SavedGameCommitReply reply{
+        .version = fields.Whole("version", 1, INT64_MAX), .conflict = fields.Flag("conflict", false), .conflictId = {}};
+    if (reply.conflict && fields.Has("conflictId"))
+        reply.conflictId = fields.Text("conflictId", kConflictId);
+    return reply;
 }
 
 JsonValue SavedGameCommitReply::Write() const {
-    return JsonValue::MakeObject({{"version", version}, {"conflict", conflict}});
+    JsonValue message = JsonValue::MakeObject({{"version", version}, {"conflict", conflict}});
+    if (!conflictId.empty())
+        message.Set("conflictId", conflictId);
+    return message;
 }
 
 }  // namespace Wire::GameServices

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/storage/JsonValue.h"
 #include "wire/Fields.h"
@@ -74,6 +75,25 @@ struct AchievementReply {
     Engine::JsonValue Write() const;
 };
 
+/// A commit that built on an older version than the newest, kept on the server until a later commit of the same save
+/// names it as resolved.
+struct SavedGameConflict {
+    /// 16 capital hexadecimal letters.
+    std::string id;
+    /// The version that its installation had last seen.
+    std::int64_t baseVersion = 0;
+    std::string description;
+    std::int64_t playedMilliseconds = 0;
+    std::int64_t modifiedAt = 0;
+
+    static SavedGameConflict Read(const Engine::JsonValue& message);
+    Engine::JsonValue Write() const;
+};
+
+inline constexpr TextRule kConflictId{.minLength = 16, .maxLength = 16, .letters = TextRule::Letters::UpperHex};
+/// The most conflict copies that one save keeps, and so the most that an open lists or a commit resolves.
+inline constexpr std::size_t kMaxConflicts = 8;
+
 /// What an open of a saved game tells. A save that was never written has version 0 and the empty description.
 struct SavedGameMetadata {
     std::string name;
@@ -84,6 +104,10 @@ struct SavedGameMetadata {
     std::string coverPath;
     /// Milliseconds since 1970 of the last commit.
     std::int64_t modifiedAt = 0;
+    /// The version that the commit which made this one had built on: the one its installation had last seen.
+    std::int64_t baseVersion = 0;
+    /// The conflict copies kept beside it, oldest first.
+    std::vector<SavedGameConflict> conflicts;
 
     static SavedGameMetadata Read(const Engine::JsonValue& message);
     Engine::JsonValue Write() const;
@@ -97,6 +121,8 @@ struct SavedGameCommit {
     /// PNG bytes, or empty for none.
     std::string cover;
     std::string data;
+    /// Conflict copies of this save that the commit settles: the server drops them once the commit is the newest.
+    std::vector<std::string> resolves;
 
     static SavedGameCommit Read(const Engine::JsonValue& message);
     Engine::JsonValue Write() const;
@@ -104,8 +130,11 @@ struct SavedGameCommit {
 
 struct SavedGameCommitReply {
     std::int64_t version = 0;
-    /// The commit built on a version that was no longer the newest, and is kept beside it until the next open.
+    /// The commit built on a version that was no longer the newest, and is kept beside it as a conflict copy until a
+    /// later commit names it as resolved.
     bool conflict = false;
+    /// The conflict copy's id, where it made one.
+    std::string conflictId;
 
     static SavedGameCommitReply Read(const Engine::JsonValue& message);
     Engine::JsonValue Write() const;

@@ -1,4 +1,5 @@
 #include "engine/base/Shared.h"
+#include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/JsonValue.h"
@@ -78,34 +79,99 @@ TEST_F(CloudSaveTest, ADescriptionOfBlanksCountsAsNoSavedGame) {
     EXPECT_EQ(Coins(Play("balance coin")), 100);
 }
 
-TEST_F(CloudSaveTest, ALongerPlayedSaveOfThisDeviceLoadsAndReloadsOnceWithoutAnotherCheck) {
-    PutCloudSave(Strangeness::StrangenessValue(), kTwoHours, 777);
-    GameServicesManager::Instance()->SignIn();
+TEST_F(CloudSaveTest, ANewerCloudVersionLoadsAloneOnlyWhereThisDeviceHasNothingSinceTheVersionLastShared) {
+    SignInAndSettle();
+    ASSERT_EQ(services.commits, 1);
+    const std::string marker = Strangeness::StrangenessValue();
+    // Another installation of the account plays on from version 1, longer or not: the play time decides nothing.
+    PutCloudSave("Zz9Yy8Xx7W", 1, 777);
+    services.saves.at(GameServicesRecorder::saveName).metadata.version = 2;
+    services.saves.at(GameServicesRecorder::saveName).metadata.baseVersion = 1;
+    Recorder().Check();
     for (int step = 0; step < 100 && !Engine::Shared<CloudLoadState>().dontCheckOnLoad; ++step) {
         services.Answer();
         Play("wait 0.05");
     }
     ASSERT_TRUE(Engine::Shared<CloudLoadState>().dontCheckOnLoad);
-    // The wallet shows the loaded coins after the reload. Until then, the old scene records nothing over the save.
-    Play("give coin 5\nwait 0.5");
-    Play("wait 1");
+    // Until the reload the old scene records nothing over the loaded save.
+    Play("give coin 5\nwait 0.5\nwait 1");
     services.Answer();
     Play("wait 2");
     services.Answer();
     EXPECT_EQ(Coins(Play("balance coin")), 777);
-    EXPECT_EQ(services.commits, 0);
+    EXPECT_EQ(services.commits, 1);
     EXPECT_FALSE(Engine::Shared<CloudLoadState>().dontCheckOnLoad);
+    // The installation keeps its own marker: loading another's save does not make the two one device.
+    EXPECT_EQ(Strangeness::StrangenessValue(), marker);
+    // Now it shares version 2: its next record saves over it, asking nothing.
+    Play("give coin 5\nwait 0.5");
+    Recorder().Check();
+    for (int i = 0; i < 4; ++i) {
+        services.Answer();
+        Play("wait 0.5");
+    }
+    EXPECT_EQ(services.commits, 2);
+    EXPECT_EQ(services.lastUpdate.description, marker);
+    EXPECT_EQ(services.saves.at(GameServicesRecorder::saveName).metadata.version, 3);
 }
 
-TEST_F(CloudSaveTest, EqualPlayTimesSaveTheLocalState) {
-    services.saves[GameServicesRecorder::saveName].metadata = {.fileName = GameServicesRecorder::saveName,
-                                                               .isOpen = true,
-                                                               .playedMilliseconds = 0,
-                                                               .description = Strangeness::StrangenessValue(),
-                                                               .coverImageUrl = "",
-                                                               .version = 1};
+TEST_F(CloudSaveTest, WhereBothHaveProgressSinceTheVersionLastSharedThePlayerIsAskedAndKeepBecomesTheNextVersion) {
     SignInAndSettle();
+    ASSERT_EQ(services.commits, 1);
+    const std::string marker = Strangeness::StrangenessValue();
+    Play("give coin 250\nwait 0.5");
+    PutCloudSave("Zz9Yy8Xx7W", kTwoHours, 331);
+    auto& save = services.saves.at(GameServicesRecorder::saveName);
+    save.metadata.version = 2;
+    save.metadata.baseVersion = 1;
+    // A copy that this installation's commit left beside a newer version earlier, and one of another's.
+    save.metadata.conflicts = {{.id = "MINE", .baseVersion = 1, .description = marker},
+                               {.id = "THEIRS", .baseVersion = 1, .description = "Zz9Yy8Xx7W"}};
+    Recorder().Check();
+    for (int i = 0; i < 4; ++i) {
+        services.Answer();
+        Play("wait 0.5");
+    }
+    auto& popup = *UIManager::Instance()->FindPopup<DataFoundPopupDisplay>();
+    ASSERT_TRUE(popup.IsDisplayed());
     EXPECT_EQ(services.commits, 1);
+    EXPECT_TRUE(popup.cloudHoldsText->GetText().starts_with("Saved game: level 1, 331 coins, 2025-01-06"))
+        << popup.cloudHoldsText->GetText();
+    EXPECT_TRUE(popup.localHoldsText->GetText().starts_with("This device: level 1, 350 coins, 2025-01-06"))
+        << popup.localHoldsText->GetText();
+    popup.OnTapKeepNew();
+    Play("wait 0.6");
+    popup.OnTapConfirmNew();
+    Play("wait 1");
+    services.Answer();
+    ASSERT_EQ(services.commits, 2);
+    EXPECT_EQ(save.metadata.version, 3);
+    EXPECT_EQ(save.metadata.baseVersion, 2);
+    EXPECT_EQ(services.lastUpdate.resolves, std::vector<std::string>{"MINE"});
+    ASSERT_EQ(save.metadata.conflicts.size(), 1U);
+    EXPECT_EQ(save.metadata.conflicts.front().id, "THEIRS");
+    EXPECT_EQ(Coins(Play("balance coin")), 350);
+}
+
+TEST_F(CloudSaveTest, ACommitWhoseAnswerNeverCameIsKnownAtTheNextCheckAsThisInstallationsOwn) {
+    SignInAndSettle();
+    Play("give coin 20\nwait 0.5");
+    Recorder().Check();
+    services.Answer();
+    Play("wait 1");
+    ASSERT_EQ(services.commits, 2);
+    // The server took the commit, and the game lost its answer.
+    services.Drop();
+    Play("give coin 3\nwait 0.5");
+    Recorder().Check();
+    for (int i = 0; i < 4; ++i) {
+        services.Answer();
+        Play("wait 0.5");
+    }
+    EXPECT_FALSE(UIManager::Instance()->FindPopup<DataFoundPopupDisplay>()->IsDisplayed());
+    EXPECT_EQ(services.commits, 3);
+    EXPECT_EQ(services.saves.at(GameServicesRecorder::saveName).metadata.version, 3);
+    EXPECT_EQ(Coins(Play("balance coin")), 123);
 }
 
 TEST_F(CloudSaveTest, ASaveFromAnotherDeviceAsksAndKeepNewSavesThisDevicesState) {

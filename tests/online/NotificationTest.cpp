@@ -151,6 +151,34 @@ TEST_F(NotificationTest, LeavingWithLivesMissingSchedulesTheirReturnAndComingBac
               R"("importance":3})");
 }
 
+TEST_F(NotificationTest, StartingAgainWithdrawsTheNoticeLeftAtTheQuitAndEachTimerHasANameOfItsOwn) {
+    MissLives(3, 600);
+    Focus(false);
+    Focus(true);
+    Focus(false);
+    std::istringstream lines(Read("scheduled"));
+    std::string first;
+    std::string second;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    ASSERT_FALSE(second.empty()) << Read("scheduled");
+    EXPECT_NE(first.substr(0, first.find(' ')), second.substr(0, second.find(' ')));
+    // A game counts itself focused from its start, and no focus gain comes: the start itself withdraws the notice.
+    const auto stops = [this] {
+        const std::string stopped = Read("stopped");
+        int count = 0;
+        for (std::size_t at = stopped.find("--user stop"); at != std::string::npos;
+             at = stopped.find("--user stop", at + 1))
+            ++count;
+        return count;
+    };
+    const int before = stops();
+    Restart();
+    Engine::WaitForTasks();
+    EXPECT_EQ(stops(), before + 1);
+    EXPECT_TRUE(Schedule().Find("scheduled")->AsArray().empty());
+}
+
 TEST_F(NotificationTest, OneLifeMissingSchedulesNothing) {
     MissLives(1, 600);
     Focus(false);
@@ -184,7 +212,7 @@ protected:
           }()) {}
 };
 
-TEST_F(BareDesktopTest, LeavingAndComingBackFailNothing) {
+TEST_F(BareDesktopTest, LeavingAndComingBackFailNothingAndScheduleNothingThatCouldNotBeShown) {
     EconomicManager::GameWallet().SpendCurrency(
         ChallengeManager::Instance()->ticketManager->TicketCurrency().OfAmount(3), false);
     for (const bool hasFocus : {false, true, false}) {
@@ -193,7 +221,7 @@ TEST_F(BareDesktopTest, LeavingAndComingBackFailNothing) {
         RunFrames(2);
     }
     const auto schedule = Engine::JsonValue::Parse(ReadAll(GetOptions().dataFolder + "/notifications.json"));
-    EXPECT_EQ(schedule.Find("scheduled")->AsArray().size(), 1U);
+    EXPECT_TRUE(schedule.Find("scheduled")->AsArray().empty());
 }
 
 }  // namespace

@@ -135,32 +135,68 @@ TEST(GameServicesSavedGames, AnUnwrittenSaveOpensEmptyAndAWrittenOneReadsBackWho
     EXPECT_EQ(server.Send("GET", SavePath(), "", other.token).body.Find("version")->AsInt(), 0);
 }
 
-TEST(GameServicesSavedGames, AStaleCommitIsKeptAsAConflictAndTheLongestPlayedWinsTheNextOpen) {
+TEST(GameServicesSavedGames, AStaleCommitIsKeptAsAConflictCopyUntilANewestCommitNamesItAsResolved) {
     const TestServer server;
     const Account account = SignIn(server, NewDeviceId());
+    const Account stranger = SignIn(server, NewDeviceId());
     ASSERT_EQ(server.Send("PUT", SavePath(), Commit(1000, "first", "one", "c1"), account.token).status, 200);
     const auto second = server.Send("PUT", SavePath(), Commit(2000, "second", "two", "c2"), account.token, "\"1\"");
     EXPECT_EQ(second.body.Find("version")->AsInt(), 2);
     const std::string secondCover = server.Send("GET", SavePath(), "", account.token).body.Find("coverUrl")->AsText();
 
-    // Two devices both built on version 2: the first is the new version, the second a conflict copy.
+    // Two installations both built on version 2: the first is the new version, the second a conflict copy, however
+    // much longer it was played.
     const auto third = server.Send("PUT", SavePath(), Commit(3000, "third", "three", "c3"), account.token, "2");
     const auto fourth = server.Send("PUT", SavePath(), Commit(9000, "fourth", "four", "c4"), account.token, "2");
     EXPECT_EQ(third.body.Find("version")->AsInt(), 3);
     EXPECT_FALSE(third.body.Find("conflict")->AsBool());
     EXPECT_TRUE(fourth.body.Find("conflict")->AsBool());
+    const std::string copy = fourth.body.Find("conflictId")->AsText();
+    EXPECT_EQ(copy.size(), 16U);
     EXPECT_EQ(server.Send("GET", secondCover).status, 404);
 
-    const auto open = server.Send("GET", SavePath(), "", account.token);
-    EXPECT_EQ(open.body.Find("description")->AsText(), "fourth");
-    EXPECT_EQ(open.body.Find("version")->AsInt(), 4);
-    EXPECT_EQ(server.Send("GET", SavePath() + "/data", "", account.token).text, "four");
-    EXPECT_EQ(server.Send("GET", open.body.Find("coverUrl")->AsText()).text, "c4");
+    // Reads drop nothing, and tell the version each copy's installation had last seen.
+    for (int read = 0; read < 2; ++read) {
+        const auto open = server.Send("GET", SavePath(), "", account.token);
+        EXPECT_EQ(open.body.Find("description")->AsText(), "third");
+        EXPECT_EQ(open.body.Find("version")->AsInt(), 3);
+        EXPECT_EQ(open.body.Find("baseVersion")->AsInt(), 2);
+        const auto& conflicts = open.body.Find("conflicts")->AsArray();
+        ASSERT_EQ(conflicts.size(), 1U);
+        EXPECT_EQ(conflicts[0].Find("id")->AsText(), copy);
+        EXPECT_EQ(conflicts[0].Find("baseVersion")->AsInt(), 2);
+        EXPECT_EQ(conflicts[0].Find("description")->AsText(), "fourth");
+        EXPECT_EQ(conflicts[0].Find("playedMilliseconds")->AsInt(), 9000);
+        EXPECT_EQ(server.Send("GET", SavePath() + "/data", "", account.token).text, "three");
+    }
 
-    // A conflict copy played less loses and goes.
-    server.Send("PUT", SavePath(), Commit(10, "short", "five"), account.token, "1");
-    EXPECT_EQ(server.Send("GET", SavePath(), "", account.token).body.Find("description")->AsText(), "fourth");
-    EXPECT_EQ(server.Send("GET", SavePath() + "/data", "", account.token).text, "four");
+    const auto withResolves = [](std::string commit, const std::string& id) {
+        JsonValue message = JsonValue::Parse(commit);
+        message.Set("resolves", JsonValue::MakeArray({JsonValue(id)}));
+        return message.Dump();
+    };
+    // A stale commit resolves nothing, nor does another account's, nor a commit of another save.
+    server.Send("PUT", SavePath(), withResolves(Commit(10, "stale", "five"), copy), account.token, "1");
+    server.Send("PUT", SavePath(), withResolves(Commit(10, "theirs", "six"), copy), stranger.token, "0");
+    server.Send("PUT", SavePath("Other"), withResolves(Commit(10, "other", "seven"), copy), account.token, "0");
+    auto open = server.Send("GET", SavePath(), "", account.token);
+    EXPECT_EQ(open.body.Find("conflicts")->AsArray().size(), 2U);
+
+    // The newest commit that names it settles it; the stale one above stays.
+    const auto settled =
+        server.Send("PUT", SavePath(), withResolves(Commit(9500, "kept", "eight", "c8"), copy), account.token, "3");
+    ASSERT_EQ(settled.status, 200) << settled.text;
+    EXPECT_EQ(settled.body.Find("version")->AsInt(), 4);
+    open = server.Send("GET", SavePath(), "", account.token);
+    ASSERT_EQ(open.body.Find("conflicts")->AsArray().size(), 1U);
+    EXPECT_EQ(open.body.Find("conflicts")->AsArray()[0].Find("description")->AsText(), "stale");
+    EXPECT_EQ(open.body.Find("baseVersion")->AsInt(), 3);
+    EXPECT_EQ(server.Send("GET", SavePath() + "/data", "", account.token).text, "eight");
+
+    // A list of resolved copies that does not read is refused, and changes nothing.
+    EXPECT_EQ(server.Send("PUT", SavePath(), withResolves(Commit(1, "bad", "nine"), "../x"), account.token, "4").status,
+              400);
+    EXPECT_EQ(server.Send("GET", SavePath(), "", account.token).body.Find("version")->AsInt(), 4);
 }
 
 TEST(GameServicesSavedGames, RefusesBadCommitsAndKeepsTheSave) {

@@ -1,5 +1,7 @@
 #include "support/FakeGameServices.h"
 
+#include <algorithm>
+
 namespace {
 
 template <class T>
@@ -66,20 +68,43 @@ void FakeGameServices::ReadSavedGame(const Engine::SavedGameMetadata& game, Done
 }
 
 void FakeGameServices::CommitSavedGame(const Engine::SavedGameMetadata& game, const Engine::SavedGameUpdate& update,
-                                       const std::string& bytes, Done<Engine::BackendNothing> done) {
+                                       const std::string& bytes, Done<Engine::SavedGameCommitted> done) {
     ++commits;
+    lastUpdate = update;
     Save& save = saves[game.fileName];
+    // As the server does: a commit on an older version than the newest is only kept beside it.
+    if (game.version != save.metadata.version) {
+        save.metadata.conflicts.push_back({.id = "C" + std::to_string(commits),
+                                           .baseVersion = game.version,
+                                           .description = update.description,
+                                           .playedMilliseconds = update.playedMilliseconds,
+                                           .modifiedAt = 0});
+        waiting.emplace_back([done, version = save.metadata.version] {
+            if (done)
+                done({.value = Engine::SavedGameCommitted{.version = version, .conflict = true},
+                      .failure = {},
+                      .code = 0});
+        });
+        return;
+    }
+    std::erase_if(save.metadata.conflicts, [&](const Engine::SavedGameConflict& copy) {
+        return std::ranges::find(update.resolves, copy.id) != update.resolves.end();
+    });
     save.metadata = {.fileName = game.fileName,
                      .isOpen = true,
                      .playedMilliseconds = update.playedMilliseconds,
                      .description = update.description,
                      .coverImageUrl = update.coverPng.empty() ? "" : "fake://cover",
-                     .version = save.metadata.version + 1};
+                     .version = save.metadata.version + 1,
+                     .modifiedAt = 0,
+                     .baseVersion = game.version,
+                     .conflicts = save.metadata.conflicts};
     save.bytes = bytes;
     save.coverPng = update.coverPng;
-    waiting.emplace_back([done] {
+    waiting.emplace_back([done, version = save.metadata.version] {
         if (done)
-            done({.value = Engine::BackendNothing{}, .failure = {}, .code = 0});
+            done(
+                {.value = Engine::SavedGameCommitted{.version = version, .conflict = false}, .failure = {}, .code = 0});
     });
 }
 

@@ -19,11 +19,13 @@ public:
     void OpenSavedGame(const std::string& name, Done<Engine::SavedGameMetadata> done) override;
     void ReadSavedGame(const Engine::SavedGameMetadata& game, Done<std::string> done) override;
     void CommitSavedGame(const Engine::SavedGameMetadata& game, const Engine::SavedGameUpdate& update,
-                         const std::string& bytes, Done<Engine::BackendNothing> done) override;
+                         const std::string& bytes, Done<Engine::SavedGameCommitted> done) override;
     void FetchCover(const std::string& url, Done<std::string> done) override;
 
     /// Runs the answers waiting, and those they send in turn.
     void Answer();
+    /// Loses the answers waiting, as a game killed before they came would.
+    void Drop() { waiting.clear(); }
 
     bool signInSucceeds = true;
     bool authenticated = false;
@@ -39,6 +41,7 @@ public:
     };
     std::map<std::string, Save> saves;
     int commits = 0;
+    Engine::SavedGameUpdate lastUpdate;
     bool readSucceeds = true;
 
 private:

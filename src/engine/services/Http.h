@@ -7,6 +7,16 @@
 
 namespace Engine {
 
+/// Failures that the game tells the player of in words of their own, as a request's `failure` gives them.
+namespace HttpFailures {
+inline constexpr const char* kInTheClear =
+    "The server's address is plain http on another machine: the game sends nothing there, since its keys would cross "
+    "the network in the clear. Use https.";
+inline constexpr const char* kUntrustedCertificate =
+    "The server's certificate is not trusted: its authority is not among those of this machine or of "
+    "--certificate-authority.";
+}  // namespace HttpFailures
+
 struct HttpRequest {
     std::string method = "GET";
     std::string url;

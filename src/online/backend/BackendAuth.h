@@ -8,7 +8,8 @@
 #include "engine/services/Backend.h"
 
 /// Logs the device in to the backend, making its account on first use, and keeps what the login gave: the player's id,
-/// the token of later requests and the player's data. One login a run.
+/// the token of later requests and the player's data. One login a run: a failed one, whatever failed, is tried again
+/// after 2 s, then after twice as long each time up to a minute, until one succeeds.
 class BackendAuth : public Engine::Component {
 public:
     struct LoginListener {
@@ -35,9 +36,19 @@ public:
     /// Secret: never written to a log or a save.
     std::string Token;
     std::map<std::string, std::string> UserData;
+    /// Why the last login failed, in the transport's words; empty once one succeeds.
+    std::string LastFailure;
+
+    static constexpr float kFirstRetry = 2;
+    static constexpr float kLongestRetry = 60;
 
 private:
     void OnLoginSuccess(const Engine::BackendLogin& result);
     void OnLoginFailure(const std::string& error);
     void Answer(const Engine::BackendResult<Engine::BackendLogin>& result);
+    void RetryLater();
+
+    bool loggingIn = false;
+    float retryDelay = 0;
+    bool retryDue = false;
 };

@@ -56,6 +56,7 @@ void BackendTime::OnServerTimeReceived(std::int64_t milliseconds) {
 
 void BackendTime::SetUpTime(std::int64_t milliseconds) {
     currentTime = TimePoint(std::chrono::milliseconds(milliseconds));
+    stepsSinceAnswer = 0;
     timeOffset = 0;
     synced = true;
 }
@@ -88,7 +89,8 @@ void BackendTime::WhenFocusChanged(bool hasFocus) {
 }
 
 void BackendTime::EachFixedStep() {
-    timeOffset += Engine::Time::kFixedStep;
+    ++stepsSinceAnswer;
+    timeOffset = static_cast<double>(stepsSinceAnswer) * Engine::Time::kFixedStep;
     if (Engine::Shared<Engine::Device>().isDevelopmentRun && synced) {
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Now().time_since_epoch()).count();
         time = Engine::Format("{} s since 1970 (UTC)", seconds);

@@ -35,7 +35,9 @@ public:
     /// Device seconds since 1970, when the last request went.
     double requestStartTime = 0;
     TimePoint currentTime{};
-    float timeOffset = 0;
+    /// Seconds run on the fixed steps since the last answer: their count times the step, never a sum of steps, which
+    /// would drift by minutes over hours.
+    double timeOffset = 0;
     int attempt = 0;
 
 private:
@@ -43,4 +45,6 @@ private:
     void WhenFocusChanged(bool hasFocus) override;
     void EachFixedStep() override;
     void Failed();
+
+    std::int64_t stepsSinceAnswer = 0;
 };

@@ -44,6 +44,11 @@ int NotificationManager::RefillDelayMinutes() {
     return missing * secondsPerTicket / 60;
 }
 
+void NotificationManager::WhenStarted() {
+    LivesFullNotification().Register();
+    LivesFullNotification().Cancel();
+}
+
 void NotificationManager::WhenFocusChanged(bool hasFocus) {
     if (hasFocus) {
         LivesFullNotification().Cancel();

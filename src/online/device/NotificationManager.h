@@ -15,7 +15,8 @@ public:
     static int RefillDelayMinutes();
 
 private:
-    void WhenStarted() override { LivesFullNotification().Register(); }
+    /// Starting is coming back as much as a focus gain is: a notice left by an earlier run is withdrawn.
+    void WhenStarted() override;
     void WhenFocusChanged(bool hasFocus) override;
     /// Quitting leaves the game as switching away does.
     void WhenQuitting() override { WhenFocusChanged(false); }

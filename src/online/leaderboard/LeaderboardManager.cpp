@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/reflection/Reflect.h"
+#include "game/engine/modes/Duel.h"
 #include "online/backend/BackendManager.h"
 
 ULVARO_REGISTER(LeaderboardApiUrls);
@@ -43,6 +44,8 @@ void LeaderboardManager::WhenCreated() {
 }
 
 void LeaderboardManager::WhenStarted() {
+    if (const auto modes = GameModeManager::Instance())
+        modes->AddGameModeListener<Duel>(this);
     if (const auto multiplayer = MultiplayerManager::Instance())
         multiplayer->AddMultiplayerStateListener(this);
     if (const auto location = LocationManager::Instance())
@@ -66,6 +69,13 @@ void LeaderboardManager::SubmitPlayerEntry() {
         return;
     }
     globalPlayerLeaderboard.UpdateEntry(*entry);
+}
+
+void LeaderboardManager::OnGameModeEnd(GameMode& gameMode, const GameResults& /*gameResults*/) {
+    if (!gameMode.HasGameTag(GameTag::Multiplayer))
+        return;
+    // The statistics count the result among the same listeners, in an order of their own: the row goes a frame later.
+    RunAfter(0, [this] { SubmitPlayerEntry(); });
 }
 
 std::string LeaderboardManager::SelfId() {

@@ -6,6 +6,7 @@
 
 #include "engine/content/Asset.h"
 #include "foundation/core/Manager.h"
+#include "game/engine/modes/GameModeManager.h"
 #include "online/backend/BackendAuth.h"
 #include "online/leaderboard/Leaderboard.h"
 #include "online/location/LocationManager.h"
@@ -38,8 +39,10 @@ class DuelLeaderboard {};
 
 /// Keeps the global and the country board of duel players: fetches both when the game comes online and when the
 /// leaderboard screen opens, the country board again when the country changes, and sends the player's own row when
-/// the identity's name or rank was stored.
+/// the identity's name or rank was stored, and once an online game's result is counted, so that its wins and losses
+/// never lag a game behind.
 class LeaderboardManager : public Manager<LeaderboardManager>,
+                           public GameModeManager::GameModeListener,
                            public MultiplayerManager::MultiplayerStateListener,
                            public LocationManager::LocationChangedListener,
                            public BackendAuth::LoginListener {
@@ -60,6 +63,8 @@ public:
     void OnLocationChanged(const LocationInformation& from, const LocationInformation& to) override;
     void OnLogin() override;
     void OnLoginFailed() override {}
+    void OnGameModeStart(GameMode& /*gameMode*/) override {}
+    void OnGameModeEnd(GameMode& gameMode, const GameResults& gameResults) override;
 
     Board& GlobalBoard() { return globalPlayerLeaderboard; }
     Board& CountryBoard() { return countryPlayerLeaderboard; }

@@ -224,11 +224,18 @@ void RemotePowerupControl::OnPowerupsChanged() {
     const auto& catalogue = *powerupStack->player->board->powerupManager;
     PowerupStack::Powerups templates;
     std::string listed;
+    bool unknown = false;
     for (const auto& powerup : powerupStack->powerups) {
         templates.push_back(catalogue.GetPowerupTemplateOf(powerup));
+        // An empty cell sends none; a powerup that the catalogue does not know would reach the other side as none.
+        unknown = unknown || (powerup && !templates.back());
         listed += (listed.empty() ? "" : ", ") + (templates.back() ? templates.back()->Name() : std::string("none"));
     }
-    Log::Error("Sending draw " + listed);
+    if (unknown) {
+        Log::Error("Sending draw " + listed + ": a powerup of the stack is not in the catalogue");
+    } else {
+        Log::Info("Sending draw " + listed);
+    }
     RemoteDrawPowerupAction action = RemoteDrawPowerupAction::CreateFrom(templates);
     SendAction(action);
 }

@@ -22,6 +22,7 @@
 #include "foundation/core/Timer.h"
 #include "online/backend/BackendManager.h"
 #include "online/backend/BackendTime.h"
+#include "online/services/CloudSaveBond.h"
 #include "online/services/DataFoundPopupDisplay.h"
 #include "online/services/GameServicesManager.h"
 #include "profile/persistence/SavedItems.h"
@@ -50,6 +51,13 @@ bool SettingsSayGameServices() {
 
 Engine::GameServices* PlatformServices() {
     return Engine::Provided<Engine::GameServices>();
+}
+
+/// The recorder's lines go to the on-screen log, and to the game's log, where an operator can follow the cloud's
+/// choices.
+void Tell(const std::string& line) {
+    Print::Log(line);
+    Engine::Log::Info("[Cloud save] " + line);
 }
 
 void LinkCredentials() {
@@ -159,73 +167,126 @@ std::int64_t GameServicesRecorder::LocalPlayMilliseconds() const {
 void GameServicesRecorder::OnGameOpened(const Engine::BackendResult<Engine::SavedGameMetadata>& opened) {
     Cassette::PersistenceManager* persistence = Persistence();
     if (!opened.Succeeded() || !persistence) {
-        Print::Log("Open save game failed");
+        Tell("Open save game failed");
         LinkCredentials();
         return;
     }
     const Engine::SavedGameMetadata& game = *opened.value;
-    Print::Log("Open save game successfull");
-    Print::Log("Saved game data is " + game.fileName + " " + (game.isOpen ? "True" : "False") + " " +
-               std::to_string(game.playedMilliseconds) + " " + game.description);
+    Tell("Open save game successfull");
+    Tell("Saved game data is " + game.fileName + " " + (game.isOpen ? "True" : "False") + " " +
+         std::to_string(game.playedMilliseconds) + " " + game.description);
     const auto first = game.description.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) {
-        Print::Log("No saved game found, saving the local state");
+        Tell("No saved game found, saving the local state");
         SaveGame(game, persistence->GetByteSaveInformation());
         LinkCredentials();
-    } else if (Cassette::Strangeness::IsDeviceStrange(game.description)) {
-        Print::Log("Device is Strange.");
-        RequestOverride(game);
-    } else if (game.playedMilliseconds > LocalPlayMilliseconds()) {
-        Print::Log("Save gets priority, Loading.");
-        LoadGameData(game);
-    } else {
-        Print::Log("Loaded gets priority, Saving.");
+    } else if (CloudSaveBond::Read().Shares(game.version)) {
+        // The cloud holds nothing that this installation has not seen: what is here is the newest.
+        Tell("Loaded gets priority, Saving.");
         SaveGame(game, persistence->GetByteSaveInformation());
+    } else {
+        // The cloud has moved on since this installation last shared it, or they never shared: what each holds
+        // decides, and the player where both hold progress that the other lacks.
+        Engine::GameServices* platform = PlatformServices();
+        if (!platform)
+            return;
+        platform->ReadSavedGame(game,
+                                Engine::TiedTo(*this, [this, game](const Engine::BackendResult<std::string>& read) {
+                                    if (!read.Succeeded()) {
+                                        Tell("The saved game does not read; this device's progress stays");
+                                        return;
+                                    }
+                                    Decide(game, *read.value);
+                                }));
     }
 }
 
-void GameServicesRecorder::RequestOverride(const Engine::SavedGameMetadata& game) {
+void GameServicesRecorder::Decide(const Engine::SavedGameMetadata& game, const std::string& cloudBytes) {
+    Cassette::PersistenceManager* persistence = Persistence();
+    if (!persistence)
+        return;
+    const std::string localBytes = persistence->GetByteSaveInformation();
+    const std::optional<SaveHoldings> cloud = SaveHoldings::Of(*persistence, cloudBytes);
+    const std::optional<SaveHoldings> local = SaveHoldings::Of(*persistence, localBytes);
+    if (!cloud || !local) {
+        Tell("The saved game does not read; this device's progress stays");
+        return;
+    }
+    CloudSaveBond bond = CloudSaveBond::Read();
+    if (cloud->progress == local->progress) {
+        Tell("The saved game holds this device's progress");
+        bond = {.version = game.version, .progress = local->progress, .pendingBase = -1, .pendingProgress = {}};
+        bond.Flush();
+        return;
+    }
+    // A commit of this installation's that reached the server, though its answer did not reach the game.
+    if (bond.pendingBase >= 0 && game.baseVersion == bond.pendingBase && cloud->progress == bond.pendingProgress) {
+        Tell("The saved game is this device's last commit, saving.");
+        bond = {.version = game.version, .progress = cloud->progress, .pendingBase = -1, .pendingProgress = {}};
+        bond.Flush();
+        SaveGame(game, localBytes);
+        return;
+    }
+    if (bond.version != 0 && local->progress == bond.progress) {
+        // Everything here was in the version last shared, and the cloud has gone on from there.
+        Tell("Save gets priority, Loading.");
+        LoadGameData(game, cloudBytes, *cloud);
+        return;
+    }
+    Tell(Cassette::Strangeness::IsDeviceStrange(game.description)
+             ? "Device is Strange."
+             : "Both the saved game and this device have progress that the other lacks.");
+    RequestOverride(game, cloudBytes, *cloud, *local);
+}
+
+void GameServicesRecorder::RequestOverride(const Engine::SavedGameMetadata& game, const std::string& cloudBytes,
+                                           const SaveHoldings& cloud, const SaveHoldings& local) {
     const auto ui = UIManager::Instance();
     const auto popup = ui ? ui->FindPopup<DataFoundPopupDisplay>() : Engine::Ref<DataFoundPopupDisplay>();
     if (!popup) {
         Engine::Log::Error("There is no popup to ask which save to keep");
         return;
     }
-    popup->Show(game.coverImageUrl, Engine::TiedTo(*this, [this, game] { LoadGameData(game); }),
+    popup->ShowHoldings(cloud, local);
+    popup->Show(game.coverImageUrl,
+                Engine::TiedTo(*this, [this, game, cloudBytes, cloud] { LoadGameData(game, cloudBytes, cloud); }),
                 Engine::TiedTo(*this, [this, game] {
+                    // The state at this moment becomes the cloud's next version.
                     if (Cassette::PersistenceManager* persistence = Persistence())
                         SaveGame(game, persistence->GetByteSaveInformation());
                     LinkCredentials();
                 }));
 }
 
-void GameServicesRecorder::LoadGameData(const Engine::SavedGameMetadata& game) {
-    Engine::GameServices* platform = PlatformServices();
-    if (!platform)
-        return;
+void GameServicesRecorder::LoadGameData(const Engine::SavedGameMetadata& game, const std::string& bytes,
+                                        const SaveHoldings& holdings) {
+    Cassette::PersistenceManager* persistence = Persistence();
     strangenessOnLoad = game.description;
-    platform->ReadSavedGame(game, Engine::TiedTo(*this, [this](const Engine::BackendResult<std::string>& read) {
-                                if (!read.Succeeded())
-                                    return;
-                                Cassette::PersistenceManager* persistence = Persistence();
-                                // A blob that does not read changes nothing: no marker, no reload.
-                                if (!persistence || !persistence->LoadFromByteInformation(*read.value)) {
-                                    strangenessOnLoad.clear();
-                                    return;
-                                }
-                                // The old scene must not write its state over the loaded one before the reload.
-                                persistence->HoldRecording(true);
-                                Cassette::Strangeness::SetStrangenessValue(strangenessOnLoad);
-                                strangenessOnLoad.clear();
-                                Engine::Shared<CloudLoadState>().dontCheckOnLoad = true;
-                                Core::Timer::Run(Engine::TiedTo(*this, [this] { Reload(); }), kReloadDelay);
-                            }));
+    // A blob that does not read changes nothing: no reload.
+    if (!persistence || !persistence->StoreFromByteInformation(bytes)) {
+        strangenessOnLoad.clear();
+        return;
+    }
+    // This installation keeps its own marker: the loaded save's only tells where it came from. What it now shares
+    // with the cloud reaches the disk with the loaded entries, in one write.
+    const CloudSaveBond bond{
+        .version = game.version, .progress = holdings.progress, .pendingBase = -1, .pendingProgress = {}};
+    bond.Flush();
+    strangenessOnLoad.clear();
+    Engine::Shared<CloudLoadState>().dontCheckOnLoad = true;
+    Core::Timer::Run(Engine::TiedTo(*this, [this] { Reload(); }), kReloadDelay);
 }
 
 void GameServicesRecorder::SaveGame(const Engine::SavedGameMetadata& game, const std::string& bytes) {
-    const Engine::SavedGameUpdate update{.playedMilliseconds = LocalPlayMilliseconds(),
-                                         .description = Cassette::Strangeness::StrangenessValue(),
-                                         .coverPng = {}};
+    Engine::SavedGameUpdate update{.playedMilliseconds = LocalPlayMilliseconds(),
+                                   .description = Cassette::Strangeness::StrangenessValue(),
+                                   .coverPng = {},
+                                   .resolves = {}};
+    // Copies that this installation left on the server earlier are older states of what it now commits.
+    for (const Engine::SavedGameConflict& copy : game.conflicts) {
+        if (copy.description == update.description)
+            update.resolves.push_back(copy.id);
+    }
     StartRoutine(CommitWithCover(game, update, bytes));
 }
 
@@ -239,8 +300,36 @@ Engine::Routine GameServicesRecorder::CommitWithCover(Engine::SavedGameMetadata 
             update.coverPng = GetScreenshot(renderer->ReadScreen({{}, screen})).EncodePng();
         });
     }
-    if (Engine::GameServices* platform = PlatformServices())
-        platform->CommitSavedGame(game, update, bytes, {});
+    Engine::GameServices* platform = PlatformServices();
+    Cassette::PersistenceManager* persistence = Persistence();
+    if (!platform || !persistence)
+        co_return;
+    const std::optional<SaveHoldings> sent = SaveHoldings::Of(*persistence, bytes);
+    // Remembered before it goes, so that a game killed before the answer still knows the commit for its own.
+    CloudSaveBond bond = CloudSaveBond::Read();
+    bond.pendingBase = game.version;
+    bond.pendingProgress = sent ? sent->progress : std::string();
+    bond.Flush();
+    platform->CommitSavedGame(
+        game, update, bytes,
+        [progress = bond.pendingProgress](const Engine::BackendResult<Engine::SavedGameCommitted>& done) {
+            if (!done.Succeeded()) {
+                Tell("The saved game was not committed: " + done.failure);
+                return;
+            }
+            CloudSaveBond answered = CloudSaveBond::Read();
+            if (done.value->conflict) {
+                // Another installation committed in between: the server keeps this one beside it, and the next
+                // check asks the player.
+                Tell("The saved game moved on meanwhile; this commit is kept beside it");
+                answered.pendingBase = -1;
+                answered.pendingProgress.clear();
+            } else {
+                answered = {
+                    .version = done.value->version, .progress = progress, .pendingBase = -1, .pendingProgress = {}};
+            }
+            answered.Flush();
+        });
 }
 
 Engine::Picture GameServicesRecorder::GetScreenshot(const Engine::Picture& screen) {

@@ -15,6 +15,8 @@ namespace Engine {
 struct Picture;
 }
 
+struct SaveHoldings;
+
 /// Writes the cloud blob into the backend account's private data under "saveData", with the date.
 class BackendRecorder : public Engine::Component, public Cassette::PersistenceManager::Recorder {
 public:
@@ -42,8 +44,9 @@ struct CloudLoadState {
 };
 
 /// Keeps the cloud blob as the game services' saved game "UlvaroSave", with this device's marker as its description,
-/// the play time and a cover from the screen. On finding a saved game it decides between the cloud copy and the local
-/// state, and asks the player where the copy comes from another device.
+/// the play time and a cover from the screen. A cloud copy never replaces progress of this installation's that the
+/// cloud does not hold: it loads on its own only where everything here was in the version last shared, and where both
+/// have progress since, or they never shared one, the player chooses, seeing what each holds.
 class GameServicesRecorder : public Engine::Component,
                              public GameSettings::SignInUpdateListener,
                              public Cassette::PersistenceManager::Recorder,
@@ -70,8 +73,11 @@ private:
     void WhenStarted() override;
     void WhenDestroyed() override;
     void OnGameOpened(const Engine::BackendResult<Engine::SavedGameMetadata>& opened);
-    void RequestOverride(const Engine::SavedGameMetadata& game);
-    void LoadGameData(const Engine::SavedGameMetadata& game);
+    /// With the cloud's bytes at hand: which copy holds what the other lacks.
+    void Decide(const Engine::SavedGameMetadata& game, const std::string& cloudBytes);
+    void RequestOverride(const Engine::SavedGameMetadata& game, const std::string& cloudBytes,
+                         const SaveHoldings& cloud, const SaveHoldings& local);
+    void LoadGameData(const Engine::SavedGameMetadata& game, const std::string& bytes, const SaveHoldings& holdings);
     void SaveGame(const Engine::SavedGameMetadata& game, const std::string& bytes);
     Engine::Routine CommitWithCover(Engine::SavedGameMetadata game, Engine::SavedGameUpdate update, std::string bytes);
     Cassette::PersistenceManager* Persistence();

@@ -7,9 +7,14 @@
 #include "engine/base/Time.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Picture.h"
+#include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
 #include "engine/services/GameServices.h"
+#include "foundation/core/Numbers.h"
+#include "foundation/localization/Combiner.h"
+#include "foundation/localization/TranslateField.h"
+#include "online/services/CloudSaveBond.h"
 #include "ui/framework/Page.h"
 
 ULVARO_REGISTER(DataFoundPopupDisplay);
@@ -21,6 +26,10 @@ void DataFoundPopupDisplay::Describe(Engine::TypeBuilder<DataFoundPopupDisplay>&
         .Field("loadOldConfirm", &DataFoundPopupDisplay::loadOldConfirm)
         .Field("keepNewConfirm", &DataFoundPopupDisplay::keepNewConfirm)
         .Field("request", &DataFoundPopupDisplay::request)
+        .Field("cloudHoldsText", &DataFoundPopupDisplay::cloudHoldsText)
+        .Field("localHoldsText", &DataFoundPopupDisplay::localHoldsText)
+        .Field("cloudHolds", &DataFoundPopupDisplay::cloudHolds, Redadaz::TranslateField{})
+        .Field("localHolds", &DataFoundPopupDisplay::localHolds, Redadaz::TranslateField{})
         .Method("OnTapLoadOld", &DataFoundPopupDisplay::OnTapLoadOld)
         .Method("OnTapKeepNew", &DataFoundPopupDisplay::OnTapKeepNew)
         .Method("OnTapCancel", &DataFoundPopupDisplay::OnTapCancel)
@@ -94,6 +103,18 @@ void DataFoundPopupDisplay::EachFrame() {
 void DataFoundPopupDisplay::OnDisplay() {
     if (request)
         request->Set();
+}
+
+void DataFoundPopupDisplay::ShowHoldings(const SaveHoldings& cloud, const SaveHoldings& local) {
+    const auto describe = [](const std::string& phrase, const SaveHoldings& holdings) {
+        return Redadaz::Combiner::Combine(
+            phrase, std::vector<std::string>{Core::Comma(holdings.level), Core::Comma(holdings.coins),
+                                             holdings.PlayedAtText()});
+    };
+    if (cloudHoldsText)
+        cloudHoldsText->SetText(describe(cloudHolds, cloud));
+    if (localHoldsText)
+        localHoldsText->SetText(describe(localHolds, local));
 }
 
 void DataFoundPopupDisplay::OnTapLoadOld() {

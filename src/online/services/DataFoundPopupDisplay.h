@@ -8,8 +8,11 @@
 
 namespace Engine {
 class Image;
+class RichText;
 class Sprite;
 }  // namespace Engine
+
+struct SaveHoldings;
 
 namespace Tamsel {
 class Page;
@@ -26,6 +29,9 @@ public:
     /// Keeps the actions, starts fetching the cover, and shows the popup without waiting for it.
     void Show(const std::string& oldImageUrl, Action loadOld, Action keepNew);
 
+    /// Writes what the cloud save and this device each hold beside the question.
+    void ShowHoldings(const SaveHoldings& cloud, const SaveHoldings& local);
+
     void OnTapLoadOld();
     void OnTapKeepNew();
     void OnTapCancel();
@@ -39,6 +45,10 @@ public:
     Engine::Ref<Tamsel::Page> loadOldConfirm;
     Engine::Ref<Tamsel::Page> keepNewConfirm;
     Engine::Ref<Tamsel::Page> request;
+    Engine::Ref<Engine::RichText> cloudHoldsText;
+    Engine::Ref<Engine::RichText> localHoldsText;
+    std::string cloudHolds = "Saved game: level _{@1}_, _{@2}_ coins, _{@3}_";
+    std::string localHolds = "This device: level _{@1}_, _{@2}_ coins, _{@3}_";
 
 private:
     static constexpr float kFade = 0.5F;

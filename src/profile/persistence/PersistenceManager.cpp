@@ -1,11 +1,14 @@
 #include "profile/persistence/PersistenceManager.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/base/Shared.h"
 #include "engine/base/Time.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
 #include "engine/storage/Json.h"
+#include "engine/storage/JsonValue.h"
 #include "engine/storage/Preferences.h"
 #include "profile/persistence/DefaultSet.h"
 #include "profile/persistence/PersistentItems.h"
@@ -134,6 +137,32 @@ bool PersistenceManager::LoadFromSavedItems(const std::vector<SavedItem>& savedI
         return false;
     }
     Save();
+    return true;
+}
+
+bool PersistenceManager::StoreFromByteInformation(std::string_view bytes) {
+    InitializeIfDue();
+    std::vector<std::pair<std::string, std::string>> entries;
+    try {
+        SavedItemSet set;
+        Engine::Json::Read(DecodeUtf16Le(bytes), Engine::Value::Of(set));
+        for (const auto& persistent : persistents) {
+            const SavedItem own = saver.GetSavedItem(*persistent);
+            const auto item = std::ranges::find(set.savedItems, own.id, &SavedItem::id);
+            if (own.id == PersistentItems::kNotFound || item == set.savedItems.end() || item->data.empty())
+                continue;
+            // An entry that would not load at the restart is refused here, with the whole blob.
+            Engine::JsonValue::Parse(persistentItems->Decode(item->data));
+            entries.emplace_back(std::to_string(own.id), item->data);
+        }
+    } catch (const std::exception& failure) {
+        Engine::Log::Error(std::string("The cloud save does not read, and is not loaded: ") + failure.what());
+        return false;
+    }
+    Engine::Preferences& store = Engine::Shared<Engine::Preferences>();
+    for (auto& [key, data] : entries)
+        store.Set(key, std::move(data));
+    recordingHeld = true;
     return true;
 }
 

@@ -47,6 +47,12 @@ public:
     /// Lays the items over the persistents, then saves. All or nothing: where one item does not read, every persistent
     /// is put back as it was, nothing is saved, and it gives false.
     bool LoadFromSavedItems(const std::vector<SavedItem>& savedItems);
+    /// Writes a cloud blob's entries into the store for the scene that a reload starts, leaving the persistents in
+    /// memory as they are, so that nothing in the running scene holds a part of the loaded state that is gone. A
+    /// persistent without an item, or with an empty one, keeps its stored entry. All or nothing: where one item does
+    /// not read, nothing is written and it gives false. It does not flush, so that the caller's own entries reach the
+    /// disk together with the blob's; it holds recording, so that the running scene cannot write over them.
+    bool StoreFromByteInformation(std::string_view bytes);
     /// While held, the persistents are not recorded: after a cloud load, until the game reloads, so that the old scene
     /// cannot write its state over the loaded one.
     void HoldRecording(bool hold) { recordingHeld = hold; }

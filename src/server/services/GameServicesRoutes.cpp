@@ -195,44 +195,31 @@ GameServices::AchievementReply GameServicesRoutes::Report(const std::string& acc
 
 GameServices::SavedGameMetadata GameServicesRoutes::Open(const std::string& account, const std::string& name) {
     GameServices::SavedGameMetadata metadata{.name = name};
-    database.Transact([&](Sql& sql) {
-        std::vector<SqlRow> current = sql.Query(
-            "SELECT version, description, played_ms, cover_name, modified_at FROM saved_game "
+    database.Read([&](Sql& sql) {
+        const std::vector<SqlRow> current = sql.Query(
+            "SELECT version, description, played_ms, cover_name, modified_at, base_version FROM saved_game "
             "WHERE account_id = ? AND name = ?",
             {account, name});
         if (current.empty())
             return;
-        // The copy played longest wins; on a tie the newest version holds. The others go with their covers.
-        const std::vector<SqlRow> conflicts = sql.Query(
-            "SELECT id, played_ms, cover_name FROM saved_game_conflict WHERE account_id = ? AND name = ? "
-            "ORDER BY played_ms DESC, modified_at DESC, id",
-            {account, name});
-        SqlRow& row = current.front();
-        if (!conflicts.empty() && AsInt(conflicts.front()[1]) > AsInt(row[2])) {
-            const std::string& winner = AsText(conflicts.front()[0]);
-            DropCover(sql, AsText(row[3]));
-            sql.Execute(
-                "UPDATE saved_game SET version = saved_game.version + 1, description = c.description, "
-                "played_ms = c.played_ms, data = c.data, cover_name = c.cover_name, modified_at = c.modified_at "
-                "FROM saved_game_conflict AS c WHERE c.id = ? AND saved_game.account_id = ? AND saved_game.name = ?",
-                {winner, account, name});
-            sql.Execute("DELETE FROM saved_game_conflict WHERE id = ?", {winner});
-            row = sql.Query(
-                         "SELECT version, description, played_ms, cover_name, modified_at FROM saved_game "
-                         "WHERE account_id = ? AND name = ?",
-                         {account, name})
-                      .front();
-        }
-        for (const SqlRow& loser : sql.Query(
-                 "SELECT cover_name FROM saved_game_conflict WHERE account_id = ? AND name = ?", {account, name})) {
-            DropCover(sql, AsText(loser[0]));
-        }
-        sql.Execute("DELETE FROM saved_game_conflict WHERE account_id = ? AND name = ?", {account, name});
+        const SqlRow& row = current.front();
         metadata.version = AsInt(row[0]);
         metadata.description = AsText(row[1]);
         metadata.playedMilliseconds = AsInt(row[2]);
         metadata.coverPath = CoverPath(AsText(row[3]));
         metadata.modifiedAt = AsInt(row[4]);
+        metadata.baseVersion = AsInt(row[5]);
+        // An open settles nothing: each copy stays until a commit names it as resolved.
+        for (const SqlRow& copy :
+             sql.Query("SELECT id, base_version, description, played_ms, modified_at FROM saved_game_conflict "
+                       "WHERE account_id = ? AND name = ? ORDER BY modified_at, id",
+                       {account, name})) {
+            metadata.conflicts.push_back({.id = AsText(copy[0]),
+                                          .baseVersion = AsInt(copy[1]),
+                                          .description = AsText(copy[2]),
+                                          .playedMilliseconds = AsInt(copy[3]),
+                                          .modifiedAt = AsInt(copy[4])});
+        }
     });
     return metadata;
 }
@@ -263,9 +250,9 @@ GameServices::SavedGameCommitReply GameServicesRoutes::Commit(const std::string&
                 throw Refusal(403, Code::kTooMany, "This account keeps as many saved games as it may");
             sql.Execute(
                 "INSERT INTO saved_game (account_id, name, version, description, played_ms, data, cover_name, "
-                "modified_at) VALUES (?, ?, 1, ?, ?, ?, ?, ?)",
+                "modified_at, base_version) VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?)",
                 {account, name, commit.description, commit.playedMilliseconds, data,
-                 StoreCover(sql, account, commit.cover), now});
+                 StoreCover(sql, account, commit.cover), now, base});
             reply.version = 1;
             return;
         }
@@ -273,22 +260,33 @@ GameServices::SavedGameCommitReply GameServicesRoutes::Commit(const std::string&
         if (base != version) {
             const std::int64_t kept = AsInt(*sql.QueryOne(
                 "SELECT COUNT(*) FROM saved_game_conflict WHERE account_id = ? AND name = ?", {account, name}));
-            if (kept >= kConflictsKept)
+            if (kept >= static_cast<std::int64_t>(kConflictsKept))
                 throw Refusal(409, Code::kTooMany, "Too many conflicting commits");
+            std::string id = Secrets::MakeHexId(kAccountIdBytes);
             sql.Execute(
                 "INSERT INTO saved_game_conflict (id, account_id, name, description, played_ms, data, cover_name, "
-                "modified_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                {Secrets::MakeHexId(kAccountIdBytes), account, name, commit.description, commit.playedMilliseconds,
-                 data, StoreCover(sql, account, commit.cover), now});
-            reply = {.version = version, .conflict = true};
+                "modified_at, base_version) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                {id, account, name, commit.description, commit.playedMilliseconds, data,
+                 StoreCover(sql, account, commit.cover), now, base});
+            reply = {.version = version, .conflict = true, .conflictId = std::move(id)};
             return;
         }
         DropCover(sql, AsText(current.front()[1]));
         sql.Execute(
             "UPDATE saved_game SET version = ?, description = ?, played_ms = ?, data = ?, cover_name = ?, "
-            "modified_at = ? WHERE account_id = ? AND name = ?",
+            "modified_at = ?, base_version = ? WHERE account_id = ? AND name = ?",
             {version + 1, commit.description, commit.playedMilliseconds, data, StoreCover(sql, account, commit.cover),
-             now, account, name});
+             now, base, account, name});
+        // Only the newest commit settles copies, and only this account's copies of this save.
+        for (const std::string& resolved : commit.resolves) {
+            const std::optional<SqlValue> cover =
+                sql.QueryOne("SELECT cover_name FROM saved_game_conflict WHERE id = ? AND account_id = ? AND name = ?",
+                             {resolved, account, name});
+            if (!cover)
+                continue;
+            DropCover(sql, AsText(*cover));
+            sql.Execute("DELETE FROM saved_game_conflict WHERE id = ?", {resolved});
+        }
         reply.version = version + 1;
     });
     return reply;

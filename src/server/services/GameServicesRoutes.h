@@ -18,12 +18,13 @@ struct Request;
 ///
 /// An account is one person's across all their installations: it signs in by a secret kept on their machine, which the
 /// server keeps only as a hash, and gets a token of its own, lapsing as the backend's do. Saved games carry versions: a
-/// commit that builds on an older version than the newest is kept beside it as a conflict copy, and the next open keeps
-/// whichever copy was played longest.
+/// commit that builds on an older version than the newest is kept beside it as a conflict copy, which no open drops: it
+/// stays until a commit that is the newest names it as resolved. An open tells the version that the newest copy's
+/// commit had built on, and lists the conflict copies with theirs.
 class GameServicesRoutes {
 public:
     static constexpr std::int64_t kAuthCodeLapse = 5LL * 60 * 1000;
-    static constexpr int kConflictsKept = 8;
+    static constexpr std::size_t kConflictsKept = Wire::GameServices::kMaxConflicts;
     /// The saved games that one account keeps, under names of its own; the game uses one.
     static constexpr std::int64_t kMaxSaves = 8;
     /// The achievements that one account holds; the game has a few dozen.

@@ -134,6 +134,7 @@ CREATE TABLE IF NOT EXISTS saved_game (
     data TEXT NOT NULL,
     cover_name TEXT NOT NULL,
     modified_at BIGINT NOT NULL,
+    base_version BIGINT NOT NULL DEFAULT 0,
     PRIMARY KEY (account_id, name)
 );
 CREATE TABLE IF NOT EXISTS saved_game_conflict (
@@ -144,7 +145,8 @@ CREATE TABLE IF NOT EXISTS saved_game_conflict (
     played_ms BIGINT NOT NULL,
     data TEXT NOT NULL,
     cover_name TEXT NOT NULL,
-    modified_at BIGINT NOT NULL
+    modified_at BIGINT NOT NULL,
+    base_version BIGINT NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS saved_game_conflict_by_save ON saved_game_conflict (account_id, name);
 CREATE TABLE IF NOT EXISTS saved_game_cover (
