@@ -29,7 +29,7 @@ std::int64_t One(Server::Database& store, std::string_view statement) {
     return value;
 }
 
-/// What the previous version's store holds: two players, their data, a board row, a saved game and the realtime
+/// What the first version's store holds: two players, their data, a board row, a saved game and the realtime
 /// database's nodes, still in byte order.
 void ExpectTheKeptStore(Server::Database& store) {
     EXPECT_EQ(One(store, "SELECT MAX(version) FROM schema_version"), Server::kSchemaVersion);
@@ -37,6 +37,10 @@ void ExpectTheKeptStore(Server::Database& store) {
     EXPECT_EQ(One(store, "SELECT COUNT(*) FROM user_data WHERE key = 'dp_u'"), 2);
     EXPECT_EQ(One(store, "SELECT score FROM leaderboard_entry"), -120);
     EXPECT_EQ(One(store, "SELECT COUNT(*) FROM saved_game"), 1);
+    // The saved game has the version that its writer last read, unknown before it was kept.
+    EXPECT_EQ(One(store, "SELECT base_version FROM saved_game"), 0);
+    EXPECT_EQ(One(store, "SELECT COUNT(*) FROM saved_game_conflict WHERE base_version = 0"),
+              One(store, "SELECT COUNT(*) FROM saved_game_conflict"));
     std::vector<std::string> paths;
     store.Read([&](Server::Sql& sql) {
         for (const Server::SqlRow& row : sql.Query("SELECT path FROM realtime_node WHERE path >= ? ORDER BY path",

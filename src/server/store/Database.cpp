@@ -56,6 +56,18 @@ std::optional<std::int64_t> ReadSchemaVersion(Sql& sql) {
     return AsInt(*found);
 }
 
+void UpgradeColumns(Sql& sql, std::int64_t found,
+                    const std::function<bool(std::string_view, std::string_view)>& hasColumn) {
+    if (found >= 3)
+        return;
+    for (const std::string_view table : {"saved_game", "saved_game_conflict"}) {
+        if (hasColumn(table, "account_id") && !hasColumn(table, "base_version")) {
+            sql.Execute("ALTER TABLE " + std::string(table) + " ADD COLUMN base_version BIGINT NOT NULL DEFAULT 0",
+                        {});
+        }
+    }
+}
+
 void MarkSchemaVersion(Sql& sql) {
     sql.Execute("DELETE FROM schema_version", {});
     sql.Execute("INSERT INTO schema_version (version) VALUES (?)", {kSchemaVersion});

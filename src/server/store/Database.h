@@ -79,12 +79,17 @@ const std::string& AsText(const SqlValue& value);
 std::string_view Schema();
 
 /// The version of the schema that this server writes, kept in the store's `schema_version`. Version 1 is that of the
-/// stores written before the version was kept; 2 orders SQLite's texts by the collation that every SQLite reader knows.
-inline constexpr std::int64_t kSchemaVersion = 2;
+/// stores written before the version was kept; 2 orders SQLite's texts by the collation that every SQLite reader knows;
+/// 3 keeps with each saved game the version that its writer had last read.
+inline constexpr std::int64_t kSchemaVersion = 3;
 /// Throws `StoreError` for a store that a newer server wrote, which this one must not change.
 void CheckSchemaVersion(std::int64_t found, std::string_view where);
 /// The version that `schema_version` holds, where it holds one.
 std::optional<std::int64_t> ReadSchemaVersion(Sql& sql);
+/// Brings the tables of a store of an older version to this one's columns, before the schema's statements run.
+/// `hasColumn(table, column)` says whether the store's table has it; a table that it lacks altogether is made whole by
+/// the schema.
+void UpgradeColumns(Sql& sql, std::int64_t found, const std::function<bool(std::string_view, std::string_view)>& hasColumn);
 /// Writes this server's version as the store's.
 void MarkSchemaVersion(Sql& sql);
 

@@ -250,6 +250,11 @@ PostgresDatabase::PostgresDatabase(std::string address, std::size_t connections)
         }
         CheckSchemaVersion(found, "in PostgreSQL");
         // From version 1 to 2 nothing changes here: PostgreSQL's "C" collation orders bytes already.
+        UpgradeColumns(sql, found, [&](std::string_view table, std::string_view column) {
+            return AsInt(*sql.QueryOne("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema ="
+                                       " current_schema() AND table_name = ? AND column_name = ?",
+                                       {std::string(table), std::string(column)})) > 0;
+        });
         sql.Execute(Schema(), {});
         MarkSchemaVersion(sql);
         if (found < kSchemaVersion) {

@@ -251,6 +251,10 @@ void SqliteDatabase::PrepareSchema(Sql& sql, const std::string& path) {
         if (problems.size() != 1 || AsText(problems[0][0]) != "ok")
             throw StoreError("The store " + path + " did not check whole after its upgrade; it is left as it was");
     }
+    UpgradeColumns(sql, found, [&](std::string_view table, std::string_view column) {
+        return AsInt(*sql.QueryOne("SELECT COUNT(*) FROM pragma_table_info(?) WHERE name = ?",
+                                   {std::string(table), std::string(column)})) > 0;
+    });
     Run(SqliteSchema().c_str());
     MarkSchemaVersion(sql);
     if (found < kSchemaVersion) {
