@@ -93,7 +93,7 @@ void main() {
     gl_FragColor = texture2D(page, uv);
 })";
 
-/// What is redrawn of a frame that only looping motion changed comes in squares of this many pixels.
+/// What is redrawn of a frame that changed only in places comes in squares of this many pixels.
 constexpr int kDamageTile = 64;
 
 GLuint MakeProgram(const char* fragmentSource, const char* vertexSource = kVertexShader) {
@@ -167,11 +167,10 @@ bool MipmapsAnySize() {
            text(GL_EXTENSIONS).find("GL_OES_texture_npot") != std::string_view::npos;
 }
 
-/// Ambient motion, such as swaying scenery, is shown this many times a second. Each frame costs a software renderer
-/// dearly, and such slow loops look much the same at this pace.
-constexpr double kLoopingPace = 4;
 /// Keeps rounding in the frame times from holding a frame back by one more.
 constexpr double kPaceTolerance = 1e-3;
+/// A frame that would redraw more than this share of the screen in parts is drawn whole, in one pass.
+constexpr float kMostDrawnInParts = 0.6f;
 
 enum class Change { None, Looping, Other };
 
@@ -180,26 +179,39 @@ void GatherSteady(const DrawList& list, Renderer::Steady& steady) {
     steady.clear();
     for (const DrawList::Batch& batch : list.batches) {
         for (int quad = batch.firstQuad; quad < batch.firstQuad + batch.quadCount; ++quad) {
-            if (!list.looping[static_cast<std::size_t>(quad)]) {
+            if (list.paces[static_cast<std::size_t>(quad)] == 0) {
                 steady.emplace_back(&batch.state, &list.vertices[static_cast<std::size_t>(quad) * 4]);
             }
         }
     }
 }
 
+bool SameQuad(const Vertex* a, const Vertex* b) {
+    return std::equal(a, a + 4, b);
+}
+
+/// The fastest pace among the looping quads that changed, or among all of them when the lists differ in length.
+float FastestChange(const DrawList& before, const DrawList& now) {
+    float fastest = 0;
+    const bool isAlike = before.vertices.size() == now.vertices.size();
+    for (std::size_t quad = 0; quad < now.paces.size(); ++quad) {
+        if (now.paces[quad] > fastest && (!isAlike || !SameQuad(&before.vertices[quad * 4], &now.vertices[quad * 4]))) {
+            fastest = now.paces[quad];
+        }
+    }
+    return fastest;
+}
+
 Change ChangeBetween(const DrawList& before, const DrawList& now, Renderer::Steady& steadyBefore,
                      Renderer::Steady& steadyNow) {
-    const auto sameVertices = [](const Vertex* a, const Vertex* b, std::size_t count) {
-        return std::equal(a, a + count, b);
-    };
-    if (before.batches == now.batches &&
-        sameVertices(before.vertices.data(), now.vertices.data(), now.vertices.size())) {
+    if (before.batches == now.batches && before.vertices.size() == now.vertices.size() &&
+        std::equal(before.vertices.begin(), before.vertices.end(), now.vertices.begin())) {
         return Change::None;
     }
     GatherSteady(before, steadyBefore);
     GatherSteady(now, steadyNow);
     const bool isSteadyAlike = std::ranges::equal(steadyBefore, steadyNow, [&](const auto& a, const auto& b) {
-        return *a.first == *b.first && sameVertices(a.second, b.second, 4);
+        return *a.first == *b.first && SameQuad(a.second, b.second);
     });
     return isSteadyAlike ? Change::Looping : Change::Other;
 }
@@ -239,7 +251,7 @@ std::vector<Area> Damage(const DrawList& before, const DrawList& now, Area shown
         }
     };
     for (std::size_t first = 0; first < now.vertices.size(); first += 4) {
-        if (!std::equal(&before.vertices[first], &before.vertices[first] + 4, &now.vertices[first])) {
+        if (!SameQuad(&before.vertices[first], &now.vertices[first])) {
             mark(PixelsAround(&before.vertices[first], shown, pixels));
             mark(PixelsAround(&now.vertices[first], shown, pixels));
         }
@@ -359,15 +371,30 @@ void Renderer::CopyScreenTarget() {
     glEnable(GL_BLEND);
 }
 
+void Renderer::DrawInPlace(bool keepsPicture) {
+    drawsInPlace = keepsPicture;
+    ForgetScreenTarget();
+    Redraw();
+}
+
+bool Renderer::HasShown(int width, int height) {
+    if (drawsInPlace) {
+        return shownSize == Camera::Main().ScreenSize();
+    }
+    return KeepScreenTarget(width, height);
+}
+
 Renderer::Frame Renderer::DrawScreen() {
     const Vec2 size = Camera::Main().ScreenSize();
     const DrawList& list = drawer.Draw(Shared<Scene>().Root(), Camera::Main().WorldArea(), DrawGui);
     Frame frame = Frame::Changed;
-    if (size == shownSize && Shared<Atlas>().uploads.empty()) {
+    // A cell of the atlas may have new pixels where no quad moved.
+    const bool isAtlasSteady = Shared<Atlas>().uploads.empty();
+    if (size == shownSize && isAtlasSteady) {
         switch (ChangeBetween(shown, list, steadyShown, steadyNow)) {
             case Change::None: return Frame::Unchanged;
             case Change::Looping:
-                if (Time::UnscaledNow() - shownAt < 1 / kLoopingPace - kPaceTolerance) {
+                if (Time::UnscaledNow() - shownAt < 1 / FastestChange(shown, list) - kPaceTolerance) {
                     return Frame::Held;
                 }
                 frame = Frame::Looping;
@@ -378,21 +405,29 @@ Renderer::Frame Renderer::DrawScreen() {
     const Area world = WorldOfPixels({{}, size});
     const int width = RoundToInt(size.x);
     const int height = RoundToInt(size.y);
-    // The picture of the screen is kept apart from the window, so that a frame of looping motion need redraw only
-    // where that moved.
-    const bool hadTarget = KeepScreenTarget(width, height);
-    const bool isPartial = hadTarget && frame == Frame::Looping && shown.batches == list.batches;
-    const std::vector<Area> damage = isPartial ? Damage(shown, list, world, size) : std::vector<Area>{};
+    // Whatever changed, a frame of the same batches as the one shown need redraw only where its quads moved.
+    const bool hadShown = HasShown(width, height);
+    bool isPartial = hadShown && isAtlasSteady && shown.batches == list.batches;
+    std::vector<Area> damage = isPartial ? Damage(shown, list, world, size) : std::vector<Area>{};
+    float damaged = 0;
+    for (const Area& area : damage) {
+        damaged += area.Size().x * area.Size().y;
+    }
+    if (damaged > kMostDrawnInParts * size.x * size.y) {
+        isPartial = false;
+        damage.clear();
+    }
     shown.vertices = list.vertices;
     shown.batches = list.batches;
-    shown.looping = list.looping;
+    shown.paces = list.paces;
     shownSize = size;
     shownAt = Time::UnscaledNow();
-    glBindFramebuffer(GL_FRAMEBUFFER, screenTarget.frame);
+    shownPace = list.paces.empty() ? 0 : *std::ranges::max_element(list.paces);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawsInPlace ? 0 : screenTarget.frame);
     if (!isPartial || !damage.empty()) {
         Draw(list, world, width, height, damage);
     }
-    if (screenTarget.frame != 0) {
+    if (!drawsInPlace && screenTarget.frame != 0) {
         CopyScreenTarget();
     }
     return frame;
@@ -412,10 +447,11 @@ Picture Renderer::ReadShown(Area pixels) {
     const int y = RoundToInt(pixels.min.y);
     const int width = RoundToInt(pixels.Size().x);
     const int height = RoundToInt(pixels.Size().y);
-    const bool isShown = screenTarget.frame != 0 && shownSize == Camera::Main().ScreenSize() &&
-                         RoundToInt(shownSize.x) == screenTarget.width &&
-                         RoundToInt(shownSize.y) == screenTarget.height;
-    const bool isInside = x >= 0 && y >= 0 && x + width <= screenTarget.width && y + height <= screenTarget.height;
+    const int shownWidth = drawsInPlace ? RoundToInt(shownSize.x) : screenTarget.width;
+    const int shownHeight = drawsInPlace ? RoundToInt(shownSize.y) : screenTarget.height;
+    const bool isShown = (drawsInPlace || screenTarget.frame != 0) && shownSize == Camera::Main().ScreenSize() &&
+                         RoundToInt(shownSize.x) == shownWidth && RoundToInt(shownSize.y) == shownHeight;
+    const bool isInside = x >= 0 && y >= 0 && x + width <= shownWidth && y + height <= shownHeight;
     if (!isShown || !isInside) {
         return ReadScreen(pixels);
     }
@@ -423,7 +459,7 @@ Picture Renderer::ReadShown(Area pixels) {
         return {};
     }
     Picture picture(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, screenTarget.frame);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawsInPlace ? 0 : screenTarget.frame);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, picture.bytes.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
