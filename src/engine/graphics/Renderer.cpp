@@ -384,17 +384,60 @@ bool Renderer::HasShown(int width, int height) {
     return KeepScreenTarget(width, height);
 }
 
+bool Renderer::IsPaceDue(float pace, double now) const {
+    const auto drawn = std::ranges::find(paceShownAt, pace, &std::pair<float, double>::first);
+    return drawn == paceShownAt.end() || now - drawn->second >= 1 / pace - kPaceTolerance;
+}
+
+void Renderer::MarkPaceShown(float pace, double now) {
+    const auto drawn = std::ranges::find(paceShownAt, pace, &std::pair<float, double>::first);
+    if (drawn == paceShownAt.end()) {
+        paceShownAt.emplace_back(pace, now);
+    } else {
+        drawn->second = now;
+    }
+}
+
 Renderer::Frame Renderer::DrawScreen() {
     const Vec2 size = Camera::Main().ScreenSize();
     const DrawList& list = drawer.Draw(Shared<Scene>().Root(), Camera::Main().WorldArea(), DrawGui);
-    Frame frame = Frame::Changed;
+    const double now = Time::UnscaledNow();
     // A cell of the atlas may have new pixels where no quad moved.
-    const bool isAtlasSteady = Shared<Atlas>().uploads.empty();
-    if (size == shownSize && isAtlasSteady) {
+    const bool isComparable = size == shownSize && Shared<Atlas>().uploads.empty();
+    const bool isAlike = isComparable && shown.batches == list.batches && shown.vertices.size() == list.vertices.size();
+    Frame frame = Frame::Changed;
+    if (isAlike) {
+        // Quad by quad: what nothing looping moves is shown at once, and looping motion when its pace is due. What is
+        // not due yet stays as it is shown.
+        next.batches = list.batches;
+        next.vertices = shown.vertices;
+        next.paces = list.paces;
+        bool isSteadyChanged = false;
+        bool isHeld = false;
+        bool isDrawn = false;
+        for (std::size_t quad = 0; quad < list.paces.size(); ++quad) {
+            const Vertex* const corners = &list.vertices[quad * 4];
+            if (SameQuad(&shown.vertices[quad * 4], corners)) {
+                continue;
+            }
+            const float pace = shown.paces[quad] > 0 ? list.paces[quad] : 0;
+            if (pace > 0 && !IsPaceDue(pace, now)) {
+                isHeld = true;
+                continue;
+            }
+            std::copy_n(corners, 4, &next.vertices[quad * 4]);
+            isSteadyChanged = isSteadyChanged || pace == 0;
+            isDrawn = true;
+        }
+        if (!isDrawn) {
+            return isHeld ? Frame::Held : Frame::Unchanged;
+        }
+        frame = isSteadyChanged ? Frame::Changed : Frame::Looping;
+    } else if (isComparable) {
         switch (ChangeBetween(shown, list, steadyShown, steadyNow)) {
             case Change::None: return Frame::Unchanged;
             case Change::Looping:
-                if (Time::UnscaledNow() - shownAt < 1 / FastestChange(shown, list) - kPaceTolerance) {
+                if (!IsPaceDue(FastestChange(shown, list), now)) {
                     return Frame::Held;
                 }
                 frame = Frame::Looping;
@@ -402,13 +445,21 @@ Renderer::Frame Renderer::DrawScreen() {
             case Change::Other: break;
         }
     }
+    const DrawList& drawn = isAlike ? next : list;
+    for (std::size_t quad = 0; quad < drawn.paces.size(); ++quad) {
+        const bool isMoved = !isAlike || !SameQuad(&shown.vertices[quad * 4], &drawn.vertices[quad * 4]);
+        if (drawn.paces[quad] > 0 && isMoved) {
+            MarkPaceShown(drawn.paces[quad], now);
+        }
+    }
+
     const Area world = WorldOfPixels({{}, size});
     const int width = RoundToInt(size.x);
     const int height = RoundToInt(size.y);
     // Whatever changed, a frame of the same batches as the one shown need redraw only where its quads moved.
     const bool hadShown = HasShown(width, height);
-    bool isPartial = hadShown && isAtlasSteady && shown.batches == list.batches;
-    std::vector<Area> damage = isPartial ? Damage(shown, list, world, size) : std::vector<Area>{};
+    bool isPartial = hadShown && isAlike;
+    std::vector<Area> damage = isPartial ? Damage(shown, drawn, world, size) : std::vector<Area>{};
     float damaged = 0;
     for (const Area& area : damage) {
         damaged += area.Size().x * area.Size().y;
@@ -417,19 +468,18 @@ Renderer::Frame Renderer::DrawScreen() {
         isPartial = false;
         damage.clear();
     }
-    shown.vertices = list.vertices;
-    shown.batches = list.batches;
-    shown.paces = list.paces;
-    shownSize = size;
-    shownAt = Time::UnscaledNow();
-    shownPace = list.paces.empty() ? 0 : *std::ranges::max_element(list.paces);
     glBindFramebuffer(GL_FRAMEBUFFER, drawsInPlace ? 0 : screenTarget.frame);
     if (!isPartial || !damage.empty()) {
-        Draw(list, world, width, height, damage);
+        Draw(drawn, world, width, height, damage);
     }
     if (!drawsInPlace && screenTarget.frame != 0) {
         CopyScreenTarget();
     }
+    shown.vertices = drawn.vertices;
+    shown.batches = drawn.batches;
+    shown.paces = drawn.paces;
+    shownSize = size;
+    shownPace = drawn.paces.empty() ? 0 : *std::ranges::max_element(drawn.paces);
     return frame;
 }
 

@@ -71,13 +71,19 @@ private:
     void CopyScreenTarget();
     /// Whether what the window shows now is the last frame drawn, at this size, to be drawn over in part.
     bool HasShown(int width, int height);
+    /// Whether looping motion of this pace may be shown again now.
+    bool IsPaceDue(float pace, double now) const;
+    void MarkPaceShown(float pace, double now);
 
     SceneDrawer drawer;
     /// What the window shows, and when it was drawn, on the game's clock.
     DrawList shown;
     Vec2 shownSize;
-    double shownAt = 0;
     float shownPace = 0;
+    /// When looping motion of each pace was last shown, on the game's unscaled clock.
+    std::vector<std::pair<float, double>> paceShownAt;
+    /// The frame to be shown, when it is made of the last one and some of the changes since.
+    DrawList next;
     bool drawsInPlace = false;
     std::vector<Area> batchPixels;
     Steady steadyShown;
