@@ -94,7 +94,7 @@ void main() {
 })";
 
 /// What is redrawn of a frame that changed only in places comes in squares of this many pixels.
-constexpr int kDamageTile = 64;
+constexpr int kDamageTile = 32;
 
 GLuint MakeProgram(const char* fragmentSource, const char* vertexSource = kVertexShader) {
     const GLuint program = glCreateProgram();
