@@ -20,7 +20,7 @@ constexpr float kCalmBeforeRest = 1;
 /// ...and runs this many frames a second, enough to start what comes next without a noticeable wait, or as many as the
 /// fastest looping motion on the screen asks for. Input wakes it at once.
 constexpr int kRestingRate = 20;
-/// A lone change while it rests, such as a countdown's next second, wakes it for this long only.
+/// A change that it makes by itself, such as a countdown's next second, keeps it awake for this long only.
 constexpr float kWakeSeconds = 0.25f;
 
 void Play(const App::Options& options, Platform::Window& window) {
@@ -59,7 +59,7 @@ void Play(const App::Options& options, Platform::Window& window) {
             } else if (frame != Engine::Renderer::Frame::Changed) {
                 calmSeconds += seconds;
             } else {
-                calmSeconds = calmSeconds >= kCalmBeforeRest ? kCalmBeforeRest - kWakeSeconds : 0;
+                calmSeconds = std::min(calmSeconds, kCalmBeforeRest - kWakeSeconds);
             }
         }
     } catch (const std::exception& failure) {
