@@ -1,16 +1,20 @@
 // A window with an ES 2 context, opened as the game opens its own, that only clears itself. What it holds is the floor
 // under the game's memory: the driver's and the window library's share, which the game cannot do without.
 //
-//   ulvaro-bare-window [SECONDS] [WIDTHxHEIGHT]
+//   ulvaro-bare-window [SECONDS] [WIDTHxHEIGHT] [busy | wait | FRAMES]
 //
-// It prints its peak resident memory in kilobytes when it closes, as /usr/bin/time gives it for the game.
+// busy, the usual, clears and presents as often as it can: the most that a window can cost. wait clears and presents
+// once and then only waits for events, as a game at rest at best would; FRAMES clears and presents so many times a
+// second. It prints its peak resident memory in kilobytes when it closes, as /usr/bin/time gives it for the game.
 
 #include <GLES2/gl2.h>
 #include <SDL.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -28,6 +32,15 @@ int main(int argc, char** argv) {
     int height = kUsualHeight;
     if (argc > 2 && std::sscanf(argv[2], "%dx%d", &width, &height) != 2) {
         std::fprintf(stderr, "the size is written as WIDTHxHEIGHT\n");
+        return EXIT_FAILURE;
+    }
+
+    // 0 for as often as it can, less than 0 for once.
+    int rate = 0;
+    if (argc > 3 && std::strcmp(argv[3], "wait") == 0) {
+        rate = -1;
+    } else if (argc > 3 && std::strcmp(argv[3], "busy") != 0 && std::sscanf(argv[3], "%d", &rate) != 1) {
+        std::fprintf(stderr, "the pace is busy, wait or a number of frames a second\n");
         return EXIT_FAILURE;
     }
 
@@ -53,14 +66,27 @@ int main(int argc, char** argv) {
     }
     SDL_GL_SetSwapInterval(1);
 
-    const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000);
+    const Uint64 start = SDL_GetTicks64();
+    const Uint64 end = start + static_cast<Uint64>(seconds * 1000);
+    Uint64 frames = 0;
     for (bool quits = false; !quits && SDL_GetTicks64() < end;) {
         for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
             quits = quits || event.type == SDL_QUIT;
         }
-        glClearColor(0.13f, 0.09f, 0.25f, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        SDL_GL_SwapWindow(window.get());
+        if (rate >= 0 || frames == 0) {
+            glClearColor(0.13f, 0.09f, 0.25f, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            SDL_GL_SwapWindow(window.get());
+            ++frames;
+        }
+        if (rate != 0) {
+            // The next frame is due on a fixed beat; waiting for it, or for the end, an event cuts the wait short.
+            const Uint64 due = rate > 0 ? start + frames * 1000 / static_cast<Uint64>(rate) : end;
+            const Uint64 now = SDL_GetTicks64();
+            if (due > now) {
+                SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(due, end) - now));
+            }
+        }
     }
 
     SDL_GL_DeleteContext(context);

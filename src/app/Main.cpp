@@ -1,4 +1,6 @@
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <random>
 
@@ -15,9 +17,11 @@ namespace {
 
 /// After this long with no input and nothing on the screen moving but loops, the game rests...
 constexpr float kCalmBeforeRest = 1;
-/// ...and runs this many frames a second, enough to start what comes next without a noticeable wait. Input wakes it
-/// at once.
+/// ...and runs this many frames a second, enough to start what comes next without a noticeable wait, or as many as the
+/// fastest looping motion on the screen asks for. Input wakes it at once.
 constexpr int kRestingRate = 20;
+/// A change that it makes by itself, such as a countdown's next second, keeps it awake for this long only.
+constexpr float kWakeSeconds = 0.25f;
 
 void Play(const App::Options& options, Platform::Window& window) {
     App::Application application(options);
@@ -26,13 +30,15 @@ void Play(const App::Options& options, Platform::Window& window) {
         Engine::Provide<Engine::AudioOutput>(soundDevice);
     }
     Engine::Renderer renderer;
+    renderer.DrawInPlace(window.KeepsPicture());
     Platform::FramePacer pacer;
     try {
         application.Start();
         float calmSeconds = 0;
         while (!runtime.IsQuitRequested()) {
-            const int rate =
-                calmSeconds >= kCalmBeforeRest ? kRestingRate : Engine::Shared<Engine::Device>().targetFrameRate;
+            const int rate = calmSeconds >= kCalmBeforeRest
+                                 ? std::max(kRestingRate, static_cast<int>(std::ceil(renderer.LoopingPace())))
+                                 : Engine::Shared<Engine::Device>().targetFrameRate;
             const float seconds = pacer.AwaitFrame(rate, Platform::Window::AwaitEvent);
             const bool hasHappened = window.FeedEvents(runtime);
             runtime.Step(seconds);
@@ -48,8 +54,13 @@ void Play(const App::Options& options, Platform::Window& window) {
                 window.Present();
             }
             window.FollowCursor();
-            const bool isCalm = !hasHappened && frame != Engine::Renderer::Frame::Changed;
-            calmSeconds = isCalm ? calmSeconds + seconds : 0;
+            if (hasHappened) {
+                calmSeconds = 0;
+            } else if (frame != Engine::Renderer::Frame::Changed) {
+                calmSeconds += seconds;
+            } else {
+                calmSeconds = std::min(calmSeconds, kCalmBeforeRest - kWakeSeconds);
+            }
         }
     } catch (const std::exception& failure) {
         Engine::Log::Error(failure.what());

@@ -1,6 +1,10 @@
 #include "platform/Window.h"
 
+#include <EGL/egl.h>
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <thread>
@@ -25,6 +29,10 @@ constexpr float kShareOfDesktop = 0.92f;
 constexpr PixelSize kSmallest{180, 320};
 constexpr int kStencilBits = 8;
 constexpr const char* kIcon = "/baked/art/ui/app_icon.png";
+/// So many games' windows are placed side by side; any more go where the first would.
+constexpr int kPlaces = 8;
+/// Between two windows side by side, in the desktop's units.
+constexpr int kPlaceGap = 16;
 
 using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
@@ -45,14 +53,42 @@ PixelSize SizeThatFitsDesktop() {
     return {usual.width * height / usual.height, height};
 }
 
-SDL_Window* OpenWindow(PixelSize size) {
+/// The first window is centred on the desktop; the next go beside it, to the right while there is room, else to the
+/// left.
+SDL_Point PlaceOnDesktop(PixelSize size, int slot) {
+    SDL_Rect desktop;
+    if (slot == 0 || SDL_GetDisplayUsableBounds(0, &desktop) != 0) {
+        return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
+    }
+    const int first = desktop.x + (desktop.w - size.width) / 2;
+    const int step = size.width + kPlaceGap;
+    const int rightRoom = (desktop.x + desktop.w - first - size.width) / step;
+    const int x = slot <= rightRoom ? first + slot * step : first - (slot - rightRoom) * step;
+    return {std::max(x, desktop.x), SDL_WINDOWPOS_CENTERED};
+}
+
+SDL_Window* OpenWindow(PixelSize size, int slot) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, kStencilBits);
-    return SDL_CreateWindow("Ulvaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+    const SDL_Point place = PlaceOnDesktop(size, slot);
+    return SDL_CreateWindow("Ulvaro", place.x, place.y, size.width, size.height,
                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+}
+
+/// Asks the driver to keep the window's pixels across a swap, and says whether it does.
+bool KeepPictureAcrossSwaps() {
+    const EGLDisplay display = eglGetCurrentDisplay();
+    const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE ||
+        eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) != EGL_TRUE) {
+        return false;
+    }
+    EGLint behaviour = 0;
+    return eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) == EGL_TRUE &&
+           behaviour == EGL_BUFFER_PRESERVED;
 }
 
 }  // namespace
@@ -74,8 +110,30 @@ Window::Library::~Library() {
     SDL_Quit();
 }
 
+Window::Place::Place() {
+    const char* const folder = SDL_getenv("XDG_RUNTIME_DIR");
+    const std::string prefix = Format("{}/ulvaro-window-", folder != nullptr ? folder : "/tmp");
+    for (; slot < kPlaces; ++slot) {
+        lock = open(Format("{}{}.lock", prefix, slot).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (lock < 0) {
+            break;
+        }
+        if (flock(lock, LOCK_EX | LOCK_NB) == 0) {
+            return;
+        }
+        close(std::exchange(lock, -1));
+    }
+    slot = 0;
+}
+
+Window::Place::~Place() {
+    if (lock >= 0) {
+        close(lock);
+    }
+}
+
 Window::Window(std::optional<PixelSize> size)
-    : window(OpenWindow(size ? *size : SizeThatFitsDesktop()), SDL_DestroyWindow),
+    : window(OpenWindow(size ? *size : SizeThatFitsDesktop(), place.slot), SDL_DestroyWindow),
       context(window ? SDL_GL_CreateContext(window.get()) : nullptr, SDL_GL_DeleteContext),
       cursor(nullptr, SDL_FreeCursor) {
     if (!context) {
@@ -83,6 +141,7 @@ Window::Window(std::optional<PixelSize> size)
     }
     SDL_SetWindowMinimumSize(window.get(), kSmallest.width, kSmallest.height);
     SDL_GL_SetSwapInterval(1);
+    keepsPicture = KeepPictureAcrossSwaps();
     Guarded([&] { SetIcon(); });
 }
 

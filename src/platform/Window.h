@@ -43,6 +43,8 @@ public:
     bool TakeLostPicture() { return std::exchange(hasLostPicture, false); }
     /// Shows what was drawn.
     void Present();
+    /// Whether what it shows stays in it from one frame to the next, so that a frame may be drawn over the last one.
+    bool KeepsPicture() const { return keepsPicture; }
     /// Shows the cursor that the game has chosen.
     void FollowCursor();
 
@@ -51,6 +53,18 @@ private:
     struct Library {
         Library();
         ~Library();
+    };
+
+    /// Which of the game's windows on this desktop this is, the first free from 0, held for as long as it is open, so
+    /// that a second game opens beside the first rather than over it.
+    struct Place {
+        Place();
+        ~Place();
+        Place(const Place&) = delete;
+        Place& operator=(const Place&) = delete;
+
+        int slot = 0;
+        int lock = -1;
     };
 
     template <class T>
@@ -64,11 +78,13 @@ private:
     void ChangeCursor();
 
     Library library;
+    Place place;
     Owned<SDL_Window> window;
     Owned<void> context;
     Owned<SDL_Cursor> cursor;
     Engine::Ref<Engine::Sprite> cursorSprite;
     bool hasLostPicture = true;
+    bool keepsPicture = false;
 };
 
 }  // namespace Platform

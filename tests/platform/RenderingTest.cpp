@@ -186,23 +186,68 @@ TEST_F(Rendering, OnlyAChangeIsDrawnAndLoopingMotionAtItsOwnSlowerPace) {
     EXPECT_EQ(renderer.DrawScreen(), Frame::Changed);
 }
 
-TEST_F(Rendering, AFrameOfLoopingMotionShowsWhatAWholeFrameWould) {
-    Show(R"({name: Round, Rect: {size: 400}, Image: {sprite: art/ui/circle}, Mask: {showGraphic: false}, children: [
-              {name: Swaying, Rect: {size: [300, 100]}, Image: {color: "#FF0000"}}]},
-            {name: Over, Rect: {size: 120, position: [150, 0]}, Image: {color: "#0000FF"}},
-            {name: Far, Rect: {size: 100, position: [-400, 700]}, Image: {color: "#00FF00"}})");
-    NodeAt("Swaying").CountLoopingMover(true);
-    NodeAt("Swaying").SetLocalAngle(-1);
-    renderer.DrawScreen();
-    for (const float angle : {30.0f, 75.0f}) {
-        NodeAt("Swaying").SetLocalAngle(angle);
-        RunSeconds(0.3f);
-        ASSERT_EQ(renderer.DrawScreen(), Renderer::Frame::Looping);
-
-        const Vec2 size = Camera::Main().ScreenSize();
-        const Picture whole = renderer.ReadScreen({{}, size});
-        EXPECT_TRUE(WindowPixels() == WithoutAlpha(whole.bytes, whole.width, whole.height, false)) << angle;
+TEST_F(Rendering, AFrameThatChangedInPlacesShowsWhatAWholeFrameWouldInTheWindowOrInItsPicture) {
+    for (const bool inPlace : {false, true}) {
+        renderer.DrawInPlace(inPlace);
+        Show(R"({name: Round, Rect: {size: 400}, Image: {sprite: art/ui/circle}, Mask: {showGraphic: false}, children: [
+                  {name: Swaying, Rect: {size: [300, 100]}, Image: {color: "#FF0000"}}]},
+                {name: Over, Rect: {size: 120, position: [150, 0]}, Image: {color: "#0000FF"}},
+                {name: Far, Rect: {size: 100, position: [-400, 700]}, Image: {color: "#00FF00"}})");
+        NodeAt("Swaying").CountLoopingMover(true);
+        NodeAt("Swaying").SetLocalAngle(-1);
+        renderer.DrawScreen();
+        const auto expectWhole = [&](const std::string& after) {
+            const Vec2 size = Camera::Main().ScreenSize();
+            const Picture whole = renderer.ReadScreen({{}, size});
+            EXPECT_TRUE(WindowPixels() == WithoutAlpha(whole.bytes, whole.width, whole.height, false))
+                << after << (inPlace ? ", in place" : ", in a picture");
+            EXPECT_TRUE(renderer.ReadShown({{}, size}).bytes == whole.bytes) << after;
+        };
+        for (const float angle : {30.0f, 75.0f}) {
+            NodeAt("Swaying").SetLocalAngle(angle);
+            RunSeconds(0.3f);
+            ASSERT_EQ(renderer.DrawScreen(), Renderer::Frame::Looping);
+            expectWhole(Format("a turn to {}", angle));
+        }
+        // A change that is not looping, in one place, is drawn at once and only there.
+        NodeAt("Far").SetLocalPosition({-300, 600, 0});
+        At<Image>("Over").color = {1, 1, 0, 1};
+        RunFrames();
+        ASSERT_EQ(renderer.DrawScreen(), Renderer::Frame::Changed);
+        expectWhole("a move and a new colour");
     }
+}
+
+TEST_F(Rendering, LoopingMotionIsShownAtThePaceItsMoverAsksFor) {
+    Show(R"({name: Swaying, Rect: {size: 100, position: [-300, 300]}, Image: {color: "#0000FF"}},
+            {name: Turning, Rect: {size: 100, position: [300, 300]}, Image: {color: "#FF0000"}})");
+    NodeAt("Swaying").CountLoopingMover(true);
+    NodeAt("Turning").CountLoopingMover(true, 25);
+    NodeAt("Turning").CountLoopingMover(true, 10);
+    renderer.DrawScreen();
+    EXPECT_EQ(renderer.LoopingPace(), 25);
+
+    const auto drawnInASecond = [&](const std::string& moved) {
+        int drawn = 0;
+        for (int frame = 1; frame <= 50; ++frame) {
+            NodeAt(moved).SetLocalAngle(static_cast<float>(frame));
+            RunFrames();
+            drawn += renderer.DrawScreen() == Renderer::Frame::Looping ? 1 : 0;
+        }
+        return drawn;
+    };
+    EXPECT_LE(drawnInASecond("Swaying"), 5);
+    EXPECT_GE(drawnInASecond("Turning"), 24);
+
+    NodeAt("Turning").CountLoopingMover(false, 25);
+    const int slower = drawnInASecond("Turning");
+    EXPECT_GE(slower, 9);
+    EXPECT_LE(slower, 11);
+    NodeAt("Turning").CountLoopingMover(false, 10);
+    NodeAt("Swaying").CountLoopingMover(false);
+    EXPECT_FALSE(NodeAt("Turning").HasLoopingMover());
+    renderer.DrawScreen();
+    EXPECT_EQ(renderer.LoopingPace(), 0);
 }
 
 TEST_F(Rendering, ThePictureShownIsReadWithoutDrawingAgainAndAMovedSceneIsNotInItYet) {

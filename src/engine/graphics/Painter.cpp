@@ -9,7 +9,7 @@ namespace Engine {
 Painter::Painter(DrawList& list, Area view) : state{.clip = view}, near(Near(view)), list(list) {
     list.vertices.clear();
     list.batches.clear();
-    list.looping.clear();
+    list.paces.clear();
 }
 
 Area Painter::Near(Area shown) {
@@ -58,7 +58,7 @@ void Painter::Quad(const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>
         list.batches.push_back({state, static_cast<int>(list.vertices.size() / 4), 0});
     }
     ++list.batches.back().quadCount;
-    list.looping.push_back(looping);
+    list.paces.push_back(pace);
 
     const float hue = blend == Blend::HueFollow ? 1.0f : (blend == Blend::HueInvert ? -1.0f : 0.0f);
     for (std::size_t i = 0; i < corners.size(); ++i) {

@@ -52,8 +52,9 @@ struct DrawList {
 
     std::vector<Vertex> vertices;
     std::vector<Batch> batches;
-    /// One for each quad: whether something that loops moves it, so that its changes may be shown at a slower pace.
-    std::vector<bool> looping;
+    /// One for each quad: how many times a second the looping motion that moves it asks to be shown, or 0 where nothing
+    /// looping moves it. Changes that only such motion makes may be shown at that pace.
+    std::vector<float> paces;
 };
 
 /// What a `Drawable` draws with. It knows where the drawable's node is and what fades and clips it.
@@ -86,7 +87,8 @@ public:
 
     Affine toWorld;
     float alpha = 1;
-    bool looping = false;
+    /// The pace of the looping motion that moves what is drawn now, or 0.
+    float pace = 0;
     DrawList::State state;
     /// Around `state.clip`: what may come into view soon.
     Area near;

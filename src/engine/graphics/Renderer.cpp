@@ -93,8 +93,8 @@ void main() {
     gl_FragColor = texture2D(page, uv);
 })";
 
-/// What is redrawn of a frame that only looping motion changed comes in squares of this many pixels.
-constexpr int kDamageTile = 64;
+/// What is redrawn of a frame that changed only in places comes in squares of this many pixels.
+constexpr int kDamageTile = 32;
 
 GLuint MakeProgram(const char* fragmentSource, const char* vertexSource = kVertexShader) {
     const GLuint program = glCreateProgram();
@@ -167,11 +167,10 @@ bool MipmapsAnySize() {
            text(GL_EXTENSIONS).find("GL_OES_texture_npot") != std::string_view::npos;
 }
 
-/// Ambient motion, such as swaying scenery, is shown this many times a second. Each frame costs a software renderer
-/// dearly, and such slow loops look much the same at this pace.
-constexpr double kLoopingPace = 4;
 /// Keeps rounding in the frame times from holding a frame back by one more.
 constexpr double kPaceTolerance = 1e-3;
+/// A frame that would redraw more than this share of the screen in parts is drawn whole, in one pass.
+constexpr float kMostDrawnInParts = 0.6f;
 
 enum class Change { None, Looping, Other };
 
@@ -180,26 +179,39 @@ void GatherSteady(const DrawList& list, Renderer::Steady& steady) {
     steady.clear();
     for (const DrawList::Batch& batch : list.batches) {
         for (int quad = batch.firstQuad; quad < batch.firstQuad + batch.quadCount; ++quad) {
-            if (!list.looping[static_cast<std::size_t>(quad)]) {
+            if (list.paces[static_cast<std::size_t>(quad)] == 0) {
                 steady.emplace_back(&batch.state, &list.vertices[static_cast<std::size_t>(quad) * 4]);
             }
         }
     }
 }
 
+bool SameQuad(const Vertex* a, const Vertex* b) {
+    return std::equal(a, a + 4, b);
+}
+
+/// The fastest pace among the looping quads that changed, or among all of them when the lists differ in length.
+float FastestChange(const DrawList& before, const DrawList& now) {
+    float fastest = 0;
+    const bool isAlike = before.vertices.size() == now.vertices.size();
+    for (std::size_t quad = 0; quad < now.paces.size(); ++quad) {
+        if (now.paces[quad] > fastest && (!isAlike || !SameQuad(&before.vertices[quad * 4], &now.vertices[quad * 4]))) {
+            fastest = now.paces[quad];
+        }
+    }
+    return fastest;
+}
+
 Change ChangeBetween(const DrawList& before, const DrawList& now, Renderer::Steady& steadyBefore,
                      Renderer::Steady& steadyNow) {
-    const auto sameVertices = [](const Vertex* a, const Vertex* b, std::size_t count) {
-        return std::equal(a, a + count, b);
-    };
-    if (before.batches == now.batches &&
-        sameVertices(before.vertices.data(), now.vertices.data(), now.vertices.size())) {
+    if (before.batches == now.batches && before.vertices.size() == now.vertices.size() &&
+        std::equal(before.vertices.begin(), before.vertices.end(), now.vertices.begin())) {
         return Change::None;
     }
     GatherSteady(before, steadyBefore);
     GatherSteady(now, steadyNow);
     const bool isSteadyAlike = std::ranges::equal(steadyBefore, steadyNow, [&](const auto& a, const auto& b) {
-        return *a.first == *b.first && sameVertices(a.second, b.second, 4);
+        return *a.first == *b.first && SameQuad(a.second, b.second);
     });
     return isSteadyAlike ? Change::Looping : Change::Other;
 }
@@ -239,7 +251,7 @@ std::vector<Area> Damage(const DrawList& before, const DrawList& now, Area shown
         }
     };
     for (std::size_t first = 0; first < now.vertices.size(); first += 4) {
-        if (!std::equal(&before.vertices[first], &before.vertices[first] + 4, &now.vertices[first])) {
+        if (!SameQuad(&before.vertices[first], &now.vertices[first])) {
             mark(PixelsAround(&before.vertices[first], shown, pixels));
             mark(PixelsAround(&now.vertices[first], shown, pixels));
         }
@@ -359,15 +371,73 @@ void Renderer::CopyScreenTarget() {
     glEnable(GL_BLEND);
 }
 
+void Renderer::DrawInPlace(bool keepsPicture) {
+    drawsInPlace = keepsPicture;
+    ForgetScreenTarget();
+    Redraw();
+}
+
+bool Renderer::HasShown(int width, int height) {
+    if (drawsInPlace) {
+        return shownSize == Camera::Main().ScreenSize();
+    }
+    return KeepScreenTarget(width, height);
+}
+
+bool Renderer::IsPaceDue(float pace, double now) const {
+    const auto drawn = std::ranges::find(paceShownAt, pace, &std::pair<float, double>::first);
+    return drawn == paceShownAt.end() || now - drawn->second >= 1 / pace - kPaceTolerance;
+}
+
+void Renderer::MarkPaceShown(float pace, double now) {
+    const auto drawn = std::ranges::find(paceShownAt, pace, &std::pair<float, double>::first);
+    if (drawn == paceShownAt.end()) {
+        paceShownAt.emplace_back(pace, now);
+    } else {
+        drawn->second = now;
+    }
+}
+
 Renderer::Frame Renderer::DrawScreen() {
     const Vec2 size = Camera::Main().ScreenSize();
     const DrawList& list = drawer.Draw(Shared<Scene>().Root(), Camera::Main().WorldArea(), DrawGui);
+    const double now = Time::UnscaledNow();
+    // A cell of the atlas may have new pixels where no quad moved.
+    const bool isComparable = size == shownSize && Shared<Atlas>().uploads.empty();
+    const bool isAlike = isComparable && shown.batches == list.batches && shown.vertices.size() == list.vertices.size();
     Frame frame = Frame::Changed;
-    if (size == shownSize && Shared<Atlas>().uploads.empty()) {
+    if (isAlike) {
+        // Quad by quad: what nothing looping moves is shown at once, and looping motion when its pace is due. What is
+        // not due yet stays as it is shown.
+        next.batches = list.batches;
+        next.vertices = shown.vertices;
+        next.paces = list.paces;
+        bool isSteadyChanged = false;
+        bool isHeld = false;
+        bool isDrawn = false;
+        for (std::size_t quad = 0; quad < list.paces.size(); ++quad) {
+            const Vertex* const corners = &list.vertices[quad * 4];
+            if (SameQuad(&shown.vertices[quad * 4], corners)) {
+                continue;
+            }
+            const float pace = shown.paces[quad] > 0 ? list.paces[quad] : 0;
+            if (pace > 0 && !IsPaceDue(pace, now)) {
+                isHeld = true;
+                continue;
+            }
+            std::copy_n(corners, 4, &next.vertices[quad * 4]);
+            isSteadyChanged = isSteadyChanged || pace == 0;
+            isDrawn = true;
+        }
+        if (!isDrawn) {
+            return isHeld ? Frame::Held : Frame::Unchanged;
+        }
+        frame = isSteadyChanged ? Frame::Changed : Frame::Looping;
+    } else if (isComparable) {
         switch (ChangeBetween(shown, list, steadyShown, steadyNow)) {
             case Change::None: return Frame::Unchanged;
             case Change::Looping:
-                if (Time::UnscaledNow() - shownAt < 1 / kLoopingPace - kPaceTolerance) {
+                if (!IsPaceDue(FastestChange(shown, list), now)) {
                     return Frame::Held;
                 }
                 frame = Frame::Looping;
@@ -375,26 +445,41 @@ Renderer::Frame Renderer::DrawScreen() {
             case Change::Other: break;
         }
     }
+    const DrawList& drawn = isAlike ? next : list;
+    for (std::size_t quad = 0; quad < drawn.paces.size(); ++quad) {
+        const bool isMoved = !isAlike || !SameQuad(&shown.vertices[quad * 4], &drawn.vertices[quad * 4]);
+        if (drawn.paces[quad] > 0 && isMoved) {
+            MarkPaceShown(drawn.paces[quad], now);
+        }
+    }
+
     const Area world = WorldOfPixels({{}, size});
     const int width = RoundToInt(size.x);
     const int height = RoundToInt(size.y);
-    // The picture of the screen is kept apart from the window, so that a frame of looping motion need redraw only
-    // where that moved.
-    const bool hadTarget = KeepScreenTarget(width, height);
-    const bool isPartial = hadTarget && frame == Frame::Looping && shown.batches == list.batches;
-    const std::vector<Area> damage = isPartial ? Damage(shown, list, world, size) : std::vector<Area>{};
-    shown.vertices = list.vertices;
-    shown.batches = list.batches;
-    shown.looping = list.looping;
-    shownSize = size;
-    shownAt = Time::UnscaledNow();
-    glBindFramebuffer(GL_FRAMEBUFFER, screenTarget.frame);
-    if (!isPartial || !damage.empty()) {
-        Draw(list, world, width, height, damage);
+    // Whatever changed, a frame of the same batches as the one shown need redraw only where its quads moved.
+    const bool hadShown = HasShown(width, height);
+    bool isPartial = hadShown && isAlike;
+    std::vector<Area> damage = isPartial ? Damage(shown, drawn, world, size) : std::vector<Area>{};
+    float damaged = 0;
+    for (const Area& area : damage) {
+        damaged += area.Size().x * area.Size().y;
     }
-    if (screenTarget.frame != 0) {
+    if (damaged > kMostDrawnInParts * size.x * size.y) {
+        isPartial = false;
+        damage.clear();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, drawsInPlace ? 0 : screenTarget.frame);
+    if (!isPartial || !damage.empty()) {
+        Draw(drawn, world, width, height, damage);
+    }
+    if (!drawsInPlace && screenTarget.frame != 0) {
         CopyScreenTarget();
     }
+    shown.vertices = drawn.vertices;
+    shown.batches = drawn.batches;
+    shown.paces = drawn.paces;
+    shownSize = size;
+    shownPace = drawn.paces.empty() ? 0 : *std::ranges::max_element(drawn.paces);
     return frame;
 }
 
@@ -412,10 +497,11 @@ Picture Renderer::ReadShown(Area pixels) {
     const int y = RoundToInt(pixels.min.y);
     const int width = RoundToInt(pixels.Size().x);
     const int height = RoundToInt(pixels.Size().y);
-    const bool isShown = screenTarget.frame != 0 && shownSize == Camera::Main().ScreenSize() &&
-                         RoundToInt(shownSize.x) == screenTarget.width &&
-                         RoundToInt(shownSize.y) == screenTarget.height;
-    const bool isInside = x >= 0 && y >= 0 && x + width <= screenTarget.width && y + height <= screenTarget.height;
+    const int shownWidth = drawsInPlace ? RoundToInt(shownSize.x) : screenTarget.width;
+    const int shownHeight = drawsInPlace ? RoundToInt(shownSize.y) : screenTarget.height;
+    const bool isShown = (drawsInPlace || screenTarget.frame != 0) && shownSize == Camera::Main().ScreenSize() &&
+                         RoundToInt(shownSize.x) == shownWidth && RoundToInt(shownSize.y) == shownHeight;
+    const bool isInside = x >= 0 && y >= 0 && x + width <= shownWidth && y + height <= shownHeight;
     if (!isShown || !isInside) {
         return ReadScreen(pixels);
     }
@@ -423,7 +509,7 @@ Picture Renderer::ReadShown(Area pixels) {
         return {};
     }
     Picture picture(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, screenTarget.frame);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawsInPlace ? 0 : screenTarget.frame);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, picture.bytes.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

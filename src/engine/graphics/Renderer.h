@@ -35,6 +35,12 @@ public:
     Frame DrawScreen();
     /// Has the next `DrawScreen` draw whatever it finds, as when the window has lost what it showed.
     void Redraw() { shownSize = {}; }
+    /// Whether the window keeps what it showed from one frame to the next. Then frames are drawn straight into it,
+    /// and a frame that changed only a little redraws only there; otherwise they are drawn into a picture of the
+    /// screen, which is copied to the window whole.
+    void DrawInPlace(bool keepsPicture);
+    /// How many times a second the fastest looping motion on the screen asks to be shown, or 0 when nothing loops.
+    float LoopingPace() const { return shownPace; }
     /// Draws a part of the world off screen, with only what is at and below `root`, and reads it back.
     Picture Capture(const Node& root, Area view, int width, int height);
     /// A rectangle of the screen, in pixels, as a frame would show it now.
@@ -63,12 +69,22 @@ private:
     bool KeepScreenTarget(int width, int height);
     void ForgetScreenTarget();
     void CopyScreenTarget();
+    /// Whether what the window shows now is the last frame drawn, at this size, to be drawn over in part.
+    bool HasShown(int width, int height);
+    /// Whether looping motion of this pace may be shown again now.
+    bool IsPaceDue(float pace, double now) const;
+    void MarkPaceShown(float pace, double now);
 
     SceneDrawer drawer;
     /// What the window shows, and when it was drawn, on the game's clock.
     DrawList shown;
     Vec2 shownSize;
-    double shownAt = 0;
+    float shownPace = 0;
+    /// When looping motion of each pace was last shown, on the game's unscaled clock.
+    std::vector<std::pair<float, double>> paceShownAt;
+    /// The frame to be shown, when it is made of the last one and some of the changes since.
+    DrawList next;
+    bool drawsInPlace = false;
     std::vector<Area> batchPixels;
     Steady steadyShown;
     Steady steadyNow;

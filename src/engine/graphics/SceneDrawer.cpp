@@ -57,7 +57,7 @@ void SceneDrawer::DrawAt(Painter& painter, Drawable& drawable, const Affine& toW
 }
 
 void SceneDrawer::DrawNode(Painter& painter, const Node& node, const Affine& toWorld, float alpha) {
-    const bool wasLooping = std::exchange(painter.looping, painter.looping || node.HasLoopingMover());
+    const float outerPace = std::exchange(painter.pace, std::max(painter.pace, node.LoopingPace()));
     const Survey survey = Examine(node);
     const float faded = alpha * survey.alpha;
     if (faded > 0 && survey.group != nullptr) {
@@ -74,7 +74,7 @@ void SceneDrawer::DrawNode(Painter& painter, const Node& node, const Affine& toW
                                : DrawChildren(painter, node, toWorld, faded);
     }
     found.resize(survey.first);
-    painter.looping = wasLooping;
+    painter.pace = outerPace;
 }
 
 void SceneDrawer::DrawChildren(Painter& painter, const Node& node, const Affine& toWorld, float alpha) {
@@ -135,31 +135,31 @@ void SceneDrawer::ReadAheadBelow(const Painter& painter, const Node& node, const
 void SceneDrawer::DrawGroup(Painter& painter, const Node& node, const Affine& toWorld, float alpha) {
     const std::size_t first = sorted.size();
     const std::size_t outerMasks = spriteMasks.size();
-    Gather(node, toWorld, alpha, painter.looping, true);
+    Gather(node, toWorld, alpha, painter.pace, true);
     const std::size_t end = sorted.size();
     std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(first), sorted.end(), [](const Sorted& a, const Sorted& b) {
         return std::pair(a.order, a.sequence) < std::pair(b.order, b.sequence);
     });
     for (std::size_t i = first; i < end; ++i) {
         const Sorted item = sorted[i];  // A copy, since an inner group grows the stack.
-        const bool wasLooping = std::exchange(painter.looping, item.looping);
+        const float outerPace = std::exchange(painter.pace, item.pace);
         switch (item.drawable->role) {
             case Drawable::Role::Group: DrawGroup(painter, item.drawable->GetNode(), item.toWorld, item.alpha); break;
             case Drawable::Role::Sprite: DrawSprite(painter, item); break;
             default: DrawAt(painter, *item.drawable, item.toWorld, item.alpha);
         }
-        painter.looping = wasLooping;
+        painter.pace = outerPace;
     }
     sorted.resize(first);
     spriteMasks.resize(outerMasks);
 }
 
-void SceneDrawer::Gather(const Node& node, const Affine& toWorld, float alpha, bool looping, bool isGroupRoot) {
+void SceneDrawer::Gather(const Node& node, const Affine& toWorld, float alpha, float pace, bool isGroupRoot) {
     const Survey survey = Examine(node);
-    looping = looping || node.HasLoopingMover();
+    pace = std::max(pace, node.LoopingPace());
     if (survey.group != nullptr && !isGroupRoot) {
         sorted.push_back({static_cast<SortingGroup*>(survey.group)->sortingOrder, sorted.size(), survey.group, toWorld,
-                          alpha, looping});
+                          alpha, pace});
     } else {
         alpha *= survey.alpha;
         for (std::size_t i = survey.first; i < found.size(); ++i) {
@@ -167,11 +167,11 @@ void SceneDrawer::Gather(const Node& node, const Affine& toWorld, float alpha, b
             const int order =
                 drawable->role == Drawable::Role::Sprite ? static_cast<SpriteRenderer*>(drawable)->sortingOrder : 0;
             (drawable->role == Drawable::Role::SpriteMask ? spriteMasks : sorted)
-                .push_back({order, sorted.size(), drawable, toWorld, alpha, looping});
+                .push_back({order, sorted.size(), drawable, toWorld, alpha, pace});
         }
         for (int i = 0; i < node.ChildCount(); ++i) {
             if (const Node& child = node.Child(i); child.IsActive()) {
-                Gather(child, toWorld * child.LocalToParent(), alpha, looping, false);
+                Gather(child, toWorld * child.LocalToParent(), alpha, pace, false);
             }
         }
     }
@@ -195,12 +195,12 @@ void SceneDrawer::DrawSprite(Painter& painter, const Sorted& item) {
 void SceneDrawer::Stamp(Painter& painter, std::span<const Sorted> masks) {
     const auto draw = [&](Stencil stencil) {
         painter.state.stencil = stencil;
-        const bool wasLooping = painter.looping;
+        const float outerPace = painter.pace;
         for (const Sorted& mask : stamped) {
-            painter.looping = mask.looping;
+            painter.pace = mask.pace;
             DrawAt(painter, *mask.drawable, mask.toWorld, 1);
         }
-        painter.looping = wasLooping;
+        painter.pace = outerPace;
     };
     draw(Stencil::Unmark);
     stamped.assign(masks.begin(), masks.end());

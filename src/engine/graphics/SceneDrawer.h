@@ -22,7 +22,7 @@ private:
         Drawable* drawable = nullptr;
         Affine toWorld;
         float alpha = 1;
-        bool looping = false;
+        float pace = 0;
     };
 
     /// The enabled drawables of one node that affect others, and where its plain ones begin in `found`.
@@ -40,7 +40,7 @@ private:
     /// Has what lies below `node` read the pictures that it would draw ahead, without drawing.
     static void ReadAheadBelow(const Painter& painter, const Node& node, const Affine& toWorld);
     void DrawGroup(Painter& painter, const Node& node, const Affine& toWorld, float alpha);
-    void Gather(const Node& node, const Affine& toWorld, float alpha, bool looping, bool isGroupRoot);
+    void Gather(const Node& node, const Affine& toWorld, float alpha, float pace, bool isGroupRoot);
     void DrawSprite(Painter& painter, const Sorted& item);
     /// Makes these the masks that the stencil buffer holds. They stay there until a sprite needs others.
     void Stamp(Painter& painter, std::span<const Sorted> masks);

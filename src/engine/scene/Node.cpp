@@ -129,6 +129,14 @@ std::vector<Ref<Node>> Node::Children() const {
     return copy;
 }
 
+void Node::CountLoopingMover(bool starts, float pace) {
+    if (starts) {
+        loopingPaces.push_back(pace);
+    } else if (const auto found = std::ranges::find(loopingPaces, pace); found != loopingPaces.end()) {
+        loopingPaces.erase(found);
+    }
+}
+
 bool Node::IsBelow(const Node& ancestor) const {
     return this == &ancestor || (parent != nullptr && parent->IsBelow(ancestor));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -63,10 +64,22 @@ public:
     /// The nodes at or below this one, inactive ones too, whose path ends in these whole names.
     std::vector<Ref<Node>> FindAllByPathEnd(std::string_view end) const;
 
-    /// Something that loops on and on, as scenery sways, moves this node. What lies below it may be shown at the slower
-    /// pace of such motion. Each mover adds itself once, and takes itself away when it stops.
-    void CountLoopingMover(bool starts) { loopingMovers += starts ? 1 : -1; }
-    bool HasLoopingMover() const { return loopingMovers > 0; }
+    /// Something that loops on and on, as scenery sways or a globe turns, moves this node. What lies below it may be
+    /// shown at the pace that its movers ask for, in frames a second, which for slow scenery is `kAmbientPace`. Each
+    /// mover adds itself once, and takes itself away with the same pace when it stops.
+    void CountLoopingMover(bool starts, float pace = kAmbientPace);
+    bool HasLoopingMover() const { return !loopingPaces.empty(); }
+    /// The fastest pace that its looping movers ask for, or 0 when there are none.
+    float LoopingPace() const {
+        float fastest = 0;
+        for (const float pace : loopingPaces) {
+            fastest = std::max(fastest, pace);
+        }
+        return fastest;
+    }
+    /// Slow looping motion, such as swaying scenery, looks much the same shown this many times a second, and each frame
+    /// costs a software renderer dearly.
+    static constexpr float kAmbientPace = 4;
 
     Vec3 LocalPosition() const;
     void SetLocalPosition(Vec3 position);
@@ -193,7 +206,7 @@ private:
     bool isActiveInScene = false;
     bool isSceneRoot = false;
     bool isBeingDestroyed = false;
-    int loopingMovers = 0;
+    std::vector<float> loopingPaces;
     bool survivesLoads = false;
 };
 

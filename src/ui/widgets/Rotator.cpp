@@ -1,5 +1,8 @@
 #include "ui/widgets/Rotator.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
 #include "engine/reflection/Reflect.h"
@@ -8,6 +11,10 @@
 namespace {
 
 constexpr int kFullTurn = 360;
+/// The most that a shown frame turns by, in degrees...
+constexpr float kDegreesAFrame = 2;
+/// ...unless that would take more frames than this a second.
+constexpr float kFastestPace = 30;
 
 }  // namespace
 
@@ -20,10 +27,20 @@ void Rotator::Describe(Engine::TypeBuilder<Rotator>& type) {
         .Field("degreesPerSecond", &Rotator::degreesPerSecond);
 }
 
+float Rotator::PaceOf(float degreesPerSecond) {
+    return std::clamp(std::abs(degreesPerSecond) / kDegreesAFrame, Engine::Node::kAmbientPace, kFastestPace);
+}
+
 void Rotator::WhenEnabled() {
     if (randomStartRotation) {
         Turn(static_cast<float>(Engine::Random::Integer(0, kFullTurn)));
     }
+    countedPace = PaceOf(degrees ? degreesPerSecond : rotationPerSecond * kFullTurn);
+    GetNode().CountLoopingMover(true, countedPace);
+}
+
+void Rotator::WhenDisabled() {
+    GetNode().CountLoopingMover(false, countedPace);
 }
 
 void Rotator::EachFixedStep() {

@@ -2,13 +2,18 @@
 
 #include "engine/scene/Component.h"
 
-/// Turns its node steadily, anticlockwise for a positive speed.
+/// Turns its node steadily, anticlockwise for a positive speed. It counts as a looping mover, shown often enough that
+/// each frame turns it by a couple of degrees at most.
 class Rotator : public Engine::Component {
 public:
     static void Describe(Engine::TypeBuilder<Rotator>& type);
 
+    /// How many frames a second a turn at this speed is shown at.
+    static float PaceOf(float degreesPerSecond);
+
 private:
     void WhenEnabled() override;
+    void WhenDisabled() override;
     void EachFixedStep() override;
 
     void Turn(float angle);
@@ -18,4 +23,6 @@ private:
     bool degrees = true;
     float rotationPerSecond = 1;
     float degreesPerSecond = 1;
+    /// The pace that it counted itself at, to take the same away.
+    float countedPace = 0;
 };

@@ -8,6 +8,7 @@
 #include "ui/widgets/BezierCurve.h"
 #include "ui/widgets/Fader.h"
 #include "ui/widgets/Pulser.h"
+#include "ui/widgets/Rotator.h"
 #include "ui/widgets/SpriteSheet.h"
 
 namespace {
@@ -28,6 +29,20 @@ Pulser:
     RunFrames(50);
     EXPECT_NEAR(node.LocalPosition().y, 10, 0.1);
     EXPECT_EQ(node.LocalScale().x, 3);
+}
+
+TEST_F(MovingWidgets, ATurnLoopsWhileEnabledAndIsShownOftenEnoughForItsSpeed) {
+    auto& globe = Spawn("{name: Globe, Rotator: {degreesPerSecond: 40}}");
+    RunFrames(50);
+    EXPECT_NEAR(globe.LocalAngle(), 40, 0.1);
+    EXPECT_TRUE(globe.HasLoopingMover());
+    EXPECT_EQ(globe.LoopingPace(), Rotator::PaceOf(40));
+    globe.Find<Rotator>()->SetEnabled(false);
+    EXPECT_FALSE(globe.HasLoopingMover());
+
+    EXPECT_EQ(Rotator::PaceOf(1), Engine::Node::kAmbientPace) << "a slow turn is shown as scenery is";
+    EXPECT_LT(Rotator::PaceOf(30), Rotator::PaceOf(-60)) << "either way round";
+    EXPECT_EQ(Rotator::PaceOf(120), Rotator::PaceOf(1000)) << "and never more often than a cap";
 }
 
 TEST_F(MovingWidgets, ANudgeShiftsOnePulseAfterAnotherAndStays) {
