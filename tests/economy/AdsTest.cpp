@@ -17,6 +17,8 @@
 #include "engine/graphics/RichText.h"
 #include "engine/scene/Node.h"
 #include "platform/ads/SampleAds.h"
+#include "profile/player/CharacterManager.h"
+#include "profile/player/PlayerProfile.h"
 #include "profile/time/TimeManager.h"
 #include "support/GameTest.h"
 #include "support/Soak.h"
@@ -176,18 +178,30 @@ TEST_F(Ads, AWheelSpinLandsItsPrizeUnderThePointerEvenWhenTheBackKeyIsPressedMea
     Play("expect WheelOffer/Get");
 }
 
-TEST_F(Ads, TheWheelReopensCleanAfterTheBackKeyClosedItBeforeASpin) {
+TEST_F(Ads, AWatchedAdKeepsItsWheelSpinUntilItIsSpunEvenOverARestart) {
     Play("tap WheelOffer/Get");
     WatchAd();
     Play("until LuckyWheel/Popup/Panel/Spin\nback\nwait 1");
     EXPECT_FALSE(Wheel().IsDisplayed());
-    // Nothing was spent: the offer still offers a spin, and the next ad's wheel spins at its first tap.
+    // Nothing was spent: the offer still offers its spin, and the wheel opens again without another ad.
     EXPECT_TRUE(Counter("LuckyWheel").IsCompleted());
-    Play("wait 3\ntap WheelOffer/Get");
-    WatchAd();
-    Play("until LuckyWheel/Popup/Panel/Spin\ntap LuckyWheel/Popup/Panel/Spin\nwait 1");
+    const auto watched = std::ranges::count(report->events, std::string("viewed RewardedVideo"));
+    Play(
+        "wait 3\ntap WheelOffer/Get\nwait 1\nexpect-not AdPlayer/Screen\nuntil LuckyWheel/Popup/Panel/Spin\nback\nwait "
+        "1");
+    Restart();
+    Engine::Provide<AdReport>(report);
+    RunSeconds(3.5f);
+    Play(
+        "tap HomeTab\nwait 1\ntap WheelOffer/Get\nwait 1\nexpect-not AdPlayer/Screen\nuntil "
+        "LuckyWheel/Popup/Panel/Spin");
+    Play("tap LuckyWheel/Popup/Panel/Spin\nwait 1");
     EXPECT_TRUE(Wheel().IsDisplayed());
     EXPECT_TRUE(Wheel().IsRotating());
+    EXPECT_EQ(std::ranges::count(report->events, std::string("viewed RewardedVideo")), watched);
+    // Spun, the spin is gone: the offer counts down to the next ad.
+    EXPECT_FALSE(CharacterManager::Player().wheelSpinOwed);
+    EXPECT_FALSE(Counter("LuckyWheel").IsCompleted());
 }
 
 TEST_F(Ads, TheFundsPopupPaysTheRewardOfTheCurrencyItAskedForOncePerCooldown) {

@@ -15,6 +15,8 @@
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
 #include "foundation/core/RandomChoice.h"
+#include "profile/player/CharacterManager.h"
+#include "profile/player/PlayerProfile.h"
 #include "ui/framework/DismissLock.h"
 #include "ui/shell/UIManager.h"
 
@@ -328,7 +330,9 @@ bool LuckyWheelOffer::IsOnCooldown() {
 void LuckyWheelOffer::UpdateDisplay() {
     const auto ads = AdManager::Instance();
     Engine::Ref<Engine::Node> shown;
-    if (!AdManager::ShouldShowAd()) {
+    if (SpinOwed()) {
+        shown = getButtonPanel;
+    } else if (!AdManager::ShouldShowAd()) {
         shown = disabledOnDataPanel;
     } else if (IsOnCooldown()) {
         shown = counterPanel;
@@ -354,6 +358,10 @@ void LuckyWheelOffer::UpdateCounter() {
 void LuckyWheelOffer::OnTapGetPrize() {
     if (animatable) {
         animatable->Play();
+    }
+    if (SpinOwed()) {
+        OpenWheel();
+        return;
     }
     const auto ads = AdManager::Instance();
     if (pending || requested || !ads || !ads->IsAdAvailable() || IsOnCooldown()) {
@@ -384,6 +392,17 @@ void LuckyWheelOffer::OnAdCompleted() {
     if (!std::exchange(requested, false)) {
         return;
     }
+    // The ad pays one spin, kept until it is spun: a wheel closed before its spin opens again without an ad.
+    CharacterManager::Player().wheelSpinOwed = true;
+    OpenWheel();
+    UpdateDisplay();
+}
+
+bool LuckyWheelOffer::SpinOwed() {
+    return CharacterManager::Instance() && CharacterManager::Player().wheelSpinOwed;
+}
+
+void LuckyWheelOffer::OpenWheel() {
     if (const auto wheel = UIManager::Instance()->FindPopup<LuckyWheelDisplay>()) {
         wheel->AddLuckyWheelListener(this);
         wheel->Display();
@@ -391,6 +410,10 @@ void LuckyWheelOffer::OnAdCompleted() {
 }
 
 void LuckyWheelOffer::OnLuckyWheelTap() {
+    // A spin that an ad did not pay for is not this offer's.
+    if (!std::exchange(CharacterManager::Player().wheelSpinOwed, false)) {
+        return;
+    }
     Counter().StartCounter(adCooldownTime);
     UpdateDisplay();
 }

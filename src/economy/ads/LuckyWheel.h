@@ -183,6 +183,9 @@ private:
     void WhenDisabled() override;
     /// The ad that was asked for ended without pay.
     void Forget();
+    /// A watched ad's spin waits to be spun.
+    static bool SpinOwed();
+    void OpenWheel();
     TimeManager::Counter& Counter();
     void UpdateCounter();
 
