@@ -11,6 +11,7 @@
 #include "economy/counters/InsufficentFundsPopup.h"
 #include "economy/shop/StoreServices.h"
 #include "economy/wallet/Currency.h"
+#include "economy/wallet/Ware.h"
 #include "engine/base/Shared.h"
 #include "engine/base/Time.h"
 #include "engine/content/ContentLibrary.h"
@@ -165,8 +166,21 @@ TEST_F(Ads, AWheelSpinLandsItsPrizeUnderThePointerEvenWhenTheBackKeyIsPressedMea
     }
     EXPECT_EQ(won->prizeSource, "Lucky Wheel");
 
+    // Under the wheel, the prize is named where its picture does not say what it is.
+    Play("wait 2.5");
+    const std::string name = LuckyWheelDisplay::PrizeName(*won);
+    EXPECT_EQ(NodeAt("Front/PrizeName").IsActiveInScene(), !name.empty());
+    EXPECT_EQ(At<Engine::Label>("Front/PrizeName").GetText(), name);
+    EXPECT_EQ(
+        LuckyWheelDisplay::PrizeName(Prize(Engine::Content().Load<Mercantile::Ware>("data/wares/stones/sunstone"))),
+        "Sunstone");
+    EXPECT_EQ(LuckyWheelDisplay::PrizeName(Prize(Mercantile::MultiWare{
+                  "Powerup", Engine::Content().Load<Mercantile::Ware>("data/wares/powerups/swap"), 1})),
+              "Swap");
+    EXPECT_EQ(LuckyWheelDisplay::PrizeName(Prize(CurrencyNamed("coin").OfAmount(100))), "");
+
     // A tap closes it; the offer counts down, also across a restart, and comes back after its cool-down.
-    Play("wait 2.5\ntap LuckyWheel/Popup/Panel/Collect\nwait 1\nexpect WheelOffer/Counter");
+    Play("tap LuckyWheel/Popup/Panel/Collect\nwait 1\nexpect WheelOffer/Counter");
     EXPECT_FALSE(Wheel().IsDisplayed());
     EXPECT_NEAR(Counter("LuckyWheel").RemainingTime(), 3600 - 12, 3);
     Restart(1800);

@@ -15,6 +15,8 @@
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
 #include "foundation/core/RandomChoice.h"
+#include "game/engine/board/Ball.h"
+#include "game/powerups/Powerup.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 #include "ui/framework/DismissLock.h"
@@ -86,6 +88,7 @@ void LuckyWheelDisplay::Describe(Engine::TypeBuilder<LuckyWheelDisplay>& type) {
         .Field("prizeArrangementSet", &LuckyWheelDisplay::prizeArrangementSet)
         .Field("wheel", &LuckyWheelDisplay::wheel)
         .Field("chosenPrizeTarget", &LuckyWheelDisplay::chosenPrizeTarget)
+        .Field("prizeName", &LuckyWheelDisplay::prizeName)
         .Field("maxRotation", &LuckyWheelDisplay::maxRotation, Engine::AboveZero{})
         .Field("spins", &LuckyWheelDisplay::spins, Engine::AtLeast{0})
         .Field("rarities", &LuckyWheelDisplay::rarities)
@@ -126,6 +129,9 @@ void LuckyWheelDisplay::Open() {
     initiated = rotating = complete = false;
     rotation = totalRotation = 0;
     PutHolderBack();
+    if (prizeName) {
+        prizeName->GetNode().SetActive(false);
+    }
     selectedWheelSlice = nullptr;
     slices.clear();
     for (const auto& slice : GetNode().FindAllBelow<LuckyWheelSlice>(Engine::Include::Inactive)) {
@@ -261,9 +267,31 @@ Engine::Routine LuckyWheelDisplay::ShowPrize(Engine::Ref<LuckyWheelSlice> slice)
             .ApplyInWorld(holder);
         co_await Engine::NextFrame();
     }
+    if (prizeName) {
+        const std::string name = PrizeName(*slice->GetPrize());
+        prizeName->SetText(name);
+        prizeName->GetNode().SetActive(!name.empty());
+    }
     if (animatable) {
         animatable->Play(finishSpin);
     }
+}
+
+std::string LuckyWheelDisplay::PrizeName(const Prize& prize) {
+    if (prize.type == Prize::Type::Ware && prize.ware) {
+        if (const auto stone = prize.ware->GetContent<Ball>()) {
+            return stone->stoneName;
+        }
+    }
+    if (prize.type == Prize::Type::MultiWare && prize.multiware.ware) {
+        if (const auto powerup = prize.multiware.ware->GetContent<Powerup>()) {
+            return powerup->powerupName;
+        }
+    }
+    if (prize.type == Prize::Type::Powerup && prize.powerup) {
+        return prize.powerup->powerupName;
+    }
+    return {};
 }
 
 void LuckyWheelDisplay::OnQuitGame() {
