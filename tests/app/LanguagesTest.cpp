@@ -65,6 +65,8 @@ private:
 using Languages = GameTest;
 
 TEST_F(Languages, EveryTableHoldsJustThePhrasesOfTheContent) {
+    // As a newcomer, so that the onboardings' own words are among the content's.
+    RestartAsNewcomer();
     const std::set<std::string> authored = AuthoredPhrases().phrases;
 
     for (const std::string table : kTables) {

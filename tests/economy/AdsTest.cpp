@@ -11,12 +11,15 @@
 #include "economy/counters/InsufficentFundsPopup.h"
 #include "economy/shop/StoreServices.h"
 #include "economy/wallet/Currency.h"
+#include "economy/wallet/Ware.h"
 #include "engine/base/Shared.h"
 #include "engine/base/Time.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/graphics/RichText.h"
 #include "engine/scene/Node.h"
 #include "platform/ads/SampleAds.h"
+#include "profile/player/CharacterManager.h"
+#include "profile/player/PlayerProfile.h"
 #include "profile/time/TimeManager.h"
 #include "support/GameTest.h"
 #include "support/Soak.h"
@@ -163,8 +166,21 @@ TEST_F(Ads, AWheelSpinLandsItsPrizeUnderThePointerEvenWhenTheBackKeyIsPressedMea
     }
     EXPECT_EQ(won->prizeSource, "Lucky Wheel");
 
+    // Under the wheel, the prize is named where its picture does not say what it is.
+    Play("wait 2.5");
+    const std::string name = LuckyWheelDisplay::PrizeName(*won);
+    EXPECT_EQ(NodeAt("Front/PrizeName").IsActiveInScene(), !name.empty());
+    EXPECT_EQ(At<Engine::Label>("Front/PrizeName").GetText(), name);
+    EXPECT_EQ(
+        LuckyWheelDisplay::PrizeName(Prize(Engine::Content().Load<Mercantile::Ware>("data/wares/stones/sunstone"))),
+        "Sunstone");
+    EXPECT_EQ(LuckyWheelDisplay::PrizeName(Prize(Mercantile::MultiWare{
+                  "Powerup", Engine::Content().Load<Mercantile::Ware>("data/wares/powerups/swap"), 1})),
+              "Swap");
+    EXPECT_EQ(LuckyWheelDisplay::PrizeName(Prize(CurrencyNamed("coin").OfAmount(100))), "");
+
     // A tap closes it; the offer counts down, also across a restart, and comes back after its cool-down.
-    Play("wait 2.5\ntap LuckyWheel/Popup/Panel/Collect\nwait 1\nexpect WheelOffer/Counter");
+    Play("tap LuckyWheel/Popup/Panel/Collect\nwait 1\nexpect WheelOffer/Counter");
     EXPECT_FALSE(Wheel().IsDisplayed());
     EXPECT_NEAR(Counter("LuckyWheel").RemainingTime(), 3600 - 12, 3);
     Restart(1800);
@@ -176,18 +192,30 @@ TEST_F(Ads, AWheelSpinLandsItsPrizeUnderThePointerEvenWhenTheBackKeyIsPressedMea
     Play("expect WheelOffer/Get");
 }
 
-TEST_F(Ads, TheWheelReopensCleanAfterTheBackKeyClosedItBeforeASpin) {
+TEST_F(Ads, AWatchedAdKeepsItsWheelSpinUntilItIsSpunEvenOverARestart) {
     Play("tap WheelOffer/Get");
     WatchAd();
     Play("until LuckyWheel/Popup/Panel/Spin\nback\nwait 1");
     EXPECT_FALSE(Wheel().IsDisplayed());
-    // Nothing was spent: the offer still offers a spin, and the next ad's wheel spins at its first tap.
+    // Nothing was spent: the offer still offers its spin, and the wheel opens again without another ad.
     EXPECT_TRUE(Counter("LuckyWheel").IsCompleted());
-    Play("wait 3\ntap WheelOffer/Get");
-    WatchAd();
-    Play("until LuckyWheel/Popup/Panel/Spin\ntap LuckyWheel/Popup/Panel/Spin\nwait 1");
+    const auto watched = std::ranges::count(report->events, std::string("viewed RewardedVideo"));
+    Play(
+        "wait 3\ntap WheelOffer/Get\nwait 1\nexpect-not AdPlayer/Screen\nuntil LuckyWheel/Popup/Panel/Spin\nback\nwait "
+        "1");
+    Restart();
+    Engine::Provide<AdReport>(report);
+    RunSeconds(3.5f);
+    Play(
+        "tap HomeTab\nwait 1\ntap WheelOffer/Get\nwait 1\nexpect-not AdPlayer/Screen\nuntil "
+        "LuckyWheel/Popup/Panel/Spin");
+    Play("tap LuckyWheel/Popup/Panel/Spin\nwait 1");
     EXPECT_TRUE(Wheel().IsDisplayed());
     EXPECT_TRUE(Wheel().IsRotating());
+    EXPECT_EQ(std::ranges::count(report->events, std::string("viewed RewardedVideo")), watched);
+    // Spun, the spin is gone: the offer counts down to the next ad.
+    EXPECT_FALSE(CharacterManager::Player().wheelSpinOwed);
+    EXPECT_FALSE(Counter("LuckyWheel").IsCompleted());
 }
 
 TEST_F(Ads, TheFundsPopupPaysTheRewardOfTheCurrencyItAskedForOncePerCooldown) {

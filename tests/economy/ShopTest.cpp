@@ -2,11 +2,13 @@
 
 #include "economy/EconomicManager.h"
 #include "economy/shop/MidgameStorePopupDisplay.h"
+#include "economy/shop/OfferDisplay.h"
 #include "economy/shop/PurchaseOfferDisplay.h"
 #include "economy/tickets/TicketManager.h"
 #include "economy/wallet/Currency.h"
 #include "engine/base/Format.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/graphics/RichText.h"
 #include "engine/storage/JsonValue.h"
 #include "engine/storage/Preferences.h"
 #include "game/engine/modes/GameModeManager.h"
@@ -77,21 +79,36 @@ TEST_F(Shop, AnOfferYieldsItsAmountAndTheBonusOfTheSameCurrency) {
     EXPECT_EQ(offer.GetTotalCurrency(&Coin()).value, 5);
 }
 
-TEST_F(Shop, TheRefillSellsTheMissingTicketsAtAFixedPriceEach) {
+TEST_F(Shop, TheRefillChargesTheWholePriceItShowsForTheMissingTickets) {
     auto& tickets = At<TicketManager>("Managers/Campaign");
     EconomicManager::GameWallet().AddCurrency(tickets.TicketCurrency().OfAmount(-3));
-    EconomicManager::GameWallet().AddCurrency(40, &Jewel());
-    const int jewels = Balance(Jewel());
+    // Exactly the price shown: three tickets at 3.21 come to 9.63, shown and charged as 10.
+    EconomicManager::GameWallet().SpendCurrency(EconomicManager::GameWallet()[&Jewel()], false);
+    EconomicManager::GameWallet().AddCurrency(10, &Jewel());
     Play("tap ShopTab\nwait 1\ndrag Shop/Offers 0 650\nwait 1.5\nexpect \"+3\"\nexpect Refill/Buy");
-    EXPECT_EQ(At<ExchangeDisplay>("Refill").Price().value, 3 * static_cast<double>(3.21f));
+    EXPECT_EQ(At<ExchangeDisplay>("Refill").Price().value, 10);
     EXPECT_EQ(At<ExchangeDisplay>("Refill").Price().ToString(), "10");
+    EXPECT_EQ(At<Engine::RichText>("Refill/Buy/Label").GetText(), "10");
 
-    Play("tap Refill/Buy\nwait 1\nexpect Refill/Full");
+    Play("tap Refill/Buy\nwait 1\nexpect Refill/Full\nexpect-not FundsPopup/Popup/Panel");
     EXPECT_EQ(tickets.GetTickets().IntValue(), 5);
-    EXPECT_DOUBLE_EQ(EconomicManager::GameWallet()[&Jewel()].value, jewels - 3 * static_cast<double>(3.21f));
-    const double left = EconomicManager::GameWallet()[&Jewel()].value;
+    EXPECT_EQ(EconomicManager::GameWallet()[&Jewel()].value, 0);
     Play("tap Refill\nwait 1");
-    EXPECT_EQ(EconomicManager::GameWallet()[&Jewel()].value, left);
+    EXPECT_EQ(EconomicManager::GameWallet()[&Jewel()].value, 0);
+}
+
+TEST(RefillPrice, IsTheTicketsAtTheirPriceRoundedUpOnlyInAWholeCurrency) {
+    using Discretion = Mercantile::Currency::Discretion;
+    struct Case {
+        double tickets;
+        Discretion discretion;
+        double price;
+    };
+    for (const Case& c :
+         {Case{0, Discretion::Integer, 0}, Case{1, Discretion::Integer, 4}, Case{3, Discretion::Integer, 10},
+          Case{100, Discretion::Integer, 321}, Case{3, Discretion::Float, 9.63}, Case{100, Discretion::Float, 321}}) {
+        EXPECT_DOUBLE_EQ(RefillPinsDisplay::PriceOfTickets(c.tickets, c.discretion), c.price) << c.tickets;
+    }
 }
 
 TEST_F(Shop, DuringAGameTheFundsPopupOpensTheStoreOnTheShortCurrencyAndTheGameGoesOn) {

@@ -381,6 +381,16 @@ TEST_F(LeaderboardScreenTest, AMoveOfSixFiguresOnTheOwnRowStaysReadable) {
     EXPECT_GE(move.FittedSize(), 28.0f);
 }
 
+TEST_F(LeaderboardScreenTest, AnEmptyCountryBoardSaysWhetherItWaitsForAWinOrForTheCountry) {
+    Open();
+    Play("tap Leaderboard/Tabs/Country\nwait 1");
+    Play("expect Boards/Country/Panel/Empty/NoCountry\nexpect-not Boards/Country/Panel/Empty/Note");
+    Location().LocationRequestComplete(R"({"country_code2":"SE","country_name":"Sweden"})");
+    RunSeconds(0.2f);
+    http->Answer(kCountry, 200, "{}");
+    Play("wait 1\nexpect Boards/Country/Panel/Empty/Note\nexpect-not Boards/Country/Panel/Empty/NoCountry");
+}
+
 TEST_F(LeaderboardScreenTest, TheCountryBoardShowsNoFlagsAndTheTabShowsTheCountryWithItsFlagOrNoneWithoutADrawnOne) {
     Open();
     Location().LocationRequestComplete(R"({"country_code2":"SE","country_name":"<b>Sweden</b>"})");

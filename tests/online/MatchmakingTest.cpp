@@ -239,7 +239,7 @@ TEST_F(Matchmaking, ARankedWinShowsItsPrizesForAWhileBeforeTheRankChangeAndStill
     EXPECT_TRUE(NodeAt("OnlineResults/Victory/RematchChoice/Rematch").IsActiveInScene());
 }
 
-TEST_F(Matchmaking, TheCardsWearBothLooksAndPowerupsAndTheTabCountsTheSearch) {
+TEST_F(Matchmaking, TheCardsWearBothLooksAndPowerupsAndThePageCountsTheSearchWhileTheTabMarksIt) {
     Play("give powerups/bomb 2\ngive powerups/swap 1");
     CharacterManager::Player().GetLoadout().powerups.at(0) = Engine::Content().Load<Powerup>("templates/powerups/swap");
     // The popup that asks first shows what the player takes in.
@@ -254,7 +254,9 @@ TEST_F(Matchmaking, TheCardsWearBothLooksAndPowerupsAndTheTabCountsTheSearch) {
     Engine::Node& searching = NodeAt("OnlineTab/Searching");
     RunSeconds(3.5f);
     EXPECT_TRUE(searching.IsActiveInScene());
-    EXPECT_EQ(NodeAt("OnlineTab/Searching/Label").Find<Engine::RichText>()->GetText(), "0:03");
+    // The page counts the search, once; the tab only marks that one runs.
+    EXPECT_EQ(NodeAt("LookingForMatch/Panel/Counter").Find<Engine::RichText>()->GetText(), "0:03");
+    EXPECT_FALSE(searching.FindBelow<Engine::RichText>());
     // The versus screen, before the duel begins.
     RunSeconds(12.5f);
     ASSERT_TRUE(Session().remoteDuel->Opponent);

@@ -8,6 +8,8 @@
 #include <set>
 
 #include "engine/storage/Preferences.h"
+#include "foundation/configuration/GameSettings.h"
+#include "foundation/configuration/SettingsManager.h"
 #include "support/GameTest.h"
 #include "support/Soak.h"
 
@@ -151,6 +153,33 @@ TEST_F(DamagedSaves, ADamagedProfileNeitherStopsTheGameNorTouchesOtherEntries) {
         for (const std::string& name : Differences(settled, MembersOf(store.Get(kProfile).value()))) {
             EXPECT_TRUE(allowed.contains(name)) << name << " was lost";
         }
+    }
+}
+
+TEST_F(DamagedSaves, AQualityOutOfItsRangeIsSetAsideAndTakesItsDefaultAtEveryStart) {
+    RunSeconds(1);
+    Stop();
+    const std::string settings = Engine::Preferences(SaveFile()).Get(kSettings).value();
+    const std::string member = "\"quality\":" + std::to_string(static_cast<int>(GameSettings::Quality::High));
+    ASSERT_NE(settings.find(member), std::string::npos) << settings;
+    for (const char* quality : {"5", "-1", "3"}) {
+        SCOPED_TRACE(quality);
+        std::string damaged = settings;
+        damaged.replace(damaged.find(member), member.size(), std::string("\"quality\":") + quality);
+        {
+            Engine::Preferences store(SaveFile());
+            store.Set(kSettings, damaged);
+            store.Delete(std::string(kSettings) + ".unreadable");
+        }
+        for (int start = 0; start < 2; ++start) {
+            Restart();
+            RunSeconds(1);
+            EXPECT_EQ(SettingsManager::Instance()->gameSettings->quality, GameSettings::Quality::High);
+            Stop();
+        }
+        const Engine::Preferences store(SaveFile());
+        EXPECT_EQ(store.Get(kSettings), settings);
+        EXPECT_EQ(store.Get(std::string(kSettings) + ".unreadable"), damaged);
     }
 }
 

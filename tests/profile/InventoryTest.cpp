@@ -99,7 +99,9 @@ TEST_F(InventoryScreen, ASlotOpensItsChooserAgainAfterThePageWasLeft) {
     Play("tap HomeTab\nwait 0.6\ntap InventoryTab\nwait 0.6\nexpect-not \"Done\"\nexpect-not Slot1/Selected");
     Open("StoneRow/Slot1");
     Play("expect StoneRow/Slot1/Selected");
-    Play("expect \"Done\"\nback\nwait 0.6\nexpect-not \"Done\"\nback\nuntil \"Quit\"");
+    Play("expect \"Done\"\nback\nwait 0.6\nexpect-not \"Done\"");
+    // With the chooser closed, the back key leaves the page for the map, and there asks to quit.
+    Play("back\nwait 0.6\nexpect Pages/Home\nexpect-not QuitPopup/Popup/Panel\nback\nuntil \"Quit\"");
 }
 
 TEST_F(InventoryScreen, BadgesAndLocksFollowWhatIsOwned) {

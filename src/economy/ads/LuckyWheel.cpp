@@ -15,6 +15,10 @@
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
 #include "foundation/core/RandomChoice.h"
+#include "game/engine/board/Ball.h"
+#include "game/powerups/Powerup.h"
+#include "profile/player/CharacterManager.h"
+#include "profile/player/PlayerProfile.h"
 #include "ui/framework/DismissLock.h"
 #include "ui/shell/UIManager.h"
 
@@ -84,6 +88,7 @@ void LuckyWheelDisplay::Describe(Engine::TypeBuilder<LuckyWheelDisplay>& type) {
         .Field("prizeArrangementSet", &LuckyWheelDisplay::prizeArrangementSet)
         .Field("wheel", &LuckyWheelDisplay::wheel)
         .Field("chosenPrizeTarget", &LuckyWheelDisplay::chosenPrizeTarget)
+        .Field("prizeName", &LuckyWheelDisplay::prizeName)
         .Field("maxRotation", &LuckyWheelDisplay::maxRotation, Engine::AboveZero{})
         .Field("spins", &LuckyWheelDisplay::spins, Engine::AtLeast{0})
         .Field("rarities", &LuckyWheelDisplay::rarities)
@@ -124,6 +129,9 @@ void LuckyWheelDisplay::Open() {
     initiated = rotating = complete = false;
     rotation = totalRotation = 0;
     PutHolderBack();
+    if (prizeName) {
+        prizeName->GetNode().SetActive(false);
+    }
     selectedWheelSlice = nullptr;
     slices.clear();
     for (const auto& slice : GetNode().FindAllBelow<LuckyWheelSlice>(Engine::Include::Inactive)) {
@@ -259,9 +267,31 @@ Engine::Routine LuckyWheelDisplay::ShowPrize(Engine::Ref<LuckyWheelSlice> slice)
             .ApplyInWorld(holder);
         co_await Engine::NextFrame();
     }
+    if (prizeName) {
+        const std::string name = PrizeName(*slice->GetPrize());
+        prizeName->SetText(name);
+        prizeName->GetNode().SetActive(!name.empty());
+    }
     if (animatable) {
         animatable->Play(finishSpin);
     }
+}
+
+std::string LuckyWheelDisplay::PrizeName(const Prize& prize) {
+    if (prize.type == Prize::Type::Ware && prize.ware) {
+        if (const auto stone = prize.ware->GetContent<Ball>()) {
+            return stone->stoneName;
+        }
+    }
+    if (prize.type == Prize::Type::MultiWare && prize.multiware.ware) {
+        if (const auto powerup = prize.multiware.ware->GetContent<Powerup>()) {
+            return powerup->powerupName;
+        }
+    }
+    if (prize.type == Prize::Type::Powerup && prize.powerup) {
+        return prize.powerup->powerupName;
+    }
+    return {};
 }
 
 void LuckyWheelDisplay::OnQuitGame() {
@@ -328,7 +358,9 @@ bool LuckyWheelOffer::IsOnCooldown() {
 void LuckyWheelOffer::UpdateDisplay() {
     const auto ads = AdManager::Instance();
     Engine::Ref<Engine::Node> shown;
-    if (!AdManager::ShouldShowAd()) {
+    if (SpinOwed()) {
+        shown = getButtonPanel;
+    } else if (!AdManager::ShouldShowAd()) {
         shown = disabledOnDataPanel;
     } else if (IsOnCooldown()) {
         shown = counterPanel;
@@ -354,6 +386,10 @@ void LuckyWheelOffer::UpdateCounter() {
 void LuckyWheelOffer::OnTapGetPrize() {
     if (animatable) {
         animatable->Play();
+    }
+    if (SpinOwed()) {
+        OpenWheel();
+        return;
     }
     const auto ads = AdManager::Instance();
     if (pending || requested || !ads || !ads->IsAdAvailable() || IsOnCooldown()) {
@@ -384,6 +420,17 @@ void LuckyWheelOffer::OnAdCompleted() {
     if (!std::exchange(requested, false)) {
         return;
     }
+    // The ad pays one spin, kept until it is spun: a wheel closed before its spin opens again without an ad.
+    CharacterManager::Player().wheelSpinOwed = true;
+    OpenWheel();
+    UpdateDisplay();
+}
+
+bool LuckyWheelOffer::SpinOwed() {
+    return CharacterManager::Instance() && CharacterManager::Player().wheelSpinOwed;
+}
+
+void LuckyWheelOffer::OpenWheel() {
     if (const auto wheel = UIManager::Instance()->FindPopup<LuckyWheelDisplay>()) {
         wheel->AddLuckyWheelListener(this);
         wheel->Display();
@@ -391,6 +438,10 @@ void LuckyWheelOffer::OnAdCompleted() {
 }
 
 void LuckyWheelOffer::OnLuckyWheelTap() {
+    // A spin that an ad did not pay for is not this offer's.
+    if (!std::exchange(CharacterManager::Player().wheelSpinOwed, false)) {
+        return;
+    }
     Counter().StartCounter(adCooldownTime);
     UpdateDisplay();
 }

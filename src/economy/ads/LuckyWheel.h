@@ -81,6 +81,9 @@ public:
     void Open();
     /// Starts a spin; false when no slice holds a prize or a spin was begun already.
     bool Spin();
+    /// What names a prize under the wheel: a stone's or a powerup's name, and nothing for an amount of a currency,
+    /// which its picture and figure already tell.
+    static std::string PrizeName(const Prize& prize);
     /// Turns one fixed step; false once the wheel has come to rest, or when it is not turning.
     bool Turn();
     bool IsInitiated() const { return initiated; }
@@ -112,6 +115,8 @@ private:
     Engine::Ref<Engine::Node> prizeArrangementSet;
     Engine::Ref<Engine::Node> wheel;
     Engine::Ref<Engine::Node> chosenPrizeTarget;
+    /// Names the prize won, where its picture and amount do not: a stone or a powerup.
+    Engine::Ref<Engine::Label> prizeName;
     Engine::Ref<PrizeDisplayManager> prizeDisplayManager;
     float maxRotation = 27;
     int spins = 5;
@@ -183,6 +188,9 @@ private:
     void WhenDisabled() override;
     /// The ad that was asked for ended without pay.
     void Forget();
+    /// A watched ad's spin waits to be spun.
+    static bool SpinOwed();
+    void OpenWheel();
     TimeManager::Counter& Counter();
     void UpdateCounter();
 

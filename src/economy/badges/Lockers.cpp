@@ -1,6 +1,7 @@
 #include "economy/badges/Lockers.h"
 
 #include "engine/reflection/Reflect.h"
+#include "foundation/core/Numbers.h"
 #include "game/engine/board/Ball.h"
 #include "game/powerups/Powerup.h"
 #include "profile/avatars/AvatarComponentPurchasable.h"
@@ -18,6 +19,10 @@ bool LevelLockButtonDisplay::OnShouldLock() {
     return CharacterManager::Player().challengerProgressV2.GetCurrentChallenger()->level < minLevel;
 }
 
+std::string LevelLockButtonDisplay::NoteArgument() const {
+    return Core::Comma(minLevel - 1);
+}
+
 ULVARO_REGISTER(VictoryLockerButtonDisplay);
 
 void VictoryLockerButtonDisplay::Describe(Engine::TypeBuilder<VictoryLockerButtonDisplay>& type) {
@@ -26,6 +31,10 @@ void VictoryLockerButtonDisplay::Describe(Engine::TypeBuilder<VictoryLockerButto
 
 bool VictoryLockerButtonDisplay::OnShouldLock() {
     return CharacterManager::Player().multiplayerStats.wins < minVictories;
+}
+
+std::string VictoryLockerButtonDisplay::NoteArgument() const {
+    return Core::Comma(minVictories);
 }
 
 void OwnershipLockerDisplay::WhenStarted() {

@@ -15,6 +15,8 @@ public:
 
 private:
     bool OnShouldLock() override;
+    /// The level to win: the one before the first that is open.
+    std::string NoteArgument() const override;
 
     int minLevel = 0;
 };
@@ -26,6 +28,7 @@ public:
 
 private:
     bool OnShouldLock() override;
+    std::string NoteArgument() const override;
 
     int minVictories = 0;
 };

@@ -1,5 +1,7 @@
 #include "economy/shop/OfferDisplay.h"
 
+#include <cmath>
+
 #include "economy/EconomicManager.h"
 #include "economy/counters/PriceDisplay.h"
 #include "economy/prizes/PrizeDisplayManager.h"
@@ -109,7 +111,15 @@ void RefillPinsDisplay::Describe(Engine::TypeBuilder<RefillPinsDisplay>& type) {
 
 void RefillPinsDisplay::UpdatePrice() {
     value = ticketManager->GetRemainingTickets();
-    price.value = value.value * static_cast<double>(kPricePerTicket);
+    price.value = PriceOfTickets(value.value,
+                                 price.currency ? price.currency->discretion : Mercantile::Currency::Discretion::Float);
+}
+
+double RefillPinsDisplay::PriceOfTickets(double tickets, Mercantile::Currency::Discretion discretion) {
+    // To the cent first, so that a product such as 100 x 3.21 is not pushed up a whole unit by the float's last bits.
+    const double cents = std::round(tickets * static_cast<double>(kPricePerTicket) * 100);
+    // A currency counted in whole units is charged the whole price above, which is what its counter shows.
+    return discretion == Mercantile::Currency::Discretion::Integer ? std::ceil(cents / 100) : cents / 100;
 }
 
 void RefillPinsDisplay::ShowFullState(bool animated) {

@@ -3,6 +3,7 @@
 #include "economy/prizes/Prize.h"
 #include "economy/shop/StoreServices.h"
 #include "economy/tickets/TicketManager.h"
+#include "economy/wallet/Currency.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {
@@ -75,8 +76,10 @@ class RefillPinsDisplay : public ExchangeDisplay, public TicketManager::TicketCh
 public:
     static void Describe(Engine::TypeBuilder<RefillPinsDisplay>& type);
 
-    /// A 32-bit figure, kept as it is so that the price matches to the last digit.
     static constexpr float kPricePerTicket = 3.21f;
+
+    /// What so many missing tickets cost: in a currency of whole units, the sum rounded up to the next whole one.
+    static double PriceOfTickets(double tickets, Mercantile::Currency::Discretion discretion);
 
     std::string SinkId() const override { return "RefillPins"; }
     void OnTicketChanged() override { OnUpdateDisplay(); }

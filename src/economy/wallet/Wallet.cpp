@@ -1,5 +1,7 @@
 #include "economy/wallet/Wallet.h"
 
+#include <cmath>
+
 #include "economy/wallet/Currency.h"
 #include "engine/base/Log.h"
 #include "engine/reflection/Reflect.h"
@@ -34,7 +36,12 @@ void Wallet::WhenCreated() {
     AddCurrencyChangedListener(source);
     const std::vector<CurrencyAmount> stored = source->GetCurrencies();
     for (CurrencyAmount& slot : currencies) {
-        if (const CurrencyAmount amount = AmountIn(stored, slot.currency); amount.currency) {
+        if (CurrencyAmount amount = AmountIn(stored, slot.currency); amount.currency) {
+            // A currency of whole units holds whole balances. A fraction in a save came from a price charged
+            // above what was shown, so the player gets it back.
+            if (amount.currency->discretion == Currency::Discretion::Integer) {
+                amount.value = std::ceil(amount.value);
+            }
             slot = amount;
         }
     }

@@ -96,6 +96,20 @@ std::int64_t IntegerOf(const Parsed& source, Value target) {
     return source.get<std::int64_t>();
 }
 
+/// An enum holds one of its values, or for flags any mix of them; nothing is its default, so it reads too.
+std::int64_t EnumeratorOf(const Parsed& source, Value target) {
+    const std::int64_t number = IntegerOf(source, target);
+    const Type& type = target.GetType();
+    std::int64_t known = 0;
+    bool named = number == 0;
+    for (const Type::Enumerator& enumerator : type.enumerators) {
+        named = named || enumerator.value == number;
+        known |= enumerator.value;
+    }
+    Require(named || (type.isFlags && (number & ~known) == 0), source, target);
+    return number;
+}
+
 void ReadReal(const Parsed& source, Value target) {
     if (source == "nan" || source == "-nan" || source == "inf" || source == "-inf") {
         target.SetReal(std::stod(source.get<std::string>()));
@@ -183,8 +197,8 @@ public:
         Require(++depth <= kDeepest, source, target);
         switch (target.GetKind()) {
             case Kind::Bool: target.SetInteger(source.get<bool>() ? 1 : 0); break;
-            case Kind::Integer:
-            case Kind::Enum: target.SetInteger(IntegerOf(source, target)); break;
+            case Kind::Integer: target.SetInteger(IntegerOf(source, target)); break;
+            case Kind::Enum: target.SetInteger(EnumeratorOf(source, target)); break;
             case Kind::Real: ReadReal(source, target); break;
             case Kind::Text: target.As<std::string>() = source.get<std::string>(); break;
             case Kind::Reference: ReadReference(source, target, resolver); break;

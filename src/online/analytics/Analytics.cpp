@@ -501,7 +501,8 @@ void Analytics::RegisterSettings(const GameSettings& settings) {
     SettingsEventParameters parameters;
     parameters.sound = OnOff(settings.sfx);
     parameters.music = OnOff(settings.music);
-    parameters.quality = kQualities.at(static_cast<std::size_t>(settings.quality));
+    const auto quality = static_cast<std::size_t>(settings.quality);
+    parameters.quality = quality < kQualities.size() ? kQualities[quality] : kQualities.back();
     parameters.language = settings.language ? settings.language->Name() : std::string("English");
     LogEvent(Settings, parameters);
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/Rect.h"
 #include "foundation/core/Numbers.h"
 #include "foundation/localization/TranslateField.h"
+#include "online/leaderboard/Leaderboard.h"
 #include "online/multiplayer/DuelPlayer.h"
 
 ULVARO_REGISTER(PlayerEntryRecycler);
@@ -52,6 +53,8 @@ void PlayerEntryRecycler::Describe(Engine::TypeBuilder<PlayerEntryRecycler>& typ
         .Field("leaderboard", &PlayerEntryRecycler::leaderboard)
         .Field("playerEntries", &PlayerEntryRecycler::playerEntries)
         .Field("emptyNote", &PlayerEntryRecycler::emptyNote)
+        .Field("noWinNote", &PlayerEntryRecycler::noWinNote)
+        .Field("noCountryNote", &PlayerEntryRecycler::noCountryNote)
         .Method("ScrollToSelf", &PlayerEntryRecycler::ScrollToSelf)
         .Method("ScrollToTop", &PlayerEntryRecycler::ScrollToTop);
 }
@@ -74,6 +77,11 @@ std::vector<PlayerEntry> PlayerEntryRecycler::OnGetElements() {
     std::vector<PlayerEntry> rows = GetEntries();
     if (emptyNote)
         emptyNote->SetActive(rows.empty());
+    const bool countryUnknown = leaderboard == LeaderboardType::Country && Stands::CurrentCountryCode().empty();
+    if (noWinNote)
+        noWinNote->SetActive(!countryUnknown);
+    if (noCountryNote)
+        noCountryNote->SetActive(countryUnknown);
     return rows;
 }
 

@@ -61,6 +61,10 @@ public:
     std::vector<PlayerEntry> playerEntries;
     /// Shown while the list has no rows.
     Engine::Ref<Engine::Node> emptyNote;
+    /// Inside the empty note: why the board is empty, one of them shown. A country board without a country has no
+    /// one on it because the player's country is not known yet.
+    Engine::Ref<Engine::Node> noWinNote;
+    Engine::Ref<Engine::Node> noCountryNote;
 
 private:
     void WhenStarted() override;

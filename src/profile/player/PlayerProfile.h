@@ -154,6 +154,8 @@ public:
     std::vector<std::string> grantedPurchases;
     /// The latest online games that moved the duel rank, so that none moves it twice.
     std::vector<RankedGame> rankedGames;
+    /// An ad for the lucky wheel was watched and its spin not yet taken: the wheel opens again without another ad.
+    bool wheelSpinOwed = false;
 
 private:
     /// Saves hold an empty record at its place.

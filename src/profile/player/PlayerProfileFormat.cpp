@@ -78,7 +78,8 @@ void PlayerProfile::Describe(Engine::TypeBuilder<PlayerProfile>& type) {
         .Field("PlayerReviewRequested", &PlayerProfile::PlayerReviewRequested)
         .Field("gameReview", &PlayerProfile::gameReview)
         .Field("grantedPurchases", &PlayerProfile::grantedPurchases)
-        .Field("rankedGames", &PlayerProfile::rankedGames);
+        .Field("rankedGames", &PlayerProfile::rankedGames)
+        .Field("wheelSpinOwed", &PlayerProfile::wheelSpinOwed);
 }
 
 void PlayerProfile::OnPersistentLoadValidate() {

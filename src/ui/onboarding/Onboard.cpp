@@ -3,12 +3,15 @@
 #include "engine/base/Shared.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/core/SceneHelpers.h"
+#include "foundation/localization/TranslateField.h"
 #include "ui/onboarding/OnboardStep.h"
 #include "ui/onboarding/OnboardingManager.h"
 #include "ui/onboarding/OnboardingServices.h"
 
 void Onboard::Describe(Engine::TypeBuilder<Onboard>& type) {
-    type.Field("onboardId", &Onboard::onboardId).Field("inChain", &Onboard::inChain);
+    type.Field("onboardId", &Onboard::onboardId)
+        .Field("inChain", &Onboard::inChain)
+        .Field("heldNote", &Onboard::heldNote, Redadaz::TranslateField{});
 }
 
 void Onboard::WhenCreated() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -22,6 +23,8 @@ public:
     const std::vector<Engine::Ref<OnboardStep>>& Steps() const { return steps; }
     /// Whether a step leaves its own button as the only one of the main book and the popups that works.
     virtual bool DisableOtherButtons() const = 0;
+    /// What a tap on one of the buttons that it holds is told; may be empty.
+    const std::string& HeldNote() const { return heldNote; }
 
     void InitializeOnboard() { OnInitializeOnboard(); }
     /// A refused start is not queued: the trigger has to fire again.
@@ -56,6 +59,7 @@ private:
 
     int onboardId = 1;
     bool inChain = true;
+    std::string heldNote;
     std::vector<Engine::Ref<OnboardStep>> steps;
     std::size_t onboardIndex = 0;
 };

@@ -2,9 +2,14 @@
 
 #include <vector>
 
+#include "engine/scene/Routine.h"
 #include "engine/widgets/Pointer.h"
 #include "foundation/audio/Noise.h"
 #include "ui/onboarding/OnboardingManager.h"
+
+namespace Engine {
+class RichText;
+}
 
 /// Draws the highlights of onboarding steps below its own node, and keeps each over its button. A highlighter is played
 /// forward to appear and in reverse to go, so its own clip must not loop.
@@ -40,5 +45,13 @@ public:
     void OnPointerDown(const Engine::PointerEvent& event) override;
 
 private:
+    /// Says why, in the words of the onboarding that holds the buttons, when it has some.
+    void ShowNote(const Engine::PointerEvent& event);
+
     Brumo::Noise sound;
+    /// A bubble, with its text, that the onboarding's note shows in for a while.
+    Engine::Ref<Engine::Node> note;
+    Engine::Ref<Engine::RichText> noteText;
+    float noteSeconds = 2.5f;
+    Engine::RoutineHandle hiding;
 };

@@ -33,6 +33,7 @@ public:
     void CompleteOnboarding(const Onboard& onboard);
 
     bool IsShowingOnboard() const { return static_cast<bool>(showingOnboard); }
+    Engine::Ref<Onboard> ShowingOnboard() const { return showingOnboard; }
     void SetShowingOnboard(Engine::Ref<Onboard> onboard) { showingOnboard = onboard; }
     void ClearShowingOnboard() { showingOnboard = nullptr; }
 

@@ -54,6 +54,14 @@ TEST_F(Wallets, TakeStoredBalancesOnlyForTheirOwnSlots) {
     EXPECT_THAT(ledger->heard, ElementsAre("gold", "salt"));
 }
 
+TEST_F(Wallets, MakeAStoredFractionOfAWholeCurrencyWholeInThePlayersFavour) {
+    Content().Define("coins", "{type: Currency, assets: {whole: {discretion: Integer}}}");
+    Content().Define("frayed", "{type: Ledger, stored: [[13419.949999809265, coins/whole], [4.25, money/gold]]}");
+    Engine::Node& other = Spawn("Wallet: {persistentSource: frayed, currencies: [[0, coins/whole], [0, money/gold]]}");
+    EXPECT_EQ(other.Find<Wallet>()->GetCurrencyAmount(Content().Load<Currency>("coins/whole")).value, 13420);
+    EXPECT_EQ(other.Find<Wallet>()->GetCurrencyAmount(Money("gold")).value, 4.25);
+}
+
 TEST_F(Wallets, SpendAllThatIsHeldButNoMore) {
     ledger->heard.clear();
     EXPECT_FALSE(wallet->SpendCurrency(Money("gold").OfAmount(10), false).successful);

@@ -1,6 +1,7 @@
 #include "engine/storage/Json.h"
 
 #include <map>
+#include <tuple>
 
 #include "engine/reflection/Reflect.h"
 #include "support/EngineTest.h"
@@ -31,7 +32,41 @@ struct Record {
     std::vector<Record> inner;
 };
 
+enum class Shade { Light, Middle, Dark };
+void Describe(EnumBuilder<Shade>& type) {
+    type.Names({"Light", "Middle", "Dark"});
+}
+
+enum class Marks { None = 0, Ring = 1, Dot = 4 };
+void Describe(EnumBuilder<Marks>& type) {
+    type.Flags().Value("Ring", Marks::Ring).Value("Dot", Marks::Dot);
+}
+
+struct Look {
+    static void Describe(TypeBuilder<Look>& type) { type.Field("shade", &Look::shade).Field("marks", &Look::marks); }
+
+    Shade shade = Shade::Dark;
+    Marks marks = Marks::None;
+};
+
 using Serializer = EngineTest;
+
+TEST_F(Serializer, AnEnumReadsOnlyItsOwnValuesAndAFlagsEnumOnlyItsOwnBits) {
+    for (const auto& [text, shade, marks] : std::vector<std::tuple<std::string, Shade, Marks>>{
+             {R"({"shade":0,"marks":0})", Shade::Light, Marks::None},
+             {R"({"shade":1,"marks":5})", Shade::Middle, static_cast<Marks>(5)},
+             {R"({"marks":4})", Shade::Dark, Marks::Dot}}) {
+        Look look;
+        Json::Read(text, Value::Of(look));
+        EXPECT_EQ(look.shade, shade) << text;
+        EXPECT_EQ(look.marks, marks) << text;
+    }
+    for (const std::string_view text :
+         {R"({"shade":3})", R"({"shade":5})", R"({"shade":-1})", R"({"marks":2})", R"({"marks":-1})"}) {
+        Look look;
+        EXPECT_ANY_THROW(Json::Read(text, Value::Of(look))) << text;
+    }
+}
 
 TEST_F(Serializer, ValuesSurviveExactlyAndInDeclaredOrder) {
     Record record{-3, 9007199254740993, 0.1f, "é\"\n", 7, {{"a", true}}, 5};
