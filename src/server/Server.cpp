@@ -365,9 +365,6 @@ int Run(const ServerOptions& options) {
             }
         });
     });
-       });
-    };
-    watchHangups();
 
     boost::asio::steady_timer idle(io);
     std::function<void()> watchIdle = [&] {
