@@ -5,8 +5,8 @@
 
 #include "engine/base/Log.h"
 #include "server/Secrets.h"
-#include "server/realtime/DuelReferee.h"
 #include "server/duels/Searches.h"
+#include "server/realtime/DuelReferee.h"
 #include "server/realtime/LobbyFilter.h"
 
 namespace Server {

@@ -62,8 +62,7 @@ void UpgradeColumns(Sql& sql, std::int64_t found,
         return;
     for (const std::string_view table : {"saved_game", "saved_game_conflict"}) {
         if (hasColumn(table, "account_id") && !hasColumn(table, "base_version")) {
-            sql.Execute("ALTER TABLE " + std::string(table) + " ADD COLUMN base_version BIGINT NOT NULL DEFAULT 0",
-                        {});
+            sql.Execute("ALTER TABLE " + std::string(table) + " ADD COLUMN base_version BIGINT NOT NULL DEFAULT 0", {});
         }
     }
 }

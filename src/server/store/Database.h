@@ -89,7 +89,8 @@ std::optional<std::int64_t> ReadSchemaVersion(Sql& sql);
 /// Brings the tables of a store of an older version to this one's columns, before the schema's statements run.
 /// `hasColumn(table, column)` says whether the store's table has it; a table that it lacks altogether is made whole by
 /// the schema.
-void UpgradeColumns(Sql& sql, std::int64_t found, const std::function<bool(std::string_view, std::string_view)>& hasColumn);
+void UpgradeColumns(Sql& sql, std::int64_t found,
+                    const std::function<bool(std::string_view, std::string_view)>& hasColumn);
 /// Writes this server's version as the store's.
 void MarkSchemaVersion(Sql& sql);
 
