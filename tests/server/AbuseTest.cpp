@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -646,4 +647,118 @@ TEST(Abuse, ListenersOnABigLobbyCostAWriteLittleAndHoldUpNoLogin) {
               << (waits.empty() ? 0 : waits.back()) << " ms\n";
     EXPECT_EQ(refused, 0);
     EXPECT_FALSE(waits.empty());
+}
+
+namespace {
+
+/// The most resident memory that the process has held, in MiB.
+std::int64_t PeakMemoryMiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:"))
+            return std::atoll(line.c_str() + 6) / 1024;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// Every attack on the connections at once, on one server, for seconds (minutes in the long form), while an honest
+// client logs in ten times a second: it is never refused, and the server's memory stays under its bound.
+TEST(Abuse, EveryAttackAtOnceLeavesAnHonestClientServedAndTheServerWithinItsMemory) {
+    const char* soak = std::getenv("ULVARO_SOAK");
+    const auto seconds = std::chrono::seconds(soak ? std::atoi(soak) : 5);
+    const AbusedServer server("abuse-all", R"({"headerTimeoutSeconds": 2})");
+    const std::string token = [&] {
+        const Socket socket(kHonest, server.Port());
+        const std::string body = R"({"deviceId":")" + NewDeviceId() + R"("})";
+        socket.Write("POST /backend/v1/login HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Length: " +
+                     std::to_string(body.size()) + "\r\n\r\n" + body);
+        const std::string reply = socket.Read(3s);
+        return Engine::JsonValue::Parse(reply.substr(reply.find("\r\n\r\n") + 4)).Find("token")->AsText();
+    }();
+
+    std::atomic<bool> stop = false;
+    std::vector<std::thread> attackers;
+    // Headers that trickle in, a byte at a time, on every connection that the attacker's address may hold; each cut
+    // one is opened again.
+    attackers.emplace_back([&] {
+        std::vector<std::unique_ptr<Socket>> slow;
+        while (!stop) {
+            std::erase_if(slow, [](const auto& socket) { return socket->Closed(1ms); });
+            while (slow.size() < 300) {
+                try {
+                    slow.push_back(std::make_unique<Socket>(kAttacker, server.Port()));
+                    slow.back()->Write("POST /backend/v1/login HTTP/1.1\r\nHost: x\r\n");
+                } catch (const std::runtime_error&) {
+                    break;
+                }
+            }
+            for (const auto& socket : slow)
+                socket->Write("X");
+            std::this_thread::sleep_for(200ms);
+        }
+    });
+    // Bodies of 4 MiB declared without a token, and half of one sent with a token that the server knows.
+    attackers.emplace_back([&] {
+        while (!stop) {
+            for (int i = 0; i < 20 && !stop; ++i) {
+                const Socket socket(kAttacker, server.Port());
+                socket.Write("POST /backend/v1/login HTTP/1.1\r\nHost: x\r\nContent-Length: 4000000\r\n\r\n" +
+                             std::string(60'000, 'a'));
+                socket.Read(50ms);
+            }
+            const Socket socket(kAttacker, server.Port());
+            socket.Write("POST /backend/v1/user-data/update HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token +
+                         "\r\nContent-Length: 4000000\r\n\r\n" + std::string(200'000, 'a'));
+            socket.Read(100ms);
+        }
+    });
+    // Smuggled requests behind codings that the server must refuse, and links to the room service past an account's
+    // share.
+    attackers.emplace_back([&] {
+        while (!stop) {
+            const Socket socket(kAttacker, server.Port());
+            socket.Write(
+                "POST /backend/v1/login HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: xchunked\r\n\r\n"
+                "GET /backend/v1/time HTTP/1.1\r\nHost: x\r\n\r\n");
+            socket.Read(50ms);
+            std::vector<std::unique_ptr<RoomClient>> links;
+            for (int i = 0; i < 12 && !stop; ++i) {
+                try {
+                    links.push_back(std::make_unique<RoomClient>(server.Port(), token, "/realtime/v1"));
+                } catch (const std::exception&) {
+                    // Refused past the share.
+                }
+            }
+        }
+    });
+
+    std::vector<double> waits;
+    int refused = 0;
+    const auto started = Clock::now();
+    while (Clock::now() - started < seconds) {
+        const auto asked = Clock::now();
+        if (HonestLogin(server.Port()) != 200)
+            ++refused;
+        waits.push_back(std::chrono::duration<double, std::milli>(Clock::now() - asked).count());
+        std::this_thread::sleep_for(100ms);
+    }
+    stop = true;
+    for (std::thread& attacker : attackers)
+        attacker.join();
+    std::ranges::sort(waits);
+    const double p99 = waits[waits.size() * 99 / 100];
+    const std::int64_t memory = PeakMemoryMiB(server.Pid());
+    std::cout << waits.size() << " honest logins, " << refused << " refused, p99 " << p99 << " ms; the server's peak "
+              << memory << " MiB\n";
+    EXPECT_EQ(refused, 0);
+    // The bound of the server's memory: its buffers for every connection that it admits, and no body that it has
+    // not yet taken.
+    EXPECT_GT(memory, 0);
+    EXPECT_LT(memory, 128);
+    // Times belong to the long form alone, which runs on a machine that does nothing else.
+    if (soak) {
+        EXPECT_LT(p99, 50.0);
+    }
 }

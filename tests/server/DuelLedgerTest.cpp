@@ -193,7 +193,13 @@ TEST(DuelRanks, TheGamesRedemptionThatComesBeforeTheDuelsEndIsTakenOnceTheEndCam
     });
     const auto redeemed = WriteRecord(server, winner, JsonValue::MakeObject({{"dp_r", "10"}}));
     referee.join();
-    EXPECT_EQ(redeemed.status, 200) << redeemed.text;
+    std::string outcome;
+    store->Read([&](Server::Sql& sql) {
+        for (const Server::SqlRow& row :
+             sql.Query("SELECT outcome, settled_at, began_at FROM duel WHERE id = ?", {duel}))
+            outcome += (std::holds_alternative<std::nullptr_t>(row[0]) ? "open" : Server::AsText(row[0])) + " ";
+    });
+    EXPECT_EQ(redeemed.status, 200) << redeemed.text << "; the duel's rounds: " << outcome;
     // A forged one of a player in play is still refused after the wait.
     ledger.Began(duel, {winner.id, loser.id});
     EXPECT_EQ(WriteRecord(server, loser, JsonValue::MakeObject({{"dp_r", "500"}})).status, 409);
