@@ -19,6 +19,7 @@
 
 #include "engine/base/Log.h"
 #include "server/Logging.h"
+#include "server/Secrets.h"
 #include "server/backend/BackendRoutes.h"
 #include "server/duels/BotDuelRoutes.h"
 #include "server/duels/DuelLedger.h"
@@ -83,6 +84,22 @@ std::unique_ptr<Database> OpenStore(const ServerOptions& options) {
 }
 
 namespace {
+
+/// The name of this server among those that share a PostgreSQL store, kept in its data folder so that its next run
+/// knows what its last one began. An SQLite store has one server, which needs none.
+std::string ServerName(const ServerOptions& options) {
+    if (options.database.empty())
+        return "";
+    const std::filesystem::path file = std::filesystem::path(options.dataFolder) / "server-name";
+    std::string name;
+    std::ifstream(file) >> name;
+    if (name.empty()) {
+        std::filesystem::create_directories(options.dataFolder);
+        name = Secrets::MakeHexId(8);
+        std::ofstream(file) << name << '\n';
+    }
+    return name;
+}
 
 /// Holds an SQLite store for this process alone: two servers writing one file would each keep a cache of its own, and
 /// believe it was the only one. The lock is taken beside the file itself, wherever links lead, and goes with the
@@ -206,9 +223,10 @@ int Run(const ServerOptions& options) {
     if (options.fixedTime)
         serverTime.Fix(*options.fixedTime);
 
-    // Ranks, highest ranks, wins and losses move only through the ledger. The duels that the last run of the server
-    // left unsettled had no contest: their charges are refunded before anyone asks for a rank.
-    DuelLedger ledger(*database, clock);
+    // Ranks, highest ranks, wins and losses move only through the ledger. The duels that the last run of this server
+    // left unsettled had no contest: their charges are refunded before anyone asks for a rank. Those of other servers
+    // on the same store run on.
+    DuelLedger ledger(*database, clock, ServerName(options));
     if (const int settled = ledger.SettleAbandoned(); settled > 0)
         Engine::Log::Info("Settled " + std::to_string(settled) + " duels of the last run as no contest");
 

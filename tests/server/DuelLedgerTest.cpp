@@ -162,13 +162,21 @@ TEST(DuelRanks, DuelsThatADeadServerLeftOpenAreNoContestAndBotDuelsStayOpen) {
     const Player two = NewNamed(server);
     GiveStanding(one.id, Standing{.rank = 50, .maxRank = 50});
     GiveStanding(two.id, Standing{.rank = 60, .maxRank = 60});
+    const Player three = NewNamed(server);
+    const Player four = NewNamed(server);
+    // Another server on the same store, whose duel runs on while this one starts again.
+    Server::DuelLedger other(*store, clock, "other");
+    other.Began("Room-" + three.id, {three.id, four.id});
     {
-        Server::DuelLedger dead(*store, clock);
+        Server::DuelLedger dead(*store, clock, "this");
         dead.Began("Room-" + one.id, {one.id, two.id});
         dead.Began("Bot-" + two.id, {two.id, Server::DuelLedger::kBotSide});
     }
-    Server::DuelLedger next(*store, clock);
+    Server::DuelLedger next(*store, clock, "this");
     EXPECT_GE(next.SettleAbandoned(), 1);
+    EXPECT_TRUE(next.IsOpen("Room-" + three.id));
+    other.Won("Room-" + three.id, 0, 0);
+    EXPECT_EQ(next.Of(three.id).wins, 1);
     EXPECT_EQ(next.Of(one.id), (Standing{.rank = 50, .maxRank = 50}));
     EXPECT_EQ(next.Of(two.id).rank, 53);
     EXPECT_FALSE(next.IsOpen("Room-" + one.id));

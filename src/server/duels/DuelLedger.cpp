@@ -179,9 +179,9 @@ void DuelLedger::Began(const std::string& duel, const std::array<std::string, 2>
             Store(sql, players[side], standing, now);
         }
         sql.Execute(
-            "INSERT INTO duel (id, round, player0, player1, charge0, charge1, began_at) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?)",
-            {duel, round, players[0], players[1], charges[0], charges[1], now});
+            "INSERT INTO duel (id, round, player0, player1, charge0, charge1, began_at, began_by) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            {duel, round, players[0], players[1], charges[0], charges[1], now, server});
         began = true;
     });
     if (began) {
@@ -254,7 +254,8 @@ bool DuelLedger::SettleRound(const std::string& duel, std::optional<int> winner,
 int DuelLedger::SettleAbandoned() {
     std::vector<std::string> open;
     database.Transact([&](Sql& sql) {
-        for (const SqlRow& row : sql.Query("SELECT id FROM duel WHERE outcome IS NULL AND player1 <> ?", {kBotSide}))
+        for (const SqlRow& row : sql.Query(
+                 "SELECT id FROM duel WHERE outcome IS NULL AND player1 <> ? AND began_by = ?", {kBotSide, server}))
             open.push_back(AsText(row[0]));
     });
     for (const std::string& duel : open)

@@ -40,14 +40,18 @@ public:
     /// A duel against a bot has one player; the other side is this.
     static inline const std::string kBotSide;
 
-    DuelLedger(Database& database, const Clock& clock) : database(database), clock(clock) {}
+    /// `server` names the server whose rooms begin the duels, where several serve one store; its next run settles
+    /// what the last one left open.
+    DuelLedger(Database& database, const Clock& clock, std::string server = "")
+        : database(database), clock(clock), server(std::move(server)) {}
 
     void Began(const std::string& duel, const std::array<std::string, 2>& players) override;
     void Won(const std::string& duel, int winner, int pointRank) override;
     void NoContest(const std::string& duel) override;
 
-    /// Settles as no contest every duel between people that was begun and never settled: the server that ran it has
-    /// gone. Duels against a bot are the game's to end, and stay open. Gives how many it settled.
+    /// Settles as no contest every duel between people that this server began and never settled: its last run has
+    /// gone. Another server's on the same store run on. Duels against a bot are the game's to end, and stay open.
+    /// Gives how many it settled.
     int SettleAbandoned();
 
     /// A duel begun and not settled yet.
@@ -92,6 +96,7 @@ private:
 
     Database& database;
     const Clock& clock;
+    std::string server;
     Server::Searches searches;
 
     std::mutex moveMutex;

@@ -232,7 +232,8 @@ CREATE TABLE IF NOT EXISTS duel_standing (
     updated_at BIGINT NOT NULL
 );
 -- The duels that moved the standings: each round of a room, or a ticket of a duel against a bot (player1 empty), with
--- what its start charged each side. The outcome stays empty until the duel is settled: 'won0', 'won1', 'none', or
+-- what its start charged each side, and the server that began it where several share the store. The outcome stays
+-- empty until the duel is settled: 'won0', 'won1', 'none', or
 -- 'lapsed' for a duel against a bot whose end never came.
 CREATE TABLE IF NOT EXISTS duel (
     id TEXT COLLATE "C" NOT NULL,
@@ -242,6 +243,7 @@ CREATE TABLE IF NOT EXISTS duel (
     charge0 BIGINT NOT NULL,
     charge1 BIGINT NOT NULL,
     began_at BIGINT NOT NULL,
+    began_by TEXT COLLATE "C" NOT NULL DEFAULT '',
     outcome TEXT,
     settled_at BIGINT,
     PRIMARY KEY (id, round)
