@@ -1,4 +1,5 @@
 #include "wire/Realtime.h"
+#include "engine/base/Overloaded.h"
 
 namespace Wire::Realtime {
 
@@ -6,12 +7,7 @@ using Engine::JsonValue;
 
 namespace {
 
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
+using Engine::Overloaded;
 
 JsonValue Texts(const std::vector<std::string>& texts) {
     return JsonValue::MakeArray(JsonValue::Items(texts.begin(), texts.end()));

@@ -59,7 +59,16 @@ public:
             arguments.emplace_back(database);
         }
         arguments.insert(arguments.end(), after.begin(), after.end());
+        command = arguments;
         pid = ServerProcess::Start(std::move(arguments), folder / "log", folder / "port");
+        port = static_cast<unsigned short>(std::stoi(ServerProcess::FirstLine(folder / "port")));
+    }
+    /// Kills the server at once, whatever it was doing, and starts it again on the same store and settings.
+    void KillAndStartAgain() {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        std::filesystem::remove(folder / "port");
+        pid = ServerProcess::Start(command, folder / "log", folder / "port");
         port = static_cast<unsigned short>(std::stoi(ServerProcess::FirstLine(folder / "port")));
     }
     ~AbusedServer() {
@@ -81,8 +90,10 @@ public:
 
 private:
     std::filesystem::path folder;
+    std::vector<std::string> command;
     pid_t pid = -1;
-    unsigned short port = 0;
+    /// Read by the test's threads while a restart changes it.
+    std::atomic<unsigned short> port = 0;
 };
 
 /// A plain socket from a chosen loopback address, closed when it goes.
@@ -664,19 +675,22 @@ std::int64_t PeakMemoryMiB(pid_t pid) {
 }  // namespace
 
 // Every attack on the connections at once, on one server, for seconds (minutes in the long form), while an honest
-// client logs in ten times a second: it is never refused, and the server's memory stays under its bound.
+// client logs in ten times a second and writes its data: it is never refused, the server's memory stays under its
+// bound, and a kill of the server amid the writes loses none that it acknowledged.
 TEST(Abuse, EveryAttackAtOnceLeavesAnHonestClientServedAndTheServerWithinItsMemory) {
     const char* soak = std::getenv("ULVARO_SOAK");
     const auto seconds = std::chrono::seconds(soak ? std::atoi(soak) : 5);
-    const AbusedServer server("abuse-all", R"({"headerTimeoutSeconds": 2})");
-    const std::string token = [&] {
+    AbusedServer server("abuse-all", R"({"headerTimeoutSeconds": 2})");
+    const std::string device = NewDeviceId();
+    const auto logIn = [&] {
         const Socket socket(kHonest, server.Port());
-        const std::string body = R"({"deviceId":")" + NewDeviceId() + R"("})";
+        const std::string body = R"({"deviceId":")" + device + R"("})";
         socket.Write("POST /backend/v1/login HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Length: " +
                      std::to_string(body.size()) + "\r\n\r\n" + body);
         const std::string reply = socket.Read(3s);
-        return Engine::JsonValue::Parse(reply.substr(reply.find("\r\n\r\n") + 4)).Find("token")->AsText();
-    }();
+        return Engine::JsonValue::Parse(reply.substr(reply.find("\r\n\r\n") + 4));
+    };
+    const std::string token = logIn().Find("token")->AsText();
 
     std::atomic<bool> stop = false;
     std::vector<std::thread> attackers;
@@ -734,6 +748,26 @@ TEST(Abuse, EveryAttackAtOnceLeavesAnHonestClientServedAndTheServerWithinItsMemo
         }
     });
 
+    // The honest player's own writes, each kept once acknowledged.
+    std::atomic<bool> writing = true;
+    std::atomic<int> acknowledged = 0;
+    std::thread writer([&] {
+        for (int value = 1; writing; ++value) {
+            const std::string body = R"({"data":{"n":")" + std::to_string(value) + R"("}})";
+            try {
+                const Socket socket(kHonest, server.Port());
+                socket.Write("POST /backend/v1/user-data/update HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token +
+                             "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
+                             body);
+                if (StatusOf(socket.Read(5s)) == "200")
+                    acknowledged = value;
+            } catch (const std::runtime_error&) {
+                // The server is down between its kill and its next start: nothing was acknowledged.
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+    });
+
     std::vector<double> waits;
     int refused = 0;
     const auto started = Clock::now();
@@ -747,9 +781,20 @@ TEST(Abuse, EveryAttackAtOnceLeavesAnHonestClientServedAndTheServerWithinItsMemo
     stop = true;
     for (std::thread& attacker : attackers)
         attacker.join();
+    const std::int64_t memory = PeakMemoryMiB(server.Pid());
+
+    // Killed amid the honest player's writes, the server comes back with every one that it acknowledged.
+    server.KillAndStartAgain();
+    writing = false;
+    writer.join();
+    const Engine::JsonValue again = logIn();
+    const Engine::JsonValue* kept = again.Find("userData");
+    ASSERT_NE(kept, nullptr) << again.Dump();
+    const Engine::JsonValue* n = kept->Find("n");
+    ASSERT_NE(n, nullptr) << again.Dump() << "; " << acknowledged << " acknowledged";
+    EXPECT_GE(std::stoi(n->Find("value")->AsText()), acknowledged.load());
     std::ranges::sort(waits);
     const double p99 = waits[waits.size() * 99 / 100];
-    const std::int64_t memory = PeakMemoryMiB(server.Pid());
     std::cout << waits.size() << " honest logins, " << refused << " refused, p99 " << p99 << " ms; the server's peak "
               << memory << " MiB\n";
     EXPECT_EQ(refused, 0);

@@ -13,19 +13,19 @@ using Server::Standing;
 
 namespace {
 
-constexpr std::string_view kUpdate = "/backend/v1/user-data/update";
-constexpr std::string_view kPut = "/leaderboard/v1/players";
+constexpr std::string_view kRecordUpdate = "/backend/v1/user-data/update";
+constexpr std::string_view kBoardRow = "/leaderboard/v1/players";
 
-struct Player {
+struct Duelist {
     std::string id;
     std::string token;
 };
 
-Player NewNamed(const TestServer& server) {
-    Player player;
+Duelist NewNamed(const TestServer& server) {
+    Duelist player;
     player.token = server.NewPlayer(&player.id);
     const auto named =
-        server.Post(std::string(kUpdate),
+        server.Post(std::string(kRecordUpdate),
                     JsonValue::MakeObject({{"data", JsonValue::MakeObject({{"dp_u", "D" + player.id.substr(0, 8)}})}}),
                     player.token);
     if (named.status != 200)
@@ -33,13 +33,13 @@ Player NewNamed(const TestServer& server) {
     return player;
 }
 
-TestServer::Answer WriteRecord(const TestServer& server, const Player& player, const JsonValue& data) {
-    return server.Post(std::string(kUpdate), JsonValue::MakeObject({{"data", data}}), player.token);
+TestServer::Answer WriteRecord(const TestServer& server, const Duelist& player, const JsonValue& data) {
+    return server.Post(std::string(kRecordUpdate), JsonValue::MakeObject({{"data", data}}), player.token);
 }
 
-TestServer::Answer PutRow(const TestServer& server, const Player& player, const JsonValue& wins,
+TestServer::Answer PutRow(const TestServer& server, const Duelist& player, const JsonValue& wins,
                           const JsonValue& losses) {
-    return server.Send("PUT", std::string(kPut),
+    return server.Send("PUT", std::string(kBoardRow),
                        JsonValue::MakeObject({{"country", "ZD"}, {"wins", wins}, {"losses", losses}}).Dump(),
                        player.token);
 }
@@ -74,7 +74,7 @@ Rows RowsOf(Server::Database& store, const std::string& player) {
 TEST(DuelRanks, AFreshAccountsForgedRankWinsAndLossesAreRefusedAndChangeNoRow) {
     const TestServer server;
     const auto store = OpenServerDatabase();
-    Player player;
+    Duelist player;
     player.token = server.NewPlayer(&player.id);
     const Rows before = RowsOf(*store, player.id);
 
@@ -116,8 +116,8 @@ TEST(DuelRanks, AStartChargesBothAWinRefundsAndRewardsTheWinnerAndEachDuelIsSett
     const auto store = OpenServerDatabase();
     Server::Clock clock;
     Server::DuelLedger ledger(*store, clock);
-    const Player winner = NewNamed(server);
-    const Player loser = NewNamed(server);
+    const Duelist winner = NewNamed(server);
+    const Duelist loser = NewNamed(server);
     GiveStanding(winner.id, Standing{.rank = 100, .maxRank = 120, .wins = 2, .losses = 0});
     GiveStanding(loser.id, Standing{.rank = 5, .maxRank = 5});
     ASSERT_EQ(PutRow(server, winner, 2, 0).status, 200);
@@ -158,12 +158,12 @@ TEST(DuelRanks, DuelsThatADeadServerLeftOpenAreNoContestAndBotDuelsStayOpen) {
     const TestServer server;
     const auto store = OpenServerDatabase();
     Server::Clock clock;
-    const Player one = NewNamed(server);
-    const Player two = NewNamed(server);
+    const Duelist one = NewNamed(server);
+    const Duelist two = NewNamed(server);
     GiveStanding(one.id, Standing{.rank = 50, .maxRank = 50});
     GiveStanding(two.id, Standing{.rank = 60, .maxRank = 60});
-    const Player three = NewNamed(server);
-    const Player four = NewNamed(server);
+    const Duelist three = NewNamed(server);
+    const Duelist four = NewNamed(server);
     // Another server on the same store, whose duel runs on while this one starts again.
     Server::DuelLedger other(*store, clock, "other");
     other.Began("Room-" + three.id, {three.id, four.id});
@@ -190,8 +190,8 @@ TEST(DuelRanks, TheGamesRedemptionThatComesBeforeTheDuelsEndIsTakenOnceTheEndCam
     const auto store = OpenServerDatabase();
     Server::Clock clock;
     Server::DuelLedger ledger(*store, clock);
-    const Player winner = NewNamed(server);
-    const Player loser = NewNamed(server);
+    const Duelist winner = NewNamed(server);
+    const Duelist loser = NewNamed(server);
     const std::string duel = "Room-" + winner.id;
     ledger.Began(duel, {winner.id, loser.id});
     // The game writes its redemption the moment that it sees its win; the server's referee settles a moment later.

@@ -15,7 +15,7 @@ namespace beast = boost::beast;
 
 namespace {
 
-struct Binding {
+struct DatabaseBinding {
     using Outlet = DatabaseOutlet;
     using Shared = DatabaseEndpoint::Shared;
     using Id = DatabaseService::ConnectionId;
@@ -26,7 +26,7 @@ struct Binding {
 };
 
 template <class Stream>
-using Socket = ServiceSocket<Binding, Stream>;
+using DatabaseSocket = ServiceSocket<DatabaseBinding, Stream>;
 
 }  // namespace
 
@@ -84,12 +84,13 @@ std::string DatabaseEndpoint::Authorize(const Request& request) {
 }
 
 void DatabaseEndpoint::Take(beast::tcp_stream stream, UpgradeRequest request, std::string player) {
-    std::make_shared<Socket<beast::tcp_stream>>(shared, std::move(stream))
+    std::make_shared<DatabaseSocket<beast::tcp_stream>>(shared, std::move(stream))
         ->Start(std::move(request), std::move(player));
 }
 
 void DatabaseEndpoint::Take(TlsStream stream, UpgradeRequest request, std::string player) {
-    std::make_shared<Socket<TlsStream>>(shared, std::move(stream))->Start(std::move(request), std::move(player));
+    std::make_shared<DatabaseSocket<TlsStream>>(shared, std::move(stream))
+        ->Start(std::move(request), std::move(player));
 }
 
 }  // namespace Server

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "engine/base/Log.h"
+#include "engine/base/Overloaded.h"
 #include "rules/OnlineCatalogue.h"
 #include "server/realtime/DuelResults.h"
 
@@ -15,12 +16,7 @@ using Engine::JsonValue;
 
 namespace {
 
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
+using Engine::Overloaded;
 
 constexpr std::size_t kMaxBarriers = 64;
 

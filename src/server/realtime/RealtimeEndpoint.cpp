@@ -13,7 +13,7 @@ namespace beast = boost::beast;
 
 namespace {
 
-struct Binding {
+struct RoomBinding {
     using Outlet = RoomOutlet;
     using Shared = RealtimeEndpoint::Shared;
     using Id = RoomService::ConnectionId;
@@ -26,7 +26,7 @@ struct Binding {
 };
 
 template <class Stream>
-using Socket = ServiceSocket<Binding, Stream>;
+using RoomSocket = ServiceSocket<RoomBinding, Stream>;
 
 }  // namespace
 
@@ -47,12 +47,12 @@ std::string RealtimeEndpoint::Authorize(const Request& request) {
 }
 
 void RealtimeEndpoint::Take(beast::tcp_stream stream, UpgradeRequest request, std::string player) {
-    std::make_shared<Socket<beast::tcp_stream>>(shared, std::move(stream))
+    std::make_shared<RoomSocket<beast::tcp_stream>>(shared, std::move(stream))
         ->Start(std::move(request), std::move(player));
 }
 
 void RealtimeEndpoint::Take(TlsStream stream, UpgradeRequest request, std::string player) {
-    std::make_shared<Socket<TlsStream>>(shared, std::move(stream))->Start(std::move(request), std::move(player));
+    std::make_shared<RoomSocket<TlsStream>>(shared, std::move(stream))->Start(std::move(request), std::move(player));
 }
 
 }  // namespace Server

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/base/Log.h"
+#include "engine/base/Overloaded.h"
 #include "server/Secrets.h"
 #include "server/duels/Searches.h"
 #include "server/realtime/DuelReferee.h"
@@ -18,12 +19,7 @@ namespace {
 
 constexpr std::size_t kUserIdBytes = 16;
 
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
+using Engine::Overloaded;
 
 std::string RandomRoomName() {
     static constexpr std::string_view kLetters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
