@@ -135,7 +135,7 @@ TEST_F(CloudSaveTest, WhereBothHaveProgressSinceTheVersionLastSharedThePlayerIsA
     auto& popup = *UIManager::Instance()->FindPopup<DataFoundPopupDisplay>();
     ASSERT_TRUE(popup.IsDisplayed());
     EXPECT_EQ(services.commits, 1);
-    EXPECT_TRUE(popup.cloudHoldsText->GetText().starts_with("Saved game: level 1, 331 coins, 2025-01-06"))
+    EXPECT_TRUE(popup.cloudHoldsText->GetText().starts_with("Saved game: level 1, 331 coins\n2025-01-06"))
         << popup.cloudHoldsText->GetText();
     EXPECT_TRUE(popup.localHoldsText->GetText().starts_with("This device: level 1, 350 coins, 2025-01-06"))
         << popup.localHoldsText->GetText();

@@ -23,6 +23,7 @@ void DataFoundPopupDisplay::Describe(Engine::TypeBuilder<DataFoundPopupDisplay>&
     type.Base<PopupDisplay>()
         .Field("previewImage", &DataFoundPopupDisplay::previewImage)
         .Field("loadingEffect", &DataFoundPopupDisplay::loadingEffect)
+        .Field("missingCover", &DataFoundPopupDisplay::missingCover)
         .Field("loadOldConfirm", &DataFoundPopupDisplay::loadOldConfirm)
         .Field("keepNewConfirm", &DataFoundPopupDisplay::keepNewConfirm)
         .Field("request", &DataFoundPopupDisplay::request)
@@ -59,7 +60,7 @@ void DataFoundPopupDisplay::Show(const std::string& oldImageUrl, Action loadOld,
                                      return;
                                  if (!result.Succeeded()) {
                                      Engine::Log::Warning("The cover does not come: " + result.failure);
-                                     return;
+                                     return ShowNoCover();
                                  }
                                  ShowCover(*result.value);
                              }));
@@ -76,9 +77,22 @@ void DataFoundPopupDisplay::ShowCover(const std::string& png) {
         cover = Engine::Sprite::FromPicture(std::move(picture), size);
     } catch (const std::exception& failure) {
         Engine::Log::Warning(std::string("The cover does not read: ") + failure.what());
+        return ShowNoCover();
+    }
+    Reveal(*cover);
+}
+
+void DataFoundPopupDisplay::ShowNoCover() {
+    if (!previewImage || !missingCover) {
+        if (loadingEffect)
+            loadingEffect->SetActive(false);
         return;
     }
-    previewImage->sprite = *cover;
+    Reveal(*missingCover);
+}
+
+void DataFoundPopupDisplay::Reveal(Engine::Sprite& sprite) {
+    previewImage->sprite = sprite;
     previewImage->preserveAspect = true;
     if (previewImage->GetNode().IsActiveInScene()) {
         fading = 0;

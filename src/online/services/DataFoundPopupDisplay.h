@@ -42,13 +42,15 @@ public:
 
     Engine::Ref<Engine::Image> previewImage;
     Engine::Ref<Engine::Node> loadingEffect;
+    /// Shown in the cover's place where the saved game has none, or it does not come.
+    Engine::Ref<Engine::Sprite> missingCover;
     Engine::Ref<Tamsel::Page> loadOldConfirm;
     Engine::Ref<Tamsel::Page> keepNewConfirm;
     Engine::Ref<Tamsel::Page> request;
     Engine::Ref<Engine::RichText> cloudHoldsText;
     Engine::Ref<Engine::RichText> localHoldsText;
-    std::string cloudHolds = "Saved game: level _{@1}_, _{@2}_ coins, _{@3}_";
-    std::string localHolds = "This device: level _{@1}_, _{@2}_ coins, _{@3}_";
+    std::string cloudHolds = "Saved game: level _{@1}_, _{@2}_ coins\n_{@3}_";
+    std::string localHolds = "This device: level _{@1}_, _{@2}_ coins\n_{@3}_";
 
 private:
     static constexpr float kFade = 0.5F;
@@ -57,6 +59,8 @@ private:
     void EachFrame() override;
     void OnDisplay() override;
     void ShowCover(const std::string& png);
+    void ShowNoCover();
+    void Reveal(Engine::Sprite& sprite);
     void SetAlpha(float alpha);
 
     Action loadOldAction;
