@@ -137,7 +137,7 @@ TEST_F(CloudSaveTest, WhereBothHaveProgressSinceTheVersionLastSharedThePlayerIsA
     EXPECT_EQ(services.commits, 1);
     EXPECT_TRUE(popup.cloudHoldsText->GetText().starts_with("Saved game: level 1, 331 coins\n2025-01-06"))
         << popup.cloudHoldsText->GetText();
-    EXPECT_TRUE(popup.localHoldsText->GetText().starts_with("This device: level 1, 350 coins, 2025-01-06"))
+    EXPECT_TRUE(popup.localHoldsText->GetText().starts_with("This device: level 1, 350 coins\n2025-01-06"))
         << popup.localHoldsText->GetText();
     popup.OnTapKeepNew();
     Play("wait 0.6");
