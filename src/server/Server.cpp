@@ -8,6 +8,7 @@
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -343,8 +344,12 @@ int Run(const ServerOptions& options) {
         snapshotTimer.cancel();
         io.stop();
     };
-    // The room service's clock; after SIGTERM it also watches for the last duel's end.
+    // The room service's clock; after SIGTERM it also watches for the last duel's end. A duel that ended in the drain
+    // leaves its games a while to store what it changed, their ranks and board rows, before the server goes.
+    constexpr auto kResultsGrace = std::chrono::seconds(10);
     std::optional<std::chrono::steady_clock::time_point> drainUntil;
+    bool duelsInDrain = false;
+    std::optional<std::chrono::steady_clock::time_point> graceUntil;
     boost::asio::steady_timer roomClock(io);
     std::function<void()> tickRooms = [&] {
         roomClock.expires_after(std::chrono::milliseconds(250));
@@ -353,7 +358,10 @@ int Run(const ServerOptions& options) {
                 return;
             const auto now = std::chrono::steady_clock::now();
             rooms.Tick(now);
-            if (drainUntil && (rooms.RunningDuels() == 0 || now >= *drainUntil)) {
+            if (drainUntil && rooms.RunningDuels() == 0 && duelsInDrain && !graceUntil)
+                graceUntil = std::min(now + kResultsGrace, *drainUntil);
+            const bool ended = rooms.RunningDuels() == 0 && (!graceUntil || now >= *graceUntil);
+            if (drainUntil && (ended || now >= *drainUntil)) {
                 Engine::Log::Info(rooms.RunningDuels() == 0 ? "Stopping: every duel has ended"
                                                             : "Stopping: the duels that still run are no contest");
                 return stop();
@@ -376,6 +384,7 @@ int Run(const ServerOptions& options) {
                           " s at most");
         rooms.Drain();
         drainUntil = std::chrono::steady_clock::now() + std::chrono::seconds(options.drainSeconds);
+        duelsInDrain = rooms.RunningDuels() > 0;
         signals.async_wait([&](const boost::system::error_code& again, int) {
             if (!again) {
                 Engine::Log::Info("Stopping at once");

@@ -66,6 +66,10 @@ Record Record::Read(const JsonValue& message) {
         Step read;
         if (step.Has("sow")) {
             read.pit = static_cast<int>(step.Whole("sow", 0, 5));
+        } else if (step.Has("pass")) {
+            if (!step.Flag("pass", false))
+                throw Invalid("message.steps[].pass", "not true");
+            read.kind = Step::Kind::Pass;
         } else {
             read.after = ReadCounts(step.Any("after"), "message.steps[].after");
             if (step.Has("powerup")) {
@@ -95,6 +99,7 @@ JsonValue Record::Write() const {
                                                  {"after", WriteCounts(step.after)}}));
                 break;
             case Step::Kind::TopUp: list.Push(JsonValue::MakeObject({{"after", WriteCounts(step.after)}})); break;
+            case Step::Kind::Pass: list.Push(JsonValue::MakeObject({{"pass", true}})); break;
         }
     }
     return JsonValue::MakeObject({{"ticket", ticket},

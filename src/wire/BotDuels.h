@@ -42,9 +42,9 @@ struct Ticket {
 };
 
 /// One step of the duel: a sowing from a pit of the side to move; or a powerup used on a pit, or the pits topped up
-/// after a tie, with the board that it left.
+/// after a tie, with the board that it left; or the turn passed to the other side, as when its time ran out.
 struct Step {
-    enum class Kind { Sow, Powerup, TopUp };
+    enum class Kind { Sow, Powerup, TopUp, Pass };
 
     Kind kind = Kind::Sow;
     /// The pit, 0 to 5 in the mover's sowing order; a powerup's target is on either side, stores included.

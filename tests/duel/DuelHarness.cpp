@@ -36,7 +36,7 @@ constexpr auto kCaseDeadline = 240s;
 constexpr const char* kPace = "3";
 
 /// What a side's script does once its duel has begun.
-enum class Plan { Play, Idle, Rematches, Cut, Stall, Forfeit, Boards };
+enum class Plan { Play, Idle, Rematches, Cut, Stall, Forfeit, Boards, RematchOnce, RematchLate };
 
 struct Case {
     std::string name;
@@ -59,6 +59,8 @@ const std::vector<Case>& Cases() {
         {.name = "forfeit", .planB = Plan::Forfeit},
         {.name = "rematch", .planA = Plan::Rematches, .planB = Plan::Rematches},
         {.name = "boards", .planA = Plan::Boards, .planB = Plan::Boards},
+        // B accepts A's rematch only seconds after A asked for it, long after A's game began charging its rank.
+        {.name = "late rematch", .planA = Plan::RematchOnce, .planB = Plan::RematchLate},
     };
     return cases;
 }
@@ -77,6 +79,11 @@ std::string Script(const std::string& turnFile, Plan plan) {
         case Plan::Play: break;
         case Plan::Idle: script << "idle-turn\nsay idled\n"; break;
         case Plan::Rematches: script << "autoplay\nsay over\n" << rematch << "autoplay\nsay over\n" << rematch; break;
+        case Plan::RematchOnce: script << "autoplay\nsay over\n" << rematch; break;
+        case Plan::RematchLate:
+            script << "autoplay\nsay over\nuntil Rematch\nwait 10\nuntil-reachable Rematch\nwait 20\ntap Rematch\n"
+                      "say rematch\nuntil-game\nwait 2\n";
+            break;
         case Plan::Cut: script << "wait 8\nsay cut\n"; break;
         case Plan::Stall: script << "wait 8\nsay stall\n"; break;
         case Plan::Forfeit:
@@ -92,8 +99,29 @@ std::string Script(const std::string& turnFile, Plan plan) {
                       "wait 2\nown-row world\ntap Tabs/Country\nwait 2\nown-row country\n";
             return script.str();
     }
-    script << "autoplay\nsay over\n";
+    // Once the last result has reached the server, the rank that the game shows.
+    script << "autoplay\nsay over\nwait 10\nsay rank\nduel-rank\n";
     return script.str();
+}
+
+/// The rank that a fresh start of the game on `dataDir` reads back from the server at `port`.
+std::string ServerRank(const std::string& drive, const std::filesystem::path& dataDir, unsigned short port) {
+    const std::filesystem::path script = dataDir.parent_path() / (dataDir.filename().string() + ".rank.play");
+    std::ofstream(script) << "wait 2\nduel-rank\n";
+    Game game(drive,
+              {"--real-time", "--data-dir", dataDir.string(), "--server", "http://127.0.0.1:" + std::to_string(port),
+               script.string()},
+              (dataDir.parent_path() / (dataDir.filename().string() + ".rank.log")).string());
+    std::string rank;
+    const auto until = Clock::now() + 30s;
+    while (!game.Ended() && Clock::now() < until) {
+        for (const std::string& line : game.Lines())
+            rank = line;
+        std::this_thread::sleep_for(20ms);
+    }
+    for (const std::string& line : game.Lines())
+        rank = line;
+    return rank;
 }
 
 /// A game's turn lines; with `mirrored`, as the other game would write them.
@@ -219,6 +247,11 @@ bool RunCase(const std::string& drive, unsigned short serverPort, const Case& ea
     const auto isOwnRow = [](const std::string& line) {
         return line.find(" at ") != std::string::npos && line.find(" of ") != std::string::npos;
     };
+    // The rank that each game showed at its end, "RANK TIER SUB-RANK".
+    std::string rankA;
+    std::string rankB;
+    bool rankNextA = false;
+    bool rankNextB = false;
     std::vector<std::string> faults;
     std::optional<Clock::time_point> faultAt;
     std::optional<Clock::time_point> searchingAt;
@@ -226,6 +259,9 @@ bool RunCase(const std::string& drive, unsigned short serverPort, const Case& ea
     while (Clock::now() - start < kCaseDeadline) {
         for (const std::string& line : a.Lines()) {
             std::cout << "  A: " << line << std::endl;
+            if (std::exchange(rankNextA, false))
+                rankA = line;
+            rankNextA = line == "said rank";
             if (isOwnRow(line))
                 rowsA.push_back(line);
             if (line == "said searching")
@@ -245,6 +281,9 @@ bool RunCase(const std::string& drive, unsigned short serverPort, const Case& ea
         if (b) {
             for (const std::string& line : b->Lines()) {
                 std::cout << "  B: " << line << std::endl;
+                if (std::exchange(rankNextB, false))
+                    rankB = line;
+                rankNextB = line == "said rank";
                 if (isOwnRow(line))
                     rowsB.push_back(line);
                 if (line.starts_with("won ") || line.starts_with("lost ") || line.starts_with("no contest "))
@@ -278,8 +317,11 @@ bool RunCase(const std::string& drive, unsigned short serverPort, const Case& ea
     a.Kill();
     if (statusA != 0)
         faults.emplace_back("A ended with status " + std::to_string(statusA.value_or(-1)));
-    const bool whole = each.planB == Plan::Play || each.planB == Plan::Idle || each.planB == Plan::Rematches ||
-                       each.planB == Plan::Boards;
+    const auto played = [](Plan plan) {
+        return plan == Plan::Play || plan == Plan::Idle || plan == Plan::Rematches || plan == Plan::Boards ||
+               plan == Plan::RematchOnce || plan == Plan::RematchLate;
+    };
+    const bool whole = played(each.planB);
     if (whole) {
         if (statusB != 0)
             faults.emplace_back("B ended with status " + std::to_string(statusB.value_or(-1)));
@@ -287,6 +329,14 @@ bool RunCase(const std::string& drive, unsigned short serverPort, const Case& ea
         std::ranges::transform(resultsB, swapped.begin(), Swapped);
         if (resultsA.empty() || swapped != resultsA)
             faults.emplace_back("the two games saw different results");
+        // Each game ends on the rank that the server holds for its player.
+        for (const auto& [name, shown] : {std::pair{"a", rankA}, std::pair{"b", rankB}}) {
+            if (shown.empty())
+                continue;
+            if (const std::string kept = ServerRank(drive, folder / name, serverPort); kept != shown)
+                faults.push_back(std::string(name == std::string("a") ? "A" : "B") + " showed the rank " + shown +
+                                 " where the server holds " + kept);
+        }
     } else if (!aWon || resultsA.size() != 1) {
         faults.emplace_back("A did not win its one game");
     }
@@ -314,9 +364,6 @@ bool RunCase(const std::string& drive, unsigned short serverPort, const Case& ea
         expect("A", rowsA, aWon);
         expect("B", rowsB, !aWon);
     }
-    const auto played = [](Plan plan) {
-        return plan == Plan::Play || plan == Plan::Idle || plan == Plan::Rematches || plan == Plan::Boards;
-    };
     if (played(each.planA) && played(each.planB) && !AnyMoveChangedTheBoard((folder / "a.turns").string()))
         faults.emplace_back("no move changed the board: every turn passed unplayed");
     if (each.lateStart && CountIn(logA, "### Show waiting for opponent") == 0)
@@ -380,9 +427,12 @@ bool RunDuelCases(const std::string& program, unsigned short serverPort, const s
 }
 
 bool RunServerFault(const std::string& program, unsigned short serverPort, int serverPid, const std::string& serverLog,
-                    bool killed, const std::function<std::optional<int>(std::chrono::milliseconds)>& waitForServer) {
+                    bool killed, const std::function<std::optional<int>(std::chrono::milliseconds)>& waitForServer,
+                    bool drainsToTheEnd) {
     const std::string drive = DriveBeside(program);
-    std::cout << (killed ? "a server killed under two running duels" : "a server stopped under two running duels")
+    std::cout << (killed           ? "a server killed under two running duels"
+                  : drainsToTheEnd ? "a server stopped under two running duels that end in its drain"
+                                   : "a server stopped under two running duels")
               << std::endl;
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("ulvaro-server-fault-" + std::to_string(getpid()));
@@ -405,7 +455,8 @@ bool RunServerFault(const std::string& program, unsigned short serverPort, int s
     const auto launch = [&](Side& side, int seed) {
         std::ofstream(path(side, ".play")) << SearchingScript(path(side, ".turns"))
                                            << "say versus\nuntil-game\nsay rank\nduel-rank\nautoplay\nsay over\n"
-                                              "wait 2\nsay rank\nduel-rank\n";
+                                           // A duel that ended has its result to store.
+                                           << (drainsToTheEnd ? "wait 10\n" : "wait 2\n") << "say rank\nduel-rank\n";
         side.game.emplace(
             drive,
             std::vector<std::string>{"--log", "--real-time", kPace, "--seed", std::to_string(seed), "--data-dir",
@@ -462,8 +513,28 @@ bool RunServerFault(const std::string& program, unsigned short serverPort, int s
     if (!signalled)
         faults.emplace_back("the two duels never both got under way");
     if (signalled && !serverStatus)
-        serverStatus = waitForServer(10s);
+        serverStatus = waitForServer(drainsToTheEnd ? 30s : 10s);
+    for (std::size_t at = 0; drainsToTheEnd && at < sides.size(); ++at) {
+        // Each duel played to its end, both games saw the same result, and the winner shows the rank that the
+        // server raised: its game stored it before the server went.
+        Side& side = sides[at];
+        const Side& other = sides[at ^ 1];
+        if (side.game)
+            side.game->Kill();
+        if (side.status != 0)
+            faults.push_back(side.name + " ended with status " + std::to_string(side.status.value_or(-1)));
+        if (side.results.size() != 1 || other.results.size() != 1 || Swapped(side.results[0]) != other.results[0] ||
+            side.results[0].starts_with("no contest "))
+            faults.push_back(side.name + "'s game did not end as its opponent's did");
+        else if (side.ranks.size() != 2)
+            faults.push_back(side.name + " printed no rank");
+        else if (side.results[0].starts_with("won ") &&
+                 std::stoi(side.ranks[1]) <= std::stoi(side.ranks[0]))
+            faults.push_back(side.name + " won, and its rank stayed " + side.ranks[1]);
+    }
     for (Side& side : sides) {
+        if (drainsToTheEnd)
+            break;
         if (side.game)
             side.game->Kill();
         if (side.status != 0)
@@ -476,7 +547,12 @@ bool RunServerFault(const std::string& program, unsigned short serverPort, int s
             faults.push_back(side.name + "'s rank moved: " + (side.ranks.empty() ? "none" : side.ranks.front()) +
                              " became " + (side.ranks.size() < 2 ? "none" : side.ranks.back()));
     }
-    if (!killed) {
+    if (drainsToTheEnd) {
+        if (serverStatus != 0)
+            faults.push_back("the stopped server ended with status " + std::to_string(serverStatus.value_or(-1)));
+        if (CountIn(serverLog, "Stopping: every duel has ended") != 1 || CountIn(serverLog, ": no contest") != 0)
+            faults.emplace_back("the server did not let both duels end");
+    } else if (!killed) {
         // The stop let the duels play on for its few seconds, then ended the server with both duels no contest.
         if (serverStatus != 0)
             faults.push_back("the stopped server ended with status " + std::to_string(serverStatus.value_or(-1)));

@@ -18,6 +18,9 @@ bool RunDuelSoak(const std::string& program, unsigned short serverPort, int serv
 /// Two duels between four game processes get under way on the server `serverPid` (port `serverPort`, its log in
 /// `serverLog`), which is then killed (SIGKILL) or stopped (SIGTERM, with a short drain). Every game must end its duel
 /// as no contest with its rank as it was; a stopped server must say both duels were no contest and end cleanly.
-/// `waitForServer` reaps the server within the time given, and tells how it ended.
+/// `waitForServer` reaps the server within the time given, and tells how it ended. With `drainsToTheEnd`, the stop's
+/// drain is long enough for both duels to end: each game must see its duel's result, and each winner the rank that it
+/// won, stored before the server went.
 bool RunServerFault(const std::string& program, unsigned short serverPort, int serverPid, const std::string& serverLog,
-                    bool killed, const std::function<std::optional<int>(std::chrono::milliseconds)>& waitForServer);
+                    bool killed, const std::function<std::optional<int>(std::chrono::milliseconds)>& waitForServer,
+                    bool drainsToTheEnd = false);

@@ -398,9 +398,11 @@ int main(int argc, char** argv) try {
     }
     if (argc == 3 && std::string(argv[1]) == "server-fault") {
         const bool killed = std::string(argv[2]) == "kill";
-        OwnServer own(program, killed ? 10 : 3);
-        const bool passed = RunServerFault(program, own.Port(), own.Pid(), own.Log(), killed,
-                                           [&own](std::chrono::milliseconds time) { return own.Wait(time); });
+        const bool drains = std::string(argv[2]) == "drain";
+        OwnServer own(program, killed ? 10 : drains ? 120 : 3);
+        const bool passed = RunServerFault(
+            program, own.Port(), own.Pid(), own.Log(), killed,
+            [&own](std::chrono::milliseconds time) { return own.Wait(time); }, drains);
         std::cout << (passed ? "passed" : "FAILED") << std::endl;
         return passed ? EXIT_SUCCESS : EXIT_FAILURE;
     }

@@ -57,7 +57,8 @@ public:
 
 /// A whole duel by the rules, four stones to a pit: side 0 sows where its store gains most, side 1 from its first pit
 /// that has stones. The record names the winner that its board gives.
-BotDuels::Record PlayedDuel(int human) {
+/// With `passAt`, the turn of that step runs out instead, and passes to the other side.
+BotDuels::Record PlayedDuel(int human, int passAt = -1) {
     const DuelSowing sow;
     MindBoard board;
     for (int side = 0; side < MindBoard::kSides; ++side) {
@@ -77,6 +78,11 @@ BotDuels::Record PlayedDuel(int human) {
     };
     while (!ended()) {
         const int mover = board.mindPlayerIndex;
+        if (static_cast<int>(record.steps.size()) == passAt) {
+            board.mindPlayerIndex = static_cast<std::int8_t>(1 - mover);
+            record.steps.push_back({.kind = BotDuels::Step::Kind::Pass});
+            continue;
+        }
         int chosen = -1;
         int best = -1;
         for (int pit = 0; pit < kPitsPerSide; ++pit) {
@@ -159,6 +165,23 @@ TEST(BotDuels, ARecordIsPaidOnceAndTheBotsRematchIsADuelOfItsOwn) {
     TakeTheTime(forfeit);
     EXPECT_EQ(searcher.Send(forfeit).status, 200);
     EXPECT_EQ(searcher.Now(), (Standing{.rank = 26, .maxRank = 40, .wins = 1, .losses = 2}));
+}
+
+TEST(BotDuels, ATurnWhoseTimeRanOutPassesToTheOtherSide) {
+    const TestServer server;
+    const Searcher searcher(server);
+    BotDuels::Record passed = PlayedDuel(0, 3);
+    passed.ticket = searcher.Ticket();
+    TakeTheTime(passed);
+    // Read back as the server reads it, the pass is still there.
+    ASSERT_EQ(BotDuels::Record::Read(passed.Write()).steps, passed.steps);
+    // Without the pass, the next side's sowings are out of turn.
+    BotDuels::Record unpassed = passed;
+    std::erase_if(unpassed.steps, [](const BotDuels::Step& step) { return step.kind == BotDuels::Step::Kind::Pass; });
+    EXPECT_EQ(searcher.Send(unpassed).status, 422);
+    const auto answer = searcher.Send(passed);
+    ASSERT_EQ(answer.status, 200) << answer.text;
+    EXPECT_EQ(answer.body.Find("won")->AsBool(), passed.winner == 0);
 }
 
 TEST(BotDuels, ImpossibleHastyOrForeignRecordsAreRefusedAndChangeNoRow) {

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -76,6 +77,13 @@ TEST(Operator, TheUnitsCommandServesHealthReadinessAndMetricsThatMoveAndTellWhen
     }
     command.insert(command.end(), {"--listen", "127.0.0.1:0", "--port-file", (folder / "port").string()});
     const pid_t pid = ServerProcess::Start(command, folder / "errors", folder / "port");
+    // Whatever fails below, the server does not outlive the test.
+    const std::unique_ptr<const pid_t, void (*)(const pid_t*)> stop(&pid, [](const pid_t* running) {
+        if (kill(*running, 0) == 0) {
+            kill(*running, SIGKILL);
+            waitpid(*running, nullptr, 0);
+        }
+    });
     setenv("ULVARO_TEST_SERVER", folder.c_str(), 1);
     const TestServer server;
 
@@ -104,6 +112,11 @@ TEST(Operator, TheUnitsCommandServesHealthReadinessAndMetricsThatMoveAndTellWhen
     EXPECT_EQ(Sample(after, "ulvaro_store_errors_total"), 0);
     link.Close();
 
+    // A link still open when the server stops ends with it, and says so.
+    RoomClient open(server.Port(), token, "/database/v1");
+    open.Send(Engine::JsonValue::MakeObject({{"op", "signInAnonymously"}, {"deviceKey", NewDeviceId()}}));
+    open.Expect("signedIn");
+
     // The store goes: the process still answers, but is no longer ready.
     if (database.empty()) {
         std::filesystem::remove_all(folder / "data");
@@ -127,5 +140,6 @@ TEST(Operator, TheUnitsCommandServesHealthReadinessAndMetricsThatMoveAndTellWhen
     }
     EXPECT_GT(count, 3);
     EXPECT_NE(log.find("Database: link 1 ended: closed by the player"), std::string::npos) << log;
+    EXPECT_NE(log.find("Database: link 2 ended: server stop"), std::string::npos) << log;
     std::filesystem::remove_all(folder);
 }

@@ -184,10 +184,9 @@ void DuelRankManager::ApplyGameResult(const GameResults& gameResults) {
     } else if (gameResults.IsWinner(CharacterManager::Player())) {
         RedeemRank(gameResults.gameId, static_cast<::Rank>(gameResults.winner.rank));
     } else if (const RankedGame* game = Record(gameResults.gameId)) {
-        // The charge stands as the loss; the fields describe it for the game-over screen.
-        heldRank = game->heldRank;
-        rankChange = game->rankChange;
-        newRank = game->newRank;
+        // The charge stands as the loss, and is sent once more: the server takes the charge only once the duel has
+        // begun on its side too, which can come after this game's start, as when the opponent accepts a rematch late.
+        Send(*game);
     }
 }
 

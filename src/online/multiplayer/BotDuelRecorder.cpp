@@ -10,6 +10,8 @@
 #include "game/engine/modes/GameResults.h"
 #include "game/engine/moves/Move.h"
 #include "game/engine/moves/MoveIndex.h"
+#include "game/engine/rules/RuleBoardManager.h"
+#include "game/engine/rules/VictoryRule.h"
 #include "game/powerups/Powerup.h"
 #include "game/powerups/PowerupBoardManager.h"
 #include "online/multiplayer/MultiplayerBotManager.h"
@@ -123,19 +125,37 @@ void BotDuelRecorder::OnTurn(Player& player) {
         model.mindPlayerIndex = static_cast<std::int8_t>(record.first);
         return;
     }
-    // Only a tie's top-up changes the board between two turns.
+    // Once the duel is won, the victory's steps may change the board, as the sacrifice of a store's stones beyond the
+    // target does; the record ends with the sowing that won.
+    if (board->ruleManager->GetRule<VictoryRule>()->IsVictorFound())
+        return;
+    CatchUp(now);
+    PassTo(board->IndexOf(&player));
+}
+
+void BotDuelRecorder::CatchUp(const BotDuels::Counts& now) {
+    // Only a tie's top-up changes the board between two turns. It runs at the start of a turn, which may come after
+    // the turn's start was told here: the next sowing tells it then.
     if (now != CountsOf(model)) {
         record.steps.push_back({.kind = BotDuels::Step::Kind::TopUp, .after = now});
         Fill(model, now);
     }
-    model.mindPlayerIndex = static_cast<std::int8_t>(board->IndexOf(&player));
+}
+
+void BotDuelRecorder::PassTo(int side) {
+    // A turn whose time ran out, even amid its free turns, goes to the other side without a sowing.
+    if (side == model.mindPlayerIndex)
+        return;
+    record.steps.push_back({.kind = BotDuels::Step::Kind::Pass});
+    model.mindPlayerIndex = static_cast<std::int8_t>(side);
 }
 
 void BotDuelRecorder::OnActionInitiated(PlayerActionIndex playerActionIndex) {
     if (!opened || !playerActionIndex.slot || !playerActionIndex.playerAction.As<Move>())
         return;
     const MoveIndex pit = MoveIndexOf(*playerActionIndex.slot);
-    model.mindPlayerIndex = static_cast<std::int8_t>(board->IndexOf(playerActionIndex.player));
+    CatchUp(Counts());
+    PassTo(board->IndexOf(playerActionIndex.player));
     if (!model.Apply({&sow, pit}))
         Engine::Log::Warning("A sowing of the duel against the bot is one that the rules do not offer");
     record.steps.push_back({.pit = pit.slotIndex});

@@ -41,6 +41,10 @@ private:
     void Listen(bool on);
     Wire::BotDuels::Counts Counts() const;
     void AskTicket(const std::string& gameId);
+    /// Records the turn passing when `side` moves where the model has the other side to move.
+    void PassTo(int side);
+    /// Records a top-up when the board is no longer the model's.
+    void CatchUp(const Wire::BotDuels::Counts& now);
 
     Engine::Ref<Board> board;
     bool listening = false;

@@ -58,7 +58,10 @@ bool EndReached(const MindBoard& board) {
 }  // namespace
 
 std::size_t Sowings(const Wire::BotDuels::Record& record) {
-    return static_cast<std::size_t>(std::ranges::count(record.steps, Step::Kind::Sow, &Step::kind));
+    // A passed turn took at least as long as a sowing: its whole time ran out.
+    return static_cast<std::size_t>(std::ranges::count_if(record.steps, [](const Step& step) {
+        return step.kind == Step::Kind::Sow || step.kind == Step::Kind::Pass;
+    }));
 }
 
 bool ReplayBotDuel(const Wire::BotDuels::Record& record) {
@@ -113,6 +116,12 @@ bool ReplayBotDuel(const Wire::BotDuels::Record& record) {
                 turnStarts = false;
                 break;
             }
+            case Step::Kind::Pass:
+                if (tied)
+                    Impossible(index, "passes the turn before the tie's top-up");
+                board.mindPlayerIndex = static_cast<std::int8_t>(1 - mover);
+                turnStarts = true;
+                break;
             case Step::Kind::TopUp: {
                 if (!tied)
                     Impossible(index, "tops up the pits without a tie");

@@ -101,8 +101,9 @@ TEST_F(RankedGames, AStartChargesAtMostTheForfeitAndAWinRefundsItWithTheReward) 
         int rankChange;
     };
     const std::vector<Case> cases = {
-        {100, true, Rank::Superb, {93, 130}, 30}, {100, false, Rank::Perfect, {93}, -7},
-        {5, false, Rank::None, {0}, -5},          {0, false, Rank::None, {0}, 0},
+        // A loss sends its charge again at the end, for a server whose duel began after this game's start.
+        {100, true, Rank::Superb, {93, 130}, 30}, {100, false, Rank::Perfect, {93, 93}, -7},
+        {5, false, Rank::None, {0, 0}, -5},       {0, false, Rank::None, {0, 0}, 0},
         {0, true, Rank::None, {0, 10}, 10},       {1500, true, Rank::Perfect, {1493, 1540}, 40},
     };
     int game = 0;
