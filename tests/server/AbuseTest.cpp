@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -693,10 +694,10 @@ TEST(Abuse, EveryAttackAtOnceLeavesAnHonestClientServedAndTheServerWithinItsMemo
     const std::string token = logIn().Find("token")->AsText();
 
     std::atomic<bool> stop = false;
-    std::vector<std::thread> attackers;
+    std::array<std::thread, 3> attackers;
     // Headers that trickle in, a byte at a time, on every connection that the attacker's address may hold; each cut
     // one is opened again.
-    attackers.emplace_back([&] {
+    attackers[0] = std::thread([&] {
         std::vector<std::unique_ptr<Socket>> slow;
         while (!stop) {
             std::erase_if(slow, [](const auto& socket) { return socket->Closed(1ms); });
@@ -714,7 +715,7 @@ TEST(Abuse, EveryAttackAtOnceLeavesAnHonestClientServedAndTheServerWithinItsMemo
         }
     });
     // Bodies of 4 MiB declared without a token, and half of one sent with a token that the server knows.
-    attackers.emplace_back([&] {
+    attackers[1] = std::thread([&] {
         while (!stop) {
             for (int i = 0; i < 20 && !stop; ++i) {
                 const Socket socket(kAttacker, server.Port());
@@ -730,7 +731,7 @@ TEST(Abuse, EveryAttackAtOnceLeavesAnHonestClientServedAndTheServerWithinItsMemo
     });
     // Smuggled requests behind codings that the server must refuse, and links to the room service past an account's
     // share.
-    attackers.emplace_back([&] {
+    attackers[2] = std::thread([&] {
         while (!stop) {
             const Socket socket(kAttacker, server.Port());
             socket.Write(
