@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/graphics/Image.h"
 #include "engine/reflection/Reflect.h"
+#include "engine/scene/Node.h"
 #include "foundation/core/Pooler.h"
 #include "profile/lum/AvatarComponent.h"
 #include "profile/player/CharacterManager.h"
@@ -13,9 +14,21 @@ ULVARO_REGISTER(ColorSelectSetDisplay);
 
 using Engine::Ref;
 
+namespace {
+
+/// A saved colour comes back through its text, so the worn one matches its swatch to within a step of a channel.
+bool SameColor(Engine::Color a, Engine::Color b) {
+    constexpr float kStep = 1.0f / 255;
+    const auto near = [](float x, float y) { return x - y < kStep && y - x < kStep; };
+    return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b) && near(a.a, b.a);
+}
+
+}  // namespace
+
 void ColorDisplay::Describe(Engine::TypeBuilder<ColorDisplay>& type) {
     type.Field("color", &ColorDisplay::color)
         .Field("colorPreview", &ColorDisplay::colorPreview)
+        .Field("selectedMark", &ColorDisplay::selectedMark)
         .Method("OnTapColor", &ColorDisplay::OnTapColor);
 }
 
@@ -27,6 +40,13 @@ void ColorDisplay::SetColor(Engine::Color newColor) {
 void ColorDisplay::UpdateDisplay() {
     if (colorPreview) {
         colorPreview->color = color;
+    }
+}
+
+void ColorDisplay::SetSelected(bool isSelected) {
+    selected = isSelected;
+    if (selectedMark) {
+        selectedMark->SetActive(isSelected);
     }
 }
 
@@ -81,6 +101,16 @@ void ColorSelectSetDisplay::UpdateDisplay() {
     for (const Engine::Color color : GetColors()) {
         CreateColorDisplay(color);
     }
+    MarkSelected();
+}
+
+void ColorSelectSetDisplay::MarkSelected() {
+    const Lum::TraitDefinition* definition = TraitDefinition();
+    for (const Ref<ColorDisplay>& swatch : colorDisplays) {
+        if (swatch) {
+            swatch->SetSelected(definition != nullptr && SameColor(swatch->Color(), definition->color));
+        }
+    }
 }
 
 void ColorSelectSetDisplay::CreateColorDisplay(Engine::Color color) {
@@ -110,5 +140,6 @@ void ColorSelectSetDisplay::OnColorChanged(Engine::Color color) {
     definition->color = color;
     traitDefiner->UpdateColorTraits();
     CharacterManager::Player().CurrentLook().SetTraitValue(definition->Copy());
+    MarkSelected();
     TriggerColorChangedListeners();
 }

@@ -30,6 +30,9 @@ public:
     void SetColor(Engine::Color newColor);
     void UpdateDisplay();
     Engine::Color Color() const { return color; }
+    /// Shows the ring of the colour that is worn.
+    void SetSelected(bool isSelected);
+    bool IsSelected() const { return selected; }
 
     void AddColorChangedListener(Engine::Ref<ColorChangedListener> listener) { listeners.Add(listener); }
     void RemoveColorChangedListener(Engine::Ref<ColorChangedListener> listener) { listeners.Remove(listener); }
@@ -39,6 +42,8 @@ private:
     Engine::Listeners<ColorChangedListener> listeners;
     Engine::Color color;
     Engine::Ref<Engine::Image> colorPreview;
+    Engine::Ref<Engine::Node> selectedMark;
+    bool selected = false;
 };
 
 /// A row of swatches for one trait of an avatar part. A tap colours the rig and stores the colour in the look.
@@ -70,6 +75,8 @@ public:
 
 private:
     void CreateColorDisplay(Engine::Color color);
+    /// Rings the swatch of the colour that the trait has now.
+    void MarkSelected();
 
     Engine::Listeners<ColorChangedListener> listeners;
     Engine::Ref<Engine::Node> layout;
