@@ -4,6 +4,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Rect.h"
 #include "foundation/core/Pooler.h"
 #include "profile/lum/AvatarComponent.h"
 #include "profile/player/CharacterManager.h"
@@ -58,7 +59,28 @@ void ColorSelectSetDisplay::Describe(Engine::TypeBuilder<ColorSelectSetDisplay>&
     type.Field("layout", &ColorSelectSetDisplay::layout)
         .Field("colorDisplayTemplate", &ColorSelectSetDisplay::colorDisplayTemplate)
         .Field("overrideColorSet", &ColorSelectSetDisplay::overrideColorSet)
-        .Field("traitDefinitionIndex", &ColorSelectSetDisplay::traitDefinitionIndex);
+        .Field("traitDefinitionIndex", &ColorSelectSetDisplay::traitDefinitionIndex)
+        .Field("shelf", &ColorSelectSetDisplay::shelf)
+        .Field("shelfRise", &ColorSelectSetDisplay::shelfRise, Engine::AtLeast{0});
+}
+
+void ColorSelectSetDisplay::WhenCreated() {
+    if (shelf) {
+        shelfHeight = shelf->Size().y;
+    }
+}
+
+void ColorSelectSetDisplay::WhenDisabled() {
+    // Another page, such as the stones', has a row of its own there.
+    if (shelf) {
+        shelf->SetSize({shelf->Size().x, shelfHeight});
+    }
+}
+
+void ColorSelectSetDisplay::FitShelf() {
+    if (shelf) {
+        shelf->SetSize({shelf->Size().x, shelfHeight + (colorDisplays.empty() ? shelfRise : 0)});
+    }
 }
 
 void ColorSelectSetDisplay::ShowColorsFor(Ref<Lum::AvatarComponent> part) {
@@ -95,13 +117,13 @@ std::vector<Engine::Color> ColorSelectSetDisplay::GetColors() const {
 
 void ColorSelectSetDisplay::UpdateDisplay() {
     ClearColors();
-    if (TraitDefinition() == nullptr) {
-        return;
+    if (TraitDefinition() != nullptr) {
+        for (const Engine::Color color : GetColors()) {
+            CreateColorDisplay(color);
+        }
+        MarkSelected();
     }
-    for (const Engine::Color color : GetColors()) {
-        CreateColorDisplay(color);
-    }
-    MarkSelected();
+    FitShelf();
 }
 
 void ColorSelectSetDisplay::MarkSelected() {

@@ -9,6 +9,7 @@
 
 namespace Engine {
 class Image;
+class Rect;
 }
 
 namespace Lum {
@@ -77,6 +78,11 @@ private:
     void CreateColorDisplay(Engine::Color color);
     /// Rings the swatch of the colour that the trait has now.
     void MarkSelected();
+    /// Lets `shelf` rise into the row's place while the row is empty, and puts it back otherwise.
+    void FitShelf();
+    void WhenCreated() override;
+    void WhenEnabled() override { FitShelf(); }
+    void WhenDisabled() override;
 
     Engine::Listeners<ColorChangedListener> listeners;
     Engine::Ref<Engine::Node> layout;
@@ -86,5 +92,9 @@ private:
     Engine::Ref<Lum::TraitDefiner> traitDefiner;
     int traitDefinitionIndex = 0;
     std::vector<Engine::Ref<ColorDisplay>> colorDisplays;
+    /// Optional: the rectangle below the row, which takes its place while there are no colours to choose.
+    Engine::Ref<Engine::Rect> shelf;
+    float shelfRise = 0;
+    float shelfHeight = 0;
     mutable bool reportedIndex = false;
 };
