@@ -74,6 +74,7 @@ void WareDisplay::Describe(Engine::TypeBuilder<WareDisplay>& type) {
         .Field("equippedSign", &WareDisplay::equippedSign)
         .Field("purchaseEffect", &WareDisplay::purchaseEffect)
         .Field("confirmText", &WareDisplay::confirmText, Redadaz::TranslateField{})
+        .Field("priceIcon", &WareDisplay::priceIcon)
         .Field("confirmSeconds", &WareDisplay::confirmSeconds, Engine::AtLeast{0})
         .Field("ware", &WareDisplay::ware, Engine::Unsaved{})
         .Method("OnTapBuy", &WareDisplay::OnTapBuy)
@@ -88,6 +89,8 @@ void WareDisplay::WhenCreated() {
 }
 
 void WareDisplay::DisplayWare(Ware& shown) {
+    // A pooled tile that asked for another ware asks no more.
+    StopAsking();
     ware = shown;
     CheckFreeWare();
     UpdateDisplay();
@@ -204,17 +207,31 @@ void WareDisplay::OnTapPrice() {
         customizeDisplay->PreviewWare(*ware);
     }
     askingToBuy = true;
-    if (price) {
-        price->SetText(confirmText);
-    }
+    ShowQuestion(true);
     asking = RunAfter(confirmSeconds, [this] { StopAsking(); });
 }
 
 void WareDisplay::StopAsking() {
     asking.Stop();
     if (std::exchange(askingToBuy, false)) {
-        UpdateDisplay();
+        ShowQuestion(false);
     }
+}
+
+void WareDisplay::ShowQuestion(bool asked) {
+    if (priceIcon) {
+        priceIcon->SetActive(!asked);
+    }
+    if (!price || !ware) {
+        return;
+    }
+    if (const auto label = price->GetNode().GetRect()) {
+        // The coin's room, which the question takes.
+        constexpr float kIconRoom = 48;
+        const Engine::Vec2 offset = label->OffsetMin();
+        label->SetOffsetMin({offset.x + (asked ? -kIconRoom : kIconRoom), offset.y});
+    }
+    price->SetText(asked ? confirmText : Core::Comma(std::llround(ware->price.value)));
 }
 
 void WareDisplay::OnTapPreview() {

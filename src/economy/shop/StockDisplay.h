@@ -60,6 +60,8 @@ private:
     void WhenDisabled() override { StopAsking(); }
     /// Puts the price back on the button.
     void StopAsking();
+    /// The question on the whole button, or the coin and the price.
+    void ShowQuestion(bool asked);
 
     void CheckFreeWare() const;
     void DiscoverWare();
@@ -85,6 +87,8 @@ private:
     Engine::Ref<CustomizeDisplay> customizeDisplay;
     Engine::Ref<StockDisplay> stockDisplay;
     std::string confirmText;
+    /// Optional: the coin before the price, which gives its room to the question while it is asked.
+    Engine::Ref<Engine::Node> priceIcon;
     float confirmSeconds = 3;
     bool askingToBuy = false;
     Engine::RoutineHandle asking;
