@@ -146,6 +146,7 @@ void GachaBoxBarDisplay::OnTapOrb() {
     }
     Gacha().OpenStarBox(this);
     ReplaceBoxIcon();
+    OnBoxOpened.Trigger();
 }
 
 void GachaBoxBarDisplay::OnLockPress() const {

@@ -35,6 +35,8 @@ public:
     const Engine::Node& BoxDisplayMoveSource() const override;
 
     Engine::Signal<> OnBarFilled;
+    /// A full box was opened from the bar, by its orb or by the prompt's Open.
+    Engine::Signal<> OnBoxOpened;
 
 private:
     void WhenStarted() override;

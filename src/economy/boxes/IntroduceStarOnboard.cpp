@@ -3,6 +3,7 @@
 #include "economy/boxes/GachaBoxBarDisplay.h"
 #include "economy/boxes/GachaManager.h"
 #include "engine/reflection/Reflect.h"
+#include "ui/onboarding/OnboardingManager.h"
 #include "ui/shell/UIManager.h"
 
 ULVARO_REGISTER(IntroduceStarOnboard);
@@ -12,7 +13,9 @@ void IntroduceStarOnboard::Describe(Engine::TypeBuilder<IntroduceStarOnboard>& t
 }
 
 void IntroduceStarOnboard::OnInitializeOnboard() {
-    UIManager::Instance()->FindScreen<GachaBoxBarDisplay>()->OnBarFilled.Add(*this, [this] { OnBarFilled(); });
+    const auto bar = UIManager::Instance()->FindScreen<GachaBoxBarDisplay>();
+    bar->OnBarFilled.Add(*this, [this] { OnBarFilled(); });
+    bar->OnBoxOpened.Add(*this, [this] { OnBoxOpened(); });
     if (GachaManager::Instance()->IsStarBoxFull()) {
         OnBarFilled();
     }
@@ -22,4 +25,13 @@ void IntroduceStarOnboard::OnBarFilled() {
     if (IsNextInChain()) {
         StartShowingOnboard();
     }
+}
+
+void IntroduceStarOnboard::OnBoxOpened() {
+    // After the tap's own handlers, so that a tap on the pointed button completes its step once, by itself.
+    RunAfter(0, [this] {
+        if (const auto manager = OnboardingManager::Instance(); manager && manager->ShowingOnboard().Get() == this) {
+            CompleteCurrentStep();
+        }
+    });
 }

@@ -12,4 +12,6 @@ public:
 private:
     void OnInitializeOnboard() override;
     void OnBarFilled();
+    /// The box was opened another way than by the button that the hand points at: the hand has nothing left to show.
+    void OnBoxOpened();
 };

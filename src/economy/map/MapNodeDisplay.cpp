@@ -2,9 +2,11 @@
 
 #include "economy/map/ChallengerMapDisplay.h"
 #include "economy/map/LockNoteDisplay.h"
+#include "economy/map/NextCharacterBarDisplay.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
 #include "ui/framework/Animatable.h"
+#include "ui/shell/UIManager.h"
 #include "ui/widgets/LockDisplay.h"
 
 using Engine::Include;
@@ -101,6 +103,12 @@ bool MapNodeDisplay::OnPlayButtonAnimation(Tamsel::ButtonAnimatable& button) {
         }
         if (const Ref<LockNoteDisplay> note = Map().lockNote) {
             note->Explain(*this, current.Get());
+        }
+        // The level orb's plate, which names the level reached, shakes too.
+        if (const Ref<UIManager> ui = UIManager::Instance()) {
+            if (const Ref<NextCharacterBarDisplay> bar = ui->FindScreen<NextCharacterBarDisplay>()) {
+                bar->OnLockPress();
+            }
         }
     }
     return false;

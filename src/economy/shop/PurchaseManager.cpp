@@ -7,6 +7,7 @@
 #include "economy/shop/SmsCharging.h"
 #include "economy/shop/StoreServices.h"
 #include "economy/shop/VupaPaymentDisplay.h"
+#include "engine/base/Device.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/base/Shared.h"
@@ -96,7 +97,8 @@ void PurchaseManager::Describe(Engine::TypeBuilder<PurchaseManager>& type) {
         .Field("smsCodeSet", &PurchaseManager::smsCodeSet)
         .Field("vupaPaymentPrices", &PurchaseManager::vupaPaymentPrices)
         .Field("serviceAvailable", &PurchaseManager::serviceAvailable)
-        .Field("isInstalled", &PurchaseManager::isInstalled);
+        .Field("isInstalled", &PurchaseManager::isInstalled)
+        .Method("TogglePaymentApp", &PurchaseManager::TogglePaymentApp, Zekko::TestHookAttribute{});
 }
 
 std::unique_ptr<PaymentMethod> PurchaseManager::MakeNewPaymentMethod() const {
@@ -107,6 +109,11 @@ std::unique_ptr<PaymentMethod> PurchaseManager::MakeNewPaymentMethod() const {
 }
 
 void PurchaseManager::WhenCreated() {
+    // A development run pays by text message through the server's stand-in, which its pages are reached by.
+    if (Engine::Shared<Engine::Device>().isDevelopmentRun) {
+        serviceAvailable = true;
+        isInstalled = true;
+    }
     CopyTestSettings();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/base/Tracked.h"
 #include "engine/services/Billing.h"
 #include "foundation/core/Manager.h"
+#include "foundation/core/Testable.h"
 
 class PurchaseOfferDisplay;
 class StoreButton;
@@ -55,9 +56,13 @@ private:
 
 /// The settings of the ways to pay, and the purse: money that a payment took without completing its purchase, kept as
 /// a currency of the wallet. It also sees that every purchase the store completed is granted once, and once only.
-class PurchaseManager : public Manager<PurchaseManager> {
+class PurchaseManager : public Manager<PurchaseManager>, public Zekko::Testable {
 public:
     static void Describe(Engine::TypeBuilder<PurchaseManager>& type);
+
+    /// A development run's hook: takes the payment service's app away, so that the next payment installs it first, or
+    /// puts it back.
+    void TogglePaymentApp() { isInstalled = !isInstalled; }
 
     /// The most transaction ids kept of purchases that were granted, newest last.
     static constexpr std::size_t kGrantedKept = 64;
@@ -78,7 +83,7 @@ public:
     Engine::Ref<Dough::SmsCodeSet> smsCodeSet;
     /// What each product costs when it is paid by text message.
     Engine::Ref<Dough::LocalPriceSet> vupaPaymentPrices;
-    /// Settings for development runs of the maker's payment service.
+    /// Settings for development runs of the maker's payment service, which a development run starts with on.
     bool serviceAvailable = false;
     bool isInstalled = false;
 

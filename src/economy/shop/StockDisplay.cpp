@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "economy/EconomicManager.h"
 #include "economy/shop/StoreServices.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/Rect.h"
 #include "engine/widgets/ScrollView.h"
 #include "foundation/core/Numbers.h"
+#include "foundation/localization/TranslateField.h"
 #include "profile/avatars/AvatarComponentPurchasable.h"
 #include "profile/customization/CustomizeDisplay.h"
 #include "profile/customization/PartPicture.h"
@@ -71,8 +73,12 @@ void WareDisplay::Describe(Engine::TypeBuilder<WareDisplay>& type) {
         .Field("defaultEquippedSign", &WareDisplay::defaultEquippedSign)
         .Field("equippedSign", &WareDisplay::equippedSign)
         .Field("purchaseEffect", &WareDisplay::purchaseEffect)
+        .Field("confirmText", &WareDisplay::confirmText, Redadaz::TranslateField{})
+        .Field("priceIcon", &WareDisplay::priceIcon)
+        .Field("confirmSeconds", &WareDisplay::confirmSeconds, Engine::AtLeast{0})
         .Field("ware", &WareDisplay::ware, Engine::Unsaved{})
         .Method("OnTapBuy", &WareDisplay::OnTapBuy)
+        .Method("OnTapPrice", &WareDisplay::OnTapPrice)
         .Method("OnTapPreview", &WareDisplay::OnTapPreview);
 }
 
@@ -83,6 +89,8 @@ void WareDisplay::WhenCreated() {
 }
 
 void WareDisplay::DisplayWare(Ware& shown) {
+    // A pooled tile that asked for another ware asks no more.
+    StopAsking();
     ware = shown;
     CheckFreeWare();
     UpdateDisplay();
@@ -175,6 +183,55 @@ bool WareDisplay::BuyWare() {
     }
     UpdateDisplay();
     return paid;
+}
+
+void WareDisplay::OnTapPrice() {
+    if (!ware) {
+        return;
+    }
+    if (askingToBuy || confirmText.empty() || CharacterManager::Player().inventory.HasWare(ware)) {
+        StopAsking();
+        OnTapBuy();
+        return;
+    }
+    // One tile asks at a time.
+    if (stockDisplay) {
+        for (const Engine::Ref<WareDisplay>& tile : stockDisplay->Tiles()) {
+            if (tile && tile.Get() != this) {
+                tile->StopAsking();
+            }
+        }
+    }
+    DiscoverWare();
+    if (customizeDisplay) {
+        customizeDisplay->PreviewWare(*ware);
+    }
+    askingToBuy = true;
+    ShowQuestion(true);
+    asking = RunAfter(confirmSeconds, [this] { StopAsking(); });
+}
+
+void WareDisplay::StopAsking() {
+    asking.Stop();
+    if (std::exchange(askingToBuy, false)) {
+        ShowQuestion(false);
+    }
+}
+
+void WareDisplay::ShowQuestion(bool asked) {
+    if (priceIcon) {
+        priceIcon->SetActive(!asked);
+    }
+    if (!price || !ware) {
+        return;
+    }
+    if (const auto label = price->GetNode().GetRect()) {
+        // The coin's room, which the question takes.
+        constexpr float kIconRoom = 48;
+        const Engine::Vec2 offset = label->OffsetMin();
+        label->SetOffsetMin({offset.x + (asked ? -kIconRoom : kIconRoom), offset.y});
+    }
+    price->SetText(asked ? confirmText : Core::Comma(std::llround(ware->price.value)));
 }
 
 void WareDisplay::OnTapPreview() {

@@ -39,6 +39,10 @@ public:
     void DisplayWare(Mercantile::Ware& shown);
     void UpdateDisplay();
     void OnTapBuy() { BuyWare(); }
+    /// The price button: a first tap tries the ware on and asks, with `confirmText` on the button, and a second tap
+    /// within `confirmSeconds` buys it.
+    void OnTapPrice();
+    bool IsAskingToBuy() const { return askingToBuy; }
     void OnTapPreview();
     /// Whether the purchase was paid.
     bool BuyWare();
@@ -53,6 +57,11 @@ public:
 
 private:
     void WhenCreated() override;
+    void WhenDisabled() override { StopAsking(); }
+    /// Puts the price back on the button.
+    void StopAsking();
+    /// The question on the whole button, or the coin and the price.
+    void ShowQuestion(bool asked);
 
     void CheckFreeWare() const;
     void DiscoverWare();
@@ -77,6 +86,12 @@ private:
     Engine::Ref<WarePreviewDisplay> warePreviewDisplay;
     Engine::Ref<CustomizeDisplay> customizeDisplay;
     Engine::Ref<StockDisplay> stockDisplay;
+    std::string confirmText;
+    /// Optional: the coin before the price, which gives its room to the question while it is asked.
+    Engine::Ref<Engine::Node> priceIcon;
+    float confirmSeconds = 3;
+    bool askingToBuy = false;
+    Engine::RoutineHandle asking;
 };
 
 /// A shelf: the wares of a stock, with those of its tag that the player owns beyond it, defaults first and then what

@@ -10,6 +10,8 @@
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "foundation/localization/Combiner.h"
+#include "foundation/localization/TranslateField.h"
 #include "foundation/audio/NoiseSet.h"
 #include "game/engine/board/TableTop.h"
 #include "game/match/hud/VictoryTextDisplay.h"
@@ -50,6 +52,9 @@ void MultiplayerGameOverDisplay::Describe(Engine::TypeBuilder<MultiplayerGameOve
         .Field("noContest", &MultiplayerGameOverDisplay::noContest)
         .Field("rankUpPrizeShow", &MultiplayerGameOverDisplay::rankUpPrizeShow)
         .Field("victorNameTexts", &MultiplayerGameOverDisplay::victorNameTexts)
+        .Field("lossRankChange", &MultiplayerGameOverDisplay::lossRankChange)
+        .Field("rankChangeNote", &MultiplayerGameOverDisplay::rankChangeNote, Redadaz::TranslateField{})
+        .Field("rankKeptNote", &MultiplayerGameOverDisplay::rankKeptNote, Redadaz::TranslateField{})
         .Method("OnTapLeave", &MultiplayerGameOverDisplay::OnTapLeave);
 }
 
@@ -121,6 +126,8 @@ void MultiplayerGameOverDisplay::Loss() {
     // The winner's point rank comes from the other device, and a bot sends none.
     if (lossRankDisplay)
         lossRankDisplay->GetNode().SetActive(false);
+    if (lossRankChange)
+        lossRankChange->GetNode().SetActive(false);
     AwaitWinnersRank();
     const auto session = MultiplayerManager::Instance();
     const RemoteDuel* remoteDuel = session->remoteDuel.get();
@@ -204,6 +211,7 @@ Tamsel::Callback MultiplayerGameOverDisplay::ShowRankChange(bool win) {
     Tamsel::Callback done;
     ShowRankChangePage(*page).Then(Sequence(), [this, win, done] {
         if (!win) {
+            ShowLossRankChange();
             if (gameLoss)
                 gameLoss->GoTo();
             done.Call();
@@ -216,6 +224,18 @@ Tamsel::Callback MultiplayerGameOverDisplay::ShowRankChange(bool win) {
         });
     });
     return done;
+}
+
+void MultiplayerGameOverDisplay::ShowLossRankChange() const {
+    const auto ranks = DuelRankManager::Find();
+    if (!lossRankChange || !ranks || rankChangeNote.empty())
+        return;
+    const int change = ranks->rankChange;
+    lossRankChange->SetText(change == 0 && !rankKeptNote.empty()
+                                ? rankKeptNote
+                                : Redadaz::Combiner::Combine(rankChangeNote,
+                                                             (change > 0 ? "+" : "") + std::to_string(change)));
+    lossRankChange->GetNode().SetActive(true);
 }
 
 Tamsel::Callback MultiplayerGameOverDisplay::ShowRankChangePage(Tamsel::Page& page) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "economy/prizes/Prize.h"
@@ -9,6 +10,7 @@
 namespace Engine {
 class Label;
 class Node;
+class RichText;
 }  // namespace Engine
 namespace Tamsel {
 class Animatable;
@@ -47,6 +49,8 @@ private:
     /// In a ranked game, the held rank moves by the game's change on its page; otherwise at once.
     Tamsel::Callback ShowRankChange(bool win);
     Tamsel::Callback ShowRankChangePage(Tamsel::Page& page);
+    /// Back on the loss page after a ranked loss: the rank's change stays written there.
+    void ShowLossRankChange() const;
     Tamsel::Callback ShowRankUpPrizes();
     /// What the duel itself paid, for a win.
     Prize::List DuelPrizes() const;
@@ -63,6 +67,12 @@ private:
     Engine::Ref<Tamsel::Animatable> rankUpPrizeShow;
     Engine::Ref<PrizeDisplayManager> rankUpPrizeDisplayManager;
     std::vector<Engine::Ref<Engine::Label>> victorNameTexts;
+    /// Optional: the loss page's line that tells, after a ranked loss, how far the duel rank moved.
+    Engine::Ref<Engine::RichText> lossRankChange;
+    /// Its words, with the signed change for "_{@}_".
+    std::string rankChangeNote;
+    /// Its words where the rank did not move, such as at the lowest rank.
+    std::string rankKeptNote;
     /// Listening to the game-over result control for the winner's point rank.
     bool awaitingWinnersRank = false;
 };

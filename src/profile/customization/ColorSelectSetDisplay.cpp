@@ -3,6 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/graphics/Image.h"
 #include "engine/reflection/Reflect.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Rect.h"
 #include "foundation/core/Pooler.h"
 #include "profile/lum/AvatarComponent.h"
 #include "profile/player/CharacterManager.h"
@@ -13,9 +15,21 @@ ULVARO_REGISTER(ColorSelectSetDisplay);
 
 using Engine::Ref;
 
+namespace {
+
+/// A saved colour comes back through its text, so the worn one matches its swatch to within a step of a channel.
+bool SameColor(Engine::Color a, Engine::Color b) {
+    constexpr float kStep = 1.0f / 255;
+    const auto near = [](float x, float y) { return x - y < kStep && y - x < kStep; };
+    return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b) && near(a.a, b.a);
+}
+
+}  // namespace
+
 void ColorDisplay::Describe(Engine::TypeBuilder<ColorDisplay>& type) {
     type.Field("color", &ColorDisplay::color)
         .Field("colorPreview", &ColorDisplay::colorPreview)
+        .Field("selectedMark", &ColorDisplay::selectedMark)
         .Method("OnTapColor", &ColorDisplay::OnTapColor);
 }
 
@@ -30,6 +44,13 @@ void ColorDisplay::UpdateDisplay() {
     }
 }
 
+void ColorDisplay::SetSelected(bool isSelected) {
+    selected = isSelected;
+    if (selectedMark) {
+        selectedMark->SetActive(isSelected);
+    }
+}
+
 void ColorDisplay::TriggerColorChangedListeners(Engine::Color tapped) const {
     listeners.Trigger(&ColorChangedListener::OnColorChanged, tapped);
 }
@@ -38,7 +59,28 @@ void ColorSelectSetDisplay::Describe(Engine::TypeBuilder<ColorSelectSetDisplay>&
     type.Field("layout", &ColorSelectSetDisplay::layout)
         .Field("colorDisplayTemplate", &ColorSelectSetDisplay::colorDisplayTemplate)
         .Field("overrideColorSet", &ColorSelectSetDisplay::overrideColorSet)
-        .Field("traitDefinitionIndex", &ColorSelectSetDisplay::traitDefinitionIndex);
+        .Field("traitDefinitionIndex", &ColorSelectSetDisplay::traitDefinitionIndex)
+        .Field("shelf", &ColorSelectSetDisplay::shelf)
+        .Field("shelfRise", &ColorSelectSetDisplay::shelfRise, Engine::AtLeast{0});
+}
+
+void ColorSelectSetDisplay::WhenCreated() {
+    if (shelf) {
+        shelfHeight = shelf->Size().y;
+    }
+}
+
+void ColorSelectSetDisplay::WhenDisabled() {
+    // Another page, such as the stones', has a row of its own there.
+    if (shelf) {
+        shelf->SetSize({shelf->Size().x, shelfHeight});
+    }
+}
+
+void ColorSelectSetDisplay::FitShelf() {
+    if (shelf) {
+        shelf->SetSize({shelf->Size().x, shelfHeight + (colorDisplays.empty() ? shelfRise : 0)});
+    }
 }
 
 void ColorSelectSetDisplay::ShowColorsFor(Ref<Lum::AvatarComponent> part) {
@@ -75,11 +117,21 @@ std::vector<Engine::Color> ColorSelectSetDisplay::GetColors() const {
 
 void ColorSelectSetDisplay::UpdateDisplay() {
     ClearColors();
-    if (TraitDefinition() == nullptr) {
-        return;
+    if (TraitDefinition() != nullptr) {
+        for (const Engine::Color color : GetColors()) {
+            CreateColorDisplay(color);
+        }
+        MarkSelected();
     }
-    for (const Engine::Color color : GetColors()) {
-        CreateColorDisplay(color);
+    FitShelf();
+}
+
+void ColorSelectSetDisplay::MarkSelected() {
+    const Lum::TraitDefinition* definition = TraitDefinition();
+    for (const Ref<ColorDisplay>& swatch : colorDisplays) {
+        if (swatch) {
+            swatch->SetSelected(definition != nullptr && SameColor(swatch->Color(), definition->color));
+        }
     }
 }
 
@@ -110,5 +162,6 @@ void ColorSelectSetDisplay::OnColorChanged(Engine::Color color) {
     definition->color = color;
     traitDefiner->UpdateColorTraits();
     CharacterManager::Player().CurrentLook().SetTraitValue(definition->Copy());
+    MarkSelected();
     TriggerColorChangedListeners();
 }

@@ -9,6 +9,7 @@
 
 namespace Engine {
 class Image;
+class Rect;
 }
 
 namespace Lum {
@@ -30,6 +31,9 @@ public:
     void SetColor(Engine::Color newColor);
     void UpdateDisplay();
     Engine::Color Color() const { return color; }
+    /// Shows the ring of the colour that is worn.
+    void SetSelected(bool isSelected);
+    bool IsSelected() const { return selected; }
 
     void AddColorChangedListener(Engine::Ref<ColorChangedListener> listener) { listeners.Add(listener); }
     void RemoveColorChangedListener(Engine::Ref<ColorChangedListener> listener) { listeners.Remove(listener); }
@@ -39,6 +43,8 @@ private:
     Engine::Listeners<ColorChangedListener> listeners;
     Engine::Color color;
     Engine::Ref<Engine::Image> colorPreview;
+    Engine::Ref<Engine::Node> selectedMark;
+    bool selected = false;
 };
 
 /// A row of swatches for one trait of an avatar part. A tap colours the rig and stores the colour in the look.
@@ -70,6 +76,13 @@ public:
 
 private:
     void CreateColorDisplay(Engine::Color color);
+    /// Rings the swatch of the colour that the trait has now.
+    void MarkSelected();
+    /// Lets `shelf` rise into the row's place while the row is empty, and puts it back otherwise.
+    void FitShelf();
+    void WhenCreated() override;
+    void WhenEnabled() override { FitShelf(); }
+    void WhenDisabled() override;
 
     Engine::Listeners<ColorChangedListener> listeners;
     Engine::Ref<Engine::Node> layout;
@@ -79,5 +92,9 @@ private:
     Engine::Ref<Lum::TraitDefiner> traitDefiner;
     int traitDefinitionIndex = 0;
     std::vector<Engine::Ref<ColorDisplay>> colorDisplays;
+    /// Optional: the rectangle below the row, which takes its place while there are no colours to choose.
+    Engine::Ref<Engine::Rect> shelf;
+    float shelfRise = 0;
+    float shelfHeight = 0;
     mutable bool reportedIndex = false;
 };

@@ -2,6 +2,7 @@
 
 #include "economy/shop/StockDisplay.h"
 #include "economy/shop/WarePreviewDisplay.h"
+#include "engine/graphics/Image.h"
 #include "engine/reflection/Reflect.h"
 #include "ui/framework/Page.h"
 
@@ -42,6 +43,10 @@ void CustomizeDisplay::PreviewWare(Mercantile::Ware& ware) {
 }
 
 void CustomizeDisplay::ChangeCustomizationTypes() {
+    for (const Ref<CustomizationTypeDisplay>& tab :
+         GetNode().FindAllBelow<CustomizationTypeDisplay>(Engine::Include::Inactive)) {
+        tab->UpdateSelection();
+    }
     for (const Ref<WarePreviewDisplay>& preview :
          GetNode().FindAllBelow<WarePreviewDisplay>(Engine::Include::Inactive)) {
         preview->ChangeCustomizationType();
@@ -51,11 +56,23 @@ void CustomizeDisplay::ChangeCustomizationTypes() {
 void CustomizationTypeDisplay::Describe(Engine::TypeBuilder<CustomizationTypeDisplay>& type) {
     type.Field("subCustomizations", &CustomizationTypeDisplay::subCustomizations)
         .Field("stock", &CustomizationTypeDisplay::stock)
+        .Field("plate", &CustomizationTypeDisplay::plate)
+        .Field("selectedSprite", &CustomizationTypeDisplay::selectedSprite)
         .Method("OnTapShowCustomizationType", &CustomizationTypeDisplay::OnTapShowCustomizationType);
 }
 
 void CustomizationTypeDisplay::WhenCreated() {
     customizeDisplay = GetNode().FindAbove<CustomizeDisplay>(Engine::Include::Inactive);
+    if (plate) {
+        unselectedSprite = plate->sprite;
+    }
+}
+
+void CustomizationTypeDisplay::UpdateSelection() {
+    selected = stock && customizeDisplay && customizeDisplay->GetStockDisplay().Stock() == stock;
+    if (plate && selectedSprite) {
+        plate->sprite = selected ? selectedSprite : unselectedSprite;
+    }
 }
 
 void CustomizationTypeDisplay::OnTapShowCustomizationType() {

@@ -3,6 +3,10 @@
 #include "economy/wallet/Stock.h"
 #include "engine/scene/Component.h"
 
+namespace Engine {
+class Image;
+class Sprite;
+}  // namespace Engine
 namespace Tamsel {
 class Page;
 }
@@ -35,11 +39,20 @@ public:
 
     void OnTapShowCustomizationType();
     Engine::Ref<Mercantile::Stock> Stock() const { return stock; }
+    /// Wears the chosen look while its stock is the one on the shelf.
+    void UpdateSelection();
+    bool IsSelected() const { return selected; }
 
 private:
     void WhenCreated() override;
+    void WhenEnabled() override { UpdateSelection(); }
 
     Engine::Ref<Tamsel::Page> subCustomizations;
     Engine::Ref<Mercantile::Stock> stock;
     Engine::Ref<CustomizeDisplay> customizeDisplay;
+    /// The tab's plate, which takes `selectedSprite` while the tab is chosen and its own sprite otherwise.
+    Engine::Ref<Engine::Image> plate;
+    Engine::Ref<Engine::Sprite> selectedSprite;
+    Engine::Ref<Engine::Sprite> unselectedSprite;
+    bool selected = false;
 };

@@ -21,6 +21,7 @@ void PowerupDisplayManager::Describe(Engine::TypeBuilder<PowerupDisplayManager>&
         .Field("cancelPanel", &PowerupDisplayManager::cancelPanel)
         .Field("drawButton", &PowerupDisplayManager::drawButton)
         .Field("background", &PowerupDisplayManager::background)
+        .Field("emptyBar", &PowerupDisplayManager::emptyBar)
         .Field("aimedDisplay", &PowerupDisplayManager::aimedDisplay)
         .Field("preview", &PowerupDisplayManager::preview)
         .Method("OnTapCancel", &PowerupDisplayManager::OnTapCancel)
@@ -43,6 +44,8 @@ void PowerupDisplayManager::WhenCreated() {
 void PowerupDisplayManager::OnGameModeStart(GameMode& /*gameMode*/) {
     player->powerupStack->AddPowerupsChangedListener(this);
     player->powerupStack->AddUseUpListener(this);
+    // A game that draws no powerups says so in the bar's place.
+    OnPowerupsChanged();
 }
 
 void PowerupDisplayManager::OnGameModeEnd(GameMode& /*gameMode*/, const GameResults& /*gameResults*/) {
@@ -57,9 +60,12 @@ void PowerupDisplayManager::OnPowerupsChanged() {
     for (int index = 0; index < std::ssize(entries); ++index) {
         entries[index]->SetPowerup(index < std::ssize(powerups) ? powerups[index] : nullptr, index);
     }
+    const bool any = std::ranges::any_of(entries, [](const auto& entry) { return entry->GetNode().IsActive(); });
     if (background) {
-        background->SetActive(
-            std::ranges::any_of(entries, [](const auto& entry) { return entry->GetNode().IsActive(); }));
+        background->SetActive(any);
+    }
+    if (emptyBar) {
+        emptyBar->SetActive(!any);
     }
     SetButtonsInteractable(true);
 }
@@ -135,6 +141,9 @@ void PowerupDisplayManager::OnRecycle() {
     OnTapCancel();
     if (background) {
         background->SetActive(false);
+    }
+    if (emptyBar) {
+        emptyBar->SetActive(false);
     }
 }
 

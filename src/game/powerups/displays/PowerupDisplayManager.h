@@ -58,6 +58,8 @@ private:
     /// A bar may do without these two.
     Engine::Ref<Engine::Button> drawButton;
     Engine::Ref<Engine::Node> background;
+    /// Optional: stands in the bar's place while it holds no powerup, such as before powerups are opened.
+    Engine::Ref<Engine::Node> emptyBar;
     Engine::Ref<PowerupMiniDisplay> aimedDisplay;
     /// It lies below a popup.
     Engine::Ref<PowerupInventoryPreviewDisplay> preview;
