@@ -329,9 +329,11 @@ TEST(RealtimeDatabase, RunsOnDisconnectWritesOnACloseAResetAndAStallButNotOnceCa
     // kept idle while the next link is armed could be dropped on a loaded machine.
     const auto gone = [&](DbLink&& watcher, const std::string& name, std::chrono::milliseconds within) {
         const auto until = std::chrono::steady_clock::now() + within;
+        // The link's writes are kept one after the other: the removal may be seen before the stamp.
         while (std::chrono::steady_clock::now() < until) {
-            if (watcher.ValueAt(base + "/" + name) == "null")
-                return watcher.ValueAt(base + "/gone/" + name) == std::to_string(kFixedTime);
+            if (watcher.ValueAt(base + "/" + name) == "null" &&
+                watcher.ValueAt(base + "/gone/" + name) == std::to_string(kFixedTime))
+                return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;
