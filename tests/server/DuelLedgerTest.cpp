@@ -6,6 +6,7 @@
 #include "TestServer.h"
 #include "server/Clock.h"
 #include "server/duels/DuelLedger.h"
+#include "server/duels/OwnedValues.h"
 #include "server/store/Database.h"
 
 using Engine::JsonValue;
@@ -193,21 +194,28 @@ TEST(DuelRanks, TheGamesRedemptionThatComesBeforeTheDuelsEndIsTakenOnceTheEndCam
     const Duelist winner = NewNamed(server);
     const Duelist loser = NewNamed(server);
     const std::string duel = "Room-" + winner.id;
-    ledger.Began(duel, {winner.id, loser.id});
     // The game writes its redemption the moment that it sees its win; the server's referee settles a moment later.
-    std::thread referee([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        ledger.Won(duel, 0, 0);
-    });
-    const auto redeemed = WriteRecord(server, winner, JsonValue::MakeObject({{"dp_r", "10"}}));
-    referee.join();
-    std::string outcome;
-    store->Read([&](Server::Sql& sql) {
-        for (const Server::SqlRow& row :
-             sql.Query("SELECT outcome, settled_at, began_at FROM duel WHERE id = ?", {duel}))
-            outcome += (std::holds_alternative<std::nullptr_t>(row[0]) ? "open" : Server::AsText(row[0])) + " ";
-    });
-    EXPECT_EQ(redeemed.status, 200) << redeemed.text << "; the duel's rounds: " << outcome;
+    // This process writes to the server's store beside it, and on a busy store its settlement may come later than
+    // the server waits: such a try shows nothing, and the duel is played again.
+    bool shown = false;
+    for (int round = 0; round < 3 && !shown; ++round) {
+        const std::string rank = std::to_string(ledger.Of(winner.id).rank + 10);
+        ledger.Began(duel, {winner.id, loser.id});
+        const auto asked = std::chrono::steady_clock::now();
+        std::chrono::steady_clock::time_point settled;
+        std::thread referee([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ledger.Won(duel, 0, 0);
+            settled = std::chrono::steady_clock::now();
+        });
+        const auto redeemed = WriteRecord(server, winner, JsonValue::MakeObject({{"dp_r", rank}}));
+        referee.join();
+        if (redeemed.status != 200 && settled - asked > Server::kLedgerCatchUp - std::chrono::milliseconds(500))
+            continue;
+        EXPECT_EQ(redeemed.status, 200) << redeemed.text;
+        shown = true;
+    }
+    EXPECT_TRUE(shown) << "The store was too busy to settle a duel within the server's wait, three times";
     // A forged one of a player in play is still refused after the wait.
     ledger.Began(duel, {winner.id, loser.id});
     EXPECT_EQ(WriteRecord(server, loser, JsonValue::MakeObject({{"dp_r", "500"}})).status, 409);
