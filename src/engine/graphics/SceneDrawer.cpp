@@ -34,8 +34,8 @@ const DrawList& SceneDrawer::Draw(const Node& root, Area view, const std::functi
 SceneDrawer::Survey SceneDrawer::Examine(const Node& node) {
     Survey survey{.first = found.size()};
     for (const auto& component : node.Components()) {
-        auto* const drawable = component->IsEnabled() && node.GetRect() != component.get()
-                                   ? dynamic_cast<Drawable*>(component.get())
+        auto* const drawable = component->IsDrawable() && component->IsEnabled() && node.GetRect() != component.get()
+                                   ? static_cast<Drawable*>(component.get())
                                    : nullptr;
         if (drawable == nullptr) {
             continue;
@@ -123,7 +123,9 @@ void SceneDrawer::ReadAheadBelow(const Painter& painter, const Node& node, const
             placed.toWorld = toWorld * child.LocalToParent();
             for (const auto& component : child.Components()) {
                 if (const auto* drawable =
-                        component->IsEnabled() ? dynamic_cast<const Drawable*>(component.get()) : nullptr) {
+                        component->IsDrawable() && component->IsEnabled()
+                            ? static_cast<const Drawable*>(component.get())
+                            : nullptr) {
                     drawable->ReadAhead(placed);
                 }
             }
