@@ -116,6 +116,24 @@ void SceneDrawer::DrawMasked(Painter& painter, const Node& node, const Affine& t
     painter.near = outsideNear;
 }
 
+void SceneDrawer::ReadAheadAll(const Node& root) {
+    DrawList unused;
+    constexpr float kEverywhere = 1e30f;
+    Painter painter(unused, {{-kEverywhere, -kEverywhere}, {kEverywhere, kEverywhere}});
+    painter.near = painter.state.clip;
+    const std::function<void(const Node&)> readBelow = [&](const Node& node) {
+        for (const auto& component : node.Components()) {
+            if (component->IsDrawable()) {
+                static_cast<const Drawable*>(component.get())->ReadAhead(painter);
+            }
+        }
+        for (int i = 0; i < node.ChildCount(); ++i) {
+            readBelow(node.Child(i));
+        }
+    };
+    readBelow(root);
+}
+
 void SceneDrawer::ReadAheadBelow(const Painter& painter, const Node& node, const Affine& toWorld) {
     Painter placed = painter;
     for (int i = 0; i < node.ChildCount(); ++i) {
