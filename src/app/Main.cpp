@@ -1,6 +1,9 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cmath>
+#include <fstream>
 #include <iostream>
 #include <random>
 
@@ -23,7 +26,38 @@ constexpr int kRestingRate = 20;
 /// A change that it makes by itself, such as a countdown's next second, keeps it awake for this long only.
 constexpr float kWakeSeconds = 0.25f;
 
-void Play(const App::Options& options, Platform::Window& window) {
+/// Writes how long each frame that was shown took to make, from its step to its present, one line each in
+/// milliseconds, to find the frames that hold the game up in a real window: the whole, then its step, its drawing and
+/// its present.
+class FrameTimes {
+public:
+    explicit FrameTimes(const std::string& file) {
+        if (!file.empty()) {
+            out.open(file, std::ios::trunc);
+            if (!out) {
+                throw std::runtime_error("cannot write the frame times to " + file);
+            }
+        }
+    }
+    void Begin() { marks[0] = std::chrono::steady_clock::now(); }
+    /// After the step, and after the drawing.
+    void Mark(int stage) { marks.at(static_cast<std::size_t>(stage)) = std::chrono::steady_clock::now(); }
+    void Shown() {
+        if (out.is_open()) {
+            marks[3] = std::chrono::steady_clock::now();
+            const auto ms = [](auto from, auto to) { return std::chrono::duration<double, std::milli>(to - from).count(); };
+            out << ms(marks[0], marks[3]) << ' ' << ms(marks[0], marks[1]) << ' ' << ms(marks[1], marks[2]) << ' '
+                << ms(marks[2], marks[3]) << std::endl;
+        }
+    }
+
+private:
+    std::ofstream out;
+    std::array<std::chrono::steady_clock::time_point, 4> marks;
+};
+
+void Play(const App::Options& options, Platform::Window& window, const std::string& frameTimesFile) {
+    FrameTimes frameTimes(frameTimesFile);
     App::Application application(options);
     Engine::Runtime& runtime = application.GetRuntime();
     if (const auto soundDevice = Platform::OpenAudioDevice()) {
@@ -40,8 +74,10 @@ void Play(const App::Options& options, Platform::Window& window) {
                                  ? std::max(kRestingRate, static_cast<int>(std::ceil(renderer.LoopingPace())))
                                  : Engine::Shared<Engine::Device>().targetFrameRate;
             const float seconds = pacer.AwaitFrame(rate, Platform::Window::AwaitEvent);
+            frameTimes.Begin();
             const bool hasHappened = window.FeedEvents(runtime);
             runtime.Step(seconds);
+            frameTimes.Mark(1);
             if (window.TakeLostPicture()) {
                 renderer.Redraw();
             }
@@ -50,8 +86,10 @@ void Play(const App::Options& options, Platform::Window& window) {
             if (window.IsShowing()) {
                 Engine::Guarded([&] { frame = renderer.DrawScreen(); });
             }
+            frameTimes.Mark(2);
             if (frame == Engine::Renderer::Frame::Looping || frame == Engine::Renderer::Frame::Changed) {
                 window.Present();
+                frameTimes.Shown();
             }
             window.FollowCursor();
             if (hasHappened) {
@@ -92,6 +130,9 @@ int main(int argc, char** argv) try {
     CLI::App commandLine("Ulvaro, a mancala journey along a sunlit coast.", "ulvaro");
     App::AddSharedOptions(commandLine, options);
     bool checksContent = false;
+    std::string frameTimesFile;
+    commandLine.add_option("--frame-times", frameTimesFile, "Write how long each shown frame took, in ms, to this file")
+        ->type_name("FILE");
     commandLine.add_flag("--check-content", checksContent, "Read all the content, list its errors and quit");
     commandLine.set_version_flag("--version", "Ulvaro " + std::string(Engine::Version()));
     if (const std::optional<int> status = App::ReadCommandLine(commandLine, argc, argv)) {
@@ -106,7 +147,7 @@ int main(int argc, char** argv) try {
 
     Platform::Window window(commandLine.count("--size") > 0 ? std::optional(options.screenSize) : std::nullopt);
     options.screenSize = window.Size();
-    Play(options, window);
+    Play(options, window, frameTimesFile);
     return EXIT_SUCCESS;
 } catch (const std::exception& failure) {
     std::cerr << "ulvaro: " << failure.what() << '\n';

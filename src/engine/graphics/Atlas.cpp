@@ -64,7 +64,7 @@ bool Atlas::Replace(const Region& region, Cell& cell) {
     if (width != cell.width || height != cell.height) {
         return false;
     }
-    uploads.push_back({region.page, x, y, std::move(cell.padded)});
+    uploads.push_back({region.page, x, y, std::move(cell.padded), true});
     return true;
 }
 

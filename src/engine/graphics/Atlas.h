@@ -29,6 +29,8 @@ public:
         int x = 0;
         int y = 0;
         Picture cell;
+        /// New pixels where a picture that may show already lies, rather than a picture's first.
+        bool replaces = false;
     };
 
     /// A premultiplied picture padded to the size of its cell. Being the slow part of adding, it may be made on any

@@ -18,7 +18,7 @@ protected:
     /// Lets the walk over the scene tell the few kinds that affect others without casting again.
     enum class Role { Plain, Sprite, Group, Fade, Mask, SpriteMask };
 
-    explicit Drawable(Role role = Role::Plain) : role(role) {}
+    explicit Drawable(Role role = Role::Plain) : Component(Drawing{}), role(role) {}
 
 private:
     friend class SceneDrawer;

@@ -7,6 +7,7 @@
 
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/Gui.h"
 
@@ -169,6 +170,9 @@ bool MipmapsAnySize() {
 
 /// Keeps rounding in the frame times from holding a frame back by one more.
 constexpr double kPaceTolerance = 1e-3;
+/// About a picture of 640x640 a frame: its cells and their smaller levels take a few milliseconds to reach the page on
+/// a software renderer, so settling what was read ahead does not hold a frame up.
+constexpr int kSettledEachFrame = 640 * 640;
 /// A frame that would redraw more than this share of the screen in parts is drawn whole, in one pass.
 constexpr float kMostDrawnInParts = 0.6f;
 
@@ -400,10 +404,14 @@ void Renderer::MarkPaceShown(float pace, double now) {
 
 Renderer::Frame Renderer::DrawScreen() {
     const Vec2 size = Camera::Main().ScreenSize();
+    Sprite::SettleReadAhead(kSettledEachFrame);
     const DrawList& list = drawer.Draw(Shared<Scene>().Root(), Camera::Main().WorldArea(), DrawGui);
     const double now = Time::UnscaledNow();
-    // A cell of the atlas may have new pixels where no quad moved.
-    const bool isComparable = size == shownSize && Shared<Atlas>().uploads.empty();
+    // A cell of the atlas may have new pixels where no quad moved. A picture's first cell lies where nothing was drawn,
+    // and goes to its page now, so that a sprite read ahead is there before it first shows.
+    auto& uploads = Shared<Atlas>().uploads;
+    const bool isComparable = size == shownSize && std::ranges::none_of(uploads, &Atlas::Upload::replaces);
+    UploadAtlas();
     const bool isAlike = isComparable && shown.batches == list.batches && shown.vertices.size() == list.vertices.size();
     Frame frame = Frame::Changed;
     if (isAlike) {
@@ -615,7 +623,7 @@ void Renderer::UploadAtlas() {
     while (textures.size() < atlas.pages.size()) {
         textures.push_back(MakeTexture(atlas.pages[textures.size()].width, atlas.pages[textures.size()].height, true));
     }
-    for (auto& [page, x, y, cell] : atlas.uploads) {
+    for (auto& [page, x, y, cell, replaces] : atlas.uploads) {
         glBindTexture(GL_TEXTURE_2D, textures[page]);
         for (int level = 0; 1 << level <= Atlas::kCellAlignment; ++level) {
             if (level > 0) {

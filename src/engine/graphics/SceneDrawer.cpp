@@ -34,8 +34,8 @@ const DrawList& SceneDrawer::Draw(const Node& root, Area view, const std::functi
 SceneDrawer::Survey SceneDrawer::Examine(const Node& node) {
     Survey survey{.first = found.size()};
     for (const auto& component : node.Components()) {
-        auto* const drawable = component->IsEnabled() && node.GetRect() != component.get()
-                                   ? dynamic_cast<Drawable*>(component.get())
+        auto* const drawable = component->IsDrawable() && component->IsEnabled() && node.GetRect() != component.get()
+                                   ? static_cast<Drawable*>(component.get())
                                    : nullptr;
         if (drawable == nullptr) {
             continue;
@@ -116,6 +116,24 @@ void SceneDrawer::DrawMasked(Painter& painter, const Node& node, const Affine& t
     painter.near = outsideNear;
 }
 
+void SceneDrawer::ReadAheadAll(const Node& root) {
+    DrawList unused;
+    constexpr float kEverywhere = 1e30f;
+    Painter painter(unused, {{-kEverywhere, -kEverywhere}, {kEverywhere, kEverywhere}});
+    painter.near = painter.state.clip;
+    const std::function<void(const Node&)> readBelow = [&](const Node& node) {
+        for (const auto& component : node.Components()) {
+            if (component->IsDrawable()) {
+                static_cast<const Drawable*>(component.get())->ReadAhead(painter);
+            }
+        }
+        for (int i = 0; i < node.ChildCount(); ++i) {
+            readBelow(node.Child(i));
+        }
+    };
+    readBelow(root);
+}
+
 void SceneDrawer::ReadAheadBelow(const Painter& painter, const Node& node, const Affine& toWorld) {
     Painter placed = painter;
     for (int i = 0; i < node.ChildCount(); ++i) {
@@ -123,7 +141,9 @@ void SceneDrawer::ReadAheadBelow(const Painter& painter, const Node& node, const
             placed.toWorld = toWorld * child.LocalToParent();
             for (const auto& component : child.Components()) {
                 if (const auto* drawable =
-                        component->IsEnabled() ? dynamic_cast<const Drawable*>(component.get()) : nullptr) {
+                        component->IsDrawable() && component->IsEnabled()
+                            ? static_cast<const Drawable*>(component.get())
+                            : nullptr) {
                     drawable->ReadAhead(placed);
                 }
             }

@@ -13,6 +13,9 @@ public:
     /// Everything at and below `root` that shows in `view`, and then what `over` paints on top. The list is valid until
     /// the next call.
     const DrawList& Draw(const Node& root, Area view, const std::function<void(Painter&)>& over = {});
+    /// Has every drawable at and below `root`, on inactive nodes and disabled ones too, read the pictures that it may
+    /// draw ahead, as for a screen that is about to open.
+    static void ReadAheadAll(const Node& root);
 
 private:
     /// A drawable inside a sorting group, waiting for its turn.

@@ -1,5 +1,6 @@
 #include "engine/graphics/Sprite.h"
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -22,6 +23,11 @@ std::istringstream AttributeOf(const std::string& tag, std::string_view name) {
 
 /// The thread on which sprites are read ahead, apart from the tasks, so that neither waits for the other.
 class PictureReader : public Worker {};
+
+/// The sprites read ahead whose pixels have not reached the atlas yet, oldest first.
+struct SpritesReadAhead {
+    std::vector<Ref<const Sprite>> waiting;
+};
 
 Atlas::Cell ReadCell(const std::string& file) {
     Picture pixels = Picture::ReadPng(file);
@@ -104,6 +110,7 @@ void Sprite::ReadAhead() const {
     }
     auto promise = std::make_shared<std::promise<Atlas::Cell>>();
     reading = promise->get_future();
+    Shared<SpritesReadAhead>().waiting.emplace_back(this);
     Shared<PictureReader>().Add([promise, file = BakedFile(ContentName())] {
         try {
             promise->set_value(ReadCell(file));
@@ -111,6 +118,25 @@ void Sprite::ReadAhead() const {
             promise->set_exception(std::current_exception());
         }
     });
+}
+
+bool Sprite::SettleReadAhead(int pixels) {
+    auto& waiting = Shared<SpritesReadAhead>().waiting;
+    bool isSettled = false;
+    std::erase_if(waiting, [&](const Ref<const Sprite>& sprite) {
+        if (!sprite || sprite->region || !sprite->reading.valid()) {
+            return true;
+        }
+        if (pixels <= 0 || sprite->reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            return false;
+        }
+        sprite->GetRegion();
+        const auto& uploads = Shared<Atlas>().uploads;
+        pixels -= uploads.empty() ? 1 : uploads.back().cell.width * uploads.back().cell.height;
+        isSettled = true;
+        return true;
+    });
+    return isSettled;
 }
 
 }  // namespace Engine

@@ -40,6 +40,10 @@ public:
     /// Starts reading the pixels on another thread, for a sprite that may soon be drawn, so that `GetRegion` finds
     /// them ready. Does nothing once they are read or being read.
     void ReadAhead() const;
+    /// Puts the pixels of sprites read ahead that are ready into the atlas, one sprite after another until about
+    /// `pixels` have gone in, so that the frame that first draws them neither waits for them nor builds their cells.
+    /// True when some went in.
+    static bool SettleReadAhead(int pixels);
 
     /// The nine-slice border: left and bottom, then right and top.
     Vec2 borderMin;

@@ -24,6 +24,8 @@ public:
     void SetEnabled(bool enabled);
     /// Enabled, on a node that is active in a scene.
     bool IsActiveAndEnabled() const;
+    /// Whether it takes part in drawing, which the walk over the scene asks of every component of every node.
+    bool IsDrawable() const { return isDrawable; }
 
     /// Runs the routine at once up to its first wait. It ends when it is stopped, or when the node is deactivated or
     /// this component destroyed; disabling the component leaves it running. Does nothing on an inactive node.
@@ -32,7 +34,13 @@ public:
     RoutineHandle RunAfter(float seconds, std::function<void()> work);
     void StopAllRoutines();
 
+    Component() = default;
+
 protected:
+    /// For a component that takes part in drawing.
+    struct Drawing {};
+    explicit Component(Drawing /*drawing*/) : isDrawable(true) {}
+
     /// Once, when the node is first active, even if the component is disabled.
     virtual void WhenCreated() {}
     virtual void WhenEnabled() {}
@@ -75,6 +83,7 @@ private:
     bool heardStart = false;
     bool isBeingDestroyed = false;
     bool mayHaveRoutines = false;
+    bool isDrawable = false;
     Repeat fixedStepRepeat;
     Repeat frameRepeat;
     Repeat lateFrameRepeat;

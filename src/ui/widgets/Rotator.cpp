@@ -12,9 +12,10 @@ namespace {
 
 constexpr int kFullTurn = 360;
 /// The most that a shown frame turns by, in degrees...
-constexpr float kDegreesAFrame = 2;
-/// ...unless that would take more frames than this a second.
-constexpr float kFastestPace = 30;
+constexpr float kDegreesAFrame = 4;
+/// ...unless that would take more frames a second than this, the rate at which the game steps at rest. The pace is
+/// a whole share of it, so that the frames that show the turn keep an even beat.
+constexpr float kFastestPace = 20;
 
 }  // namespace
 
@@ -28,7 +29,11 @@ void Rotator::Describe(Engine::TypeBuilder<Rotator>& type) {
 }
 
 float Rotator::PaceOf(float degreesPerSecond) {
-    return std::clamp(std::abs(degreesPerSecond) / kDegreesAFrame, Engine::Node::kAmbientPace, kFastestPace);
+    const float wanted = std::abs(degreesPerSecond) / kDegreesAFrame;
+    if (wanted <= Engine::Node::kAmbientPace) {
+        return Engine::Node::kAmbientPace;
+    }
+    return kFastestPace / std::max(std::floor(kFastestPace / wanted), 1.0f);
 }
 
 void Rotator::WhenEnabled() {

@@ -3,7 +3,7 @@
 #include "engine/scene/Component.h"
 
 /// Turns its node steadily, anticlockwise for a positive speed. It counts as a looping mover, shown often enough that
-/// each frame turns it by a couple of degrees at most.
+/// each frame turns it by a few degrees at most.
 class Rotator : public Engine::Component {
 public:
     static void Describe(Engine::TypeBuilder<Rotator>& type);

@@ -1,11 +1,14 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "engine/base/Shared.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Image.h"
+#include "engine/graphics/ReadsAhead.h"
 #include "engine/graphics/RichText.h"
 #include "engine/graphics/SceneDrawer.h"
 #include "engine/graphics/Sprite.h"
@@ -208,4 +211,39 @@ TEST_F(Pictures, ReadAheadNearTheViewGiveTheSameCellAndReportAFailureOnce) {
             EXPECT_EQ(atlas.uploads[0].cell.bytes, Atlas::Pad(pixels).padded.bytes) << name;
         }
     }
+}
+
+TEST_F(Pictures, TheSpritesOfAHiddenScreenAreReadAheadAndReachTheAtlasBeforeItOpens) {
+    Node& hidden = Spawn(R"(
+name: Hidden
+active: false
+children:
+  - {name: Coin, Image: {sprite: art/icons/coin}}
+  - {name: Ticket, Image: {sprite: art/icons/ticket, enabled: false}})");
+    Node& home = Spawn("{name: Home}");
+    auto& reader = home.Add<ReadsAhead>();
+    reader.nodes = {hidden};
+    reader.delay = 0.5f;
+    Atlas& atlas = Shared<Atlas>();
+    atlas.uploads.clear();
+    home.SetActive(false);
+    home.SetActive(true);
+    RunSeconds(0.3f);
+    EXPECT_FALSE(Sprite::SettleReadAhead(1 << 30)) << "not before its delay";
+
+    RunSeconds(0.5f);
+    // One sprite at a time, when a frame has room for fewer pixels than one holds.
+    for (const std::size_t settled : {1U, 2U}) {
+        for (int tries = 0; tries < 2000 && !Sprite::SettleReadAhead(1); ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(atlas.uploads.size(), settled);
+    }
+    EXPECT_FALSE(Sprite::SettleReadAhead(1 << 30));
+
+    hidden.SetActive(true);
+    SceneDrawer drawer;
+    drawer.Draw(Shared<Scene>().Root(), Camera::Main().WorldArea());
+    EXPECT_EQ(atlas.uploads.size(), 2U) << "the opening frame neither reads nor places them again";
+    EXPECT_NE(Content().Load<Sprite>("art/icons/coin").GetRegion().uv, atlas.White().uv);
 }

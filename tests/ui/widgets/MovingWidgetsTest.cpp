@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Image.h"
 #include "engine/reflection/Reflect.h"
@@ -43,6 +46,13 @@ TEST_F(MovingWidgets, ATurnLoopsWhileEnabledAndIsShownOftenEnoughForItsSpeed) {
     EXPECT_EQ(Rotator::PaceOf(1), Engine::Node::kAmbientPace) << "a slow turn is shown as scenery is";
     EXPECT_LT(Rotator::PaceOf(30), Rotator::PaceOf(-60)) << "either way round";
     EXPECT_EQ(Rotator::PaceOf(120), Rotator::PaceOf(1000)) << "and never more often than a cap";
+    // Shown on a whole share of the frames that the resting game steps, the frames of a turn keep an even beat.
+    for (const float speed : {24.0f, 30.0f, 40.0f, 60.0f, 90.0f, 1000.0f}) {
+        const float framesAPace = Rotator::PaceOf(1000) / Rotator::PaceOf(speed);
+        EXPECT_FLOAT_EQ(framesAPace, std::round(framesAPace)) << speed;
+        EXPECT_LE(speed / Rotator::PaceOf(speed), std::max(4.0f, speed / Rotator::PaceOf(1000)) + 0.01f)
+            << "degrees a shown frame at " << speed;
+    }
 }
 
 TEST_F(MovingWidgets, ANudgeShiftsOnePulseAfterAnotherAndStays) {
