@@ -310,9 +310,13 @@ TEST_F(DatabaseRooms, AStartedRoomFollowsItsMembersAndGoesWithTheLastOnesLink) {
     // registered on the change before it have reached the server, since the link keeps the order of its requests.
     Await(DatabaseExtensions::Get({.path = path, .query = std::nullopt}), "a read after the registrations");
     DatabaseExtensions::Database().GoOffline();
-    Until([&] { return third.Read(path).IsNull(); }, "the self destruct", {&third});
-    EXPECT_TRUE(third.Read("lobby/roomInfo/r/" + room->Id).IsNull());
-    EXPECT_TRUE(third.Read("lobby/roomInfo/t/" + room->Id).IsNull());
+    // The link's removals are kept one after the other, and each shows once kept.
+    Until(
+        [&] {
+            return third.Read(path).IsNull() && third.Read("lobby/roomInfo/r/" + room->Id).IsNull() &&
+                   third.Read("lobby/roomInfo/t/" + room->Id).IsNull();
+        },
+        "the self destruct", {&third});
 }
 
 TEST_F(DatabaseRooms, AMemberAnswersTheFillersConfirmationAndJoinsTheGameItDeclares) {
