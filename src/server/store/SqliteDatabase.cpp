@@ -157,9 +157,10 @@ void CheckStore(sqlite3* db, const std::string& path) {
     }
 }
 
-/// The page cache of each connection, in KiB. The writer's stays small: each of its commits walks the whole cache,
-/// and the pages that it writes are few. The reader keeps the boards' pages of a million players at hand.
-constexpr int kWriterCacheKiB = 2048;
+/// The page cache of each connection, in KiB. The writer's stays modest: a commit that adds pages to the file walks
+/// the whole cache, which at 64 MiB took a twelfth of a login, while 2 MiB sent a write of user data to the disk's
+/// cache for its pages. The reader keeps the boards' pages of a million players at hand.
+constexpr int kWriterCacheKiB = 8192;
 constexpr int kReaderCacheKiB = 65536;
 
 sqlite3* Open(const std::string& path, int cacheKiB = kWriterCacheKiB) {
