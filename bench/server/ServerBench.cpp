@@ -835,6 +835,8 @@ int main(int argc, char** argv) try {
     }
 
     const bool withPostgres = !postgresScript.empty() && stores != "sqlite";
+    // A figure of requests that failed measures nothing: the run fails with it.
+    std::int64_t failed = 0;
     const std::filesystem::path cluster = folder / "postgres";
     if (withPostgres && std::system(("'" + postgresScript + "' start '" + cluster.string() + "'").c_str()) != 0)
         throw std::runtime_error("The PostgreSQL cluster did not start");
@@ -890,6 +892,7 @@ int main(int argc, char** argv) try {
             std::cout << "ulvaro-server on core " << settings.core << ", " << settings.connections << " connections, "
                       << settings.seconds << " s a load\n";
             const HttpFigures figures = HttpLoads(settings, port, server, false);
+            failed += figures.logins.failures + figures.writes.failures + figures.boards.failures;
             std::cout << "resident memory of the server: " << ResidentKilobytes(server) / 1024 << " MB with "
                       << settings.players << " players\n";
             kill(server, SIGTERM);
@@ -922,6 +925,10 @@ int main(int argc, char** argv) try {
     if (withPostgres)
         std::system(("'" + postgresScript + "' stop '" + cluster.string() + "'").c_str());
     std::filesystem::remove_all(folder);
+    if (failed > 0) {
+        std::cerr << "ulvaro-server-bench: " << failed << " of the server's requests failed\n";
+        return 1;
+    }
     return 0;
 } catch (const std::exception& failure) {
     std::cerr << "ulvaro-server-bench: " << failure.what() << '\n';
