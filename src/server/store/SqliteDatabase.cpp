@@ -157,9 +157,9 @@ void CheckStore(sqlite3* db, const std::string& path) {
     }
 }
 
-/// The page cache of each connection, in KiB. The writer's stays modest: a commit that adds pages to the file walks
-/// the whole cache, which at 64 MiB took a twelfth of a login, while 2 MiB sent a write of user data to the disk's
-/// cache for its pages. The reader keeps the boards' pages of a million players at hand.
+/// The page cache of each connection, in KiB. The writer's stays modest: at 64 MiB its walks of the cache took a
+/// twelfth of a login, which adds rows (not of a write of user data, which changes them in place), while at 2 MiB a
+/// write read its pages from the disk's cache. The reader keeps the boards' pages of a million players at hand.
 constexpr int kWriterCacheKiB = 8192;
 constexpr int kReaderCacheKiB = 65536;
 
