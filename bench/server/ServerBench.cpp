@@ -736,8 +736,10 @@ HttpFigures HttpLoads(const Settings& settings, unsigned short port, pid_t pid, 
         used = ProcessorSeconds(pid);
         return used - before;
     };
-    const auto tokenOf = [echo](Connection& connection, int c) {
-        return echo ? std::string(43, 'x') : Token(connection.Post("/backend/v1/login", LoginBody(c)).second);
+    // Each client is another player, spread over the store, so that the board callers stand at many places.
+    const auto tokenOf = [echo, &settings](Connection& connection, int c) {
+        const std::int64_t index = c * std::max<std::int64_t>(1, settings.players / settings.connections);
+        return echo ? std::string(43, 'x') : Token(connection.Post("/backend/v1/login", LoginBody(index)).second);
     };
     HttpFigures figures;
     figures.logins = Load(settings, port, [&](Connection& connection, int) {
@@ -749,11 +751,12 @@ HttpFigures HttpLoads(const Settings& settings, unsigned short port, pid_t pid, 
     Print("logins", figures.logins, busy());
     figures.writes = Load(settings, port, [&](Connection& connection, int c) {
         const std::string token = tokenOf(connection, c);
+        // A key of the player's own: a write of the rank's keys is refused unless it holds the server's values.
         auto count = std::make_shared<std::int64_t>(0);
         return [&connection, token, count] {
             const std::string body =
                 Engine::JsonValue::MakeObject(
-                    {{"data", Engine::JsonValue::MakeObject({{"dp_r", std::to_string(++*count)}})}})
+                    {{"data", Engine::JsonValue::MakeObject({{"bench_count", std::to_string(++*count)}})}})
                     .Dump();
             return connection.Post("/backend/v1/user-data/update", body, token).first == 200;
         };
@@ -761,7 +764,11 @@ HttpFigures HttpLoads(const Settings& settings, unsigned short port, pid_t pid, 
     Print("user-data writes", figures.writes, busy());
     figures.boards = Load(settings, port, [&](Connection& connection, int c) {
         const std::string token = tokenOf(connection, c);
-        return [&connection, token] { return connection.Get("/leaderboard/v1/players/global", token).first == 200; };
+        // A reply counts only when it gives the caller's own place, which the echo's never does.
+        return [&connection, token, echo] {
+            const auto [status, body] = connection.Get("/leaderboard/v1/players/global", token);
+            return status == 200 && (echo || body.find(R"("player":{)") != std::string::npos);
+        };
     });
     Print("leaderboard queries (global)", figures.boards, busy());
     return figures;
@@ -788,8 +795,8 @@ int main(int argc, char** argv) try {
     commandLine.add_option("--listeners", settings.listeners, "listeners held by the realtime database")
         ->check(CLI::Range(100, 100'000));
     std::string only;
-    commandLine.add_option("--only", only, "run one part alone: rooms, database, or leaderboard")
-        ->check(CLI::IsMember({"rooms", "database", "leaderboard"}));
+    commandLine.add_option("--only", only, "run one part alone: http, rooms, database, or leaderboard")
+        ->check(CLI::IsMember({"http", "rooms", "database", "leaderboard"}));
     std::int64_t boardPlayers = 1'000'000;
     commandLine.add_option("--board-players", boardPlayers, "players on the boards of the leaderboard part")
         ->check(CLI::Range(1'000, 5'000'000));
@@ -806,7 +813,12 @@ int main(int argc, char** argv) try {
         .add_option("--board-players-served", settings.boardPlayers,
                     "made-up players on the boards that the server answers queries from")
         ->check(CLI::Range(100, 5'000'000));
+    std::string storeCache;
+    commandLine.add_option("--store-cache", storeCache,
+                           "a folder that keeps each SQLite store seeded, by its numbers, for the next run");
     CLI11_PARSE(commandLine, argc, argv);
+    // Every account of the store has a row on the boards, so that each board caller's reply holds its own place.
+    settings.boardPlayers = std::max(settings.boardPlayers, settings.players);
     if (!echoPortFile.empty())
         return Echo(echoPortFile);
     if (!webSocketEchoPortFile.empty())
@@ -823,6 +835,8 @@ int main(int argc, char** argv) try {
     }
 
     const bool withPostgres = !postgresScript.empty() && stores != "sqlite";
+    // A figure of requests that failed measures nothing: the run fails with it.
+    std::int64_t failed = 0;
     const std::filesystem::path cluster = folder / "postgres";
     if (withPostgres && std::system(("'" + postgresScript + "' start '" + cluster.string() + "'").c_str()) != 0)
         throw std::runtime_error("The PostgreSQL cluster did not start");
@@ -834,10 +848,23 @@ int main(int argc, char** argv) try {
             const std::string database = store == "PostgreSQL" ? FirstLine(cluster / "address") : "";
             const std::string storeData = data + "-" + store;
             const auto seeded = Clock::now();
-            RunAdmin(settings, storeData, database, {"seed-players", std::to_string(settings.players)});
-            RunAdmin(settings, storeData, database, {"leaderboard", "seed", std::to_string(settings.boardPlayers)});
-            // Today's snapshot of the boards, which a server that finds none takes at its start.
-            RunAdmin(settings, storeData, database, {"leaderboard", "snapshot"});
+            // A store seeded before for the same numbers is copied rather than seeded again: a million players take
+            // minutes.
+            const std::filesystem::path kept =
+                storeCache.empty() || !database.empty()
+                    ? std::filesystem::path()
+                    : std::filesystem::path(storeCache) /
+                          (std::to_string(settings.players) + "-" + std::to_string(settings.boardPlayers));
+            if (!kept.empty() && std::filesystem::exists(kept)) {
+                std::filesystem::copy(kept, storeData, std::filesystem::copy_options::recursive);
+            } else {
+                RunAdmin(settings, storeData, database, {"seed-players", std::to_string(settings.players)});
+                RunAdmin(settings, storeData, database, {"leaderboard", "seed", std::to_string(settings.boardPlayers)});
+                // Today's snapshot of the boards, which a server that finds none takes at its start.
+                RunAdmin(settings, storeData, database, {"leaderboard", "snapshot"});
+                if (!kept.empty())
+                    std::filesystem::copy(storeData, kept, std::filesystem::copy_options::recursive);
+            }
             std::cout << store << ": seeded " << settings.players << " players and " << settings.boardPlayers
                       << " on the boards in " << std::setprecision(1)
                       << std::chrono::duration<double>(Clock::now() - seeded).count() << " s"
@@ -865,6 +892,7 @@ int main(int argc, char** argv) try {
             std::cout << "ulvaro-server on core " << settings.core << ", " << settings.connections << " connections, "
                       << settings.seconds << " s a load\n";
             const HttpFigures figures = HttpLoads(settings, port, server, false);
+            failed += figures.logins.failures + figures.writes.failures + figures.boards.failures;
             std::cout << "resident memory of the server: " << ResidentKilobytes(server) / 1024 << " MB with "
                       << settings.players << " players\n";
             kill(server, SIGTERM);
@@ -883,6 +911,8 @@ int main(int argc, char** argv) try {
             PrintRatio("logins", figures.logins, echoes->logins);
             PrintRatio("user-data writes", figures.writes, echoes->writes);
             PrintRatio("leaderboard queries", figures.boards, echoes->boards);
+            if (only == "http")
+                continue;
             RoomBench(settings, folder, storeData, database, store == "SQLite");
             if (store == "SQLite")
                 DatabaseBench(settings, folder, storeData);
@@ -895,6 +925,10 @@ int main(int argc, char** argv) try {
     if (withPostgres)
         std::system(("'" + postgresScript + "' stop '" + cluster.string() + "'").c_str());
     std::filesystem::remove_all(folder);
+    if (failed > 0) {
+        std::cerr << "ulvaro-server-bench: " << failed << " of the server's requests failed\n";
+        return 1;
+    }
     return 0;
 } catch (const std::exception& failure) {
     std::cerr << "ulvaro-server-bench: " << failure.what() << '\n';

@@ -1,10 +1,12 @@
 #include "server/Logging.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <iostream>
 
 namespace Server {
 
@@ -51,6 +53,18 @@ const char* Priority(Engine::Log::Level level) {
     return "<6>";
 }
 
+/// Writes all of `text`, in one call unless the stream takes less.
+void WriteWhole(int descriptor, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t wrote = ::write(descriptor, text.data(), text.size());
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return;
+        text.remove_prefix(static_cast<std::size_t>(wrote));
+    }
+}
+
 std::int64_t NowMilliseconds() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
@@ -78,23 +92,26 @@ LogOutput::~LogOutput() {
 }
 
 void LogOutput::Write(Engine::Log::Level level, std::string_view text) {
+    std::string line = LogLine(NowMilliseconds(), level, text);
     // A line never breaks in two, whatever the text holds.
-    std::string body(text);
-    for (char& c : body) {
-        if (c == '\n' || c == '\r')
-            c = ' ';
+    for (auto c = line.end() - static_cast<std::ptrdiff_t>(text.size()); c != line.end(); ++c) {
+        if (*c == '\n' || *c == '\r')
+            *c = ' ';
     }
-    const std::string line = LogLine(NowMilliseconds(), level, body);
+    line += '\n';
     const std::scoped_lock lock(mutex);
     if (settings.file.empty()) {
-        std::clog << (toJournal ? Priority(level) : "") << line << '\n';
+        // One write a line, so that the lines of two threads, or of two processes on one stream, never mix.
+        if (toJournal)
+            line.insert(0, Priority(level));
+        WriteWhole(STDERR_FILENO, line);
         return;
     }
-    if (written + line.size() + 1 > settings.maxBytes && written > 0)
+    if (written + line.size() > settings.maxBytes && written > 0)
         Rotate();
-    file << line << '\n';
+    file << line;
     file.flush();
-    written += line.size() + 1;
+    written += line.size();
 }
 
 void LogOutput::Rotate() {

@@ -93,3 +93,16 @@ TEST_F(AccountsTest, AnAddressMakesAtMostThirtyAccountsAnHour) {
     clock.Fix(1'000 * kDay + 3'600'000);
     EXPECT_NO_THROW(accounts.Login({.deviceId = NewDeviceId()}, distant));
 }
+
+TEST_F(AccountsTest, ADeviceKeepsItsFiveNewestSessions) {
+    const std::string device = NewDeviceId();
+    std::vector<std::string> tokens;
+    for (int login = 0; login < 8; ++login) {
+        // Each a moment after the one before, so that the newest are plain.
+        clock.Fix(1'000 * kDay + login * 1'000);
+        tokens.push_back(accounts.Login({.deviceId = device, .createAccount = true}, {.fromLoopback = true}).token);
+        const std::size_t kept = std::min<std::size_t>(tokens.size(), Server::Sessions::kSessionsKept);
+        for (std::size_t i = 0; i < tokens.size(); ++i)
+            EXPECT_EQ(Accepts(tokens[i]), i + kept >= tokens.size()) << "login " << login << ", token " << i;
+    }
+}

@@ -407,3 +407,23 @@ TEST(Leaderboard, CountsAgreeWithTheIndexAndAreRebuiltWhenTheyDiffer) {
     store->Read([&](Server::Sql& sql) { size = Server::Leaderboard::Get(sql, "", "").total; });
     EXPECT_EQ(size, 3000);
 }
+
+TEST(Leaderboard, SeededRowsGoFirstToTheStoresAccounts) {
+    const auto store = PrivateStore();
+    const std::vector<std::string> accounts = {"00000000000000A1", "00000000000000A2", "00000000000000A3"};
+    store->Transact([&](Server::Sql& sql) {
+        for (const std::string& id : accounts)
+            sql.Execute("INSERT INTO player (id, created_at, last_login_at) VALUES (?, 0, 0)", {id});
+    });
+    Server::Leaderboard::Seed(*store, 50, 3);
+    store->Read([&](Server::Sql& sql) {
+        EXPECT_EQ(Server::AsInt(*sql.QueryOne("SELECT COUNT(*) FROM leaderboard_entry", {})), 50);
+        for (const std::string& id : accounts) {
+            // The account's own reply finds its place and the players around it.
+            const Server::Leaderboard::View view = Server::Leaderboard::Get(sql, "", id);
+            ASSERT_TRUE(view.own.has_value()) << id;
+            EXPECT_EQ(view.own->entry.playerId, id);
+            EXPECT_FALSE(view.above.empty() && view.below.empty()) << id;
+        }
+    });
+}

@@ -266,7 +266,7 @@ private:
     std::size_t at = 0;
 };
 
-void WriteText(std::string& out, const std::string& text) {
+void WriteText(std::string& out, std::string_view text) {
     out += '"';
     // Runs of plain characters go in whole; only the ones that need an escape are looked at one by one.
     std::size_t plain = 0;
@@ -355,6 +355,10 @@ JsonValue JsonValue::MakeObject(Members members) {
 
 JsonValue JsonValue::Parse(std::string_view text) {
     return Parser(text).Document();
+}
+
+void AppendJsonText(std::string& out, std::string_view text) {
+    WriteText(out, text);
 }
 
 std::string JsonValue::Dump() const {

@@ -80,6 +80,10 @@ private:
 /// Whether a text is well-formed UTF-8, with no surrogate and no overlong form.
 bool IsValidUtf8(std::string_view text);
 
+/// Adds `text` to `out` as a quoted JSON text, escaped as `JsonValue::Dump` writes it: for a reply written as it goes,
+/// without a tree of values.
+void AppendJsonText(std::string& out, std::string_view text);
+
 /// A kind's name as a reader's message shows it.
 std::string_view NameOf(JsonValue::Kind kind);
 

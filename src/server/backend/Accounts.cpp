@@ -49,13 +49,19 @@ Wire::Backend::LoginReply Accounts::Login(const Wire::Backend::LoginRequest& log
                 sql.Execute("DELETE FROM player WHERE id = ?", {id});
         }
         reply.playerId = AsText(*player);
-        sql.Execute("UPDATE player SET last_login_at = ? WHERE id = ?", {now, reply.playerId});
         sql.Execute("INSERT INTO session (token_hash, player_id, issued_at, used_at) VALUES (?, ?, ?, ?)",
                     {Secrets::Hash(token), reply.playerId, now, now});
-        sql.Execute(
-            "DELETE FROM session WHERE player_id = ? AND token_hash NOT IN "
-            "(SELECT token_hash FROM session WHERE player_id = ? ORDER BY issued_at DESC, token_hash LIMIT ?)",
-            {reply.playerId, reply.playerId, std::int64_t{Sessions::kSessionsKept}});
+        // Most players hold fewer sessions than are kept: counting them through the index costs less than the
+        // search for the oldest.
+        const std::int64_t held =
+            AsInt(*sql.QueryOne("SELECT COUNT(*) FROM (SELECT 1 FROM session WHERE player_id = ? LIMIT ?) AS held",
+                                {reply.playerId, std::int64_t{Sessions::kSessionsKept + 1}}));
+        if (held > Sessions::kSessionsKept) {
+            sql.Execute(
+                "DELETE FROM session WHERE player_id = ? AND token_hash NOT IN "
+                "(SELECT token_hash FROM session WHERE player_id = ? ORDER BY issued_at DESC, token_hash LIMIT ?)",
+                {reply.playerId, reply.playerId, std::int64_t{Sessions::kSessionsKept}});
+        }
     });
     if (!login.wantUserData)
         return reply;

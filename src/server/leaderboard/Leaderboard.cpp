@@ -505,6 +505,10 @@ void Seed(Database& database, std::int64_t count, std::uint64_t seed) {
         rowsText + " ON CONFLICT (player_id) DO NOTHING";
     std::mt19937_64 random(seed);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
+    // The store's own accounts take the first rows, so that their logins find themselves on the boards; made-up ids
+    // fill the rest.
+    std::vector<SqlRow> accounts;
+    database.Read([&](Sql& sql) { accounts = sql.Query("SELECT id FROM player ORDER BY id LIMIT ?", {count}); });
     for (std::int64_t start = 0; start < count; start += kBatch) {
         database.Transact([&](Sql& sql) {
             std::vector<SqlValue> values;
@@ -517,6 +521,8 @@ void Seed(Database& database, std::int64_t count, std::uint64_t seed) {
                     letter = kHex[bits & 15U];
                     bits >>= 4U;
                 }
+                if (i < static_cast<std::int64_t>(accounts.size()))
+                    id = AsText(accounts[static_cast<std::size_t>(i)][0]);
                 // Three in ten have never won a rank; the others thin out towards the top.
                 const double draw = unit(random);
                 const std::int64_t rank =

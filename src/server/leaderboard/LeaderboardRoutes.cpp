@@ -1,6 +1,7 @@
 #include "server/leaderboard/LeaderboardRoutes.h"
 
 #include <charconv>
+#include <utility>
 
 #include "server/backend/Accounts.h"
 #include "server/duels/DuelLedger.h"
@@ -21,36 +22,73 @@ constexpr std::string_view kPlayersRoot = "/leaderboard/v1/players";
 /// How a reply writes a row without a country.
 constexpr std::string_view kNoCountry = "null";
 
-JsonValue RowJson(const Leaderboard::Row& row) {
-    return JsonValue::MakeObject({
-        {"userId", row.entry.playerId},
-        {"index", row.index},
-        {"username", row.entry.username},
-        {"country", row.entry.country.empty() ? std::string(kNoCountry) : row.entry.country},
-        {"rank", row.entry.rank},
-        {"pastIndex", row.pastIndex},
-        {"wins", row.entry.wins},
-        {"losses", row.entry.losses},
-    });
+/// A member's name and colon, after a comma unless it opens its object; the names are the reply's own, which need no
+/// escape.
+void AppendKey(std::string& out, std::string_view key) {
+    if (!out.empty() && out.back() != '{')
+        out += ',';
+    out += '"';
+    out += key;
+    out += "\":";
 }
 
-JsonValue RowsJson(const std::vector<Leaderboard::Row>& rows) {
-    JsonValue array = JsonValue::MakeArray();
-    for (const Leaderboard::Row& row : rows)
-        array.Push(RowJson(row));
-    return array;
+void AppendMember(std::string& out, std::string_view key, std::int64_t value) {
+    AppendKey(out, key);
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end);
+}
+
+void AppendMember(std::string& out, std::string_view key, std::string_view value) {
+    AppendKey(out, key);
+    Engine::AppendJsonText(out, value);
+}
+
+/// A row as the reply gives it, written straight into the reply's text: a reply of some twenty rows is written this
+/// way without a tree of values to build and copy.
+void AppendRow(std::string& out, const Leaderboard::Row& row) {
+    AppendMember(out, "userId", row.entry.playerId);
+    AppendMember(out, "index", row.index);
+    AppendMember(out, "username", row.entry.username);
+    AppendMember(out, "country", row.entry.country.empty() ? kNoCountry : std::string_view(row.entry.country));
+    AppendMember(out, "rank", row.entry.rank);
+    AppendMember(out, "pastIndex", row.pastIndex);
+    AppendMember(out, "wins", row.entry.wins);
+    AppendMember(out, "losses", row.entry.losses);
+}
+
+void AppendRows(std::string& out, std::string_view key, const std::vector<Leaderboard::Row>& rows) {
+    AppendKey(out, key);
+    out += '[';
+    for (bool first = true; const Leaderboard::Row& row : rows) {
+        if (!std::exchange(first, false))
+            out += ',';
+        out += '{';
+        AppendRow(out, row);
+        out += '}';
+    }
+    out += ']';
 }
 
 Reply ViewReply(const Leaderboard::View& view) {
-    JsonValue data = JsonValue::MakeObject({
-        {"players", RowsJson(view.top)},
-        {"upperClosePlayers", RowsJson(view.above)},
-        {"lowerClosePlayers", RowsJson(view.below)},
-    });
-    if (view.own)
-        data.Set("player", RowJson(*view.own));
-    data.Set("total", view.total);
-    return Reply::Json(JsonValue::MakeObject({{"data", std::move(data)}}));
+    constexpr std::size_t kRowBytes = 160;
+    Reply reply;
+    std::string& out = reply.body;
+    out.clear();
+    out.reserve(64 + kRowBytes * (view.top.size() + view.above.size() + view.below.size() + 1));
+    out += "{\"data\":{";
+    AppendRows(out, "players", view.top);
+    AppendRows(out, "upperClosePlayers", view.above);
+    AppendRows(out, "lowerClosePlayers", view.below);
+    if (view.own) {
+        AppendKey(out, "player");
+        out += '{';
+        AppendRow(out, *view.own);
+        out += '}';
+    }
+    AppendMember(out, "total", view.total);
+    out += "}}";
+    return reply;
 }
 
 /// The row that a write asks for, before the stored name and rank are laid over it.

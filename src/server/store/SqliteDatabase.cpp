@@ -59,15 +59,33 @@ public:
         return sqlite3_changes64(db);
     }
 
+    /// Runs a statement that gives no rows and takes no values, such as those that begin and end a transaction.
+    void Run(std::string_view text) {
+        sqlite3_stmt* statement = Prepared(text);
+        const int result = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        if (result != SQLITE_DONE && result != SQLITE_ROW)
+            throw StoreError(std::string("SQLite failed: ") + sqlite3_errmsg(db));
+    }
+
 private:
-    sqlite3_stmt* Bind(std::string_view text, std::span<const SqlValue> parameters) {
-        auto [found, added] = prepared.try_emplace(std::string(text), nullptr);
-        if (added && sqlite3_prepare_v3(db, text.data(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
-                                        &found->second, nullptr) != SQLITE_OK) {
-            prepared.erase(found);
+    /// The statement of a text, prepared the first time it is asked for. A text seen before costs one lookup, and
+    /// nothing is copied for it.
+    sqlite3_stmt* Prepared(std::string_view text) {
+        if (const auto found = prepared.find(text); found != prepared.end())
+            return found->second;
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v3(db, text.data(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &statement,
+                               nullptr) != SQLITE_OK) {
+            sqlite3_finalize(statement);
             throw StoreError(std::string("SQLite could not prepare a statement: ") + sqlite3_errmsg(db));
         }
-        sqlite3_stmt* statement = found->second;
+        prepared.emplace(std::string(text), statement);
+        return statement;
+    }
+
+    sqlite3_stmt* Bind(std::string_view text, std::span<const SqlValue> parameters) {
+        sqlite3_stmt* statement = Prepared(text);
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
         int index = 1;
@@ -75,7 +93,8 @@ private:
             if (const auto* number = std::get_if<std::int64_t>(&parameter)) {
                 sqlite3_bind_int64(statement, index, *number);
             } else if (const auto* value = std::get_if<std::string>(&parameter)) {
-                sqlite3_bind_text64(statement, index, value->data(), value->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+                // The values outlive every step of the statement: the next use binds afresh before it steps.
+                sqlite3_bind_text64(statement, index, value->data(), value->size(), SQLITE_STATIC, SQLITE_UTF8);
             } else {
                 sqlite3_bind_null(statement, index);
             }
@@ -138,7 +157,13 @@ void CheckStore(sqlite3* db, const std::string& path) {
     }
 }
 
-sqlite3* Open(const std::string& path) {
+/// The page cache of each connection, in KiB. The writer's stays modest: at 64 MiB its walks of the cache took a
+/// twelfth of a login, which adds rows (not of a write of user data, which changes them in place), while at 2 MiB a
+/// write read its pages from the disk's cache. The reader keeps the boards' pages of a million players at hand.
+constexpr int kWriterCacheKiB = 8192;
+constexpr int kReaderCacheKiB = 65536;
+
+sqlite3* Open(const std::string& path, int cacheKiB = kWriterCacheKiB) {
     std::error_code error;
     if (std::filesystem::exists(path, error) && std::filesystem::file_size(path, error) == 0 && !error) {
         throw StoreError("The store " + path +
@@ -164,7 +189,7 @@ sqlite3* Open(const std::string& path) {
     RunOn(db, ("PRAGMA journal_size_limit=" + std::to_string(SqliteDatabase::kLogBound)).c_str());
     RunOn(db, "PRAGMA synchronous=FULL");
     RunOn(db, "PRAGMA foreign_keys=ON");
-    RunOn(db, "PRAGMA cache_size=-65536");
+    RunOn(db, ("PRAGMA cache_size=-" + std::to_string(cacheKiB)).c_str());
     return db;
 }
 
@@ -174,7 +199,7 @@ SqliteDatabase::SqliteDatabase(const std::string& path)
     : path(path), db(Open(path)), statements(std::make_unique<Statements>(db)) {
     Transact([&](Sql& sql) { PrepareSchema(sql, path); });
     // Checked once: the other connections open the same file.
-    reader = Open(path);
+    reader = Open(path, kReaderCacheKiB);
     readStatements = std::make_unique<Statements>(reader);
     RunOn(db, "PRAGMA wal_autocheckpoint=0");
     sqlite3_wal_hook(
@@ -325,10 +350,10 @@ void SqliteDatabase::Run(const char* statement) {
 
 void SqliteDatabase::Read(const std::function<void(Sql&)>& work) {
     const std::scoped_lock lock(readMutex);
-    RunOn(reader, "BEGIN");
+    readStatements->Run("BEGIN");
     try {
         work(*readStatements);
-        RunOn(reader, "COMMIT");
+        readStatements->Run("COMMIT");
     } catch (...) {
         sqlite3_exec(reader, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
@@ -376,7 +401,7 @@ void SqliteDatabase::CutLog() {
 
 void SqliteDatabase::CommitTogether(const std::vector<Waiting*>& batch) {
     try {
-        Run("BEGIN IMMEDIATE");
+        statements->Run("BEGIN IMMEDIATE");
     } catch (...) {
         for (Waiting* each : batch)
             each->failure = std::current_exception();
@@ -384,17 +409,17 @@ void SqliteDatabase::CommitTogether(const std::vector<Waiting*>& batch) {
     }
     for (Waiting* each : batch) {
         // A savepoint for each, so that one that throws takes back only its own statements.
-        Run("SAVEPOINT one");
+        statements->Run("SAVEPOINT one");
         try {
             (*each->work)(*statements);
-            Run("RELEASE one");
+            statements->Run("RELEASE one");
         } catch (...) {
             each->failure = std::current_exception();
             sqlite3_exec(db, "ROLLBACK TO one; RELEASE one", nullptr, nullptr, nullptr);
         }
     }
     try {
-        Run("COMMIT");
+        statements->Run("COMMIT");
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         // Nothing of the batch was kept, so none of it may be acknowledged.
