@@ -16,9 +16,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -110,7 +112,7 @@ public:
         inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr);
         if (bind(descriptor, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
             connect(descriptor, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0)
-            throw std::runtime_error("Cannot connect to the server");
+            throw std::runtime_error(std::string("Cannot connect to the server: ") + std::strerror(errno));
     }
     ~Socket() { close(descriptor); }
     Socket(const Socket&) = delete;
@@ -150,10 +152,18 @@ private:
     int descriptor;
 };
 
-/// One login of a new device from the honest address; gives the status, or 0 when the server did not answer.
+/// One login of a new device from the honest address; gives the status, 0 when the server did not answer, or -1
+/// when it could not be reached, saying why.
 int HonestLogin(unsigned short port) {
     const std::string body = R"({"deviceId":")" + NewDeviceId() + R"("})";
-    Socket socket(kHonest, port);
+    std::optional<Socket> connected;
+    try {
+        connected.emplace(kHonest, port);
+    } catch (const std::runtime_error& failure) {
+        std::cout << "An honest login: " << failure.what() << "\n";
+        return -1;
+    }
+    const Socket& socket = *connected;
     socket.Write("POST /backend/v1/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: " +
                  std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
     const std::string reply = socket.Read(5s);
@@ -717,27 +727,36 @@ TEST(Abuse, EveryAttackAtOnceLeavesAnHonestClientServedAndTheServerWithinItsMemo
     // Bodies of 4 MiB declared without a token, and half of one sent with a token that the server knows.
     attackers[1] = std::thread([&] {
         while (!stop) {
-            for (int i = 0; i < 20 && !stop; ++i) {
+            // A connection that the server refuses at its limits is one the attacker just tries again.
+            try {
+                for (int i = 0; i < 20 && !stop; ++i) {
+                    const Socket socket(kAttacker, server.Port());
+                    socket.Write("POST /backend/v1/login HTTP/1.1\r\nHost: x\r\nContent-Length: 4000000\r\n\r\n" +
+                                 std::string(60'000, 'a'));
+                    socket.Read(50ms);
+                }
                 const Socket socket(kAttacker, server.Port());
-                socket.Write("POST /backend/v1/login HTTP/1.1\r\nHost: x\r\nContent-Length: 4000000\r\n\r\n" +
-                             std::string(60'000, 'a'));
-                socket.Read(50ms);
+                socket.Write("POST /backend/v1/user-data/update HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token +
+                             "\r\nContent-Length: 4000000\r\n\r\n" + std::string(200'000, 'a'));
+                socket.Read(100ms);
+            } catch (const std::runtime_error&) {
+                std::this_thread::sleep_for(10ms);
             }
-            const Socket socket(kAttacker, server.Port());
-            socket.Write("POST /backend/v1/user-data/update HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token +
-                         "\r\nContent-Length: 4000000\r\n\r\n" + std::string(200'000, 'a'));
-            socket.Read(100ms);
         }
     });
     // Smuggled requests behind codings that the server must refuse, and links to the room service past an account's
     // share.
     attackers[2] = std::thread([&] {
         while (!stop) {
-            const Socket socket(kAttacker, server.Port());
-            socket.Write(
-                "POST /backend/v1/login HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: xchunked\r\n\r\n"
-                "GET /backend/v1/time HTTP/1.1\r\nHost: x\r\n\r\n");
-            socket.Read(50ms);
+            try {
+                const Socket socket(kAttacker, server.Port());
+                socket.Write(
+                    "POST /backend/v1/login HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: xchunked\r\n\r\n"
+                    "GET /backend/v1/time HTTP/1.1\r\nHost: x\r\n\r\n");
+                socket.Read(50ms);
+            } catch (const std::runtime_error&) {
+                std::this_thread::sleep_for(10ms);
+            }
             std::vector<std::unique_ptr<RoomClient>> links;
             for (int i = 0; i < 12 && !stop; ++i) {
                 try {
