@@ -45,7 +45,9 @@ public:
     void Shown() {
         if (out.is_open()) {
             marks[3] = std::chrono::steady_clock::now();
-            const auto ms = [](auto from, auto to) { return std::chrono::duration<double, std::milli>(to - from).count(); };
+            const auto ms = [](auto from, auto to) {
+                return std::chrono::duration<double, std::milli>(to - from).count();
+            };
             out << ms(marks[0], marks[3]) << ' ' << ms(marks[0], marks[1]) << ' ' << ms(marks[1], marks[2]) << ' '
                 << ms(marks[2], marks[3]) << std::endl;
         }
@@ -131,7 +133,8 @@ int main(int argc, char** argv) try {
     App::AddSharedOptions(commandLine, options);
     bool checksContent = false;
     std::string frameTimesFile;
-    commandLine.add_option("--frame-times", frameTimesFile, "Write how long each shown frame took, in ms, to this file")
+    commandLine
+        .add_option("--frame-times", frameTimesFile, "Write how long each shown frame took, in ms, to this file")
         ->type_name("FILE");
     commandLine.add_flag("--check-content", checksContent, "Read all the content, list its errors and quit");
     commandLine.set_version_flag("--version", "Ulvaro " + std::string(Engine::Version()));

@@ -528,8 +528,7 @@ bool RunServerFault(const std::string& program, unsigned short serverPort, int s
             faults.push_back(side.name + "'s game did not end as its opponent's did");
         else if (side.ranks.size() != 2)
             faults.push_back(side.name + " printed no rank");
-        else if (side.results[0].starts_with("won ") &&
-                 std::stoi(side.ranks[1]) <= std::stoi(side.ranks[0]))
+        else if (side.results[0].starts_with("won ") && std::stoi(side.ranks[1]) <= std::stoi(side.ranks[0]))
             faults.push_back(side.name + " won, and its rank stayed " + side.ranks[1]);
     }
     for (Side& side : sides) {

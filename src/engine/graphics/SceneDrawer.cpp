@@ -140,10 +140,9 @@ void SceneDrawer::ReadAheadBelow(const Painter& painter, const Node& node, const
         if (const Node& child = node.Child(i); child.IsActive()) {
             placed.toWorld = toWorld * child.LocalToParent();
             for (const auto& component : child.Components()) {
-                if (const auto* drawable =
-                        component->IsDrawable() && component->IsEnabled()
-                            ? static_cast<const Drawable*>(component.get())
-                            : nullptr) {
+                if (const auto* drawable = component->IsDrawable() && component->IsEnabled()
+                                               ? static_cast<const Drawable*>(component.get())
+                                               : nullptr) {
                     drawable->ReadAhead(placed);
                 }
             }

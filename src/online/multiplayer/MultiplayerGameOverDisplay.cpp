@@ -10,9 +10,9 @@
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "foundation/audio/NoiseSet.h"
 #include "foundation/localization/Combiner.h"
 #include "foundation/localization/TranslateField.h"
-#include "foundation/audio/NoiseSet.h"
 #include "game/engine/board/TableTop.h"
 #include "game/match/hud/VictoryTextDisplay.h"
 #include "game/match/results/DefeatDisplay.h"
@@ -231,10 +231,10 @@ void MultiplayerGameOverDisplay::ShowLossRankChange() const {
     if (!lossRankChange || !ranks || rankChangeNote.empty())
         return;
     const int change = ranks->rankChange;
-    lossRankChange->SetText(change == 0 && !rankKeptNote.empty()
-                                ? rankKeptNote
-                                : Redadaz::Combiner::Combine(rankChangeNote,
-                                                             (change > 0 ? "+" : "") + std::to_string(change)));
+    lossRankChange->SetText(
+        change == 0 && !rankKeptNote.empty()
+            ? rankKeptNote
+            : Redadaz::Combiner::Combine(rankChangeNote, (change > 0 ? "+" : "") + std::to_string(change)));
     lossRankChange->GetNode().SetActive(true);
 }
 

@@ -10,7 +10,7 @@
 namespace Engine {
 class Image;
 class Rect;
-}
+}  // namespace Engine
 
 namespace Lum {
 class AvatarComponent;

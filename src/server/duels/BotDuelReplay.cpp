@@ -59,9 +59,8 @@ bool EndReached(const MindBoard& board) {
 
 std::size_t Sowings(const Wire::BotDuels::Record& record) {
     // A passed turn took at least as long as a sowing: its whole time ran out.
-    return static_cast<std::size_t>(std::ranges::count_if(record.steps, [](const Step& step) {
-        return step.kind == Step::Kind::Sow || step.kind == Step::Kind::Pass;
-    }));
+    return static_cast<std::size_t>(std::ranges::count_if(
+        record.steps, [](const Step& step) { return step.kind == Step::Kind::Sow || step.kind == Step::Kind::Pass; }));
 }
 
 bool ReplayBotDuel(const Wire::BotDuels::Record& record) {
