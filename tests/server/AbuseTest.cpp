@@ -313,6 +313,10 @@ TEST(Abuse, ABodyFramedByAnUnknownOrNonFinalCodingIsRefusedAndTheConnectionClose
 }
 
 TEST(Abuse, RunningOutOfDescriptorsDoesNotSpinTheAcceptLoop) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // A sanitizer's runtime needs descriptors of its own to report, and halts the server that has none left.
+    GTEST_SKIP() << "Run without the sanitizers";
+#endif
     const AbusedServer server("abuse-descriptors", R"({"maxConnectionsPerAddress": 1000})",
                               {"/usr/bin/prlimit", "--nofile=96:96", "--"});
     std::vector<std::unique_ptr<Socket>> held;
