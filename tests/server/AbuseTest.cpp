@@ -825,7 +825,10 @@ TEST(Abuse, EveryAttackAtOnceLeavesAnHonestClientServedAndTheServerWithinItsMemo
     // The bound of the server's memory: its buffers for every connection that it admits, and no body that it has
     // not yet taken.
     EXPECT_GT(memory, 0);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // A sanitizer's runtime keeps what is freed a while, and its own shadow besides.
     EXPECT_LT(memory, 128);
+#endif
     // Times belong to the long form alone, which runs on a machine that does nothing else.
     if (soak) {
         EXPECT_LT(p99, 50.0);

@@ -197,19 +197,28 @@ sqlite3* Open(const std::string& path, int cacheKiB = kWriterCacheKiB) {
 
 SqliteDatabase::SqliteDatabase(const std::string& path)
     : path(path), db(Open(path)), statements(std::make_unique<Statements>(db)) {
-    Transact([&](Sql& sql) { PrepareSchema(sql, path); });
-    // Checked once: the other connections open the same file.
-    reader = Open(path, kReaderCacheKiB);
-    readStatements = std::make_unique<Statements>(reader);
-    RunOn(db, "PRAGMA wal_autocheckpoint=0");
-    sqlite3_wal_hook(
-        db,
-        [](void* self, sqlite3*, const char*, int pages) {
-            static_cast<SqliteDatabase*>(self)->logPages = pages;
-            return SQLITE_OK;
-        },
-        this);
-    checkpointer = Open(path);
+    try {
+        Transact([&](Sql& sql) { PrepareSchema(sql, path); });
+        // Checked once: the other connections open the same file.
+        reader = Open(path, kReaderCacheKiB);
+        readStatements = std::make_unique<Statements>(reader);
+        RunOn(db, "PRAGMA wal_autocheckpoint=0");
+        sqlite3_wal_hook(
+            db,
+            [](void* self, sqlite3*, const char*, int pages) {
+                static_cast<SqliteDatabase*>(self)->logPages = pages;
+                return SQLITE_OK;
+            },
+            this);
+        checkpointer = Open(path);
+    } catch (...) {
+        // A store refused at its opening keeps none of its connections open.
+        readStatements.reset();
+        sqlite3_close(reader);
+        statements.reset();
+        sqlite3_close(db);
+        throw;
+    }
     checkpoints = std::thread([this] { Checkpoint(); });
 }
 
