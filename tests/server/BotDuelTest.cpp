@@ -189,10 +189,9 @@ TEST(BotDuels, ImpossibleHastyOrForeignRecordsAreRefusedAndChangeNoRow) {
     const Searcher searcher(server);
     BotDuels::Record honest = PlayedDuel(0);
     honest.ticket = searcher.Ticket();
-    const Standing charged = searcher.Now();
-
-    // At once after the ticket: the game could not have shown so many sowings yet.
+    // At once after the ticket, with nothing asked between: the game could not have shown so many sowings yet.
     EXPECT_EQ(searcher.Send(honest).status, 422);
+    const Standing charged = searcher.Now();
     TakeTheTime(honest);
 
     struct Case {
