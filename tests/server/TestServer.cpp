@@ -151,7 +151,7 @@ std::string ReadWhole(const std::string& path) {
 }
 
 std::string NewDeviceId() {
-    static std::mt19937_64 random(std::random_device{}());
+    thread_local std::mt19937_64 random(std::random_device{}());
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
     std::string id;
     for (int i = 0; i < 43; ++i)
