@@ -75,8 +75,11 @@ public:
         }
         for (int wait = 0; wait < 200 && Port() == 0; ++wait)
             std::this_thread::sleep_for(50ms);
-        if (Port() == 0)
+        if (Port() == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
             throw std::runtime_error("The server did not start");
+        }
     }
     ~OwnServer() {
         if (!ended) {

@@ -647,7 +647,8 @@ TEST(Abuse, ListenersOnABigLobbyCostAWriteLittleAndHoldUpNoLogin) {
         std::thread& thread;
         ~Joined() {
             stop = true;
-            thread.join();
+            if (thread.joinable())
+                thread.join();
         }
     } joined{stop, honest};
     for (int i = 0; i < 200; ++i) {
@@ -667,7 +668,7 @@ TEST(Abuse, ListenersOnABigLobbyCostAWriteLittleAndHoldUpNoLogin) {
     }
     const double writing = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     stop = true;
-    std::this_thread::sleep_for(100ms);
+    honest.join();
     std::ranges::sort(waits);
     std::cout << "200 writes in " << writing << " ms; " << waits.size() << " logins meanwhile, the slowest "
               << (waits.empty() ? 0 : waits.back()) << " ms\n";

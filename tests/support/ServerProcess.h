@@ -1,7 +1,9 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,8 +25,10 @@ inline std::string FirstLine(const std::filesystem::path& path) {
     return line;
 }
 
-/// Starts the program (the first argument) with the others, its errors written to `errors`, and waits up to 4 s until
-/// it names its port in `portFile`. Gives its process id.
+/// Starts the program (the first argument) with the others, its output and errors written to `errors`, and waits up to
+/// 30 s until it names its port in `portFile`. Gives its process id. A server that stops first, or does not name its
+/// port in time, is ended before the call throws: none is left behind to hold the test's output open, on which the
+/// test's runner would wait for ever.
 inline pid_t Start(std::vector<std::string> arguments, const std::filesystem::path& errors,
                    const std::filesystem::path& portFile) {
     std::vector<char*> argv;
@@ -35,14 +39,22 @@ inline pid_t Start(std::vector<std::string> arguments, const std::filesystem::pa
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
     pid_t pid = -1;
     const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0)
         throw std::runtime_error("Cannot start the server");
-    for (int tries = 0; FirstLine(portFile).empty(); ++tries) {
-        if (tries > 400)
+    // A build under the sanitizers can take seconds to read a large store or seed.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (FirstLine(portFile).empty()) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid)
+            throw std::runtime_error("The server stopped before it named its port; see " + errors.string());
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
             throw std::runtime_error("The server did not start");
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return pid;
