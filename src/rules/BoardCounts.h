@@ -1,19 +1,25 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "rules/MindBoard.h"
 
 /// A board's stones as plain numbers, as a record of a duel carries them: each side's pits in sowing order and then its
 /// store, the first side first.
-using BoardCounts = std::array<std::int64_t, MindBoard::kSides * MindPlayer::kSlots>;
+using BoardCounts = std::array<std::int64_t, static_cast<std::size_t>(MindBoard::kSides) * MindPlayer::kSlots>;
+
+/// Where a side's pit or store stands in the counts.
+inline std::size_t CountIndex(int side, int slot) {
+    return static_cast<std::size_t>(side) * MindPlayer::kSlots + static_cast<std::size_t>(slot);
+}
 
 inline BoardCounts CountsOf(const MindBoard& board) {
     BoardCounts counts{};
     for (int side = 0; side < MindBoard::kSides; ++side) {
         for (int slot = 0; slot < MindPlayer::kSlots; ++slot)
-            counts[static_cast<std::size_t>(side * MindPlayer::kSlots + slot)] = board.GetBalls({side, slot});
+            counts[CountIndex(side, slot)] = board.GetBalls({side, slot});
     }
     return counts;
 }
@@ -22,8 +28,7 @@ inline BoardCounts CountsOf(const MindBoard& board) {
 inline void Fill(MindBoard& board, const BoardCounts& counts) {
     for (int side = 0; side < MindBoard::kSides; ++side) {
         for (int slot = 0; slot < MindPlayer::kSlots; ++slot) {
-            board.SetBalls({side, slot},
-                           static_cast<int>(counts[static_cast<std::size_t>(side * MindPlayer::kSlots + slot)]));
+            board.SetBalls({side, slot}, static_cast<int>(counts[CountIndex(side, slot)]));
         }
     }
 }

@@ -31,7 +31,7 @@ struct LogSettings {
 /// where under systemd each line also starts with its priority, so that the journal keeps the level.
 class LogOutput {
 public:
-    explicit LogOutput(LogSettings settings);
+    explicit LogOutput(LogSettings given);
     ~LogOutput();
     LogOutput(const LogOutput&) = delete;
     LogOutput& operator=(const LogOutput&) = delete;

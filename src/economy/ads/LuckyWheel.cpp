@@ -358,13 +358,12 @@ bool LuckyWheelOffer::IsOnCooldown() {
 void LuckyWheelOffer::UpdateDisplay() {
     const auto ads = AdManager::Instance();
     Engine::Ref<Engine::Node> shown;
-    if (SpinOwed()) {
-        shown = getButtonPanel;
-    } else if (!AdManager::ShouldShowAd()) {
+    // A spin that is owed is offered whatever the ads do.
+    if (!SpinOwed() && !AdManager::ShouldShowAd()) {
         shown = disabledOnDataPanel;
-    } else if (IsOnCooldown()) {
+    } else if (!SpinOwed() && IsOnCooldown()) {
         shown = counterPanel;
-    } else if (ads && ads->IsAdAvailable()) {
+    } else if (SpinOwed() || (ads && ads->IsAdAvailable())) {
         shown = getButtonPanel;
     } else {
         shown = notAvailablePanel;

@@ -126,9 +126,7 @@ bool ReplayBotDuel(const Wire::BotDuels::Record& record) {
                     Impossible(index, "tops up the pits without a tie");
                 for (int side = 0; side < MindBoard::kSides; ++side) {
                     for (int slot = 0; slot < MindPlayer::kSlots; ++slot) {
-                        const std::int64_t added =
-                            step.after[static_cast<std::size_t>(side * MindPlayer::kSlots + slot)] -
-                            board.GetBalls({side, slot});
+                        const std::int64_t added = step.after[CountIndex(side, slot)] - board.GetBalls({side, slot});
                         const std::int64_t most = slot == MindPlayer::storeIndex ? 0 : 2;
                         if (added < 0 || added > most)
                             Impossible(index, "tops up the pits as a tie does not");
@@ -147,7 +145,7 @@ bool ReplayBotDuel(const Wire::BotDuels::Record& record) {
             throw ImpossibleDuel("The record gives the duel to the player who gave up");
         return false;
     }
-    if (!ended && !(turnStarts && EndReached(board) && Store(board, 0) != Store(board, 1)))
+    if (!ended && (!turnStarts || !EndReached(board) || Store(board, 0) == Store(board, 1)))
         throw ImpossibleDuel("The record ends before the duel does");
     const int winner = Store(board, 0) > Store(board, 1) ? 0 : 1;
     if (winner != record.winner)
