@@ -1,13 +1,13 @@
 #include "profile/customization/Photoshooter.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Shared.h"
+#include "engine/base/Task.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
@@ -97,13 +97,6 @@ void Photoshooter::WhenStarted() {
     CheckPhotoNameCounter();
     if (const Ref<Lum::AvatarControl> rig = AvatarManager::Instance()->Stage().PlayerSlot().GetAvatarControl()) {
         expressionManager = rig->GetExpressionManager();
-    }
-}
-
-void Photoshooter::WhenDestroyed() {
-    // The worker holds nothing of this component, but its result would be lost unseen.
-    if (developing.valid()) {
-        developing.wait();
     }
 }
 
@@ -281,13 +274,25 @@ Engine::Routine Photoshooter::Capture() {
     co_await Engine::EndOfFrame();
     Picture screenshot = GetScreenshot();
     // What the frame must not wait for: reading the overlay, drawing it, the PNG and the disk.
-    developing = std::async(std::launch::async, &Photoshooter::Develop, std::move(screenshot),
-                            pictureOverlay ? pictureOverlay->PixelFile() : std::string(), GetPictureName(),
-                            PictureSaver::Where());
-    while (developing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    // On the run's worker, which a scripted run waits for at each frame, so that the photo lands on the same frame in
+    // every run however busy the machine is.
+    const auto job = std::make_shared<Developing>();
+    developing = job;
+    Engine::RunTask([job, shot = std::make_shared<Picture>(std::move(screenshot)),
+                     overlay = pictureOverlay ? pictureOverlay->PixelFile() : std::string(), title = GetPictureName(),
+                     where = PictureSaver::Where()] {
+        try {
+            job->developed = Develop(std::move(*shot), overlay, title, where);
+        } catch (const std::exception& failure) {
+            job->developed.error = failure.what();
+        }
+        job->done = true;
+    });
+    while (!job->done) {
         co_await Engine::Seconds(0);
     }
-    Developed developed = developing.get();
+    Developed developed = std::move(job->developed);
+    developing.reset();
     if (developed.preview) {
         ShowPreview(std::move(*developed.preview), developed.previewSize);
     }
@@ -318,7 +323,7 @@ Engine::Routine Photoshooter::Return() {
     const std::string before = lastSaved;
     co_await Engine::Seconds(kReturnSeconds);
     // The saving may take longer on a slow disk; the notice waits for its answer.
-    while (developing.valid()) {
+    while (developing) {
         co_await Engine::Seconds(0);
     }
     PlayDescents(true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <future>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,7 +59,7 @@ public:
 
     bool IsTakingPicture() const { return takingPicture; }
     /// The worker has the picture.
-    bool IsDeveloping() const { return developing.valid(); }
+    bool IsDeveloping() const { return developing != nullptr; }
     /// The address of the last saved photo; empty until one is saved.
     const std::string& LastSaved() const { return lastSaved; }
     bool Notified() const { return notified; }
@@ -73,12 +73,17 @@ private:
         Engine::Vec2 previewSize;
     };
 
+    /// A photo that the worker develops, and what it gave once `done`.
+    struct Developing {
+        std::atomic<bool> done = false;
+        Developed developed;
+    };
+
     /// On the worker: the overlay, the preview, the PNG and the save.
     static Developed Develop(Engine::Picture screenshot, const std::string& overlayFile, const std::string& title,
                              const PictureSaver::Destination& destination);
 
     void WhenStarted() override;
-    void WhenDestroyed() override;
 
     void StartSequence();
     Engine::Routine Capture();
@@ -113,7 +118,7 @@ private:
     bool notified = false;
 
     std::unique_ptr<Engine::Sprite> previewSprite;
-    std::future<Developed> developing;
+    std::shared_ptr<Developing> developing;
     bool takingPicture = false;
     std::string lastSaved;
 };
