@@ -13,6 +13,7 @@
 #include "engine/graphics/Sprite.h"
 #include "game/ai/AIController.h"
 #include "game/ai/Mind.h"
+#include "game/ai/PseudoController.h"
 #include "game/engine/board/Ball.h"
 #include "game/engine/board/Board.h"
 #include "game/engine/board/Slot.h"
@@ -21,6 +22,7 @@
 #include "game/engine/rules/RuleBoardManager.h"
 #include "game/engine/turns/RoundBoardManager.h"
 #include "game/engine/turns/TimedTurnsBoardManager.h"
+#include "game/engine/turns/TurnBoardManager.h"
 #include "game/match/hud/AnnouncerHUDManager.h"
 #include "profile/avatars/AvatarManager.h"
 #include "profile/avatars/PlayerAvatar.h"
@@ -323,6 +325,40 @@ TEST_F(Match, TappingOnEveryFrameMakesOneMoveATurn) {
         },
         "the opponent's turn");
     EXPECT_EQ(human.GetResults().movesMade, 1);
+}
+
+TEST_F(Match, TheComputersMovesPassTheGateOfATap) {
+    table.StartDuel({.counts = {{4, 4, 4, 4, 4, 4, 0, 4, 4, 4, 4, 4, 4, 0}}});
+    Board& board = Table::GetBoard();
+    Player& human = *board.GetPlayerControlledPlayer();
+    Player& computer = *board.GetPseudoControlledPlayer();
+    TurnBoardManager& turns = *board.turnManager;
+    auto& controller = *computer.controller.As<PseudoController>();
+    table.PlayPit(0);
+    RunUntil([&] { return computer.HasCurrentTurn() && !turns.nextFramePlayer; }, "the computer's turn");
+
+    // Its turn has just begun, and it thinks for a frame at least before it acts.
+    const Table::Counts before = Table::ReadCounts();
+    const MoveIndex full{board.IndexOf(computer), 2};
+    const std::pair<const char*, std::function<void()>> shut[] = {
+        {"a switch of turns is due", [&] { turns.SetPlayerTurn(human); }},
+        {"its pits are disabled", [&] { computer.DisableSlots(); }},
+    };
+    for (const auto& [reason, shutTheGate] : shut) {
+        shutTheGate();
+        controller.MakeMove(computer.activeMove, full);
+        EXPECT_FALSE(computer.RunningAction()) << "the computer moved although " << reason;
+        turns.SetPlayerTurn(nullptr);
+        computer.EnableSlots();
+    }
+    computer.slots[2]->OnTap();
+    EXPECT_FALSE(computer.RunningAction()) << "a tap moved the computer's stones";
+    controller.MakeMove(computer.activeMove, MoveIndex{board.IndexOf(human), 3});
+    EXPECT_FALSE(computer.RunningAction()) << "the computer sowed a pit of the human's";
+    EXPECT_EQ(Table::ReadCounts(), before);
+
+    controller.MakeMove(computer.activeMove, full);
+    EXPECT_TRUE(computer.RunningAction()) << "the open gate refused the computer";
 }
 
 TEST_F(Match, LongFramesLoseNoStones) {

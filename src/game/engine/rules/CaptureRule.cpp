@@ -5,6 +5,7 @@
 #include "game/engine/board/Board.h"
 #include "game/engine/board/BoardEffects.h"
 #include "game/engine/moves/Sow.h"
+#include "rules/MindSow.h"
 #include "ui/framework/Effect.h"
 #include "ui/framework/Movement.h"
 
@@ -28,6 +29,12 @@ void CaptureRule::Describe(Engine::TypeBuilder<CaptureRule>& type) {
         .Field("boardAnimation", &CaptureRule::boardAnimation)
         .Field("baseRankPoints", &CaptureRule::baseRankPoints)
         .Field("rankPointsPerBall", &CaptureRule::rankPointsPerBall);
+}
+
+const MindRule* CaptureRule::Model() const {
+    // It holds no state, so one serves every board.
+    static const MindCaptureRule model;
+    return &model;
 }
 
 void CaptureRule::MoveMade(Move& move) {

@@ -6,6 +6,7 @@
 #include "game/engine/board/BoardEffects.h"
 #include "game/engine/moves/Sow.h"
 #include "game/engine/turns/TurnBoardManager.h"
+#include "rules/MindSow.h"
 #include "ui/framework/Effect.h"
 
 ULVARO_REGISTER(FreeTurnRule);
@@ -14,6 +15,12 @@ void FreeTurnRule::Describe(Engine::TypeBuilder<FreeTurnRule>& type) {
     type.Field("rankPoints", &FreeTurnRule::rankPoints)
         .Field("freeTurnEffect", &FreeTurnRule::freeTurnEffect)
         .Field("boardAnimation", &FreeTurnRule::boardAnimation);
+}
+
+const MindRule* FreeTurnRule::Model() const {
+    // It holds no state, so one serves every board.
+    static const MindFreeTurnRule model;
+    return &model;
 }
 
 void FreeTurnRule::MoveMade(Move& move) {
