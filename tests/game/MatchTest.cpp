@@ -370,16 +370,17 @@ TEST_F(Match, LongFramesLoseNoStones) {
     EXPECT_EQ(Table::ReadCounts(), (Table::Counts{0, 2, 2, 2, 2, 2, 1, 2, 2, 2, 1, 1, 1, 0}));
 }
 
-/// Predicts every sowing with the computer's model, and compares when the next turn starts.
+/// Predicts every sowing with the move's own rules model, and compares when the next turn starts: the stones fly and
+/// land as the model has them, captures and free turns included.
 struct ModelCheck : Engine::Tracked, Player::ActionInitiatedListener, TurnBoardManager::TurnListener {
-    ModelCheck() {
-        sow.AddRule(&freeTurn);
-        sow.AddRule(&capture);
-    }
-
     void OnActionInitiated(PlayerActionIndex action) override {
+        const Ref<Move> move = action.playerAction.As<Move>();
+        if (!move) {
+            return;
+        }
+        model = move->Model(Table::GetBoard().ruleManager.Get());
         before = MindBoardFrom(*action.player->controller, Table::GetBoard());
-        expected = sow.MindActOn(before, MoveIndexOf(*action.slot));
+        expected = model->MindActOn(before, MoveIndexOf(*action.slot));
     }
 
     void OnTurn(Player& player) override {
@@ -401,9 +402,7 @@ struct ModelCheck : Engine::Tracked, Player::ActionInitiatedListener, TurnBoardM
         return board.ToString();
     }
 
-    MindFreeTurnRule freeTurn;
-    MindCaptureRule capture;
-    MindSow sow;
+    std::unique_ptr<MindMove> model;
     MindBoard before;
     std::optional<MindBoard> expected;
     int movesChecked = 0;

@@ -5,11 +5,11 @@
 #include "game/engine/board/Player.h"
 #include "game/engine/board/Slot.h"
 #include "game/engine/modes/GameMode.h"
+#include "game/engine/moves/MoveIndex.h"
 
 void PseudoController::MakeMove(Engine::Ref<Move> /*move*/, const MoveChoice& moveChoice) {
     const auto& pit = dynamic_cast<const MoveIndex&>(moveChoice);
-    Slot& slot = *player->board->players.at(pit.playerIndex)->slots.at(pit.slotIndex);
-    if (!slot.Select()) {
+    if (!SlotAt(*player->board, pit).Select()) {
         Engine::Log::Info("The pit " + pit.Description() + " was not open to a selection");
     }
 }

@@ -8,6 +8,10 @@ MoveIndex MoveIndexOf(const Slot& slot) {
     return {slot.player->board->IndexOf(slot.player), slot.GetIndex()};
 }
 
+Slot& SlotAt(const Board& board, const MoveIndex& at) {
+    return *board.players.at(at.playerIndex)->slots.at(at.slotIndex);
+}
+
 MindBoard ModelOf(const Board& board, const Player& toMove) {
     MindBoard model;
     model.mindPlayerIndex = static_cast<std::int8_t>(board.IndexOf(const_cast<Player*>(&toMove)));

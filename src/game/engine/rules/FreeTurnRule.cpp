@@ -4,6 +4,7 @@
 #include "engine/reflection/Reflect.h"
 #include "game/engine/board/Board.h"
 #include "game/engine/board/BoardEffects.h"
+#include "game/engine/moves/MoveIndex.h"
 #include "game/engine/moves/Sow.h"
 #include "game/engine/turns/TurnBoardManager.h"
 #include "rules/MindSow.h"
@@ -32,7 +33,7 @@ void FreeTurnRule::MoveMade(Move& move) {
 void FreeTurnRule::OnMoveComplete(const MoveResults& moveResults) {
     moveResults.move->RemoveMoveCompleteListener(this);
     const Slot& last = *moveResults.slotsAffected.back();
-    if (!last.IsStore()) {
+    if (!MindSow::EarnsAnotherTurn(MoveIndexOf(last))) {
         return;
     }
     // The side has heard first and scheduled the other player; this replaces that.
