@@ -14,10 +14,17 @@ int MindBoard::Compare(const MindBoard& x, const MindBoard& y) {
     return std::is_gt(order) ? 1 : (std::is_lt(order) ? -1 : 0);
 }
 
-bool MindBoard::Apply(const MindActionIndex& move) {
+bool MindBoard::Allows(const MindActionIndex& move) const {
+    if (move.mindAction == nullptr || move.mindAction->IsExhausted(*this)) {
+        return false;
+    }
     std::vector<MoveIndex> choices;
     move.mindAction->GetMovePossibilityIndexes(*this, choices);
-    if (move.mindAction->IsExhausted(*this) || std::ranges::count(choices, move.moveChoice) == 0) {
+    return std::ranges::count(choices, move.moveChoice) > 0;
+}
+
+bool MindBoard::Apply(const MindActionIndex& move) {
+    if (!Allows(move)) {
         return false;
     }
     AddTag(Tag::NextTurn);

@@ -58,9 +58,12 @@ public:
         ++stepCount;
     }
 
+    /// Whether the side to move may make the move now: the action offers that side the pit on this board, and the side
+    /// can still take it. This is the one check of a move, whether it comes from a tap, the computer, another device,
+    /// a replay or the server's referee.
+    bool Allows(const MindActionIndex& move) const;
     /// Makes the move for the side to move, and passes the turn to the other side when the move ends it. It answers
-    /// false, and changes nothing, for a move that the action does not offer that side on this board, or that the side
-    /// can no longer take.
+    /// false, and changes nothing, for a move that `Allows` refuses.
     bool Apply(const MindActionIndex& move);
     /// Of the position alone, as equality sees it.
     std::uint64_t Hash() const;

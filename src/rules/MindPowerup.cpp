@@ -47,9 +47,7 @@ bool MindPowerup::Use(MindBoard& mindBoard, const MoveIndex& choice, PowerupImmu
         return mindBoard.Apply({this, choice});
     }
     // Aimed as ever, and paid for; the stones stay where they are.
-    std::vector<MoveIndex> choices;
-    GetMovePossibilityIndexes(mindBoard, choices);
-    if (IsExhausted(mindBoard) || std::ranges::count(choices, choice) == 0) {
+    if (!mindBoard.Allows({this, choice})) {
         return false;
     }
     mindBoard.AddBalls({mindBoard.mindPlayerIndex, MindPlayer::storeIndex}, -cost);

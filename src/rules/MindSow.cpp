@@ -31,36 +31,41 @@ void MindSow::GetMovePossibilityIndexes(const MindBoard& mindBoard, std::vector<
 
 void MindSow::OnMindMove(MindBoard& mindBoard, MoveIndex moveIndex) const {
     const int mover = mindBoard.mindPlayerIndex;
-    int side = moveIndex.playerIndex;
-    int slot = moveIndex.slotIndex;
-    std::int16_t* row = mindBoard.mindPlayers[side].slots.data();
-    const int lifted = std::exchange(row[slot], 0);
+    MoveIndex at = moveIndex;
+    std::int16_t* row = mindBoard.mindPlayers[at.playerIndex].slots.data();
+    const int lifted = std::exchange(row[at.slotIndex], 0);
     for (int step = 0, inHand = lifted; step < lifted; ++step) {
-        // The other side's row ends before its store.
-        if (++slot >= kPitsPerSide && (slot > MindPlayer::storeIndex || side != mover)) {
-            side = side + 1 == MindBoard::kSides ? 0 : side + 1;
-            slot = 0;
-            row = mindBoard.mindPlayers[side].slots.data();
+        const MoveIndex next = NextSlot(at, mover);
+        if (next.playerIndex != at.playerIndex) {
+            row = mindBoard.mindPlayers[next.playerIndex].slots.data();
         }
+        at = next;
         const int dropped = std::min(ballsPerSlot, inHand);
-        row[slot] = static_cast<std::int16_t>(row[slot] + dropped);
+        row[at.slotIndex] = static_cast<std::int16_t>(row[at.slotIndex] + dropped);
         inHand -= dropped;
     }
 
-    const bool endsInStore = slot == MindPlayer::storeIndex;
-    if (!endsInStore || !mindBoard.HasTag(Tag::FreeTurnRule)) {
+    if (!EarnsAnotherTurn(at) || !mindBoard.HasTag(Tag::FreeTurnRule)) {
         mindBoard.RemoveTag(Tag::NextTurn);
     }
-    if (!endsInStore && side == mover && row[slot] == 1 && mindBoard.HasTag(Tag::CaptureRule)) {
-        Capture(mindBoard, {side, slot});
+    if (mindBoard.HasTag(Tag::CaptureRule) && Captures(mindBoard, at)) {
+        Capture(mindBoard, at);
     }
+}
+
+bool MindSow::Captures(const MindBoard& mindBoard, const MoveIndex& last) {
+    if (last.slotIndex == MindPlayer::storeIndex || last.playerIndex != mindBoard.mindPlayerIndex ||
+        mindBoard.GetBalls(last) != 1) {
+        return false;
+    }
+    const auto [first, second] = mindBoard.GetCorrespondingSlots(last);
+    return mindBoard.GetBalls(first) + mindBoard.GetBalls(second) > 1;
 }
 
 void MindSow::Capture(MindBoard& mindBoard, const MoveIndex& last) {
     const auto [first, second] = mindBoard.GetCorrespondingSlots(last);
-    if (const int captured = mindBoard.GetBalls(first) + mindBoard.GetBalls(second); captured > 1) {
-        mindBoard.AddBalls({last.playerIndex, MindPlayer::storeIndex}, captured);
-        mindBoard.SetBalls(first, 0);
-        mindBoard.SetBalls(second, 0);
-    }
+    mindBoard.AddBalls({last.playerIndex, MindPlayer::storeIndex},
+                       mindBoard.GetBalls(first) + mindBoard.GetBalls(second));
+    mindBoard.SetBalls(first, 0);
+    mindBoard.SetBalls(second, 0);
 }

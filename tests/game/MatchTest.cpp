@@ -13,6 +13,7 @@
 #include "engine/graphics/Sprite.h"
 #include "game/ai/AIController.h"
 #include "game/ai/Mind.h"
+#include "game/ai/PseudoController.h"
 #include "game/engine/board/Ball.h"
 #include "game/engine/board/Board.h"
 #include "game/engine/board/Slot.h"
@@ -21,6 +22,7 @@
 #include "game/engine/rules/RuleBoardManager.h"
 #include "game/engine/turns/RoundBoardManager.h"
 #include "game/engine/turns/TimedTurnsBoardManager.h"
+#include "game/engine/turns/TurnBoardManager.h"
 #include "game/match/hud/AnnouncerHUDManager.h"
 #include "profile/avatars/AvatarManager.h"
 #include "profile/avatars/PlayerAvatar.h"
@@ -325,6 +327,40 @@ TEST_F(Match, TappingOnEveryFrameMakesOneMoveATurn) {
     EXPECT_EQ(human.GetResults().movesMade, 1);
 }
 
+TEST_F(Match, TheComputersMovesPassTheGateOfATap) {
+    table.StartDuel({.counts = {{4, 4, 4, 4, 4, 4, 0, 4, 4, 4, 4, 4, 4, 0}}});
+    Board& board = Table::GetBoard();
+    Player& human = *board.GetPlayerControlledPlayer();
+    Player& computer = *board.GetPseudoControlledPlayer();
+    TurnBoardManager& turns = *board.turnManager;
+    auto& controller = *computer.controller.As<PseudoController>();
+    table.PlayPit(0);
+    RunUntil([&] { return computer.HasCurrentTurn() && !turns.nextFramePlayer; }, "the computer's turn");
+
+    // Its turn has just begun, and it thinks for a frame at least before it acts.
+    const Table::Counts before = Table::ReadCounts();
+    const MoveIndex full{board.IndexOf(computer), 2};
+    const std::pair<const char*, std::function<void()>> shut[] = {
+        {"a switch of turns is due", [&] { turns.SetPlayerTurn(human); }},
+        {"its pits are disabled", [&] { computer.DisableSlots(); }},
+    };
+    for (const auto& [reason, shutTheGate] : shut) {
+        shutTheGate();
+        controller.MakeMove(computer.activeMove, full);
+        EXPECT_FALSE(computer.RunningAction()) << "the computer moved although " << reason;
+        turns.SetPlayerTurn(nullptr);
+        computer.EnableSlots();
+    }
+    computer.slots[2]->OnTap();
+    EXPECT_FALSE(computer.RunningAction()) << "a tap moved the computer's stones";
+    controller.MakeMove(computer.activeMove, MoveIndex{board.IndexOf(human), 3});
+    EXPECT_FALSE(computer.RunningAction()) << "the computer sowed a pit of the human's";
+    EXPECT_EQ(Table::ReadCounts(), before);
+
+    controller.MakeMove(computer.activeMove, full);
+    EXPECT_TRUE(computer.RunningAction()) << "the open gate refused the computer";
+}
+
 TEST_F(Match, LongFramesLoseNoStones) {
     table.StartDuel({.counts = {{9, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 0}}});
     table.TapPit(0);
@@ -334,16 +370,17 @@ TEST_F(Match, LongFramesLoseNoStones) {
     EXPECT_EQ(Table::ReadCounts(), (Table::Counts{0, 2, 2, 2, 2, 2, 1, 2, 2, 2, 1, 1, 1, 0}));
 }
 
-/// Predicts every sowing with the computer's model, and compares when the next turn starts.
+/// Predicts every sowing with the move's own rules model, and compares when the next turn starts: the stones fly and
+/// land as the model has them, captures and free turns included.
 struct ModelCheck : Engine::Tracked, Player::ActionInitiatedListener, TurnBoardManager::TurnListener {
-    ModelCheck() {
-        sow.AddRule(&freeTurn);
-        sow.AddRule(&capture);
-    }
-
     void OnActionInitiated(PlayerActionIndex action) override {
+        const Ref<Move> move = action.playerAction.As<Move>();
+        if (!move) {
+            return;
+        }
+        model = move->Model(Table::GetBoard().ruleManager.Get());
         before = MindBoardFrom(*action.player->controller, Table::GetBoard());
-        expected = sow.MindActOn(before, MoveIndexOf(*action.slot));
+        expected = model->MindActOn(before, MoveIndexOf(*action.slot));
     }
 
     void OnTurn(Player& player) override {
@@ -365,9 +402,7 @@ struct ModelCheck : Engine::Tracked, Player::ActionInitiatedListener, TurnBoardM
         return board.ToString();
     }
 
-    MindFreeTurnRule freeTurn;
-    MindCaptureRule capture;
-    MindSow sow;
+    std::unique_ptr<MindMove> model;
     MindBoard before;
     std::optional<MindBoard> expected;
     int movesChecked = 0;

@@ -59,7 +59,11 @@ void AIController::OnProceed() {
 void AIController::Play() {
     if (state == State::Idle) {
         Log::Info("AI has go ahead");
-        player->board->DisableAllSlots();
+        for (const Engine::Ref<Player>& side : player->board->players) {
+            if (side != player) {
+                side->DisableSlots();
+            }
+        }
         state = State::Thinking;
         StartRoutine(Think());
     }

@@ -5,27 +5,15 @@
 #include "game/ai/PseudoController.h"
 #include "game/engine/board/Board.h"
 #include "game/engine/board/Player.h"
-#include "game/engine/board/Slot.h"
 #include "game/engine/moves/MoveBoardManager.h"
-#include "game/engine/moves/Sow.h"
-#include "game/engine/rules/CaptureRule.h"
-#include "game/engine/rules/FreeTurnRule.h"
+#include "game/engine/moves/MoveIndex.h"
 #include "game/engine/rules/RuleBoardManager.h"
 #include "game/powerups/PowerupStack.h"
 
 using Engine::Ref;
 
 MindBoard MindBoardFrom(const Controller& controller, const Board& board) {
-    MindBoard model;
-    model.mindPlayerIndex = static_cast<std::int8_t>(board.IndexOf(controller.player));
-    for (int side = 0; side < MindBoard::kSides; ++side) {
-        const Player& player = *board.players.at(side);
-        model.mindPlayers[side].reverse = player.reverseOrder;
-        for (int slot = 0; slot < MindPlayer::kSlots; ++slot) {
-            model.SetBalls({side, slot}, player.slots[slot]->GetNumberOfBalls());
-        }
-    }
-    return model;
+    return ModelOf(board, *controller.player);
 }
 
 void Mind::LearnRules(RuleBoardManager& manager) {
@@ -89,28 +77,17 @@ bool Mind::IsPossible(const MindActionIndex& step, const Controller& controller)
     if (std::ranges::count(GetAvailableMindActions(), step.mindAction) == 0) {
         return false;
     }
-    const MindBoard now = MindBoardFrom(controller, *player->board);
-    std::vector<MoveIndex> choices;
-    step.mindAction->GetMovePossibilityIndexes(now, choices);
-    return !step.mindAction->IsExhausted(now) && std::ranges::count(choices, step.moveChoice) > 0;
+    return MindBoardFrom(controller, *player->board).Allows(step);
 }
 
 bool Mind::IsPossibleMove(Ref<Move> move, const MoveIndex& choice, const Controller& controller) {
     const MindMove* model = GetMindMove(move);
-    if (model == nullptr) {
-        return false;
-    }
-    MindBoard now = MindBoardFrom(controller, *player->board);
-    return now.Apply({model, choice});
+    return model != nullptr && MindBoardFrom(controller, *player->board).Allows({model, choice});
 }
 
 bool Mind::IsPossiblePowerup(Ref<Powerup> powerup, const MoveIndex& choice, const Controller& controller) {
     const MindPowerup* model = GetMindPowerup(powerup);
-    if (model == nullptr) {
-        return false;
-    }
-    MindBoard now = MindBoardFrom(controller, *player->board);
-    return now.Apply({model, choice});
+    return model != nullptr && MindBoardFrom(controller, *player->board).Allows({model, choice});
 }
 
 Ref<Powerup> Mind::PowerupOf(const MindAction* action) const {
@@ -154,15 +131,8 @@ const MindMove* Mind::GetMindMove(Ref<Move> move) {
             return model.get();
         }
     }
-    const Ref<Sow> sow = move.As<Sow>();
-    if (!sow) {
-        return nullptr;
-    }
-    MindMove& model = *mindMoves.emplace_back(move, std::make_unique<MindSow>(sow->BallsPerSlot())).second;
-    for (const Ref<Rule>& rule : ruleManager->ActiveRules()) {
-        model.AddRule(GetMindRule(rule));
-    }
-    return &model;
+    std::unique_ptr<MindMove> model = move->Model(ruleManager.Get());
+    return model ? mindMoves.emplace_back(move, std::move(model)).second.get() : nullptr;
 }
 
 const MindPowerup* Mind::GetMindPowerup(Ref<Powerup> powerup) {
@@ -172,14 +142,4 @@ const MindPowerup* Mind::GetMindPowerup(Ref<Powerup> powerup) {
         }
     }
     return mindPowerups.emplace_back(powerup, MindPowerupOf(*powerup)).second.get();
-}
-
-const MindRule* Mind::GetMindRule(Ref<Rule> rule) {
-    // The models hold no state, so one of each serves every mind.
-    static const MindFreeTurnRule freeTurn;
-    static const MindCaptureRule capture;
-    if (rule.As<FreeTurnRule>()) {
-        return &freeTurn;
-    }
-    return rule.As<CaptureRule>() ? &capture : nullptr;
 }

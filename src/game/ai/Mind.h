@@ -75,7 +75,6 @@ private:
     /// These are null for what the mind has no model of.
     const MindMove* GetMindMove(Engine::Ref<Move> move);
     const MindPowerup* GetMindPowerup(Engine::Ref<Powerup> powerup);
-    static const MindRule* GetMindRule(Engine::Ref<Rule> rule);
 
     Engine::Listeners<ComputeCompletedListener> ComputeCompletedListeners;
     Engine::Ref<RuleBoardManager> ruleManager;

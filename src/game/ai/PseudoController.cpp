@@ -1,13 +1,17 @@
 #include "game/ai/PseudoController.h"
 
+#include "engine/base/Log.h"
 #include "game/engine/board/Board.h"
 #include "game/engine/board/Player.h"
 #include "game/engine/board/Slot.h"
 #include "game/engine/modes/GameMode.h"
+#include "game/engine/moves/MoveIndex.h"
 
 void PseudoController::MakeMove(Engine::Ref<Move> /*move*/, const MoveChoice& moveChoice) {
     const auto& pit = dynamic_cast<const MoveIndex&>(moveChoice);
-    player->board->players.at(pit.playerIndex)->slots.at(pit.slotIndex)->Select();
+    if (!SlotAt(*player->board, pit).Select()) {
+        Engine::Log::Info("The pit " + pit.Description() + " was not open to a selection");
+    }
 }
 
 void PseudoController::AddUsePowerupListener(Engine::Ref<UsePowerupListener> listener, int priority) {

@@ -34,7 +34,8 @@ public:
     void RemoveMakeMoveListener(Engine::Ref<MakeMoveListener> listener) { MakeMoveListeners.Remove(listener); }
     void TriggerMakeMoveListeners() const { MakeMoveListeners.Trigger(&MakeMoveListener::OnMakeMove); }
 
-    /// The pit alone decides what happens. Throws for a choice that is not a `MoveIndex` on the board.
+    /// The pit alone decides what happens. It selects the pit through the gate of a tap, which ignores it while the pit
+    /// is not open. Throws for a choice that is not a `MoveIndex` on the board.
     void MakeMove(Engine::Ref<Move> move, const MoveChoice& moveChoice);
     /// Has it announced, and then uses it unless the turn or the game has ended meanwhile.
     void UsePowerup(Powerup& powerup, const MoveChoice& moveChoice);

@@ -19,10 +19,6 @@ void BackOnePowerup::Describe(Engine::TypeBuilder<BackOnePowerup>& type) {
     type.Base<SlotPowerup>().Field("effect", &BackOnePowerup::effect).Field("land", &BackOnePowerup::land);
 }
 
-bool BackOnePowerup::IsValidSlot(const Slot& slot, const Player& player) const {
-    return SlotPowerup::IsValidSlot(slot, player) && slot.GetNumberOfBalls() > 0;
-}
-
 void BackOnePowerup::OnSlotSelected(Slot& slot) {
     Ref<Slot> receiveSlot = slot.GetSlotAfter(-1);
     while (receiveSlot->IsStore()) {

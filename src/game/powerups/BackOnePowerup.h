@@ -8,7 +8,7 @@ class BackOnePowerup : public SlotPowerup {
 public:
     static void Describe(Engine::TypeBuilder<BackOnePowerup>& type);
 
-    bool IsValidSlot(const Slot& slot, const Player& player) const override;
+    std::optional<PowerupKind> Kind() const override { return PowerupKind::BackOne; }
 
     /// Both take the chosen pit and the receiving one.
     ReplaceableStep<void(Slot&, Slot&)> OnDisplayEffect{

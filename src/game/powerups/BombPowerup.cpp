@@ -36,10 +36,6 @@ void BombPowerup::Describe(Engine::TypeBuilder<BombPowerup>& type) {
         .Field("boardAnimation", &BombPowerup::boardAnimation);
 }
 
-bool BombPowerup::IsValidSlot(const Slot& slot, const Player& player) const {
-    return SlotPowerup::IsValidSlot(slot, player) && slot.GetNumberOfBalls() > 0;
-}
-
 void BombPowerup::OnSlotSelected(Slot& slot) {
     OnExplode(slot);
     OnShowEffect(slot);

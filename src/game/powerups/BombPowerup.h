@@ -9,7 +9,7 @@ class BombPowerup : public SlotPowerup {
 public:
     static void Describe(Engine::TypeBuilder<BombPowerup>& type);
 
-    bool IsValidSlot(const Slot& slot, const Player& player) const override;
+    std::optional<PowerupKind> Kind() const override { return PowerupKind::Bomb; }
 
     ReplaceableStep<void(Slot&)> OnExplode{[this](Slot& slot) { Explode(slot); }};
     ReplaceableStep<void(Slot&)> OnShowEffect{[this](Slot& slot) { ShowEffect(slot); }};

@@ -21,10 +21,6 @@ void IncineratePowerup::Describe(Engine::TypeBuilder<IncineratePowerup>& type) {
         .Field("boardAnimation", &IncineratePowerup::boardAnimation);
 }
 
-bool IncineratePowerup::IsValidSlot(const Slot& slot, const Player& /*player*/) const {
-    return !slot.IsStore() && slot.GetNumberOfBalls() > 0;
-}
-
 void IncineratePowerup::RemoveBalls(Slot& slot) {
     slot.aggregate->RemoveBalls(slot.GetNumberOfBalls());
     slot.UpdateBallNumber();

@@ -8,7 +8,7 @@ class IncineratePowerup : public SlotPowerup {
 public:
     static void Describe(Engine::TypeBuilder<IncineratePowerup>& type);
 
-    bool IsValidSlot(const Slot& slot, const Player& player) const override;
+    std::optional<PowerupKind> Kind() const override { return PowerupKind::Incinerate; }
 
     ReplaceableStep<void(Slot&)> OnRemoveBalls{&RemoveBalls};
     ReplaceableStep<Engine::Vec3(Slot&)> OnGetEffectLocation{&GetEffectLocation};

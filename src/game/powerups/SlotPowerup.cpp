@@ -33,7 +33,8 @@ void SlotPowerup::Activate(const MoveChoice& moveChoice) {
 }
 
 bool SlotPowerup::IsValidSlot(const Slot& slot, const Player& player) const {
-    return slot.player == &player && !slot.IsStore();
+    const std::unique_ptr<MindPowerup> model = Kind() ? MindPowerup::Make(*Kind(), cost) : nullptr;
+    return model && ModelOf(*board, player).Allows({model.get(), MoveIndexOf(slot)});
 }
 
 std::vector<Ref<Slot>> SlotPowerup::GetSelectableSlots(const Player& player) const {

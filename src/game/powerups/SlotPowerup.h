@@ -2,11 +2,13 @@
 
 #include "game/engine/board/Slot.h"
 #include "game/powerups/Powerup.h"
+#include "rules/MindPowerup.h"
 
 class SlotSign;
 
 /// A powerup that works on one chosen pit. For the human it marks the pits that its kind accepts and takes their taps
-/// in place of a move. A kind only says which pits those are and what happens to the chosen one.
+/// in place of a move. A kind only says which kind of the rules model it is, which decides those pits, and what
+/// happens to the chosen one.
 ///
 /// Whatever an effect does later is a routine of the powerup, so a recycle drops it.
 class SlotPowerup : public Powerup,
@@ -22,8 +24,11 @@ public:
     /// A choice that names no pit is ignored.
     void Activate(const MoveChoice& moveChoice) override;
 
-    /// By default, the player's own pits.
-    virtual bool IsValidSlot(const Slot& slot, const Player& player) const;
+    /// Its kind in the rules model; none for a powerup that has no model.
+    virtual std::optional<PowerupKind> Kind() const { return std::nullopt; }
+    /// Whether the player may aim it at the pit now, as the rules model decides it for every controller; never for
+    /// a powerup that has no model.
+    bool IsValidSlot(const Slot& slot, const Player& player) const;
     std::vector<Engine::Ref<Slot>> GetSelectableSlots(const Player& player) const;
     void MakePlayerChooseSlot(Player& player);
     void HighlightSlotsSequentially(const Player& player);

@@ -26,11 +26,6 @@ Engine::Vec3 SwapPowerup::GetSwapEffectLocation(const Slot& slot) {
     return (pits.at(0)->GetNode().Position() + pits.at(1)->GetNode().Position()) / 2;
 }
 
-bool SwapPowerup::IsValidSlot(const Slot& slot, const Player& player) const {
-    return SlotPowerup::IsValidSlot(slot, player) &&
-           std::ranges::any_of(slot.GetCorrespondingSlots(), [](Ref<Slot> pit) { return pit->GetNumberOfBalls() > 0; });
-}
-
 void SwapPowerup::OnSlotSelected(Slot& slot) {
     OnDisplaySwapEffect(slot);
     RunAfter(kWindUp, [this, pit = Ref(slot)] { OnSwap(*pit); });

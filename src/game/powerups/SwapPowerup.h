@@ -11,7 +11,7 @@ public:
     static Engine::Vec3 GetSwapEffectLocation(const Slot& slot);
 
     /// One of the two may be empty.
-    bool IsValidSlot(const Slot& slot, const Player& player) const override;
+    std::optional<PowerupKind> Kind() const override { return PowerupKind::Swap; }
     void CompleteSwap();
 
     ReplaceableStep<void(Slot&)> OnDisplaySwapEffect{[this](Slot& slot) { DisplaySwapEffect(slot); }};

@@ -14,10 +14,6 @@ void VacuumPowerup::Describe(Engine::TypeBuilder<VacuumPowerup>& type) {
         .Field("boardAnimation", &VacuumPowerup::boardAnimation);
 }
 
-bool VacuumPowerup::IsValidSlot(const Slot& slot, const Player& /*player*/) const {
-    return !slot.IsStore() && slot.GetNumberOfBalls() == 0;
-}
-
 void VacuumPowerup::OnSlotSelected(Slot& target) {
     OnDisplayEffect(target);
     OnSuck(target);

@@ -8,7 +8,7 @@ class VacuumPowerup : public SlotPowerup {
 public:
     static void Describe(Engine::TypeBuilder<VacuumPowerup>& type);
 
-    bool IsValidSlot(const Slot& slot, const Player& player) const override;
+    std::optional<PowerupKind> Kind() const override { return PowerupKind::Vacuum; }
     void Complete();
 
     ReplaceableStep<void(Slot&)> OnSuck{[this](Slot& target) { Suck(target); }};

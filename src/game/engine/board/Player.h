@@ -66,7 +66,7 @@ public:
     void TriggerActionCompleteListeners(PlayerActionIndex index);
     void TriggerPlayerStartListeners() const { PlayerStartListeners.Trigger(&PlayerStartListener::OnPlayerStart); }
 
-    /// Does nothing for an empty pit.
+    /// Does nothing for a move that the rules do not allow the side now.
     void ActivateMove(Player& player, Slot& slot);
 
     /// Without a choice, the human aims it next.

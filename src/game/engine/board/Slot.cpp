@@ -32,15 +32,24 @@ void Slot::WhenLoaded() {
     UpdateBallNumber();
 }
 
+bool Slot::IsOpen() const {
+    const TurnBoardManager& turns = *player->board->turnManager;
+    return active && turns.activePlayer && !turns.nextFramePlayer;
+}
+
 void Slot::OnTap() {
     const TurnBoardManager& turns = *player->board->turnManager;
-    if (active && turns.activePlayer && !turns.nextFramePlayer) {
+    if (turns.activePlayer && turns.activePlayer->IsPlayerControlled()) {
         Select();
     }
 }
 
-void Slot::Select() {
+bool Slot::Select() {
+    if (!IsOpen()) {
+        return false;
+    }
     slotSelected->SlotSelected(*this);
+    return true;
 }
 
 void Slot::SlotSelected(Slot& /*slot*/) {
@@ -50,13 +59,7 @@ void Slot::SlotSelected(Slot& /*slot*/) {
     }
     Engine::Log::Info(
         Engine::Format("Slot player was {} and active player was {}", player->Name(), turns.activePlayer->Name()));
-    if (player == turns.activePlayer) {
-        SubmitMove();
-    }
-}
-
-void Slot::SubmitMove() {
-    player->ActivateMove(*player, *this);
+    turns.activePlayer->ActivateMove(*turns.activePlayer, *this);
 }
 
 void Slot::UpdateBallNumber() const {

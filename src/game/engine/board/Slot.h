@@ -40,13 +40,16 @@ public:
     void RemoveSlotUpdatedListener(Engine::Ref<SlotUpdatedListener> listener) { SlotUpdatedListeners.Remove(listener); }
     void TriggerSlotUpdatedListeners() const { SlotUpdatedListeners.Trigger(&SlotUpdatedListener::OnSlotUpdated); }
 
-    /// Ignored while the pit is not playable, before the first turn, and while a switch of turns is due.
+    /// Whether a selection of the pit is heard now: the pit is playable, a turn has begun, and no switch of turns is
+    /// due. A tap and every other controller pass this one gate.
+    bool IsOpen() const;
+    /// The local human's, which is heard only on a turn of the local human.
     void OnTap();
-    /// What a tap does, and what every other controller calls.
-    void Select();
-    /// Makes the move, if it is this side's turn and nothing holds the game.
+    /// What a tap does, and what every other controller calls. Ignored, with a false answer, while the pit is not
+    /// open.
+    bool Select();
+    /// Makes the move for the side whose turn it is, if the rules allow it and nothing holds the game.
     void SlotSelected(Slot& slot) override;
-    void SubmitMove();
     void SetSlotSelected(Engine::Ref<ISlotSelected> handler) { slotSelected = handler; }
     void ResetSlotSelected() { slotSelected = this; }
     void SetPlayable(bool value) { active = value; }

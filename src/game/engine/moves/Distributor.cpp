@@ -1,7 +1,10 @@
 #include "game/engine/moves/Distributor.h"
 
 #include "engine/reflection/Reflect.h"
+#include "game/engine/board/Board.h"
 #include "game/engine/board/Player.h"
+#include "game/engine/moves/MoveIndex.h"
+#include "rules/MindSow.h"
 #include "ui/framework/Effect.h"
 
 using Engine::Ref;
@@ -46,9 +49,8 @@ void Distributor::MoveOn() {
     if (distributionEffect && aggregate->GetNumberOfBalls() <= kFewStones) {
         distributionEffect->Stop();
     }
-    do {
-        currentSlot = currentSlot->GetNextSlot();
-    } while (currentSlot->IsStore() && currentSlot->player != distributingPlayer);
+    const Board& board = *distributingPlayer->board;
+    currentSlot = SlotAt(board, MindSow::NextSlot(MoveIndexOf(*currentSlot), board.IndexOf(distributingPlayer)));
     GoToSlot(*currentSlot);
 }
 

@@ -2,8 +2,9 @@
 
 #include "game/engine/board/Slot.h"
 
-/// The sowing hand. It lifts the stones of a pit and flies from slot to slot, dropping one into each and passing over
-/// the other sides' stores. It finishes one slot past the last drop, which gives that stone time to fall.
+/// The sowing hand. It lifts the stones of a pit and flies from slot to slot on the walk of the rules model, dropping
+/// one into each and passing over the other sides' stores. It finishes one slot past the last drop, which gives that
+/// stone time to fall.
 class Distributor : public Engine::Component, public Mover::MoverComponent {
 public:
     struct DistributionListener {

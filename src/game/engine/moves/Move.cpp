@@ -2,10 +2,28 @@
 
 #include "game/engine/board/Board.h"
 #include "game/engine/board/Slot.h"
+#include "game/engine/moves/MoveIndex.h"
 #include "game/engine/rules/RuleBoardManager.h"
+#include "rules/MindSow.h"
 
-bool Move::IsMoveValid(const Player& /*player*/, const Slot& slot) const {
-    return slot.GetNumberOfBalls() > 0;
+std::unique_ptr<MindMove> Move::MakeModel() const {
+    return nullptr;
+}
+
+std::unique_ptr<MindMove> Move::Model(const RuleBoardManager* rules) const {
+    std::unique_ptr<MindMove> model = MakeModel();
+    if (model && rules != nullptr) {
+        for (const Engine::Ref<Rule>& rule : rules->ActiveRules()) {
+            model->AddRule(rule->Model());
+        }
+    }
+    return model;
+}
+
+bool Move::IsMoveValid(const Player& player, const Slot& slot) const {
+    // The rules change what a move does, never whether it may be made.
+    const std::unique_ptr<MindMove> model = Model(nullptr);
+    return model && ModelOf(*player.board, player).Allows({model.get(), MoveIndexOf(slot)});
 }
 
 void Move::SubmitMoveTrigger(Player& player, Slot& slot) {

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/base/Listeners.h"
 #include "game/engine/modes/Recyclable.h"
 #include "game/engine/moves/PlayerAction.h"
 
+class MindMove;
 class Move;
+class RuleBoardManager;
 
 struct MoveResults {
     Engine::Ref<Move> move;
@@ -28,7 +32,12 @@ public:
         MoveCompleteListeners.Remove(listener);
     }
 
-    virtual bool IsMoveValid(const Player& player, const Slot& slot) const;
+    /// The rules model of this move, which has learned the rules that the manager has enabled now; none for a move
+    /// that has no model, or with no manager, none of the rules.
+    std::unique_ptr<MindMove> Model(const RuleBoardManager* rules) const;
+    /// Whether the side may make the move from that pit now, as the rules model decides it for every controller;
+    /// never for a move that has no model.
+    bool IsMoveValid(const Player& player, const Slot& slot) const;
     /// Starts the move and tells the rules.
     void SubmitMoveTrigger(Player& player, Slot& slot);
     void OnRecycle() override { MoveCompleteListeners.Clear(); }
@@ -41,6 +50,7 @@ protected:
 
 private:
     virtual void InitiateMove(Player& player, Slot& slot) = 0;
+    virtual std::unique_ptr<MindMove> MakeModel() const;
 
     Engine::Listeners<MoveCompleteListener> MoveCompleteListeners;
 };

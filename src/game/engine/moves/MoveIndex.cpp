@@ -7,3 +7,20 @@
 MoveIndex MoveIndexOf(const Slot& slot) {
     return {slot.player->board->IndexOf(slot.player), slot.GetIndex()};
 }
+
+Slot& SlotAt(const Board& board, const MoveIndex& at) {
+    return *board.players.at(at.playerIndex)->slots.at(at.slotIndex);
+}
+
+MindBoard ModelOf(const Board& board, const Player& toMove) {
+    MindBoard model;
+    model.mindPlayerIndex = static_cast<std::int8_t>(board.IndexOf(const_cast<Player*>(&toMove)));
+    for (int side = 0; side < MindBoard::kSides; ++side) {
+        const Player& player = *board.players.at(side);
+        model.mindPlayers[side].reverse = player.reverseOrder;
+        for (int slot = 0; slot < MindPlayer::kSlots; ++slot) {
+            model.SetBalls({side, slot}, player.slots[slot]->GetNumberOfBalls());
+        }
+    }
+    return model;
+}

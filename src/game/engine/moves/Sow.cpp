@@ -3,6 +3,7 @@
 #include "engine/reflection/Reflect.h"
 #include "game/engine/board/BoardEffects.h"
 #include "game/engine/board/Player.h"
+#include "rules/MindSow.h"
 #include "ui/framework/Effect.h"
 #include "ui/framework/Movement.h"
 
@@ -13,6 +14,10 @@ void Sow::Describe(Engine::TypeBuilder<Sow>& type) {
         .Field("distributor", &Sow::distributor)
         .Field("pick", &Sow::pick)
         .Field("drop", &Sow::drop);
+}
+
+std::unique_ptr<MindMove> Sow::MakeModel() const {
+    return std::make_unique<MindSow>(BallsPerSlot());
 }
 
 void Sow::InitiateMove(Player& player, Slot& slot) {

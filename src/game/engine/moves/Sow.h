@@ -13,6 +13,7 @@ public:
 
 private:
     void InitiateMove(Player& player, Slot& slot) override;
+    std::unique_ptr<MindMove> MakeModel() const override;
     void OnDistributedToSlot(Slot& slot) override { AddMovedSlot(slot); }
     void OnDistributionComplete(Slot& /*lastSlot*/) override { MoveComplete(); }
     void ShowPickEffect() const;

@@ -4,7 +4,9 @@
 #include "engine/reflection/Reflect.h"
 #include "game/engine/board/Board.h"
 #include "game/engine/board/BoardEffects.h"
+#include "game/engine/moves/MoveIndex.h"
 #include "game/engine/moves/Sow.h"
+#include "rules/MindSow.h"
 #include "ui/framework/Effect.h"
 #include "ui/framework/Movement.h"
 
@@ -30,6 +32,12 @@ void CaptureRule::Describe(Engine::TypeBuilder<CaptureRule>& type) {
         .Field("rankPointsPerBall", &CaptureRule::rankPointsPerBall);
 }
 
+const MindRule* CaptureRule::Model() const {
+    // It holds no state, so one serves every board.
+    static const MindCaptureRule model;
+    return &model;
+}
+
 void CaptureRule::MoveMade(Move& move) {
     if (Ref(move).As<Sow>()) {
         board->turnManager->Halt(*this);
@@ -47,10 +55,9 @@ void CaptureRule::OnMoveComplete(const MoveResults& moveResults) {
 }
 
 bool CaptureRule::IsCapture(const MoveResults& moveResults) {
+    // The rules model decides, on the counts where the stones have landed.
     const Slot& last = *moveResults.slotsAffected.back();
-    return !last.IsStore() && last.GetNumberOfBalls() == 1 && last.player == moveResults.movedPlayer &&
-           std::ranges::any_of(last.GetCorrespondingSlots(),
-                               [&](const Ref<Slot>& pit) { return pit != &last && pit->GetNumberOfBalls() > 0; });
+    return MindSow::Captures(ModelOf(*last.player->board, *moveResults.movedPlayer), MoveIndexOf(last));
 }
 
 void CaptureRule::Capture(Player& mover, const Slot& lastPit) {

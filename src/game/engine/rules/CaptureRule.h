@@ -16,6 +16,7 @@ class CaptureRule : public Rule,
 public:
     static void Describe(Engine::TypeBuilder<CaptureRule>& type);
 
+    const MindRule* Model() const override;
     void MoveMade(Move& move) override;
     float RankPoints() const override { return baseRankPoints + rankPointsPerBall * static_cast<float>(ballsCaptured); }
     Engine::Ref<Engine::Rect> RankPointsSource() const override { return rankPointsSource; }

@@ -4,8 +4,10 @@
 #include "engine/reflection/Reflect.h"
 #include "game/engine/board/Board.h"
 #include "game/engine/board/BoardEffects.h"
+#include "game/engine/moves/MoveIndex.h"
 #include "game/engine/moves/Sow.h"
 #include "game/engine/turns/TurnBoardManager.h"
+#include "rules/MindSow.h"
 #include "ui/framework/Effect.h"
 
 ULVARO_REGISTER(FreeTurnRule);
@@ -14,6 +16,12 @@ void FreeTurnRule::Describe(Engine::TypeBuilder<FreeTurnRule>& type) {
     type.Field("rankPoints", &FreeTurnRule::rankPoints)
         .Field("freeTurnEffect", &FreeTurnRule::freeTurnEffect)
         .Field("boardAnimation", &FreeTurnRule::boardAnimation);
+}
+
+const MindRule* FreeTurnRule::Model() const {
+    // It holds no state, so one serves every board.
+    static const MindFreeTurnRule model;
+    return &model;
 }
 
 void FreeTurnRule::MoveMade(Move& move) {
@@ -25,7 +33,7 @@ void FreeTurnRule::MoveMade(Move& move) {
 void FreeTurnRule::OnMoveComplete(const MoveResults& moveResults) {
     moveResults.move->RemoveMoveCompleteListener(this);
     const Slot& last = *moveResults.slotsAffected.back();
-    if (!last.IsStore()) {
+    if (!MindSow::EarnsAnotherTurn(MoveIndexOf(last))) {
         return;
     }
     // The side has heard first and scheduled the other player; this replaces that.

@@ -16,6 +16,7 @@ class FreeTurnRule : public Rule, public RankableRule, public Move::MoveComplete
 public:
     static void Describe(Engine::TypeBuilder<FreeTurnRule>& type);
 
+    const MindRule* Model() const override;
     void MoveMade(Move& move) override;
     float RankPoints() const override { return rankPoints; }
     Engine::Ref<Engine::Rect> RankPointsSource() const override { return rankPointsSource; }

@@ -8,6 +8,7 @@ class Rect;
 }
 
 class Board;
+class MindRule;
 class Move;
 class Player;
 class Powerup;
@@ -29,6 +30,10 @@ public:
     void TriggerRuleActivatedListeners() {
         RuleActivatedListeners.Trigger(&RuleActivatedListener::OnRuleActivated, *this);
     }
+
+    /// What the rule does to the rules model of a move, which must outlive every model; none for a rule that changes
+    /// no move.
+    virtual const MindRule* Model() const { return nullptr; }
 
     virtual void Initialize() {}
     virtual void MoveMade(Move& /*move*/) {}

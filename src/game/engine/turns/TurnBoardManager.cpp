@@ -73,7 +73,7 @@ void TurnBoardManager::SwitchTurn() {
     activePlayer = player;
     player.OnTurnBegun();
     for (const Ref<Player>& side : board->players) {
-        side->SetPlayable(side == &player && side->IsPlayerControlled());
+        side->SetPlayable(side == &player);
     }
     turnHistory.emplace_back(player);
     player.AddActionCompleteListener(this);
