@@ -6,7 +6,9 @@
 #
 # A layer sees only its own paths and those of the layers that it stands on, below and all the way down: its sources
 # are compiled against a tree of links to just those paths, so an include of anything above fails to compile, whatever
-# its brackets. Whatever links NAME gets the same tree.
+# its brackets. Whatever links NAME gets the same tree. Where the target `layer-includes` is defined, the layer compiles
+# only after it, so that what the tree cannot stop (a relative or absolute path, a forbidden third-party header) fails
+# the build too.
 function(ulvaro_layer name)
     cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "FOLDERS;ON;LIBRARIES")
 
@@ -51,6 +53,9 @@ function(ulvaro_layer name)
         target_include_directories(${name}-objects PRIVATE ${tree})
         target_link_libraries(${name}-objects PRIVATE ${layer_LIBRARIES})
         target_sources(${name} INTERFACE $<TARGET_OBJECTS:${name}-objects>)
+        if(TARGET layer-includes)
+            add_dependencies(${name}-objects layer-includes)
+        endif()
     endif()
     foreach(library IN LISTS layer_LIBRARIES)
         target_link_libraries(${name} INTERFACE $<LINK_ONLY:${library}>)

@@ -2,7 +2,7 @@
 
 #include "DatabaseClient.h"
 #include "online/multiplayer/MultiplayerManager.h"
-#include "online/plexo/database/DatabaseExtensions.h"
+#include "online/plexo/DatabaseExtensions.h"
 #include "support/GameTest.h"
 
 /// The game on the real clock against the fixture's server: logged in, and signed in to the database as `uid`.

@@ -22,6 +22,12 @@ GachaBoxStat* FindStat(const GachaBox& gachaBox) {
     return stat != stats.end() ? &*stat : nullptr;
 }
 
+/// The star box's level, as the running manager keeps it.
+class ManagedStarBoxLevels : public StarBoxLevels {
+public:
+    int StarBoxLevel() const override { return GachaManager::Instance()->StarBoxLevel(); }
+};
+
 }  // namespace
 
 ULVARO_REGISTER(GachaManager);
@@ -37,6 +43,13 @@ void GachaManager::Describe(Engine::TypeBuilder<GachaManager>& type) {
         .Field("adBox", &GachaManager::adBox)
         .Field("gachaBoxLevels", &GachaManager::gachaBoxLevels)
         .Field("overrideGachaBoxes", &GachaManager::overrideGachaBoxes);
+}
+
+void GachaManager::Initialize() {
+    Manager::Initialize();
+    if (Engine::Provided<StarBoxLevels>() == nullptr) {
+        Engine::Provide<StarBoxLevels>(std::make_shared<ManagedStarBoxLevels>());
+    }
 }
 
 void GachaManager::WhenStarted() {

@@ -24,6 +24,8 @@ public:
 
     static void Describe(Engine::TypeBuilder<GachaManager>& type);
 
+    /// Registers the manager, and the level of its star box for the prizes that scale with it.
+    void Initialize() override;
     int GetStars() const;
     void AddStars(int stars);
     int UnlockStars() const { return GetActiveBox().unlockStars; }

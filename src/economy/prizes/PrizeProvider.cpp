@@ -1,9 +1,11 @@
 #include "economy/prizes/PrizeProvider.h"
 
-#include "economy/boxes/GachaManager.h"
+#include <stdexcept>
+
 #include "economy/prizes/Challenger.h"
 #include "economy/prizes/MultiWareProviderAvailability.h"
 #include "economy/wallet/Currency.h"
+#include "engine/base/Shared.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/core/RandomChoice.h"
 
@@ -61,7 +63,11 @@ int ScaledCurrencyPrizeProvider::DrawAmount() const {
 
 int ScaledCurrencyPrizeProvider::GetLevel() const {
     if (scaleType == ScaleType::StarBoxLevel) {
-        return GachaManager::Instance()->StarBoxLevel();
+        const StarBoxLevels* levels = Engine::Provided<StarBoxLevels>();
+        if (levels == nullptr) {
+            throw std::logic_error("A prize scales with the star box, but nothing keeps its level");
+        }
+        return levels->StarBoxLevel();
     }
     return Challenger::CurrentLevel() / (scaleType == ScaleType::BossLevel ? kLevelsPerBoss : 1);
 }

@@ -4,6 +4,14 @@
 #include "foundation/core/GeneratedValue.h"
 #include "foundation/core/ValueScaler.h"
 
+/// The level of the player's star box, which the boxes keep above the prizes and provide for the run.
+class StarBoxLevels {
+public:
+    virtual ~StarBoxLevels() = default;
+    /// From 1.
+    virtual int StarBoxLevel() const = 0;
+};
+
 /// A rule for drawing one prize, written in place in other content.
 struct PrizeProvider {
     virtual ~PrizeProvider() = default;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "economy/EconomicManager.h"
+#include "economy/shop/CustomizeDisplay.h"
 #include "economy/shop/StoreServices.h"
 #include "economy/shop/WarePreviewDisplay.h"
 #include "engine/base/Log.h"
@@ -18,7 +19,6 @@
 #include "foundation/core/Numbers.h"
 #include "foundation/localization/TranslateField.h"
 #include "profile/avatars/AvatarComponentPurchasable.h"
-#include "profile/customization/CustomizeDisplay.h"
 #include "profile/customization/PartPicture.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"

@@ -10,6 +10,7 @@
 #include "economy/tickets/TicketManager.h"
 #include "economy/wallet/Currency.h"
 #include "engine/base/Log.h"
+#include "engine/base/Shared.h"
 #include "engine/storage/JsonValue.h"
 #include "foundation/configuration/Configuration.h"
 #include "foundation/configuration/ConfigurationManager.h"
@@ -27,11 +28,6 @@
 #include "online/analytics/AnalyticsV2Events.h"
 #include "online/analytics/SocialAnalytics.h"
 #include "online/analytics/TransactionAnalyticsManager.h"
-#include "online/multiplayer/DuelPlayer.h"
-#include "online/multiplayer/MultiplayerBotManager.h"
-#include "online/multiplayer/MultiplayerIdentity.h"
-#include "online/multiplayer/MultiplayerManager.h"
-#include "online/multiplayer/RemoteDuel.h"
 #include "profile/player/PlayerProfile.h"
 #include "ui/framework/Page.h"
 #include "ui/onboarding/Onboard.h"
@@ -199,9 +195,8 @@ void AnalyticsV2::RegisterAppLaunch(PlayerProfile& profile) {
     const auto challenges = ChallengeManager::Instance();
     SetPlayerLevel(challenges ? challenges->CurrentChallengerLevel() : profile.ChallengeLevel());
     // The identity has its stored rank only once it is synchronized, after the launch.
-    const auto session = MultiplayerManager::Instance();
-    const auto* identity = session ? dynamic_cast<const MultiplayerIdentity*>(session->GetIdentity()) : nullptr;
-    SetPlayerRank(identity != nullptr ? identity->Rank() : 0);
+    const DuelRankReport* ranks = Engine::Provided<DuelRankReport>();
+    SetPlayerRank(ranks != nullptr ? ranks->Rank() : 0);
     Engine::Log::Info("App launched");
     AnalyticsServices::Call(AnalyticsSdk::EventSdk, "launch", Events::AppLaunchedEvent::eventName,
                             event.GetEventSdkBody());
@@ -239,76 +234,20 @@ void AnalyticsV2::AdAnalytics::RegisterAdCompleted(const std::string& adId, cons
     SocialAnalytics::LogVideoAdSeen(adId);
 }
 
-namespace {
-
-const char* OpponentKind(const DuelPlayer& opponent) {
-    return MultiplayerBotManager::IsBot(opponent) ? "Bot" : "Human";
+Mercantile::CurrencyAmount AnalyticsV2::DuelTicketPrice() {
+    return ChallengeTicketPrice();
 }
 
-/// The opponent of the session's current duel, if any.
-std::shared_ptr<MatchDuelPlayer> CurrentOpponent() {
-    const auto session = MultiplayerManager::Instance();
-    return session && session->remoteDuel ? session->remoteDuel->Opponent : nullptr;
+Analytics::List AnalyticsV2::LoadoutReport() {
+    return LoadoutPowerups();
 }
 
-void SendRematch(std::string_view name, const DuelPlayer& opponent) {
-    Events::RematchEvent event;
-    event.opponent_player_id = opponent.Id;
-    event.opponent = OpponentKind(opponent);
-    event.opponent_rank = opponent.Rank();
-    AnalyticsV2::LogEvent(name, event);
+std::string AnalyticsV2::ResultOf(const GameResults& results, const Engine::Ref<Profile>& player) {
+    return MatchResult(results, player);
 }
 
-}  // namespace
-
-void AnalyticsV2::MultiplayerAnalytics::RegisterMatchLoadingStarted() {
-    Events::MatchLoadingStartedEvent event;
-    event.challenge_pins_spent = ChallengeTicketPrice().IntValue();
-    Send(event);
-}
-
-void AnalyticsV2::MultiplayerAnalytics::RegisterMatchStarted(const Duel& /*duel*/, float waitTime) {
-    const auto session = MultiplayerManager::Instance();
-    Events::MatchStartedEvent event;
-    if (session && session->remoteDuel)
-        event.id = session->remoteDuel->Id();
-    if (const auto opponent = CurrentOpponent()) {
-        event.opponent_rank = opponent->Rank();
-        event.opponent_player_id = opponent->Id;
-        event.opponent = OpponentKind(*opponent);
-    }
-    event.challenge_pins_spent = ChallengeTicketPrice().IntValue();
-    event.waiting_time = waitTime;
-    Send(event);
-}
-
-void AnalyticsV2::MultiplayerAnalytics::RegisterMatchCompleted(const GameResults& results,
-                                                               const RemoteDuel& remoteDuel) {
-    const Engine::Ref<Profile> player(&ChallengeManager::Player());
-    Events::MatchFinishedEvent event;
-    event.id = remoteDuel.Id();
-    event.challenge_pins_obtained = ChallengeTicketPrice().IntValue();
-    event.coins_obtained = CoinsObtained(results);
-    if (const auto opponent = CurrentOpponent()) {
-        event.opponent_rank = opponent->Rank();
-        event.opponent_player_id = opponent->Id;
-        event.opponent = OpponentKind(*opponent);
-    }
-    if (const auto opponentProfile = results.GetOpponentProfile())
-        event.opponent_score = std::clamp(results.GetPlayerGameResult(opponentProfile).rank, 0, 5);
-    event.powerups = LoadoutPowerups();
-    event.result = MatchResult(results, player);
-    event.duration = results.timeTaken;
-    event.score = std::clamp(results.GetPlayerGameResult(player).rank, 0, 5);
-    Send(event);
-}
-
-void AnalyticsV2::MultiplayerAnalytics::RegisterRematchRequested(const DuelPlayer& opponent) {
-    SendRematch("rematchRequested", opponent);
-}
-
-void AnalyticsV2::MultiplayerAnalytics::RegisterRematchAccepted(const DuelPlayer& opponent) {
-    SendRematch("rematchAccepted", opponent);
+int AnalyticsV2::CoinsWon(const GameResults& results) {
+    return CoinsObtained(results);
 }
 
 void AnalyticsV2::ProgressionAnalytics::RegisterPowerupUnlocked(const std::vector<RarePrize>& prizes) {

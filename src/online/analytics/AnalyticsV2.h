@@ -8,13 +8,12 @@
 #include "online/analytics/Analytics.h"
 
 class CharacterProfile;
-class DuelPlayer;
-class RemoteDuel;
 class Duel;
 class GachaBox;
 class Onboard;
 class OnboardStep;
 class PlayerProfile;
+class Profile;
 class PurchaseOfferDisplay;
 class Powerup;
 class Tutorial;
@@ -24,6 +23,13 @@ struct RarePrize;
 namespace Mercantile {
 class Currency;
 }
+
+/// The duel rank that the launch reports, which the multiplayer part provides for the run.
+class DuelRankReport {
+public:
+    virtual ~DuelRankReport() = default;
+    virtual int Rank() const = 0;
+};
 
 /// The second catalogue: one operation per thing the player does, each sent at once to the attribution, event and
 /// social services.
@@ -41,22 +47,21 @@ public:
     static void SetPlayerLevel(int currentLevel);
     static void SetPlayerRank(int rank);
 
+    /// With the duel rank that `DuelRankReport` gives, or 0 where nothing provides it.
     static void RegisterAppLaunch(PlayerProfile& profile);
     static void RegisterScreenViewed(const Tamsel::Page& page);
     static void RegisterGameRated(int rate, bool skipped);
 
+    /// What the events of a duel say besides the duel itself: the ticket's price, the loadout with the player's
+    /// stacks, the result for the player ("Win", "Loss" or "Quit"), and the coins that the results' prizes hold.
+    static Mercantile::CurrencyAmount DuelTicketPrice();
+    static Analytics::List LoadoutReport();
+    static std::string ResultOf(const GameResults& results, const Engine::Ref<Profile>& player);
+    static int CoinsWon(const GameResults& results);
+
     struct AdAnalytics {
         static void RegisterAdStarted(const std::string& adId, const std::string& source);
         static void RegisterAdCompleted(const std::string& adId, const std::string& adSource, Analytics::List prize);
-    };
-
-    struct MultiplayerAnalytics {
-        static void RegisterMatchLoadingStarted();
-        /// The duel is not read: the session's own remote duel names the game and the opponent.
-        static void RegisterMatchStarted(const Duel& duel, float waitTime);
-        static void RegisterMatchCompleted(const GameResults& results, const RemoteDuel& remoteDuel);
-        static void RegisterRematchRequested(const DuelPlayer& opponent);
-        static void RegisterRematchAccepted(const DuelPlayer& opponent);
     };
 
     struct ProgressionAnalytics {

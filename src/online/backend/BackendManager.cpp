@@ -6,7 +6,6 @@
 #include "online/backend/BackendClientVersionChecker.h"
 #include "online/backend/BackendPlayer.h"
 #include "online/backend/BackendTime.h"
-#include "online/multiplayer/DuelPlayer.h"
 
 ULVARO_REGISTER(BackendManager);
 
@@ -19,7 +18,6 @@ void BackendManager::Initialize() {
     VersionChecker = GetNode().FindBelow<BackendClientVersionChecker>();
     Time = GetNode().FindBelow<BackendTime>();
     Player = std::make_shared<BackendPlayer>(Auth);
-    Player->SetGroupName<DuelPlayer>("dp");
 }
 
 void BackendManager::Connect() {

@@ -5,8 +5,8 @@
 #include "engine/base/Tracked.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/core/Timer.h"
+#include "online/plexo/DatabaseExtensions.h"
 #include "online/plexo/Matcher.h"
-#include "online/plexo/database/DatabaseExtensions.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 

@@ -4,6 +4,7 @@
 #include "engine/reflection/Reflect.h"
 #include "game/engine/modes/Duel.h"
 #include "online/backend/BackendManager.h"
+#include "online/multiplayer/MultiplayerIdentity.h"
 
 ULVARO_REGISTER(LeaderboardApiUrls);
 ULVARO_REGISTER(DuelEntryPersistence);
@@ -31,6 +32,8 @@ void LeaderboardManager::Describe(Engine::TypeBuilder<LeaderboardManager>& type)
 
 void LeaderboardManager::Initialize() {
     Manager<LeaderboardManager>::Initialize();
+    // The board keeps the name and rank that the backend holds.
+    MultiplayerIdentity::Stored().Add(*this, [this] { SubmitPlayerEntry(); });
 }
 
 void LeaderboardManager::WhenCreated() {

@@ -6,8 +6,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/reflection/Reflect.h"
-#include "online/analytics/AnalyticsV2.h"
 #include "online/multiplayer/DuelPlayer.h"
+#include "online/multiplayer/MultiplayerAnalytics.h"
 #include "online/multiplayer/MultiplayerIdentity.h"
 #include "online/multiplayer/MultiplayerManager.h"
 #include "online/multiplayer/RemoteDuel.h"
@@ -64,7 +64,7 @@ void MatchmakingManager::FindMatchClient() {
     if (auto* identity = dynamic_cast<MultiplayerIdentity*>(session->GetIdentity()))
         identity->UpdateIdentity();
     SetIsFindingMatch(true);
-    AnalyticsV2::MultiplayerAnalytics::RegisterMatchLoadingStarted();
+    MultiplayerAnalytics::RegisterMatchLoadingStarted();
 }
 
 bool MatchmakingManager::ReserveTicketAndFindMatch() {

@@ -7,16 +7,19 @@
 #include "engine/services/GameServices.h"
 #include "online/backend/BackendManager.h"
 #include "online/backend/BackendPlayer.h"
-#include "online/leaderboard/LeaderboardManager.h"
 #include "online/plexo/Plexor.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 
 namespace {
 
+/// The backend's player, which keeps the duel identity's keys under a group of their own.
 BackendPlayer* Backend() {
     const auto manager = BackendManager::Instance();
-    return manager ? manager->Player.get() : nullptr;
+    if (!manager || !manager->Player)
+        return nullptr;
+    manager->Player->SetGroupName<DuelPlayer>("dp");
+    return manager->Player.get();
 }
 
 std::string BackendId() {
@@ -24,13 +27,15 @@ std::string BackendId() {
     return manager && manager->Auth ? manager->Auth->BackendId : std::string();
 }
 
-/// The leaderboards keep the name and rank that the backend holds.
-void SubmitLeaderboardEntry() {
-    if (const auto leaderboards = LeaderboardManager::Instance())
-        leaderboards->SubmitPlayerEntry();
-}
+struct StoredSignal {
+    Engine::Signal<> signal;
+};
 
 }  // namespace
+
+Engine::Signal<>& MultiplayerIdentity::Stored() {
+    return Engine::Shared<StoredSignal>().signal;
+}
 
 void MultiplayerIdentity::SynchronizeIdentity() {
     const auto migration = LegacyDatabaseMigrationManager::Instance();
@@ -110,7 +115,7 @@ void MultiplayerIdentity::UpdateUsername(const std::string& newUsername) {
         UsernameUpdatedListeners.Trigger(&UsernameUpdatedListener::OnUsernameUpdated);
         if (CharacterManager::Instance())
             CharacterManager::Player().changedPlayerUsername = true;
-        SubmitLeaderboardEntry();
+        Stored().Trigger();
     }));
 }
 
@@ -125,7 +130,7 @@ void MultiplayerIdentity::UpdateRank(int newRank, std::function<void()> whenStor
                 self->SetRank(newRank);
             IdentityUpdatedListeners.Trigger(&IdentityUpdatedListener::OnIdentityUpdated);
             RankUpdatedListeners.Trigger(&RankUpdatedListener::OnRankUpdated);
-            SubmitLeaderboardEntry();
+            Stored().Trigger();
             if (whenStored)
                 whenStored();
         }));

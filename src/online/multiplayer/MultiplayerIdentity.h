@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Listeners.h"
+#include "engine/base/Signal.h"
 #include "engine/base/Tracked.h"
 #include "online/backend/LegacyDatabaseMigrationManager.h"
 #include "online/multiplayer/DuelPlayer.h"
@@ -45,6 +46,9 @@ public:
     void BuildIdentity();
     /// "Player#" and a number from 10000 to 99998.
     static std::string GenerateUsername();
+    /// Told, for the whole run, each time the server has stored the identity's name or rank, after the identity's own
+    /// listeners: the leaderboards send the own row then.
+    static Engine::Signal<>& Stored();
     void UpdateIdentity();
     void UpdateUsername(const std::string& newUsername);
     /// `whenStored` runs once the backend holds the new rank.

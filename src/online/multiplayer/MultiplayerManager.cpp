@@ -9,12 +9,27 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/Realtime.h"
 #include "foundation/core/Timer.h"
+#include "online/analytics/AnalyticsV2.h"
 #include "online/backend/BackendManager.h"
 #include "online/multiplayer/DuelPlayer.h"
 #include "online/multiplayer/MatchmakingManager.h"
 #include "online/multiplayer/MultiplayerIdentity.h"
 #include "online/multiplayer/RemoteDuel.h"
 #include "online/plexo/Plexor.h"
+
+namespace {
+
+/// The rank of the session's identity, for the launch's report.
+class SessionDuelRank : public DuelRankReport {
+public:
+    int Rank() const override {
+        const auto session = MultiplayerManager::Instance();
+        const auto* identity = session ? dynamic_cast<const MultiplayerIdentity*>(session->GetIdentity()) : nullptr;
+        return identity != nullptr ? identity->Rank() : 0;
+    }
+};
+
+}  // namespace
 
 ULVARO_REGISTER(MultiplayerManager);
 
@@ -53,6 +68,8 @@ void MultiplayerManager::Initialize() {
     remoteDuelControl = GetNode().FindBelow<RemoteDuelControl>(Engine::Include::Inactive);
     matchmakingManager = GetNode().FindBelow<MatchmakingManager>(Engine::Include::Inactive);
     RegisterDuelActions();
+    if (Engine::Provided<DuelRankReport>() == nullptr)
+        Engine::Provide<DuelRankReport>(std::make_shared<SessionDuelRank>());
 }
 
 void MultiplayerManager::WhenStarted() {

@@ -12,8 +12,8 @@
 #include "game/engine/modes/Duel.h"
 #include "game/engine/turns/TurnBoardManager.h"
 #include "game/match/results/GameOverDisplay.h"
-#include "online/analytics/AnalyticsV2.h"
 #include "online/multiplayer/MatchmakingManager.h"
+#include "online/multiplayer/MultiplayerAnalytics.h"
 #include "online/multiplayer/MultiplayerManager.h"
 #include "online/multiplayer/MultiplayerOpponentProfile.h"
 #include "online/multiplayer/RemoteController.h"
@@ -188,7 +188,7 @@ void RemoteDuelControl::OnGameModeStart(GameMode& gameMode) {
     const auto session = MultiplayerManager::Instance();
     const float waited =
         session && session->matchmakingManager ? session->matchmakingManager->LastMatchmakingWaitTime() : 0.0f;
-    AnalyticsV2::MultiplayerAnalytics::RegisterMatchStarted(*duel, waited);
+    MultiplayerAnalytics::RegisterMatchStarted(*duel, waited);
     duel->StartTurns();
 }
 
@@ -199,7 +199,7 @@ void RemoteDuelControl::OnGameModeEnd(GameMode& gameMode, const GameResults& gam
             sub->OnGameEnd(gameResults);
     }
     if (remoteDuel)
-        AnalyticsV2::MultiplayerAnalytics::RegisterMatchCompleted(gameResults, *remoteDuel);
+        MultiplayerAnalytics::RegisterMatchCompleted(gameResults, *remoteDuel);
 }
 
 void RemoteDuelControl::OnTerminateRemoteDuel() {

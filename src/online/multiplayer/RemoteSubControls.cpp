@@ -15,7 +15,7 @@
 #include "game/engine/rules/VictoryRule.h"
 #include "game/match/results/GameOverDisplay.h"
 #include "game/powerups/PowerupBoardManager.h"
-#include "online/analytics/AnalyticsV2.h"
+#include "online/multiplayer/MultiplayerAnalytics.h"
 #include "online/multiplayer/MultiplayerOpponentProfile.h"
 #include "profile/avatars/AvatarManager.h"
 
@@ -412,11 +412,11 @@ void RemoteRematchRequestSubControl::RequestRematch() {
     if (awaitingRematch) {
         RematchRequestListeners.Trigger(&RematchRequestListener::OnRematchRequestGranted);
         if (duel->Opponent)
-            AnalyticsV2::MultiplayerAnalytics::RegisterRematchAccepted(*duel->Opponent);
+            MultiplayerAnalytics::RegisterRematchAccepted(*duel->Opponent);
     } else {
         JustSendAction<RemoteRematchRequestAction>();
         if (duel->Opponent)
-            AnalyticsV2::MultiplayerAnalytics::RegisterRematchRequested(*duel->Opponent);
+            MultiplayerAnalytics::RegisterRematchRequested(*duel->Opponent);
     }
 }
 

@@ -3,7 +3,7 @@
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/reflection/Reflect.h"
-#include "online/plexo/database/DatabaseExtensions.h"
+#include "online/plexo/DatabaseExtensions.h"
 #include "wire/Database.h"
 
 void Expirable::Describe(Engine::TypeBuilder<Expirable>& type) {

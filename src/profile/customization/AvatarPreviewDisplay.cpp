@@ -1,12 +1,12 @@
 #include "profile/customization/AvatarPreviewDisplay.h"
 
+#include "economy/shop/CustomizeDisplay.h"
 #include "economy/shop/StockDisplay.h"
 #include "engine/reflection/Reflect.h"
 #include "profile/avatars/AvatarManager.h"
 #include "profile/avatars/PlayerAvatar.h"
 #include "profile/avatars/PlayerAvatarSet.h"
 #include "profile/customization/ColorSelectSetDisplay.h"
-#include "profile/customization/CustomizeDisplay.h"
 #include "profile/lum/AvatarComponent.h"
 #include "profile/lum/AvatarControl.h"
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "economy/shop/CustomizeDisplay.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/base/Random.h"
 #include "engine/reflection/Reflect.h"
 #include "game/engine/board/Ball.h"
-#include "profile/customization/CustomizeDisplay.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 

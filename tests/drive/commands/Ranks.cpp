@@ -6,7 +6,6 @@
 #include <string>
 
 #include "drive/Command.h"
-#include "drive/FakeIdentity.h"
 #include "drive/Targets.h"
 #include "economy/prizes/Prize.h"
 #include "economy/ranks/DuelRankManager.h"
@@ -25,6 +24,7 @@
 #include "game/engine/modes/GameResults.h"
 #include "online/multiplayer/DuelPrizeManager.h"
 #include "profile/player/Profile.h"
+#include "support/FakeIdentity.h"
 
 namespace Drive {
 namespace {

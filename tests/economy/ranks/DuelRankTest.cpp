@@ -1,4 +1,3 @@
-#include "drive/FakeIdentity.h"
 #include "economy/EconomicManager.h"
 #include "economy/ranks/DuelRankList.h"
 #include "economy/ranks/DuelRankManager.h"
@@ -7,6 +6,7 @@
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 #include "support/EngineTest.h"
+#include "support/FakeIdentity.h"
 #include "support/GameTest.h"
 
 namespace {

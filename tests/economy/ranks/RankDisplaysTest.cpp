@@ -1,4 +1,3 @@
-#include "drive/FakeIdentity.h"
 #include "economy/ranks/DuelRankDisplays.h"
 #include "economy/ranks/DuelRankManager.h"
 #include "economy/ranks/DuelRankMeterDisplays.h"
@@ -9,6 +8,7 @@
 #include "engine/scene/Rect.h"
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/Slider.h"
+#include "support/FakeIdentity.h"
 #include "support/GameTest.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "FakeDatabase.h"
 #include "engine/base/Shared.h"
 #include "online/backend/LegacyDatabaseMigrationManager.h"
-#include "online/plexo/database/DatabaseExtensions.h"
+#include "online/plexo/DatabaseExtensions.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 #include "support/GameTest.h"

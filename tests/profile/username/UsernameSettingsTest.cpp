@@ -1,6 +1,6 @@
-#include "drive/FakeIdentity.h"
 #include "engine/graphics/RichText.h"
 #include "profile/username/UsernameDisplays.h"
+#include "support/FakeIdentity.h"
 #include "support/GameTest.h"
 
 namespace {

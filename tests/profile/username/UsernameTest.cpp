@@ -1,4 +1,3 @@
-#include "drive/FakeIdentity.h"
 #include "engine/graphics/RichText.h"
 #include "engine/services/Profanity.h"
 #include "engine/widgets/Button.h"
@@ -6,6 +5,7 @@
 #include "profile/username/UsernameDisplays.h"
 #include "profile/username/Validators.h"
 #include "support/EngineTest.h"
+#include "support/FakeIdentity.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "online/plexo/database/DatabaseExtensions.h"
+#include "online/plexo/DatabaseExtensions.h"
 
 namespace Plexo {
 

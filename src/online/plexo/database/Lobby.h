@@ -12,9 +12,9 @@
 #include "engine/reflection/TypeOf.h"
 #include "engine/services/Database.h"
 #include "foundation/core/Promise.h"
+#include "online/plexo/DatabaseExtensions.h"
 #include "online/plexo/PlayerInfo.h"
 #include "online/plexo/RoomInfoSelector.h"
-#include "online/plexo/database/DatabaseExtensions.h"
 #include "online/plexo/database/Room.h"
 
 /// The way into the database's rooms: starts a room with the local player waiting in it, or searches the lobby's

@@ -7,8 +7,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/Shared.h"
 #include "engine/reflection/Reflect.h"
+#include "online/plexo/DatabaseExtensions.h"
 #include "online/plexo/PlexoManager.h"
-#include "online/plexo/database/DatabaseExtensions.h"
 #include "online/plexo/database/Lobby.h"
 
 namespace {

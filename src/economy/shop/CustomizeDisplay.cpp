@@ -1,4 +1,4 @@
-#include "profile/customization/CustomizeDisplay.h"
+#include "economy/shop/CustomizeDisplay.h"
 
 #include "economy/shop/StockDisplay.h"
 #include "economy/shop/WarePreviewDisplay.h"

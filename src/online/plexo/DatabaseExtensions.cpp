@@ -1,4 +1,4 @@
-#include "online/plexo/database/DatabaseExtensions.h"
+#include "online/plexo/DatabaseExtensions.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/Shared.h"

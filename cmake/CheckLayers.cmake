@@ -1,7 +1,9 @@
-# cmake -D SOURCES=FOLDER -P CheckLayers.cmake
+# cmake -D SOURCES=FOLDER [-D STAMP=FILE] -P CheckLayers.cmake
 #
-# Fails on an include that points up the layers, whatever its brackets, and on a third-party header in a layer that
-# must do without them. The build enforces the same arrows; this says which file and line broke them.
+# Fails on an include that points up the layers, whatever its brackets, on one that names a file by a relative or an
+# absolute path, and on a third-party header in a layer that must do without them, and says which file and line broke
+# them. The build runs it before it compiles any layer, and touches STAMP when all is well; its tree of links stops an
+# upward include in the compiler as well.
 cmake_minimum_required(VERSION 3.25)
 
 # The folders that each folder may include.
@@ -27,6 +29,13 @@ set(core_only wire net server)
 
 set(may_use_libraries engine platform net server app)
 
+# Each broken arrow is told, and the check fails at the end.
+set(refused FALSE)
+function(refuse said)
+    message(SEND_ERROR "${said}")
+    set(refused TRUE PARENT_SCOPE)
+endfunction()
+
 file(GLOB_RECURSE files RELATIVE ${SOURCES} ${SOURCES}/*.cpp ${SOURCES}/*.h)
 if(NOT files)
     message(FATAL_ERROR "There are no sources in '${SOURCES}'")
@@ -41,7 +50,13 @@ foreach(file IN LISTS files)
         # A name of this project: in quotes, or in angle brackets when it names a file of the sources (a system header
         # such as <net/if.h> may begin with the name of one of its folders).
         set(named "")
-        if(include MATCHES "\"([^\"]+)\"")
+        if(include MATCHES "[<\"]/")
+            refuse("${file} names a file by an absolute path: ${include}")
+            continue()
+        elseif(include MATCHES "[<\"](\\.\\.?/|[^>\"]*/\\.\\./)")
+            refuse("${file} names a file by a relative path: ${include}")
+            continue()
+        elseif(include MATCHES "\"([^\"]+)\"")
             set(named ${CMAKE_MATCH_1})
         elseif(include MATCHES "<(([^/>]+)/[^>]+)>")
             if(DEFINED ${CMAKE_MATCH_2}_sees AND EXISTS ${SOURCES}/${CMAKE_MATCH_1})
@@ -49,21 +64,23 @@ foreach(file IN LISTS files)
             endif()
         endif()
 
-        if(named MATCHES "(^|/)\\.\\./")
-            message(SEND_ERROR "${file} names a file by a relative path: ${include}")
-        elseif(named)
+        if(named)
             string(REGEX MATCH "^[^/]+" reached ${named})
             string(REGEX MATCH "^engine/([^/]+)" engine_reached ${named})
             set(engine_reached "${CMAKE_MATCH_1}")
             if(NOT reached IN_LIST ${layer}_sees)
-                message(SEND_ERROR "${file} reaches outside the layers below it: ${include}")
+                refuse("${file} reaches outside the layers below it: ${include}")
             elseif(engine_reached IN_LIST engine_media AND (layer IN_LIST core_only OR
                     (layer STREQUAL "engine" AND NOT engine_part IN_LIST engine_media)))
-                message(SEND_ERROR "${file} reaches from the engine's core into its media: ${include}")
+                refuse("${file} reaches from the engine's core into its media: ${include}")
             endif()
         # The standard library's headers alone have neither a folder nor an extension.
         elseif(NOT include MATCHES "<[a-z_]+>" AND NOT layer IN_LIST may_use_libraries)
-            message(SEND_ERROR "${file} uses a third-party header: ${include}")
+            refuse("${file} uses a third-party header: ${include}")
         endif()
     endforeach()
 endforeach()
+
+if(STAMP AND NOT refused)
+    file(TOUCH ${STAMP})
+endif()

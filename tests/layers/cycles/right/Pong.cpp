@@ -1,0 +1,3 @@
+#include "right/Pong.h"
+
+#include "left/Ping.h"
