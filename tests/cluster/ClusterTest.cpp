@@ -185,13 +185,15 @@ TEST(Nodes, BoardCountsEqualARecountAfterWritesThroughAllNodes) {
     for (int round = 0; round < 4; ++round) {
         store->Transact([&](Server::Sql& sql) {
             for (std::size_t each = 0; each < players.size(); ++each) {
-                const std::int64_t rank = 1000 + static_cast<std::int64_t>((each * 7 + round * 13) % 9) * 25;
+                const std::int64_t rank =
+                    1000 + static_cast<std::int64_t>((each * 7 + static_cast<std::size_t>(round) * 13) % 9) * 25;
                 Server::DuelLedger::Store(sql, players[each].login.player,
                                           Server::Standing{.rank = rank, .maxRank = rank, .wins = round, .losses = 1},
                                           Server::Clock().Now());
             }
         });
         std::vector<std::thread> threads;
+        threads.reserve(3);
         for (int thread = 0; thread < 3; ++thread) {
             threads.emplace_back([&, thread, round] {
                 for (std::size_t each = thread; each < players.size(); each += 3) {

@@ -92,6 +92,7 @@ void NodeHeartbeats::Beat() {
                                 return Next();
                             }
                             std::vector<std::string> texts;
+                            texts.reserve(runs.items.size());
                             for (const RedisReply& each : runs.items)
                                 texts.push_back(each.IsNil() ? "" : each.text);
                             Judge(order, texts);
