@@ -19,17 +19,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-template <class Condition>
-bool Eventually(Condition done, std::chrono::milliseconds longest = 5s) {
-    const auto until = std::chrono::steady_clock::now() + longest;
-    while (std::chrono::steady_clock::now() < until) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return done();
-}
-
 /// The ends that one node has been told of.
 struct Ends {
     std::mutex mutex;
@@ -47,7 +36,7 @@ struct Ends {
     }
 };
 
-Server::HeartbeatSettings Quick(const std::string& prefix) {
+Server::HeartbeatSettings QuickBeats(const std::string& prefix) {
     return {.beat = 100ms, .lapse = 1000ms, .prefix = prefix};
 }
 
@@ -56,7 +45,7 @@ struct Node {
     Node(const std::string& address, const std::string& name, const std::string& prefix)
         : redis(network.Executor(),
                 RedisSettings{.address = address, .timeout = 1000ms, .firstRetry = 20ms, .lastRetry = 50ms}),
-          heartbeats(std::in_place, network.Executor(), redis, name, Quick(prefix)) {
+          heartbeats(std::in_place, network.Executor(), redis, name, QuickBeats(prefix)) {
         heartbeats->WhenNodeEnds(ends.Handler());
         heartbeats->Start();
     }

@@ -4,6 +4,7 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,18 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+
+/// Waits up to `longest` for `done`, asking every 10 ms.
+template <class Condition>
+bool Eventually(Condition done, std::chrono::milliseconds longest = std::chrono::seconds(5)) {
+    const auto until = std::chrono::steady_clock::now() + longest;
+    while (std::chrono::steady_clock::now() < until) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
 
 /// The address of the Redis that the test fixture started, whose folder `ULVARO_TEST_REDIS` names.
 inline std::string FixtureRedis() {

@@ -19,18 +19,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-/// Waits up to 5 s for `done`, checking every 10 ms.
-template <class Condition>
-bool Eventually(Condition done) {
-    for (int tries = 0; tries < 500; ++tries) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return done();
-}
-
-RedisSettings Quick(std::string address) {
+RedisSettings QuickLink(std::string address) {
     return RedisSettings{.address = std::move(address), .timeout = 1000ms, .firstRetry = 20ms, .lastRetry = 100ms};
 }
 
@@ -64,7 +53,7 @@ protected:
 };
 
 TEST_F(RedisTest, RepliesOfEveryKindComeBackAsRedisGaveThem) {
-    Redis redis(network.Executor(), Quick(FixtureRedis()));
+    Redis redis(network.Executor(), QuickLink(FixtureRedis()));
     // Binary values pass whole: the protocol counts their bytes.
     const std::string binary("a\0b\r\nc", 6);
     EXPECT_EQ(redis.Call({"SET", key + "a", binary}).kind, Kind::Status);
@@ -87,7 +76,7 @@ TEST_F(RedisTest, RepliesOfEveryKindComeBackAsRedisGaveThem) {
 }
 
 TEST_F(RedisTest, PipelinedCommandsFromManyThreadsEachGetTheirOwnReply) {
-    Redis redis(network.Executor(), Quick(FixtureRedis()));
+    Redis redis(network.Executor(), QuickLink(FixtureRedis()));
     constexpr int kThreads = 4;
     constexpr int kEach = 500;
     std::atomic<int> wrong = 0;
@@ -116,7 +105,7 @@ TEST_F(RedisTest, PipelinedCommandsFromManyThreadsEachGetTheirOwnReply) {
 }
 
 TEST_F(RedisTest, ASubscriptionHearsWhatIsPublishedUntilItEnds) {
-    Redis redis(network.Executor(), Quick(FixtureRedis()));
+    Redis redis(network.Executor(), QuickLink(FixtureRedis()));
     Heard heard;
     redis.Subscribe(key + "news", heard.Handler(), heard.Ready());
     ASSERT_TRUE(Eventually([&] { return heard.confirmed == 1; }));
@@ -153,7 +142,7 @@ TEST_F(RedisTest, AfterARestartCommandsAndSubscriptionsCarryOn) {
 
 TEST_F(RedisTest, AHungRedisFailsCommandsInTimeAndTheLinkIsRenewed) {
     RedisProcess own;
-    Redis redis(network.Executor(), Quick(own.Address()));
+    Redis redis(network.Executor(), QuickLink(own.Address()));
     redis.Call({"SET", "a", "1"});
     own.Pause();
     const auto asked = std::chrono::steady_clock::now();
@@ -170,7 +159,7 @@ TEST_F(RedisTest, AHungRedisFailsCommandsInTimeAndTheLinkIsRenewed) {
 }
 
 TEST_F(RedisTest, WithRedisAwayTheQueueIsBoundedAndWhatWaitsFailsInTime) {
-    RedisSettings settings = Quick("");
+    RedisSettings settings = QuickLink("");
     {
         RedisProcess gone;
         settings.address = gone.Address();
@@ -196,7 +185,7 @@ TEST_F(RedisTest, WithRedisAwayTheQueueIsBoundedAndWhatWaitsFailsInTime) {
 }
 
 TEST_F(RedisTest, AReplyLargerThanTheBoundDropsTheLinkAndTheNextOneServes) {
-    RedisSettings settings = Quick(FixtureRedis());
+    RedisSettings settings = QuickLink(FixtureRedis());
     settings.maxReplyBytes = 64 << 10;
     Redis redis(network.Executor(), settings);
     redis.Call({"SET", key + "big", std::string(std::size_t{1} << 20, 'x')});

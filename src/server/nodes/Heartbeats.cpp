@@ -13,7 +13,7 @@ namespace Server {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Steady = std::chrono::steady_clock;
 
 /// How long the claim on an ended node's work is kept, so that a node that sees the end late claims nothing.
 constexpr int kClaimLapses = 12;
@@ -41,7 +41,7 @@ void NodeHeartbeats::Start() {
 }
 
 std::vector<std::string> NodeHeartbeats::Alive() const {
-    const Clock::time_point now = Clock::now();
+    const Steady::time_point now = Steady::now();
     std::vector<std::string> alive{name};
     const std::scoped_lock lock(aliveMutex);
     for (const auto& [node, each] : seen)
@@ -104,7 +104,7 @@ void NodeHeartbeats::Beat() {
 }
 
 void NodeHeartbeats::Judge(const std::vector<std::string>& nodes, const std::vector<std::string>& runs) {
-    const Clock::time_point now = Clock::now();
+    const Steady::time_point now = Steady::now();
     if (!viewWhole) {
         viewWhole = true;
         viewSince = now;

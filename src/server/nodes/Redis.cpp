@@ -22,14 +22,14 @@ namespace Server {
 namespace {
 
 using tcp = boost::asio::ip::tcp;
-using Clock = std::chrono::steady_clock;
+using Steady = std::chrono::steady_clock;
 
 struct ReaderFree {
     void operator()(redisReader* reader) const { redisReaderFree(reader); }
 };
-using Reader = std::unique_ptr<redisReader, ReaderFree>;
+using ProtocolReader = std::unique_ptr<redisReader, ReaderFree>;
 
-RedisReply Convert(const redisReply& reply) {
+RedisReply ConvertReply(const redisReply& reply) {
     RedisReply converted;
     switch (reply.type) {
         case REDIS_REPLY_INTEGER:
@@ -48,7 +48,7 @@ RedisReply Convert(const redisReply& reply) {
             converted.kind = RedisReply::Kind::Array;
             converted.items.reserve(reply.elements);
             for (std::size_t index = 0; index < reply.elements; ++index)
-                converted.items.push_back(Convert(*reply.element[index]));
+                converted.items.push_back(ConvertReply(*reply.element[index]));
             break;
         default: break;
     }
@@ -157,7 +157,7 @@ private:
     struct Waiting {
         std::string text;
         ReplyHandler handler;
-        Clock::time_point deadline;
+        Steady::time_point deadline;
     };
     struct Channel {
         MessageHandler handler;
@@ -171,7 +171,7 @@ private:
             handler(RedisReply::Failure("Too many Redis commands waiting"));
             return;
         }
-        waiting.push_back({std::move(text), std::move(handler), Clock::now() + settings.timeout});
+        waiting.push_back({std::move(text), std::move(handler), Steady::now() + settings.timeout});
         Flush();
         ArmDeadline();
     }
@@ -325,7 +325,7 @@ private:
                         return self->Lost(std::string("Redis sent what does not read: ") + self->reader->errstr);
                     if (parsed == nullptr)
                         break;
-                    RedisReply reply = Convert(*static_cast<redisReply*>(parsed));
+                    RedisReply reply = ConvertReply(*static_cast<redisReply*>(parsed));
                     freeReplyObject(parsed);
                     if (!self->Take(std::move(reply)))
                         return;
@@ -378,7 +378,7 @@ private:
     void ArmDeadline() {
         if (waitingTimer || subscriber)
             return;
-        std::optional<Clock::time_point> next;
+        std::optional<Steady::time_point> next;
         for (std::size_t index = 0; index < waiting.size(); ++index) {
             const Waiting& each = waiting[index];
             if (each.handler) {
@@ -402,7 +402,7 @@ private:
     }
 
     void Expire() {
-        const Clock::time_point now = Clock::now();
+        const Steady::time_point now = Steady::now();
         if (sent > 0 && !waiting.front().handler && waiting.front().deadline + settings.timeout <= now)
             return Lost("Redis has not answered for " + std::to_string(settings.timeout.count() * 2) + " ms");
         std::vector<ReplyHandler> late;
@@ -447,7 +447,7 @@ private:
     std::size_t sent = 0;
     std::string outgoing;
     std::string queuedOut;
-    Reader reader;
+    ProtocolReader reader;
     std::array<char, 16384> incoming{};
     std::map<std::string, Channel> channels;
 };
