@@ -221,7 +221,7 @@ private:
         retryDelay = settings.firstRetry;
         reader.reset(redisReaderCreate());
         if (!reader)
-            throw std::bad_alloc();
+            return Lost("No memory to read Redis's replies with");
         Read();
         if (subscriber && !channels.empty()) {
             RedisCommand all{"SUBSCRIBE"};
