@@ -11,8 +11,6 @@
 
 namespace {
 
-using Server::Request;
-
 constexpr std::int64_t kDay = 24LL * 3600 * 1000;
 
 /// A development run's, which serves the payments too.
