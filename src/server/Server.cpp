@@ -21,23 +21,18 @@
 #include "engine/base/Log.h"
 #include "server/Logging.h"
 #include "server/Secrets.h"
-#include "server/backend/BackendRoutes.h"
-#include "server/duels/BotDuelRoutes.h"
+#include "server/ServiceRoutes.h"
 #include "server/duels/DuelLedger.h"
-#include "server/geo/GeoRoutes.h"
 #include "server/http/CertificateReload.h"
 #include "server/http/Metrics.h"
 #include "server/http/Router.h"
 #include "server/leaderboard/Leaderboard.h"
-#include "server/leaderboard/LeaderboardRoutes.h"
 #include "server/nodes/Counters.h"
 #include "server/nodes/Heartbeats.h"
 #include "server/nodes/Redis.h"
-#include "server/payments/DevPaymentRoutes.h"
 #include "server/realtime/DatabaseEndpoint.h"
 #include "server/realtime/DuelResults.h"
 #include "server/realtime/RealtimeEndpoint.h"
-#include "server/services/GameServicesRoutes.h"
 #include "server/store/Database.h"
 
 namespace Server {
@@ -159,8 +154,10 @@ Engine::JsonValue ReadSeed(const std::string& file) {
 /// they count lives.
 void AddOperatorRoutes(Router& router, boost::asio::io_context& io, Database& database, Metrics& metrics,
                        std::function<void()> sample) {
-    router.Add("GET", "/health", [](const Request&) { return Reply{200, R"({"status":"up"})", "application/json"}; });
-    router.Add("GET", "/ready", [&database](const Request&) {
+    router.Add("GET", "/health", kPublic, [](const Request&) {
+        return Reply{200, R"({"status":"up"})", "application/json"};
+    });
+    router.Add("GET", "/ready", kPublic, [&database](const Request&) {
         try {
             database.Check();
         } catch (const std::exception& failure) {
@@ -169,7 +166,7 @@ void AddOperatorRoutes(Router& router, boost::asio::io_context& io, Database& da
         }
         return Reply{200, R"({"status":"ready"})", "application/json"};
     });
-    router.Add("GET", "/metrics", [&io, &metrics, sample = std::move(sample)](const Request&) {
+    router.Add("GET", "/metrics", kPublic, [&io, &metrics, sample = std::move(sample)](const Request&) {
         auto sampled = std::make_shared<std::promise<void>>();
         std::future<void> done = sampled->get_future();
         boost::asio::post(io, [&sample, sampled] {
@@ -260,28 +257,11 @@ int Run(const ServerOptions& options) {
 
     Router router;
     router.CountIn(metrics);
-    BackendRoutes backend(*database, clock, serverTime, ledger);
-    if (!options.profanityWords.empty()) {
-        const Profanity profanity = Profanity::Load(options.profanityWords);
-        Engine::Log::Info("Masking " + std::to_string(profanity.Size()) + " words in names");
-        backend.UseProfanity(profanity);
-    } else {
-        Engine::Log::Warning("No list of words to mask: names are checked for their length and characters only");
-    }
-    backend.AddTo(router);
-    BotDuelRoutes botDuels(clock, backend.GetAccounts(), ledger, options.leastBotSowing);
-    botDuels.AddTo(router);
-    GameServicesRoutes gameServices(*database, clock);
-    gameServices.AddTo(router);
-    LeaderboardRoutes leaderboards(*database, clock, backend.GetAccounts(), ledger);
-    leaderboards.AddTo(router);
-    GeoLookup geo(options.defaultCountry);
-    if (!options.geoRanges.empty())
-        geo.LoadRanges(options.geoRanges);
-    geo.AddTo(router);
+    ServiceRoutes services(*database, clock, serverTime, ledger, options);
+    services.AddTo(router);
     // Declared before the network's context, so that the sockets that it drops on the way out find their rooms.
-    RealtimeEndpoint realtime(backend.GetAccounts(), options.realtime, &ledger);
-    DatabaseEndpoint realtimeDatabase(backend.GetAccounts(), *database, serverTime,
+    RealtimeEndpoint realtime(services.GetAccounts(), options.realtime, &ledger);
+    DatabaseEndpoint realtimeDatabase(services.GetAccounts(), *database, serverTime,
                                       DatabaseEndpointSettings{.silence = options.realtime.silence,
                                                                .maxConnections = options.realtime.maxConnections});
     // The games that the lobby's rooms declare are joined on the room service by those rooms' members alone.
@@ -289,11 +269,6 @@ int Run(const ServerOptions& options) {
     realtimeDatabase.CountIn(metrics);
     if (!options.seedDatabase.empty())
         realtimeDatabase.Seed(ReadSeed(options.seedDatabase));
-    DevPaymentRoutes devPayments(*database, clock, backend.GetAccounts(), options.devSmsOutcomes);
-    if (options.devPayments) {
-        devPayments.AddTo(router);
-        Engine::Log::Info("Serving the payment service of development runs");
-    }
 
     boost::asio::io_context io(1);
     // Workers mostly wait for the store, whose commits they share.
@@ -305,8 +280,7 @@ int Run(const ServerOptions& options) {
     if (!options.redis.empty()) {
         redis.emplace(io.get_executor(), RedisSettings{.address = options.redis});
         counters.emplace(*redis, "ulvaro:");
-        backend.ShareLimitsThrough(*counters);
-        gameServices.ShareLimitsThrough(*counters);
+        services.ShareLimitsThrough(*counters);
         heartbeats.emplace(io.get_executor(), *redis, ServerName(options));
         heartbeats->Start();
         Engine::Log::Info("Node " + heartbeats->Name() + " shares Redis at " + options.redis);
@@ -315,12 +289,12 @@ int Run(const ServerOptions& options) {
     HttpServer server(io, workers, router, options.limits, endpoint, std::move(tls));
     server.CheckTokensWith([&](const Request& request) {
         try {
-            backend.GetAccounts().Authenticate(request);
+            services.GetAccounts().Logins().Authenticate(request);
             return true;
         } catch (const Refusal&) {
         }
         try {
-            gameServices.Authenticate(request);
+            services.GameServices().SignIns().Authenticate(request);
             return true;
         } catch (const Refusal&) {
         }

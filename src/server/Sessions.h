@@ -11,6 +11,7 @@
 
 namespace Server {
 
+class Database;
 struct Request;
 class SharedCounters;
 
@@ -31,6 +32,36 @@ inline bool Lapsed(std::int64_t now, std::int64_t issued, std::int64_t used) {
 }
 
 }  // namespace Sessions
+
+/// Proves who a request comes from by the bearer token of one kind of session, kept as a hash in a table of its own:
+/// the check that every private route of that kind passes before its handler runs. A lapsed token is dropped; a used
+/// one is stamped. Any thread may check.
+class SessionCheck {
+public:
+    /// Where one kind of session is kept, and how its refusal reads.
+    struct Kind {
+        /// The table, with the columns `token_hash`, `issued_at`, `used_at` and the account's.
+        std::string_view table;
+        std::string_view accountColumn;
+        const Wire::TextRule& token;
+        /// The reason of the 401 for an unknown or lapsed token.
+        std::string_view refusal;
+    };
+
+    SessionCheck(Database& database, const Clock& clock, const Kind& kind);
+
+    /// The account whose token the request bears; throws a 401 `Refusal` for a missing, unknown or lapsed one.
+    std::string Authenticate(const Request& request) const;
+
+private:
+    Database& database;
+    const Clock& clock;
+    std::string_view refusal;
+    const Wire::TextRule& token;
+    std::string find;
+    std::string drop;
+    std::string stamp;
+};
 
 /// Counts the accounts made from each address in the current hour, and refuses one too many. Loopback is exempt. Any
 /// thread may count.

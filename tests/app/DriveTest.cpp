@@ -67,6 +67,11 @@ TEST_F(Scenarios, AFailureNamesItsLineAndReason) {
         {"expect \"Ghost\"", "not on the screen"},
         {"tap Overlay/Away", "not on the screen"},
         {"expect-not Overlay/Switch", "is on the screen"},
+        // A misspelt name or text is on no screen ever: it fails rather than checks nothing.
+        {"expect-not Overlay/Swich", "neither the scene nor the content knows it"},
+        {"expect-not QuitPopup/Popup/Panl", "neither the scene nor the content knows it"},
+        {"expect-not \"Turn it of\"", "neither the scene nor the content knows it"},
+        {"expect-not \"*it of\"", "neither the scene nor the content knows it"},
         {"until Overlay/Lamp", "60 game seconds"},
         {"get Overlay/Lamp Image.watts", "no field 'watts'"},
         {"expect-value Overlay/Lamp Image.fillAmount 2", "it is 1"},
@@ -86,6 +91,18 @@ TEST_F(Scenarios, AFailureNamesItsLineAndReason) {
     }
 }
 
+TEST_F(Scenarios, WhatIsNotOnTheScreenIsKnownByTheSceneOrTheContent) {
+    // Hidden nodes and texts of the scene; a popup that no one opened, a row's entry and a file's name; a text of the
+    // content, whole and by its end.
+    Play(R"(expect-not Overlay/Lamp
+            expect-not "Ghost"
+            expect-not QuitPopup/Popup/Panel
+            expect-not Shelf/Viewport/Content/Entry7
+            expect-not Shelf/Viewport/Content/beanie/Buy
+            expect-not "Do you want to leave Ulvaro?"
+            expect-not "*leave Ulvaro?")");
+}
+
 TEST_F(Scenarios, AnExceptionInTheGameFailsTheLine) {
     At<Button>("Overlay/Switch").RunAfter(1, [] { throw std::runtime_error("snapped"); });
 
@@ -95,7 +112,7 @@ TEST_F(Scenarios, AnExceptionInTheGameFailsTheLine) {
 TEST_F(Scenarios, ARestartBeginsANewRunLaterInTheDay) {
     const double before = Time::Wall();
 
-    Play("restart 3600\nexpect-not Overlay/Switch");
+    Play("restart 3600\nexpect-not QuitPopup/Popup/Panel");
 
     EXPECT_NEAR(Time::Wall() - before, 3600, 5);
 }

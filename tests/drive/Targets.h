@@ -26,6 +26,13 @@ bool IsReachable(const Engine::Node& node);
 /// The shown nodes whose path ends in the word or, if it is quoted, whose label says just that; in drawing order.
 std::vector<Engine::Ref<Engine::Node>> FindShown(const Word& target);
 
+/// Whether the target names something that the game could show: a node or a label of the scene, shown or not, or else
+/// what the content's files name or write. A path is known part by part, each the name of a node, an overridden part or
+/// a file, where a number at the end of a part stands for one of a row ("Entry2"); a text is one that a file holds,
+/// with its placeholders filled in, or the mark of a bot's name, and a text with a leading * one that such a text ends
+/// in.
+bool IsKnown(const Word& target);
+
 /// The one node, shown or not, whose path ends like this; of several, the only active one. Throws otherwise.
 Engine::Node& NodeAt(std::string_view pathEnd);
 

@@ -105,10 +105,11 @@ TEST_F(Campaign, AUniquePrizeIsShownAndPaidForTheFirstWinOnly) {
     Play("level 5");
     Challenge(5);
     Win();
-    Play("expect \"x3\"\ntap Victory/Rematch");
+    Play("expect \"x3\"\nexpect Prizes/Prize/StackPrize\ntap Victory/Rematch");
     RunUntil(Table::MayHumanMove, "the rematch");
     Win();
-    Play("expect-not \"x3\"\nbalance powerups/swap 3");
+    // The stack of three is the one prize of its kind on the results: on the second win none shows.
+    Play("expect-not Prizes/Prize/StackPrize\nbalance powerups/swap 3");
 }
 
 TEST_F(Campaign, ALossTakesATicketAndTheMusicUntilTheRematch) {

@@ -78,29 +78,4 @@ Wire::Backend::LoginReply Accounts::Login(const Wire::Backend::LoginRequest& log
     return reply;
 }
 
-std::string Accounts::Authenticate(const Request& request) {
-    const std::string hash = Secrets::Hash(Sessions::BearerToken(request, Wire::Backend::kToken));
-    const std::int64_t now = clock.Now();
-    std::vector<SqlRow> rows;
-    database.Read([&](Sql& sql) {
-        rows = sql.Query("SELECT player_id, issued_at, used_at FROM session WHERE token_hash = ?", {hash});
-    });
-    if (rows.empty())
-        throw Refusal(401, Code::kNotLoggedIn, "Not logged in");
-    const std::int64_t issued = AsInt(rows[0][1]);
-    const std::int64_t used = AsInt(rows[0][2]);
-    std::string player = AsText(rows[0][0]);
-    if (Sessions::Lapsed(now, issued, used)) {
-        database.Transact([&](Sql& sql) { sql.Execute("DELETE FROM session WHERE token_hash = ?", {hash}); });
-        player.clear();
-    } else if (now - used >= Sessions::kUseStampInterval) {
-        database.Transact([&](Sql& sql) {
-            sql.Execute("UPDATE session SET used_at = ? WHERE token_hash = ?", {now, hash});
-        });
-    }
-    if (player.empty())
-        throw Refusal(401, Code::kNotLoggedIn, "Not logged in");
-    return player;
-}
-
 }  // namespace Server

@@ -24,12 +24,19 @@ class Accounts {
 public:
     static constexpr int kCreationsPerHour = CreationLimit::kPerHour;
 
-    Accounts(Database& database, const Clock& clock) : database(database), clock(clock) {}
+    Accounts(Database& database, const Clock& clock)
+        : database(database),
+          clock(clock),
+          logins(database, clock,
+                 {.table = "session",
+                  .accountColumn = "player_id",
+                  .token = Wire::Backend::kToken,
+                  .refusal = "Not logged in"}) {}
 
     /// Throws `Refusal`: 404 for an unknown account that may not be made, 429 for too many made from one address.
     Wire::Backend::LoginReply Login(const Wire::Backend::LoginRequest& login, const Request& request);
-    /// The player whose token the request bears; throws a 401 `Refusal` for a missing, unknown or lapsed one.
-    std::string Authenticate(const Request& request);
+    /// The check of the logins' tokens, which gives the player whose token a request bears.
+    const SessionCheck& Logins() const { return logins; }
     /// Counts the accounts made in `counters`, which every node shares; before the first login.
     void ShareLimitsThrough(SharedCounters& counters) { creations.ShareThrough(counters, "accounts"); }
 
@@ -37,6 +44,7 @@ private:
     Database& database;
     const Clock& clock;
     CreationLimit creations;
+    SessionCheck logins;
 };
 
 }  // namespace Server

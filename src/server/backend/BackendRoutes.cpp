@@ -39,11 +39,10 @@ Router::Handler Route(Work work) {
         [work](const Request& request) { return Reply::Json(work(request, Message::Read(ReadBody(request))).Write()); };
 }
 
-/// The same for a logged-in player, who is known before the message is read.
+/// The same for a logged-in player, whom the router has proved before the message is read.
 template <class Message, class Work>
-Router::Handler PlayerRoute(Accounts& accounts, Work work) {
-    return [&accounts, work](const Request& request) {
-        const std::string player = accounts.Authenticate(request);
+Router::AccountHandler PlayerRoute(Work work) {
+    return [work](const Request& request, const std::string& player) {
         return Reply::Json(work(player, Message::Read(ReadBody(request))).Write());
     };
 }
@@ -65,39 +64,38 @@ void CheckUserDataValue(const std::string& key, const std::string& value) {
 
 void BackendRoutes::AddTo(Router& router) {
     const std::string root(kBackendRoot);
-    router.Add("POST", root + "/login", Route<Backend::LoginRequest>([this](const Request& request, const auto& login) {
-                   return accounts.Login(login, request);
-               }));
-    router.Add("POST", root + "/title-data",
+    const Router::Private loggedIn{.sessions = accounts.Logins()};
+    router.Add("POST", root + "/login", kPublic,
+               Route<Backend::LoginRequest>(
+                   [this](const Request& request, const auto& login) { return accounts.Login(login, request); }));
+    router.Add("POST", root + "/title-data", loggedIn,
                PlayerRoute<Backend::TitleDataRequest>(
-                   accounts, [this](const std::string&, const auto& message) { return GetTitleData(message); }));
-    router.Add("POST", root + "/user-data/update",
-               PlayerRoute<Backend::UserDataUpdate>(accounts, [this](const std::string& player, const auto& update) {
-                   return UpdateUserData(player, update);
-               }));
-    router.Add("POST", root + "/user-data/get",
-               PlayerRoute<Backend::UserDataGet>(
-                   accounts, [this](const std::string&, const auto& get) { return GetUserData(get); }));
-    router.Add("POST", root + "/cloud-script",
-               PlayerRoute<Backend::CloudScriptRequest>(accounts, [this](const std::string&, const auto& call) {
+                   [this](const std::string&, const auto& message) { return GetTitleData(message); }));
+    router.Add("POST", root + "/user-data/update", loggedIn,
+               PlayerRoute<Backend::UserDataUpdate>(
+                   [this](const std::string& player, const auto& update) { return UpdateUserData(player, update); }));
+    router.Add(
+        "POST", root + "/user-data/get", loggedIn,
+        PlayerRoute<Backend::UserDataGet>([this](const std::string&, const auto& get) { return GetUserData(get); }));
+    router.Add("POST", root + "/cloud-script", loggedIn,
+               PlayerRoute<Backend::CloudScriptRequest>([this](const std::string&, const auto& call) {
                    if (call.functionName != "GetServerTime")
                        throw Refusal(404, Code::kNotFound, "No such function");
                    return Backend::ServerTimeReply{.result = serverTime.Now()};
                }));
-    router.Add("POST", root + "/username/check",
-               PlayerRoute<Backend::UsernameCheck>(accounts, [this](const std::string& player, const auto& check) {
+    router.Add("POST", root + "/username/check", loggedIn,
+               PlayerRoute<Backend::UsernameCheck>([this](const std::string& player, const auto& check) {
                    return Backend::UsernameCheckReply{.available = IsUsernameFree(player, check.username)};
                }));
     // The profanity service's stand-in, as a public service answers: the text is checked, never stored.
-    router.Add("GET", "/service/xml", [this](const Request& request) {
+    router.Add("GET", "/service/xml", kPublic, [this](const Request& request) {
         const std::optional<std::string> text = QueryValue(request.query, "text");
         if (!text)
             throw Refusal(400, Code::kInvalidRequest, "The query needs a text");
         Wire::Check("text", *text, {.maxLength = kMaxMaskedBytes});
         return Reply{200, ProfanityReply(profanity, *text), "application/xml"};
     });
-    router.Add("POST", root + "/player-events", [this](const Request& request) {
-        const std::string player = accounts.Authenticate(request);
+    router.Add("POST", root + "/player-events", loggedIn, [this](const Request& request, const std::string& player) {
         RecordEvent(player, Backend::PlayerEvent::Read(ReadBody(request)));
         return Reply{};
     });

@@ -129,7 +129,7 @@ std::string GeoLookup::CountryOf(const std::string& text) const {
 }
 
 void GeoLookup::AddTo(Router& router) const {
-    router.Add("GET", "/geo/v1", [this](const Request& request) {
+    router.Add("GET", "/geo/v1", kPublic, [this](const Request& request) {
         const Geo::Country* country = Geo::FindCountry(CountryOf(request.remote));
         return Reply::Json(Engine::JsonValue::MakeObject({
             {"country_code2", country ? country->code : ""},

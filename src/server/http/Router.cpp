@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "engine/base/Log.h"
+#include "server/Sessions.h"
 #include "server/http/Metrics.h"
 #include "server/store/Database.h"
 #include "wire/Backend.h"
@@ -59,25 +60,51 @@ void StoreFailureLog::Answered() {
     unsaid = 0;
 }
 
-void Router::Add(std::string method, std::string path, Handler handler) {
-    routes[{std::move(method), std::move(path)}] = std::move(handler);
+Router::Handler Router::Guarded(Private access, AccountHandler handler) {
+    return [&sessions = access.sessions, admit = std::move(access.admit),
+            handler = std::move(handler)](const Request& request) {
+        if (admit)
+            admit(request);
+        return handler(request, sessions.Authenticate(request));
+    };
 }
 
-void Router::AddPrefix(std::string method, std::string prefix, Handler handler) {
-    prefixRoutes[{std::move(method), std::move(prefix)}] = std::move(handler);
+void Router::Add(std::string method, std::string path, PublicRoute, Handler handler) {
+    routes[{std::move(method), std::move(path)}] = {.run = std::move(handler), .isPublic = true};
+}
+
+void Router::Add(std::string method, std::string path, Private access, AccountHandler handler) {
+    routes[{std::move(method), std::move(path)}] = {.run = Guarded(std::move(access), std::move(handler))};
+}
+
+void Router::AddPrefix(std::string method, std::string prefix, PublicRoute, Handler handler) {
+    prefixRoutes[{std::move(method), std::move(prefix)}] = {.run = std::move(handler), .isPublic = true};
+}
+
+void Router::AddPrefix(std::string method, std::string prefix, Private access, AccountHandler handler) {
+    prefixRoutes[{std::move(method), std::move(prefix)}] = {.run = Guarded(std::move(access), std::move(handler))};
 }
 
 const Router::Handler* Router::Find(const std::string& method, const std::string& path, std::string* prefix) const {
     if (const auto route = routes.find(std::pair{method, path}); route != routes.end())
-        return &route->second;
-    for (const auto& [key, handler] : prefixRoutes) {
+        return &route->second.run;
+    for (const auto& [key, route] : prefixRoutes) {
         if (key.first == method && path.size() > key.second.size() && path.starts_with(key.second)) {
             if (prefix)
                 *prefix = key.second;
-            return &handler;
+            return &route.run;
         }
     }
     return nullptr;
+}
+
+std::vector<Router::Listed> Router::Routes() const {
+    std::vector<Listed> listed;
+    for (const bool prefix : {false, true}) {
+        for (const auto& [key, route] : prefix ? prefixRoutes : routes)
+            listed.push_back({.method = key.first, .path = key.second, .prefix = prefix, .isPublic = route.isPublic});
+    }
+    return listed;
 }
 
 std::string Router::RouteOf(const std::string& method, const std::string& path) const {

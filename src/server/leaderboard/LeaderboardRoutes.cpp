@@ -113,8 +113,8 @@ Leaderboard::Entry ReadEntry(const JsonValue& body, const std::string& player) {
 
 void LeaderboardRoutes::AddTo(Router& router) {
     const std::string root(kPlayersRoot);
-    router.Add("PUT", root, [this](const Request& request) {
-        const std::string player = accounts.Authenticate(request);
+    const Router::Private loggedIn{.sessions = accounts.Logins()};
+    router.Add("PUT", root, loggedIn, [this](const Request& request, const std::string& player) {
         Leaderboard::Entry entry = ReadEntry(ReadBody(request), player);
         // Wins and losses are the server's: a write is taken only where it gives what the server holds.
         ExpectStanding(ledger, player, [&](const Standing& standing) {
@@ -141,14 +141,12 @@ void LeaderboardRoutes::AddTo(Router& router) {
         });
         return Reply{};
     });
-    router.Add("GET", root + "/global", [this](const Request& request) {
-        const std::string player = accounts.Authenticate(request);
+    router.Add("GET", root + "/global", loggedIn, [this](const Request&, const std::string& player) {
         Leaderboard::View view;
         database.Read([&](Sql& sql) { view = Leaderboard::Get(sql, "", player); });
         return ViewReply(view);
     });
-    router.Add("GET", root + "/country", [this](const Request& request) {
-        const std::string player = accounts.Authenticate(request);
+    router.Add("GET", root + "/country", loggedIn, [this](const Request& request, const std::string& player) {
         const std::string country = QueryValue(request.query, "country").value_or("");
         Leaderboard::View view;
         // A player without a country has an empty country board.

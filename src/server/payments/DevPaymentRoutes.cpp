@@ -86,16 +86,16 @@ void DevPaymentRoutes::Record(const std::string& player, const std::string& kind
 
 void DevPaymentRoutes::AddTo(Router& router) {
     const std::string root(kPaymentsRoot);
-    router.Add("GET", root + "/sms-codes", [this](const Request& request) {
+    // Callers on this machine alone, before their tokens are looked up.
+    const Router::Private loggedIn{.sessions = accounts.Logins(), .admit = Admit};
+    router.Add("GET", root + "/sms-codes", kPublic, [this](const Request& request) {
         Admit(request);
         Payments::SmsCodeList list;
         for (const DevSmsOutcome& outcome : outcomes)
             list.codes.push_back({.amount = outcome.amount, .code = outcome.code});
         return Reply::Json(list.Write());
     });
-    router.Add("POST", root + "/sms", [this](const Request& request) {
-        Admit(request);
-        const std::string player = accounts.Authenticate(request);
+    router.Add("POST", root + "/sms", loggedIn, [this](const Request& request, const std::string& player) {
         const auto sms = Payments::SmsRequest::Read(ReadBody(request));
         const DevSmsOutcome* outcome = Find(sms.code);
         if (outcome == nullptr)
@@ -104,18 +104,15 @@ void DevPaymentRoutes::AddTo(Router& router) {
         return Reply::Json(Payments::SmsReply{.reply = outcome->reply, .afterSeconds = outcome->afterSeconds}.Write());
     });
     for (const auto& [path, kind] : {std::pair{"/install", "install"}, std::pair{"/install/cancel", "cancel"}}) {
-        router.Add("POST", root + path, [this, kind = std::string(kind)](const Request& request) {
-            Admit(request);
-            const std::string player = accounts.Authenticate(request);
-            if (!ReadBody(request).IsObject())
-                throw Wire::Invalid("message", "not an object");
-            Record(player, kind, nullptr, "");
-            return Reply{};
-        });
+        router.Add("POST", root + path, loggedIn,
+                   [this, kind = std::string(kind)](const Request& request, const std::string& player) {
+                       if (!ReadBody(request).IsObject())
+                           throw Wire::Invalid("message", "not an object");
+                       Record(player, kind, nullptr, "");
+                       return Reply{};
+                   });
     }
-    router.Add("GET", root + "/ledger", [this](const Request& request) {
-        Admit(request);
-        const std::string player = accounts.Authenticate(request);
+    router.Add("GET", root + "/ledger", loggedIn, [this](const Request&, const std::string& player) {
         Payments::Ledger ledger;
         database.Read([&](Sql& sql) {
             const auto rows = sql.Query(

@@ -80,7 +80,7 @@ std::string_view DatabaseEndpoint::Path() const {
 }
 
 std::string DatabaseEndpoint::Authorize(const Request& request) {
-    return accounts.Authenticate(request);
+    return accounts.Logins().Authenticate(request);
 }
 
 void DatabaseEndpoint::Take(beast::tcp_stream stream, UpgradeRequest request, std::string player) {

@@ -43,7 +43,7 @@ std::string_view RealtimeEndpoint::Path() const {
 }
 
 std::string RealtimeEndpoint::Authorize(const Request& request) {
-    return accounts.Authenticate(request);
+    return accounts.Logins().Authenticate(request);
 }
 
 void RealtimeEndpoint::Take(beast::tcp_stream stream, UpgradeRequest request, std::string player) {

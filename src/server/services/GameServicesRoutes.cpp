@@ -62,47 +62,41 @@ void DropCover(Sql& sql, const std::string& name) {
         sql.Execute("DELETE FROM saved_game_cover WHERE name = ?", {name});
 }
 
-template <class Message, class Work>
-Router::Handler AccountRoute(GameServicesRoutes& routes, Work work) {
-    return [&routes, work](const Request& request) {
-        const std::string account = routes.Authenticate(request);
-        return Reply::Json(work(account, Message::Read(ReadBody(request))).Write());
-    };
-}
-
 }  // namespace
 
 void GameServicesRoutes::AddTo(Router& router) {
     const std::string root(kServicesRoot);
-    router.Add("POST", root + "/sign-in", [this](const Request& request) {
+    const Router::Private signedIn{.sessions = signIns};
+    router.Add("POST", root + "/sign-in", kPublic, [this](const Request& request) {
         return Reply::Json(SignIn(GameServices::SignInRequest::Read(ReadBody(request)), request).Write());
     });
-    router.Add("POST", root + "/server-auth-code",
-               [this](const Request& request) { return Reply::Json(MakeAuthCode(Authenticate(request)).Write()); });
-    router.AddPrefix("POST", std::string(kAchievements), [this](const Request& request) {
-        const std::string account = Authenticate(request);
-        const std::string id = request.path.substr(kAchievements.size());
-        GameServices::CheckAchievementId(id);
-        return Reply::Json(Report(account, id, GameServices::AchievementReport::Read(ReadBody(request))).Write());
+    router.Add("POST", root + "/server-auth-code", signedIn, [this](const Request&, const std::string& account) {
+        return Reply::Json(MakeAuthCode(account).Write());
     });
-    router.AddPrefix("GET", std::string(kSavedGames), [this](const Request& request) {
-        const std::string account = Authenticate(request);
-        std::string name = request.path.substr(kSavedGames.size());
-        if (name.ends_with(kDataSuffix)) {
-            name.resize(name.size() - kDataSuffix.size());
-            GameServices::CheckSaveName(name);
-            return ReadData(account, name);
-        }
-        GameServices::CheckSaveName(name);
-        return Reply::Json(Open(account, name).Write());
-    });
-    router.AddPrefix("PUT", std::string(kSavedGames), [this](const Request& request) {
-        const std::string account = Authenticate(request);
-        const std::string name = request.path.substr(kSavedGames.size());
-        GameServices::CheckSaveName(name);
-        return Reply::Json(Commit(account, name, request).Write());
-    });
-    router.AddPrefix("GET", std::string(kCovers), [this](const Request& request) { return Cover(request); });
+    router.AddPrefix(
+        "POST", std::string(kAchievements), signedIn, [this](const Request& request, const std::string& account) {
+            const std::string id = request.path.substr(kAchievements.size());
+            GameServices::CheckAchievementId(id);
+            return Reply::Json(Report(account, id, GameServices::AchievementReport::Read(ReadBody(request))).Write());
+        });
+    router.AddPrefix("GET", std::string(kSavedGames), signedIn,
+                     [this](const Request& request, const std::string& account) {
+                         std::string name = request.path.substr(kSavedGames.size());
+                         if (name.ends_with(kDataSuffix)) {
+                             name.resize(name.size() - kDataSuffix.size());
+                             GameServices::CheckSaveName(name);
+                             return ReadData(account, name);
+                         }
+                         GameServices::CheckSaveName(name);
+                         return Reply::Json(Open(account, name).Write());
+                     });
+    router.AddPrefix("PUT", std::string(kSavedGames), signedIn,
+                     [this](const Request& request, const std::string& account) {
+                         const std::string name = request.path.substr(kSavedGames.size());
+                         GameServices::CheckSaveName(name);
+                         return Reply::Json(Commit(account, name, request).Write());
+                     });
+    router.AddPrefix("GET", std::string(kCovers), kPublic, [this](const Request& request) { return Cover(request); });
 }
 
 GameServices::SignInReply GameServicesRoutes::SignIn(const GameServices::SignInRequest& signIn,
@@ -132,29 +126,6 @@ GameServices::SignInReply GameServicesRoutes::SignIn(const GameServices::SignInR
             {reply.accountId, reply.accountId, std::int64_t{Sessions::kSessionsKept}});
     });
     return reply;
-}
-
-std::string GameServicesRoutes::Authenticate(const Request& request) {
-    const std::string hash = Secrets::Hash(Sessions::BearerToken(request, GameServices::kToken));
-    const std::int64_t now = clock.Now();
-    std::vector<SqlRow> rows;
-    database.Read([&](Sql& sql) {
-        rows = sql.Query("SELECT account_id, issued_at, used_at FROM gs_session WHERE token_hash = ?", {hash});
-    });
-    if (rows.empty())
-        throw Refusal(401, Code::kNotLoggedIn, "Not signed in");
-    const std::int64_t issued = AsInt(rows[0][1]);
-    const std::int64_t used = AsInt(rows[0][2]);
-    if (Sessions::Lapsed(now, issued, used)) {
-        database.Transact([&](Sql& sql) { sql.Execute("DELETE FROM gs_session WHERE token_hash = ?", {hash}); });
-        throw Refusal(401, Code::kNotLoggedIn, "Not signed in");
-    }
-    if (now - used >= Sessions::kUseStampInterval) {
-        database.Transact([&](Sql& sql) {
-            sql.Execute("UPDATE gs_session SET used_at = ? WHERE token_hash = ?", {now, hash});
-        });
-    }
-    return AsText(rows[0][0]);
 }
 
 GameServices::AuthCodeReply GameServicesRoutes::MakeAuthCode(const std::string& account) {

@@ -30,14 +30,21 @@ public:
     /// The achievements that one account holds; the game has a few dozen.
     static constexpr std::int64_t kMaxAchievements = 256;
 
-    GameServicesRoutes(Database& database, const Clock& clock) : database(database), clock(clock) {}
+    GameServicesRoutes(Database& database, const Clock& clock)
+        : database(database),
+          clock(clock),
+          signIns(database, clock,
+                  {.table = "gs_session",
+                   .accountColumn = "account_id",
+                   .token = Wire::GameServices::kToken,
+                   .refusal = "Not signed in"}) {}
 
     void AddTo(Router& router);
     /// Counts the accounts made in `counters`, which every node shares; before the first sign-in.
     void ShareLimitsThrough(SharedCounters& counters) { creations.ShareThrough(counters, "sign-ins"); }
 
-    /// The account whose token the request bears; throws a 401 `Refusal` for a missing, unknown or lapsed one.
-    std::string Authenticate(const Request& request);
+    /// The check of the sign-ins' tokens, which gives the account whose token a request bears.
+    const SessionCheck& SignIns() const { return signIns; }
 
 private:
     Wire::GameServices::SignInReply SignIn(const Wire::GameServices::SignInRequest& signIn, const Request& request);
@@ -52,6 +59,7 @@ private:
     Database& database;
     const Clock& clock;
     CreationLimit creations;
+    SessionCheck signIns;
 };
 
 }  // namespace Server

@@ -51,6 +51,10 @@ void ExpectNot(const Invocation& call) {
     if (const std::vector<Ref<Node>> shown = FindShown(call.arguments[0]); !shown.empty()) {
         throw std::runtime_error(Format("{} is on the screen", shown.back()->Path()));
     }
+    // A misspelt name is on no screen ever, and would check nothing.
+    if (!IsKnown(call.arguments[0])) {
+        throw std::runtime_error("neither the scene nor the content knows it");
+    }
 }
 
 void ExpectQuit(const Invocation& call) {
@@ -105,7 +109,8 @@ const CommandSet kPlayingCommands{
     {"until-reachable TARGET", "Wait until it is on the screen and nothing covers it, for at most 60 game seconds",
      UntilReachable},
     {"expect TARGET", "Fail unless it is on the screen", Expect},
-    {"expect-not TARGET", "Fail if it is on the screen", ExpectNot},
+    {"expect-not TARGET", "Fail if it is on the screen, or if nothing that the game could show has this name or text",
+     ExpectNot},
     {"expect-quit", "Fail unless the game has quit", ExpectQuit},
     {"tap TARGET", "Touch its middle; whatever covers it gets the touch", Tap},
     {"hold TARGET SECONDS", "Touch it for a while", Hold},
