@@ -32,6 +32,7 @@
 #include "server/leaderboard/LeaderboardRoutes.h"
 #include "server/payments/DevPaymentRoutes.h"
 #include "server/realtime/DatabaseEndpoint.h"
+#include "server/realtime/DatabaseFeed.h"
 #include "server/realtime/DuelResults.h"
 #include "server/realtime/RealtimeEndpoint.h"
 #include "server/services/GameServicesRoutes.h"
@@ -290,7 +291,21 @@ int Run(const ServerOptions& options) {
     // A renewed certificate is read on SIGHUP, which does not end the server, or when its file changes.
     CertificateReload certificates(io, liveTls, options.certificateFile, options.keyFile);
     server.HandUpgrades(realtime);
-    realtimeDatabase.Start(io.get_executor());
+    // Servers that share a PostgreSQL store hear one another's changes to the realtime tree through its notices.
+    const bool sharedStore =
+        options.database.starts_with("postgresql://") || options.database.starts_with("postgres://");
+    realtimeDatabase.Start(io.get_executor(),
+                           sharedStore ? std::make_unique<PostgresDatabaseFeed>(options.database) : nullptr);
+    // The feed's and the writer's threads post to the network's context, and so end before it does.
+    struct StopsFeed {
+        explicit StopsFeed(DatabaseEndpoint& endpoint) : endpoint(endpoint) {}
+        StopsFeed(const StopsFeed&) = delete;
+        StopsFeed& operator=(const StopsFeed&) = delete;
+        StopsFeed(StopsFeed&&) = delete;
+        StopsFeed& operator=(StopsFeed&&) = delete;
+        ~StopsFeed() { endpoint.Stop(); }
+        DatabaseEndpoint& endpoint;
+    } const stopsFeed(realtimeDatabase);
     server.HandUpgrades(realtimeDatabase);
     server.CountIn(metrics);
     AddOperatorRoutes(router, io, *database, metrics, [&] {

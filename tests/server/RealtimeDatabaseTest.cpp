@@ -383,13 +383,19 @@ public:
     bool cut = false;
 };
 
-/// Keeps each change in the test's store at once.
+/// Keeps each change in the test's store at once, and reads back at once what the store kept after the tree.
 class StoreKeeper : public Server::DatabaseKeeper {
 public:
     explicit StoreKeeper(Server::Database& store) : store(store) {}
-    void Keep(Server::DatabaseChange change, std::function<void(bool)> done) override {
-        store.Transact([&](Server::Sql& sql) { Server::DatabaseService::KeepIn(sql, change); });
-        done(true);
+    void Keep(Server::DatabaseChange change, std::function<void(Server::DatabaseKept)> done) override {
+        Server::DatabaseKept kept;
+        store.Transact([&](Server::Sql& sql) { kept = Server::DatabaseService::KeepIf(sql, change); });
+        done(kept);
+    }
+    void CatchUp(std::int64_t after, std::function<void(Server::DatabaseCatchUp)> done) override {
+        Server::DatabaseCatchUp caught;
+        store.Read([&](Server::Sql& sql) { caught = Server::DatabaseService::ReadSince(sql, after); });
+        done(std::move(caught));
     }
     Server::Database& store;
 };
@@ -570,32 +576,35 @@ TEST(RealtimeDatabase, KeepsABoardEntryItsOwnersAlone) {
 namespace {
 
 /// Holds each change until the test lets the store keep or refuse it; a refused one is rolled back in the store, as a
-/// full disk does.
-class HeldKeeper : public Server::DatabaseKeeper {
+/// full disk does. What the store kept after the tree is read back at once.
+class HeldKeeper : public StoreKeeper {
 public:
-    explicit HeldKeeper(Server::Database& store) : store(store) {}
-    void Keep(Server::DatabaseChange change, std::function<void(bool)> done) override {
+    using StoreKeeper::StoreKeeper;
+    void Keep(Server::DatabaseChange change, std::function<void(Server::DatabaseKept)> done) override {
         held.emplace_back(std::move(change), std::move(done));
     }
-    /// Lets the oldest held change through, kept or not.
+    /// Lets the oldest held change through, kept or not; where the store's other writers came first, the change is
+    /// given again after the tree caught up, and let through in turn.
     void Let(bool keep) {
-        ASSERT_FALSE(held.empty());
-        auto [change, done] = std::move(held.front());
-        held.erase(held.begin());
-        bool kept = true;
-        try {
-            store.Transact([&](Server::Sql& sql) {
-                Server::DatabaseService::KeepIn(sql, change);
-                if (!keep)
-                    throw std::runtime_error("database or disk is full");
-            });
-        } catch (const std::runtime_error&) {
-            kept = false;
+        for (bool again = true; again;) {
+            ASSERT_FALSE(held.empty());
+            auto [change, done] = std::move(held.front());
+            held.erase(held.begin());
+            Server::DatabaseKept kept;
+            try {
+                store.Transact([&](Server::Sql& sql) {
+                    kept = Server::DatabaseService::KeepIf(sql, change);
+                    if (!keep)
+                        throw std::runtime_error("database or disk is full");
+                });
+            } catch (const std::runtime_error&) {
+                kept = Server::DatabaseKept{};
+            }
+            again = kept.outcome == Server::DatabaseKept::Outcome::Behind;
+            done(kept);
         }
-        done(kept);
     }
-    Server::Database& store;
-    std::vector<std::pair<Server::DatabaseChange, std::function<void(bool)>>> held;
+    std::vector<std::pair<Server::DatabaseChange, std::function<void(Server::DatabaseKept)>>> held;
 };
 
 }  // namespace

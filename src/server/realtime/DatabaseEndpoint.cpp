@@ -41,11 +41,25 @@ DatabaseEndpoint::DatabaseEndpoint(Accounts& accounts, Database& store, const Cl
 }
 
 DatabaseEndpoint::~DatabaseEndpoint() {
-    writer.join();
+    Stop();
 }
 
-void DatabaseEndpoint::Start(boost::asio::any_io_executor executor) {
+void DatabaseEndpoint::Start(boost::asio::any_io_executor executor, std::unique_ptr<DatabaseFeed> given) {
     network = std::move(executor);
+    feed = given ? std::move(given) : std::make_unique<InProcessDatabaseFeed>();
+    feed->Listen([this](std::int64_t number) {
+        boost::asio::post(network, [this, number] {
+            if (number == 0)
+                service.Look();
+            else
+                service.Heard(number);
+        });
+    });
+}
+
+void DatabaseEndpoint::Stop() {
+    writer.join();
+    feed.reset();
 }
 
 void DatabaseEndpoint::Seed(const Engine::JsonValue& tree) {
@@ -56,22 +70,45 @@ void DatabaseEndpoint::Seed(const Engine::JsonValue& tree) {
         const Wire::Database::Path path{key};
         service.Plant(path, value);
         const DatabaseChange change{.path = path, .value = service.ValueAt(path)};
-        store.Transact([&](Sql& sql) { DatabaseService::KeepIn(sql, change); });
+        store.Transact([&](Sql& sql) { DatabaseService::KeepNext(sql, change); });
     }
+    // The tree is the store's again, with whatever other servers wrote meanwhile.
+    store.Read([&](Sql& sql) { DatabaseService::LoadFrom(sql, service); });
 }
 
-void DatabaseEndpoint::Keep(DatabaseChange change, std::function<void(bool kept)> done) {
+void DatabaseEndpoint::Keep(DatabaseChange change, std::function<void(DatabaseKept)> done) {
     boost::asio::post(writer, [this, change = std::move(change), done = std::move(done)]() mutable {
-        bool kept = true;
+        DatabaseKept kept;
         try {
-            store.Transact([&](Sql& sql) { DatabaseService::KeepIn(sql, change); });
+            store.Transact([&](Sql& sql) { kept = DatabaseService::KeepIf(sql, change); });
         } catch (const std::exception& failure) {
             Engine::Log::Error(std::string("Database: a change was not kept: ") + failure.what());
             if (metrics)
                 metrics->StoreFailed();
-            kept = false;
+            kept = DatabaseKept{};
         }
         boost::asio::post(network, [done = std::move(done), kept] { done(kept); });
+        if (kept.outcome == DatabaseKept::Outcome::Kept && feed)
+            feed->Tell(kept.number);
+    });
+}
+
+void DatabaseEndpoint::CatchUp(std::int64_t after, std::function<void(DatabaseCatchUp)> done) {
+    boost::asio::post(writer, [this, after, done = std::move(done)]() mutable {
+        DatabaseCatchUp caught;
+        caught.last = after;
+        try {
+            store.Read([&](Sql& sql) { caught = DatabaseService::ReadSince(sql, after); });
+        } catch (const std::exception& failure) {
+            // The next write or notice reads again.
+            Engine::Log::Error(std::string("Database: the store's changes could not be read: ") + failure.what());
+            if (metrics)
+                metrics->StoreFailed();
+            caught = DatabaseCatchUp{};
+            caught.last = after;
+        }
+        boost::asio::post(network,
+                          [done = std::move(done), caught = std::move(caught)]() mutable { done(std::move(caught)); });
     });
 }
 

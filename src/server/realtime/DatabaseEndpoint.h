@@ -8,6 +8,7 @@
 #include <string>
 
 #include "server/http/Upgrade.h"
+#include "server/realtime/DatabaseFeed.h"
 #include "server/realtime/DatabaseService.h"
 
 namespace Server {
@@ -26,15 +27,20 @@ struct DatabaseEndpointSettings {
 
 /// The realtime database's WebSocket endpoint at /database/v1, beside the room service's. A connection logs in with
 /// the backend's bearer token on its upgrade request, then signs in anonymously with its device key. The tree lives on
-/// the server's network thread and is written through to the store, one change after another, by a writer of its own.
+/// the server's network thread and is written through to the store, one change after another, by a writer of its own;
+/// each write is kept only where no other server's came before it unseen, and the feed brings the others' changes.
 class DatabaseEndpoint : public Upgrades, private DatabaseKeeper {
 public:
     /// Reads the tree from the store.
     DatabaseEndpoint(Accounts& accounts, Database& store, const Clock& clock, const DatabaseEndpointSettings& settings);
     ~DatabaseEndpoint() override;
 
-    /// The network thread's executor, on which the store's answers come back. Call before the first connection.
-    void Start(boost::asio::any_io_executor executor);
+    /// The network thread's executor, on which the store's answers come back, and the feed that tells the servers on
+    /// the same store of one another's changes; without one, the feed is of this process alone. Call before the first
+    /// connection.
+    void Start(boost::asio::any_io_executor executor, std::unique_ptr<DatabaseFeed> feed = nullptr);
+    /// Ends the writer and the feed, whose threads post to the network thread: call before its context goes.
+    void Stop();
     /// Writes each top-level member of `tree` over what the store holds, before the first connection.
     void Seed(const Engine::JsonValue& tree);
 
@@ -54,7 +60,8 @@ public:
     };
 
 private:
-    void Keep(DatabaseChange change, std::function<void(bool kept)> done) override;
+    void Keep(DatabaseChange change, std::function<void(DatabaseKept)> done) override;
+    void CatchUp(std::int64_t after, std::function<void(DatabaseCatchUp)> done) override;
 
     Accounts& accounts;
     Database& store;
@@ -65,6 +72,7 @@ private:
     boost::asio::any_io_executor network;
     /// One thread, so that the store keeps the changes in the order the tree took them.
     boost::asio::thread_pool writer{1};
+    std::unique_ptr<DatabaseFeed> feed;
 };
 
 }  // namespace Server

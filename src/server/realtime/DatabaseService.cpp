@@ -500,7 +500,16 @@ void DatabaseService::Pump() {
     if (pumping)
         return;
     pumping = true;
-    while (!keeping && !jobs.empty()) {
+    while (!keeping) {
+        if (behind) {
+            // What other servers kept comes first: the writes after it are checked against it.
+            behind = false;
+            keeping = true;
+            keeper.CatchUp(version, [this](DatabaseCatchUp caught) { Caught(std::move(caught)); });
+            continue;
+        }
+        if (jobs.empty())
+            break;
         Job job = std::move(jobs.front());
         jobs.pop_front();
         // The rules see the tree as the store holds it, every write before this one kept or refused.
@@ -523,19 +532,29 @@ void DatabaseService::Pump() {
         if (!job.value.IsNull())
             value = Node::From(job.value, clock.Now()).ToJson();
         keeping = true;
-        DatabaseChange change{.path = job.path, .value = value};
-        keeper.Keep(std::move(change),
-                    [this, job = std::move(job), value = std::move(value)](bool kept) { Finish(job, value, kept); });
+        DatabaseChange change{.path = job.path, .value = value, .uid = job.uid, .player = job.player, .after = version};
+        keeper.Keep(std::move(change), [this, job = std::move(job), value = std::move(value)](DatabaseKept kept) {
+            Finish(job, value, kept);
+        });
     }
     pumping = false;
 }
 
-void DatabaseService::Finish(const Job& job, const JsonValue& value, bool kept) {
+void DatabaseService::Finish(Job job, const JsonValue& value, DatabaseKept kept) {
     keeping = false;
-    if (kept)
+    if (kept.outcome == DatabaseKept::Outcome::Behind && ++job.behind <= kMaxBehind) {
+        // Another server's change came first: the tree takes it, and this write is checked again against it.
+        behind = true;
+        jobs.push_front(std::move(job));
+        return Pump();
+    }
+    const bool stored = kept.outcome == DatabaseKept::Outcome::Kept;
+    if (stored) {
+        version = kept.number;
         Apply(job, value);
+    }
     if (const auto found = connections.find(job.answerTo); found != connections.end()) {
-        if (!kept) {
+        if (!stored) {
             Refuse(*found->second, job.op, Db::Code::kUnavailable, "Not kept", job.id);
         } else {
             JsonValue answer = JsonValue::MakeObject({{"ev", "ok"}});
@@ -545,6 +564,57 @@ void DatabaseService::Finish(const Job& job, const JsonValue& value, bool kept) 
         }
         Release(job.answerTo);
     }
+    Pump();
+}
+
+void DatabaseService::Caught(DatabaseCatchUp caught) {
+    keeping = false;
+    if (caught.whole) {
+        Replace(*caught.whole, caught.last);
+    } else {
+        for (DatabaseCatchUp::Numbered& numbered : caught.changes) {
+            if (numbered.number != version + 1)
+                continue;
+            version = numbered.number;
+            DatabaseChange& change = numbered.change;
+            const Job job{.answerTo = 0,
+                          .uid = std::move(change.uid),
+                          .player = std::move(change.player),
+                          .op = {},
+                          .id = std::nullopt,
+                          .path = std::move(change.path),
+                          .value = change.value};
+            Apply(job, change.value);
+        }
+    }
+    if (caught.last > version)
+        behind = true;
+    Pump();
+}
+
+void DatabaseService::Replace(const std::vector<std::pair<std::string, JsonValue>>& rows, std::int64_t last) {
+    root = std::make_unique<Node>();
+    for (const auto& [path, value] : rows)
+        Plant(Db::ReadPath(path), value);
+    version = last;
+    std::erase_if(roomFacts, [&](const auto& entry) { return !root->Find({"lobby", "rooms", entry.first}); });
+    std::erase_if(lobbyMakers, [&](const auto& entry) { return !root->Find({"lobby", entry.first}); });
+    std::vector<Listener*> everyone;
+    everyone.reserve(byPath.size());
+    for (auto& [key, listener] : byPath)
+        everyone.push_back(listener);
+    TellAll(everyone, false);
+}
+
+void DatabaseService::Heard(std::int64_t number) {
+    if (number <= version)
+        return;
+    behind = true;
+    Pump();
+}
+
+void DatabaseService::Look() {
+    behind = true;
     Pump();
 }
 
@@ -850,9 +920,78 @@ void DatabaseService::KeepIn(Sql& sql, const DatabaseChange& change) {
     insert(text, change.value);
 }
 
-void DatabaseService::LoadFrom(Sql& sql, DatabaseService& service) {
+namespace {
+
+/// Keeps the change in the tree's rows and in the list of changes, as the store's `number`th.
+void Record(Sql& sql, const DatabaseChange& change, std::int64_t number) {
+    DatabaseService::KeepIn(sql, change);
+    sql.Execute("INSERT INTO realtime_change (change_number, path, value, uid, player) VALUES (?, ?, ?, ?, ?)",
+                {number, PathText(change.path), change.value.Dump(), change.uid, change.player});
+    sql.Execute("DELETE FROM realtime_change WHERE change_number <= ?", {number - DatabaseService::kKeptChanges});
+}
+
+std::int64_t LastChange(Sql& sql) {
+    const std::optional<SqlValue> last = sql.QueryOne("SELECT last_change FROM realtime_version WHERE id = 1", {});
+    return last ? AsInt(*last) : 0;
+}
+
+std::vector<std::pair<std::string, JsonValue>> ReadRows(Sql& sql) {
+    std::vector<std::pair<std::string, JsonValue>> rows;
     for (const SqlRow& row : sql.Query("SELECT path, value FROM realtime_node", {}))
-        service.Plant(Db::ReadPath(AsText(row[0])), JsonValue::Parse(AsText(row[1])));
+        rows.emplace_back(AsText(row[0]), JsonValue::Parse(AsText(row[1])));
+    return rows;
+}
+
+}  // namespace
+
+DatabaseKept DatabaseService::KeepIf(Sql& sql, const DatabaseChange& change) {
+    // The version's row is taken by the first of two racing writers; the other finds it moved on and changes nothing.
+    if (sql.Execute("UPDATE realtime_version SET last_change = last_change + 1 WHERE id = 1 AND last_change = ?",
+                    {change.after}) != 1)
+        return DatabaseKept{.outcome = DatabaseKept::Outcome::Behind, .number = 0};
+    Record(sql, change, change.after + 1);
+    return DatabaseKept{.outcome = DatabaseKept::Outcome::Kept, .number = change.after + 1};
+}
+
+std::int64_t DatabaseService::KeepNext(Sql& sql, const DatabaseChange& change) {
+    sql.Execute("UPDATE realtime_version SET last_change = last_change + 1 WHERE id = 1", {});
+    const std::int64_t number = LastChange(sql);
+    Record(sql, change, number);
+    return number;
+}
+
+DatabaseCatchUp DatabaseService::ReadSince(Sql& sql, std::int64_t after) {
+    DatabaseCatchUp caught;
+    caught.last = LastChange(sql);
+    if (caught.last == after)
+        return caught;
+    std::vector<SqlRow> rows;
+    if (caught.last > after) {
+        rows = sql.Query(
+            "SELECT change_number, path, value, uid, player FROM realtime_change WHERE change_number > ?"
+            " ORDER BY change_number LIMIT ?",
+            {after, kCatchUpBatch});
+    }
+    // A tree further behind than the changes kept, or ahead of a store put back from a copy, reads the whole.
+    if (rows.empty() || AsInt(rows.front()[0]) != after + 1) {
+        caught.whole = ReadRows(sql);
+        return caught;
+    }
+    for (const SqlRow& row : rows) {
+        caught.changes.push_back(
+            DatabaseCatchUp::Numbered{.number = AsInt(row[0]),
+                                      .change = DatabaseChange{.path = Db::ReadPath(AsText(row[1])),
+                                                               .value = JsonValue::Parse(AsText(row[2])),
+                                                               .uid = AsText(row[3]),
+                                                               .player = AsText(row[4]),
+                                                               .after = AsInt(row[0]) - 1}});
+    }
+    return caught;
+}
+
+void DatabaseService::LoadFrom(Sql& sql, DatabaseService& service) {
+    const std::int64_t last = LastChange(sql);
+    service.Replace(ReadRows(sql), last);
 }
 
 }  // namespace Server
