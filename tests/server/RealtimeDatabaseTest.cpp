@@ -789,3 +789,110 @@ TEST(RealtimeDatabase, AnAccountKeepsOnlyItsShareOfLinksListenersAndTheTree) {
         EXPECT_EQ(open, 8) << path;
     }
 }
+
+namespace {
+
+/// One of several servers on one store, as the tests drive it: a service and its signed-in links, none of which hears
+/// of the others' changes until told.
+struct Node {
+    Node(Server::Database& store, const Server::Clock& clock) : keeper(store), service(clock, keeper) {
+        store.Read([&](Server::Sql& sql) { Server::DatabaseService::LoadFrom(sql, service); });
+    }
+    /// A new signed-in link, with the uid that it signed in as.
+    std::pair<Server::DatabaseService::ConnectionId, std::string> Link() {
+        outlets.push_back(std::make_unique<RecordingOutlet>());
+        const auto id = service.Open(*outlets.back(), "player-" + NewDeviceId().substr(0, 8));
+        const std::string key = NewDeviceId();
+        Send(id, JsonValue::MakeObject({{"op", "signInAnonymously"}, {"deviceKey", key}}));
+        return {id, Server::DatabaseService::UidOf(key)};
+    }
+    void Send(Server::DatabaseService::ConnectionId id, const JsonValue& message) {
+        service.Receive(id, message.Dump());
+    }
+    /// The last frame that the link's outlet was sent.
+    const std::string& Last(std::size_t link) const { return outlets.at(link)->frames.back(); }
+    std::string At(const std::string& path) const { return service.ValueAt(Wire::Database::ReadPath(path)).Dump(); }
+
+    StoreKeeper keeper;
+    Server::DatabaseService service;
+    std::vector<std::unique_ptr<RecordingOutlet>> outlets;
+};
+
+JsonValue SetAt(const std::string& path, JsonValue value, std::int64_t id) {
+    return JsonValue::MakeObject({{"op", "set"}, {"id", id}, {"path", path}, {"value", std::move(value)}});
+}
+
+}  // namespace
+
+TEST(RealtimeDatabase, ServersOnOneStoreCheckEachWriteAgainstTheOthersAndServeOneTree) {
+    const std::unique_ptr<Server::Database> store = OpenTestDatabase();
+    Server::Clock clock;
+    clock.Fix(kFixedTime);
+    Node a(*store, clock);
+    Node b(*store, clock);
+    const auto [writer, writerUid] = a.Link();
+    const auto [watcher, watcherUid] = b.Link();
+    const std::string base = Scratch();
+    b.Send(watcher, JsonValue::MakeObject({{"op", "listen"}, {"lid", 1}, {"path", base}}));
+
+    // A change through one server reaches the other's listeners once the other hears its number.
+    a.Send(writer, SetAt(base + "/a", 1, 1));
+    EXPECT_EQ(a.Last(0), R"({"ev":"ok","id":1})");
+    EXPECT_EQ(b.At(base), "null") << "not heard of yet";
+    b.service.Heard(a.service.Version());
+    EXPECT_EQ(b.Last(0), R"({"ev":"value","lid":1,"value":{"a":1}})");
+
+    // A write through a server whose tree is behind is kept only after its tree took what came first.
+    b.Send(watcher, SetAt(base + "/b", 2, 2));
+    a.Send(writer, SetAt(base + "/c", 3, 3));
+    EXPECT_EQ(a.Last(0), R"({"ev":"ok","id":3})");
+    EXPECT_EQ(a.At(base), R"({"a":1,"b":2,"c":3})");
+    b.service.Look();
+    EXPECT_EQ(b.At(base), a.At(base));
+    EXPECT_EQ(b.Last(0), R"({"ev":"value","lid":1,"value":{"a":1,"b":2,"c":3}})");
+    std::string rows;
+    store->Read([&](Server::Sql& sql) {
+        for (const Server::SqlRow& row : sql.Query("SELECT path, value FROM realtime_node WHERE path >= ? AND path < ?"
+                                                   " ORDER BY path",
+                                                   {base + "/", base + "0"}))
+            rows += Server::AsText(row[0]).substr(base.size()) + "=" + Server::AsText(row[1]) + " ";
+    });
+    EXPECT_EQ(rows, "/a=1 /b=2 /c=3 ");
+
+    // The rules see what the other server kept: a maker whose server has not heard that someone joined its room
+    // cannot remove the room from under them.
+    const std::string room = "lobby/rooms/R" + NewDeviceId().substr(0, 16);
+    const JsonValue record = JsonValue::MakeObject(
+        {{"gI", ""}, {"s", 0}, {"lt", 2}, {"wP", JsonValue::MakeObject({{writerUid, true}})}, {"rI", 0}});
+    a.Send(writer, SetAt(room, record, 4));
+    EXPECT_EQ(a.Last(0), R"({"ev":"ok","id":4})");
+    b.service.Heard(a.service.Version());
+    b.Send(watcher, SetAt(room + "/wP/" + watcherUid, true, 5));
+    EXPECT_EQ(b.Last(0), R"({"ev":"ok","id":5})");
+    a.Send(writer, JsonValue::MakeObject({{"op", "remove"}, {"id", 6}, {"path", room}}));
+    EXPECT_NE(a.Last(0).find(R"("code":)" + std::to_string(Wire::Database::Code::kPermissionDenied)), std::string::npos)
+        << a.Last(0);
+    EXPECT_EQ(a.At(room + "/wP"), b.At(room + "/wP"));
+    EXPECT_NE(a.At(room + "/wP").find(watcherUid), std::string::npos);
+
+    // A server further behind than the changes that the store keeps reads the whole tree.
+    store->Transact([&](Server::Sql& sql) {
+        sql.Execute("DELETE FROM realtime_change WHERE change_number <= ?", {a.service.Version()});
+    });
+    Node late(*store, clock);
+    a.Send(writer, SetAt(base + "/a", 4, 7));
+    store->Transact([&](Server::Sql& sql) {
+        sql.Execute("DELETE FROM realtime_change WHERE change_number <= ?", {a.service.Version()});
+    });
+    late.service.Look();
+    EXPECT_EQ(late.service.Version(), a.service.Version());
+    EXPECT_EQ(late.At(base), R"({"a":4,"b":2,"c":3})");
+
+    // The room goes with its maker's and its member's links alike, as on one server.
+    b.Send(watcher, JsonValue::MakeObject({{"op", "remove"}, {"id", 8}, {"path", room + "/wP/" + watcherUid}}));
+    EXPECT_EQ(b.Last(0), R"({"ev":"ok","id":8})");
+    a.Send(writer, JsonValue::MakeObject({{"op", "remove"}, {"id", 9}, {"path", room}}));
+    EXPECT_EQ(a.Last(0), R"({"ev":"ok","id":9})") << a.At(room);
+    a.service.Closed(writer);
+    b.service.Closed(watcher);
+}

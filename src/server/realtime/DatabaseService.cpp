@@ -512,15 +512,24 @@ void DatabaseService::Pump() {
             break;
         Job job = std::move(jobs.front());
         jobs.pop_front();
+        const bool allowed = job.checked || MayWrite(*root, roomFacts, job.uid, job.path, job.value);
+        const bool fits = !allowed || job.value.IsNull() || WithinQuota(job.uid, job.path, job.value);
+        if ((!allowed || !fits) && !job.fresh) {
+            // What another server kept may allow it: the tree reads that first.
+            job.fresh = true;
+            behind = true;
+            jobs.push_front(std::move(job));
+            continue;
+        }
         // The rules see the tree as the store holds it, every write before this one kept or refused.
-        if (!job.checked && !MayWrite(*root, roomFacts, job.uid, job.path, job.value)) {
+        if (!allowed) {
             if (const auto found = connections.find(job.answerTo); found != connections.end()) {
                 Refuse(*found->second, job.op, Db::Code::kPermissionDenied, "Permission denied", job.id);
                 Release(job.answerTo);
             }
             continue;
         }
-        if (!job.value.IsNull() && !WithinQuota(job.uid, job.path, job.value)) {
+        if (!fits) {
             if (const auto found = connections.find(job.answerTo); found != connections.end()) {
                 Refuse(*found->second, job.op, Db::Code::kTooMany, "Over this account's share of the database", job.id);
                 Release(job.answerTo);

@@ -179,6 +179,8 @@ private:
         bool checked = false;
         /// How often the store found the tree behind it when given this write.
         int behind = 0;
+        /// The tree read what the store kept since this write came, so that it is refused by nothing older.
+        bool fresh = false;
     };
 
     void Handle(Connection& connection, Wire::Database::Request& request);
