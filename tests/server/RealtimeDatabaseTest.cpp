@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <functional>
+#include <iostream>
 #include <thread>
 
 #include "FaultRelay.h"
@@ -9,6 +14,7 @@
 #include "engine/base/Format.h"
 #include "server/realtime/DatabaseService.h"
 #include "server/store/Database.h"
+#include "support/ServerProcess.h"
 #include "wire/Database.h"
 
 using Engine::JsonValue;
@@ -895,4 +901,84 @@ TEST(RealtimeDatabase, ServersOnOneStoreCheckEachWriteAgainstTheOthersAndServeOn
     EXPECT_EQ(a.Last(0), R"({"ev":"ok","id":9})") << a.At(room);
     a.service.Closed(writer);
     b.service.Closed(watcher);
+}
+
+namespace {
+
+/// A second server of the test's own on the fixture's PostgreSQL store, killed when it goes.
+class SecondNode {
+public:
+    explicit SecondNode(const std::filesystem::path& fixture)
+        : folder(fixture / ("node-" + std::to_string(getpid()) + "-" + NewDeviceId().substr(0, 6))) {
+        std::filesystem::create_directories(folder / "data");
+        pid = ServerProcess::Start({ServerProcess::FirstLine(fixture / "server"), "--listen", "127.0.0.1:0",
+                                    "--port-file", (folder / "port").string(), "--data-dir", (folder / "data").string(),
+                                    "--database", ServerProcess::FirstLine(fixture / "database")},
+                                   folder / "log", folder / "port");
+        port = static_cast<unsigned short>(std::stoi(ServerProcess::FirstLine(folder / "port")));
+    }
+    ~SecondNode() {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        std::filesystem::remove_all(folder);
+    }
+    SecondNode(const SecondNode&) = delete;
+    SecondNode& operator=(const SecondNode&) = delete;
+
+    std::filesystem::path folder;
+    pid_t pid = -1;
+    unsigned short port = 0;
+};
+
+}  // namespace
+
+TEST(RealtimeDatabase, ServersOnOneStoreHearEachOthersWritesInOrderAndServeOneTree) {
+    const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
+    if (!std::filesystem::exists(fixture / "database"))
+        GTEST_SKIP() << "one SQLite store has one server";
+    const TestServer server;
+    const SecondNode second(fixture);
+    DbLink onFirst(server);
+    DbLink onSecond(server, NewDeviceId(), second.port);
+    const std::string base = Scratch();
+    ASSERT_EQ(CodeOf(onFirst.Call(JsonValue::MakeObject({{"op", "listen"}, {"lid", 1}, {"path", base + "/n"}}))), 0);
+    ASSERT_TRUE(onFirst.link.Next().has_value()) << "the listener's first answer";
+
+    // Each write through the second is heard on the first, in order; how soon is measured, not held to.
+    constexpr int kWrites = 30;
+    std::vector<double> delays;
+    for (int i = 1; i <= kWrites; ++i) {
+        const auto sent = std::chrono::steady_clock::now();
+        ASSERT_EQ(CodeOf(onSecond.Set(base + "/n", i)), 0);
+        const std::optional<JsonValue> heard = onFirst.link.Next(std::chrono::seconds(5));
+        ASSERT_TRUE(heard.has_value()) << "write " << i << " was not heard";
+        delays.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count());
+        EXPECT_EQ(heard->Dump(), R"({"ev":"value","lid":1,"value":)" + std::to_string(i) + "}");
+    }
+    std::ranges::sort(delays);
+    std::cout << "A write through one server heard on the other: median " << delays[kWrites / 2] << " ms, slowest "
+              << delays.back() << " ms over " << kWrites << " writes\n";
+
+    // A child written through one and its parent then written whole through the other: both serve what the store
+    // holds, and a sibling written through each is kept beside the other's.
+    ASSERT_EQ(CodeOf(onSecond.Set(base + "/kids/b", 1)), 0);
+    ASSERT_EQ(CodeOf(onFirst.Set(base + "/kids/a", 2)), 0);
+    EXPECT_EQ(onFirst.ValueAt(base + "/kids"), R"({"a":2,"b":1})");
+    ASSERT_EQ(CodeOf(onFirst.Set(base + "/kids", JsonValue::MakeObject({{"c", 3}}))), 0);
+    std::string secondSees;
+    for (int tries = 0; tries < 100 && secondSees != R"({"c":3})"; ++tries) {
+        secondSees = onSecond.ValueAt(base + "/kids");
+        if (secondSees != R"({"c":3})")
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(secondSees, R"({"c":3})");
+    EXPECT_EQ(onFirst.ValueAt(base + "/kids"), R"({"c":3})");
+    std::string rows;
+    OpenServerDatabase()->Read([&](Server::Sql& sql) {
+        for (const Server::SqlRow& row : sql.Query("SELECT path FROM realtime_node WHERE path >= ? AND path < ?"
+                                                   " ORDER BY path",
+                                                   {base + "/kids/", base + "/kids0"}))
+            rows += Server::AsText(row[0]).substr(base.size()) + " ";
+    });
+    EXPECT_EQ(rows, "/kids/c ");
 }
