@@ -13,5 +13,5 @@ find_package(benchmark REQUIRED)
 # The server's and the network's.
 find_package(Boost 1.81 REQUIRED CONFIG)
 find_package(OpenSSL REQUIRED)
-pkg_check_modules(ServerLibraries REQUIRED IMPORTED_TARGET libpqxx sqlite3)
+pkg_check_modules(ServerLibraries REQUIRED IMPORTED_TARGET libpqxx sqlite3 hiredis)
 pkg_check_modules(NetLibraries REQUIRED IMPORTED_TARGET libcurl)

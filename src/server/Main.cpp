@@ -21,6 +21,8 @@ int main(int argc, char** argv) try {
     commandLine.add_option("--port-file", options.portFile, "write the port taken to this file once listening");
     commandLine.add_option("--data-dir", options.dataFolder, "the folder of the store")->required();
     commandLine.add_option("--database", options.database, "a postgresql:// address to keep the store in instead");
+    commandLine.add_option("--redis", options.redis,
+                           "host:port of the Redis shared by the servers on one PostgreSQL store");
     commandLine.add_option("--config", options.configFile, "a JSON file of settings")->check(CLI::ExistingFile);
     commandLine
         .add_option("--profanity-words", options.profanityWords,
@@ -64,11 +66,14 @@ int main(int argc, char** argv) try {
     // What the command line names outweighs the settings file.
     const std::string listenGiven = options.listen;
     const std::string logFileGiven = options.log.file;
+    const std::string redisGiven = options.redis;
     Server::ReadConfigFile(options);
     if (listen->count() > 0)
         options.listen = listenGiven;
     if (!logFileGiven.empty())
         options.log.file = logFileGiven;
+    if (!redisGiven.empty())
+        options.redis = redisGiven;
     if (options.profanityWords.empty()) {
         // An installed server finds the word list that was installed beside it.
         std::error_code error;

@@ -30,6 +30,9 @@
 #include "server/http/Router.h"
 #include "server/leaderboard/Leaderboard.h"
 #include "server/leaderboard/LeaderboardRoutes.h"
+#include "server/nodes/Counters.h"
+#include "server/nodes/Heartbeats.h"
+#include "server/nodes/Redis.h"
 #include "server/payments/DevPaymentRoutes.h"
 #include "server/realtime/DatabaseEndpoint.h"
 #include "server/realtime/DatabaseFeed.h"
@@ -182,6 +185,27 @@ void AddOperatorRoutes(Router& router, boost::asio::io_context& io, Database& da
 
 }  // namespace
 
+namespace {
+
+/// Whether this node is the first in the hour to check the boards' counts; a Redis that cannot say leaves it to check.
+bool FirstToCheckTheBoard(Redis& redis, const std::string& node) {
+    try {
+        const RedisReply taken = redis.Call({"SET", "ulvaro:board-check", node, "NX", "PX",
+                                             std::to_string(std::chrono::milliseconds(std::chrono::hours(1)).count())});
+        if (taken.IsNil()) {
+            Engine::Log::Info("Another node checked the boards' counts within the hour");
+            return false;
+        }
+    } catch (const RedisError& failure) {
+        Engine::Log::Warning(
+            std::string("Checking the boards' counts, for Redis cannot say whether another node did: ") +
+            failure.what());
+    }
+    return true;
+}
+
+}  // namespace
+
 /// Takes as many descriptors as the system allows this process: every connection holds one.
 void RaiseDescriptorLimit() {
     rlimit limit{};
@@ -210,6 +234,9 @@ int Run(const ServerOptions& options) {
         // Tokens and device keys would cross the network in the clear.
         throw std::runtime_error("Listening off loopback needs a certificate and key in the settings file (tls)");
     }
+
+    if (!options.redis.empty() && options.database.empty())
+        throw std::runtime_error("Nodes share a PostgreSQL store: --redis needs --database");
 
     // Whatever the server makes is its own to read.
     umask(0077);
@@ -272,6 +299,19 @@ int Run(const ServerOptions& options) {
     boost::asio::io_context io(1);
     // Workers mostly wait for the store, whose commits they share.
     boost::asio::thread_pool workers(kWorkers);
+    // Nodes on one store share Redis: each says that it lives there, and the limits are counted there.
+    std::optional<Redis> redis;
+    std::optional<SharedCounters> counters;
+    std::optional<NodeHeartbeats> heartbeats;
+    if (!options.redis.empty()) {
+        redis.emplace(io.get_executor(), RedisSettings{.address = options.redis});
+        counters.emplace(*redis, "ulvaro:");
+        backend.ShareLimitsThrough(*counters);
+        gameServices.ShareLimitsThrough(*counters);
+        heartbeats.emplace(io.get_executor(), *redis, ServerName(options));
+        heartbeats->Start();
+        Engine::Log::Info("Node " + heartbeats->Name() + " shares Redis at " + options.redis);
+    }
     boost::asio::ssl::context* liveTls = tls.get();
     HttpServer server(io, workers, router, options.limits, endpoint, std::move(tls));
     server.CheckTokensWith([&](const Request& request) {
@@ -323,8 +363,11 @@ int Run(const ServerOptions& options) {
         WritePortFile(options.portFile, server.Port());
 
     // The boards' counts are checked against a recount while the server already serves: a million rows take seconds.
+    // Of nodes that share a store, the first to start in an hour checks them for all.
     boost::asio::post(workers, [&] {
         try {
+            if (redis && !FirstToCheckTheBoard(*redis, heartbeats->Name()))
+                return;
             Leaderboard::CheckCounts(*database);
         } catch (const std::exception& failure) {
             Engine::Log::Error(std::string("The leaderboard's counts could not be checked: ") + failure.what());

@@ -28,6 +28,9 @@ void ReadConfigFile(ServerOptions& options) {
         if (fields.Has("database")) {
             options.database = fields.Text("database", path);
         }
+        if (fields.Has("redis")) {
+            options.redis = fields.Text("redis", Wire::TextRule{.minLength = 3, .maxLength = 300});
+        }
         if (fields.Has("log")) {
             const Wire::Fields log(fields.Object("log"), "settings.log");
             if (log.Has("file"))

@@ -23,6 +23,8 @@ struct ServerOptions {
     std::string database;
     /// The most connections that a PostgreSQL store holds open at once.
     std::size_t storeConnections = 16;
+    /// host:port of the Redis that the nodes on one PostgreSQL store share; none for a server alone.
+    std::string redis;
     /// A JSON file of settings: limits, and the certificate and key that listening off loopback needs.
     std::string configFile;
     /// Ends the server after this many seconds with no request and no connection; 0 never.

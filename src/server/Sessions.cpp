@@ -1,6 +1,7 @@
 #include "server/Sessions.h"
 
 #include "server/http/Router.h"
+#include "server/nodes/Counters.h"
 #include "wire/Backend.h"
 
 namespace Server {
@@ -25,6 +26,12 @@ void CreationLimit::Count(const Request& request, const Clock& clock) {
     if (request.fromLoopback)
         return;
     const std::int64_t now = clock.Now() / std::int64_t{3'600'000};
+    if (shared) {
+        const std::string key = sharedKind + ":" + std::to_string(now) + ":" + request.remote;
+        if (shared->Add(key, std::chrono::hours(1)) > kPerHour)
+            throw Refusal(429, Code::kTooMany, "Too many accounts made from this address");
+        return;
+    }
     const std::scoped_lock lock(mutex);
     if (now != hour) {
         creations.clear();

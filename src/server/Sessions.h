@@ -12,6 +12,7 @@
 namespace Server {
 
 struct Request;
+class SharedCounters;
 
 /// The rules that the tokens of logins and sign-ins share: a token lapses 30 days after its last use or 90 days after
 /// it was issued, its last use is stamped at most once a minute, and an account keeps at most five sessions.
@@ -39,8 +40,15 @@ public:
 
     /// Throws a 429 `Refusal` past the limit.
     void Count(const Request& request, const Clock& clock);
+    /// Counts in `counters`, shared by every node, under `kind`; before the first count.
+    void ShareThrough(SharedCounters& counters, std::string kind) {
+        shared = &counters;
+        sharedKind = std::move(kind);
+    }
 
 private:
+    SharedCounters* shared = nullptr;
+    std::string sharedKind;
     std::mutex mutex;
     std::map<std::string, int> creations;
     std::int64_t hour = -1;

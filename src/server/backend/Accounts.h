@@ -30,6 +30,8 @@ public:
     Wire::Backend::LoginReply Login(const Wire::Backend::LoginRequest& login, const Request& request);
     /// The player whose token the request bears; throws a 401 `Refusal` for a missing, unknown or lapsed one.
     std::string Authenticate(const Request& request);
+    /// Counts the accounts made in `counters`, which every node shares; before the first login.
+    void ShareLimitsThrough(SharedCounters& counters) { creations.ShareThrough(counters, "accounts"); }
 
 private:
     Database& database;

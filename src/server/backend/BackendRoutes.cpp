@@ -8,6 +8,7 @@
 #include "server/duels/DuelLedger.h"
 #include "server/duels/OwnedValues.h"
 #include "server/http/Router.h"
+#include "server/nodes/Counters.h"
 #include "server/store/Database.h"
 
 namespace Server {
@@ -212,7 +213,10 @@ Backend::UserDataGetReply BackendRoutes::GetUserData(const Backend::UserDataGet&
 void BackendRoutes::RecordEvent(const std::string& player, const Backend::PlayerEvent& event) {
     const std::int64_t now = clock.Now();
     // Each player's minute starts at their first event in it.
-    {
+    if (sharedCounters) {
+        if (sharedCounters->Add("events:" + player, std::chrono::minutes(1)) > kEventsPerMinute)
+            throw Refusal(429, Code::kTooMany, "Too many events");
+    } else {
         const std::scoped_lock lock(eventMutex);
         constexpr std::int64_t kMinute = 60'000;
         auto [entry, added] = events.try_emplace(player, EventWindow{.start = now});

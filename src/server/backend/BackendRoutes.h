@@ -31,6 +31,12 @@ public:
     void AddTo(Router& router);
 
     Accounts& GetAccounts() { return accounts; }
+    /// Counts the events of each player's minute and the accounts made in `counters`, which every node shares; before
+    /// the first request.
+    void ShareLimitsThrough(SharedCounters& counters) {
+        sharedCounters = &counters;
+        accounts.ShareLimitsThrough(counters);
+    }
     /// The words that the profanity service masks, and that no stored name may consist of.
     void UseProfanity(Profanity list) { profanity = std::move(list); }
 
@@ -53,6 +59,7 @@ private:
         std::int64_t start = 0;
         int count = 0;
     };
+    SharedCounters* sharedCounters = nullptr;
     std::mutex eventMutex;
     /// Events in each player's current minute.
     std::map<std::string, EventWindow> events;

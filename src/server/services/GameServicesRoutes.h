@@ -33,6 +33,8 @@ public:
     GameServicesRoutes(Database& database, const Clock& clock) : database(database), clock(clock) {}
 
     void AddTo(Router& router);
+    /// Counts the accounts made in `counters`, which every node shares; before the first sign-in.
+    void ShareLimitsThrough(SharedCounters& counters) { creations.ShareThrough(counters, "sign-ins"); }
 
     /// The account whose token the request bears; throws a 401 `Refusal` for a missing, unknown or lapsed one.
     std::string Authenticate(const Request& request);

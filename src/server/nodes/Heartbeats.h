@@ -1,0 +1,80 @@
+#pragma once
+
+#include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Server {
+
+class Redis;
+
+struct HeartbeatSettings {
+    /// How often a node says that it lives.
+    std::chrono::milliseconds beat{1000};
+    /// A node not heard for this long has ended. Well over a beat, so that a slow beat or a restart of Redis, which
+    /// forgets every node at once, is not taken for an end.
+    std::chrono::milliseconds lapse{5000};
+    /// Before the keys in Redis, so that two sets of nodes can share one Redis.
+    std::string prefix = "ulvaro:";
+};
+
+/// Each node's heartbeat in Redis, and the ends of the others as this node sees them. Every node writes its name with a
+/// short expiry at each beat and reads the others'. A node whose heartbeat lapsed, or that came back as a new run
+/// under the same name, has ended; the first node to see it claims its work, and every node is told.
+///
+/// The beats run on a strand of their own; the handlers are called there. A node that stops lets its heartbeat lapse.
+/// Destroyed once its executor's context has stopped.
+class NodeHeartbeats {
+public:
+    /// `claimed` is true on the one node that took over the work of the node that ended.
+    using EndHandler = std::function<void(const std::string& node, bool claimed)>;
+
+    NodeHeartbeats(const boost::asio::any_io_executor& executor, Redis& redis, std::string name,
+                   HeartbeatSettings settings = {});
+    ~NodeHeartbeats();
+    NodeHeartbeats(const NodeHeartbeats&) = delete;
+    NodeHeartbeats& operator=(const NodeHeartbeats&) = delete;
+
+    /// Before `Start`.
+    void WhenNodeEnds(EndHandler handler) { ended = std::move(handler); }
+    void Start();
+
+    /// The nodes heard within the lapse, this one among them, as of the last beat.
+    std::vector<std::string> Alive() const;
+    const std::string& Name() const { return name; }
+
+private:
+    struct Seen {
+        std::string run;
+        std::chrono::steady_clock::time_point heard;
+    };
+
+    void Beat();
+    void Judge(const std::vector<std::string>& nodes, const std::vector<std::string>& runs);
+    void Next();
+
+    boost::asio::strand<boost::asio::any_io_executor> strand;
+    boost::asio::steady_timer timer;
+    Redis& redis;
+    const std::string name;
+    /// Tells this run of the node from an earlier one under the same name.
+    const std::string run;
+    const HeartbeatSettings settings;
+    EndHandler ended;
+    std::shared_ptr<bool> live = std::make_shared<bool>(true);
+    /// Since when this node's view of Redis is whole: a node not heard since before it may only have been missed.
+    std::chrono::steady_clock::time_point viewSince{};
+    bool viewWhole = false;
+    mutable std::mutex aliveMutex;
+    std::map<std::string, Seen> seen;
+};
+
+}  // namespace Server
