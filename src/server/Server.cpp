@@ -331,11 +331,14 @@ int Run(const ServerOptions& options) {
     // A renewed certificate is read on SIGHUP, which does not end the server, or when its file changes.
     CertificateReload certificates(io, liveTls, options.certificateFile, options.keyFile);
     server.HandUpgrades(realtime);
-    // Servers that share a PostgreSQL store hear one another's changes to the realtime tree through its notices.
-    const bool sharedStore =
-        options.database.starts_with("postgresql://") || options.database.starts_with("postgres://");
-    realtimeDatabase.Start(io.get_executor(),
-                           sharedStore ? std::make_unique<PostgresDatabaseFeed>(options.database) : nullptr);
+    // Nodes hear one another's changes to the realtime tree through Redis; servers that share a PostgreSQL store
+    // without it, through the store's notices.
+    std::unique_ptr<DatabaseFeed> databaseFeed;
+    if (redis)
+        databaseFeed = std::make_unique<RedisDatabaseFeed>(*redis, "ulvaro:");
+    else if (options.database.starts_with("postgresql://") || options.database.starts_with("postgres://"))
+        databaseFeed = std::make_unique<PostgresDatabaseFeed>(options.database);
+    realtimeDatabase.Start(io.get_executor(), std::move(databaseFeed));
     // The feed's and the writer's threads post to the network's context, and so end before it does.
     struct StopsFeed {
         explicit StopsFeed(DatabaseEndpoint& endpoint) : endpoint(endpoint) {}

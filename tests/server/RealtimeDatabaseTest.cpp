@@ -905,46 +905,47 @@ TEST(RealtimeDatabase, ServersOnOneStoreCheckEachWriteAgainstTheOthersAndServeOn
 
 namespace {
 
-/// A second server of the test's own on the fixture's PostgreSQL store, killed when it goes.
-class SecondNode {
+/// A server of the test's own on the fixture's PostgreSQL store, with the options given, killed when it goes.
+class OwnNode {
 public:
-    explicit SecondNode(const std::filesystem::path& fixture)
+    OwnNode(const std::filesystem::path& fixture, const std::vector<std::string>& options)
         : folder(fixture / ("node-" + std::to_string(getpid()) + "-" + NewDeviceId().substr(0, 6))) {
         std::filesystem::create_directories(folder / "data");
-        pid = ServerProcess::Start({ServerProcess::FirstLine(fixture / "server"), "--listen", "127.0.0.1:0",
-                                    "--port-file", (folder / "port").string(), "--data-dir", (folder / "data").string(),
-                                    "--database", ServerProcess::FirstLine(fixture / "database")},
-                                   folder / "log", folder / "port");
+        std::vector<std::string> arguments = {ServerProcess::FirstLine(fixture / "server"),
+                                              "--listen",
+                                              "127.0.0.1:0",
+                                              "--port-file",
+                                              (folder / "port").string(),
+                                              "--data-dir",
+                                              (folder / "data").string(),
+                                              "--database",
+                                              ServerProcess::FirstLine(fixture / "database")};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        pid = ServerProcess::Start(std::move(arguments), folder / "log", folder / "port");
         port = static_cast<unsigned short>(std::stoi(ServerProcess::FirstLine(folder / "port")));
     }
-    ~SecondNode() {
+    ~OwnNode() {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         std::filesystem::remove_all(folder);
     }
-    SecondNode(const SecondNode&) = delete;
-    SecondNode& operator=(const SecondNode&) = delete;
+    OwnNode(const OwnNode&) = delete;
+    OwnNode& operator=(const OwnNode&) = delete;
 
     std::filesystem::path folder;
     pid_t pid = -1;
     unsigned short port = 0;
 };
 
-}  // namespace
-
-TEST(RealtimeDatabase, ServersOnOneStoreHearEachOthersWritesInOrderAndServeOneTree) {
-    const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
-    if (!std::filesystem::exists(fixture / "database"))
-        GTEST_SKIP() << "one SQLite store has one server";
-    const TestServer server;
-    const SecondNode second(fixture);
-    DbLink onFirst(server);
-    DbLink onSecond(server, NewDeviceId(), second.port);
+/// A listener through the first server hears each write through the second, in order, and the two serve what the
+/// store holds when each writes under the other's; how soon it is heard is measured and told, not held to.
+void HearAcross(const TestServer& server, unsigned short first, unsigned short second, const std::string& feed) {
+    DbLink onFirst(server, NewDeviceId(), first);
+    DbLink onSecond(server, NewDeviceId(), second);
     const std::string base = Scratch();
     ASSERT_EQ(CodeOf(onFirst.Call(JsonValue::MakeObject({{"op", "listen"}, {"lid", 1}, {"path", base + "/n"}}))), 0);
     ASSERT_TRUE(onFirst.link.Next().has_value()) << "the listener's first answer";
 
-    // Each write through the second is heard on the first, in order; how soon is measured, not held to.
     constexpr int kWrites = 30;
     std::vector<double> delays;
     for (int i = 1; i <= kWrites; ++i) {
@@ -956,8 +957,8 @@ TEST(RealtimeDatabase, ServersOnOneStoreHearEachOthersWritesInOrderAndServeOneTr
         EXPECT_EQ(heard->Dump(), R"({"ev":"value","lid":1,"value":)" + std::to_string(i) + "}");
     }
     std::ranges::sort(delays);
-    std::cout << "A write through one server heard on the other: median " << delays[kWrites / 2] << " ms, slowest "
-              << delays.back() << " ms over " << kWrites << " writes\n";
+    std::cout << "A write through one server heard on the other through " << feed << ": median " << delays[kWrites / 2]
+              << " ms, slowest " << delays.back() << " ms over " << kWrites << " writes\n";
 
     // A child written through one and its parent then written whole through the other: both serve what the store
     // holds, and a sibling written through each is kept beside the other's.
@@ -981,4 +982,27 @@ TEST(RealtimeDatabase, ServersOnOneStoreHearEachOthersWritesInOrderAndServeOneTr
             rows += Server::AsText(row[0]).substr(base.size()) + " ";
     });
     EXPECT_EQ(rows, "/kids/c ");
+}
+
+}  // namespace
+
+TEST(RealtimeDatabase, ServersOnOneStoreHearEachOthersWritesInOrderAndServeOneTree) {
+    const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
+    if (!std::filesystem::exists(fixture / "database"))
+        GTEST_SKIP() << "one SQLite store has one server";
+    const TestServer server;
+    const OwnNode second(fixture, {});
+    HearAcross(server, server.Port(), second.port, "the store");
+}
+
+TEST(RealtimeDatabase, NodesThatShareRedisHearEachOthersWritesInOrderAndServeOneTree) {
+    const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
+    const char* redis = std::getenv("ULVARO_TEST_REDIS");
+    if (!std::filesystem::exists(fixture / "database") || !redis)
+        GTEST_SKIP() << "nodes share a PostgreSQL store and a Redis";
+    const std::string address = ServerProcess::FirstLine(std::filesystem::path(redis) / "address");
+    const TestServer server;
+    const OwnNode first(fixture, {"--redis", address});
+    const OwnNode second(fixture, {"--redis", address});
+    HearAcross(server, first.port, second.port, "Redis");
 }

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
+#include "server/nodes/Redis.h"
 #include "server/store/PostgresNotices.h"
 
 namespace Server {
@@ -12,6 +14,13 @@ namespace {
 
 /// The store's channel for the realtime tree's change numbers.
 constexpr const char* kChannel = "realtime_change";
+
+/// A change number as told; 0, which sends the tree to the store to look, for anything else.
+std::int64_t NumberIn(std::string_view text) {
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error != std::errc() || end != text.data() + text.size() || number < 0 ? 0 : number;
+}
 
 }  // namespace
 
@@ -43,16 +52,31 @@ void PostgresDatabaseFeed::Listen(std::function<void(std::int64_t number)> heard
     if (notices)
         throw std::logic_error("The feed has a listener already");
     notices = std::make_unique<PostgresNotices>(
-        address, kChannel, [heard = std::move(heard)](const std::optional<std::string>& text) {
-            std::int64_t number = 0;
-            // Anything but a number is no news, and sends the tree to the store to look.
-            if (text) {
-                const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), number);
-                if (error != std::errc() || end != text->data() + text->size() || number < 0)
-                    number = 0;
-            }
-            heard(number);
-        });
+        address, kChannel,
+        [heard = std::move(heard)](const std::optional<std::string>& text) { heard(text ? NumberIn(*text) : 0); });
+}
+
+RedisDatabaseFeed::RedisDatabaseFeed(Redis& redis, const std::string& prefix)
+    : redis(redis), channel(prefix + "realtime-change") {}
+
+RedisDatabaseFeed::~RedisDatabaseFeed() {
+    if (listening)
+        redis.Unsubscribe(channel);
+}
+
+void RedisDatabaseFeed::Tell(std::int64_t number) {
+    // A number that is lost is found at the next one, or at the store's next look.
+    redis.Send({"PUBLISH", channel, std::to_string(number)}, [](const RedisReply&) {});
+}
+
+void RedisDatabaseFeed::Listen(std::function<void(std::int64_t number)> heard) {
+    if (listening)
+        throw std::logic_error("The feed has a listener already");
+    listening = true;
+    redis.Subscribe(
+        channel, [heard](std::string_view, std::string_view message) { heard(NumberIn(message)); },
+        // Each new subscription may follow a gap in which numbers were lost.
+        [heard] { heard(0); });
 }
 
 }  // namespace Server

@@ -10,6 +10,7 @@
 namespace Server {
 
 class PostgresNotices;
+class Redis;
 
 /// How the servers that share a store hear of one another's changes to the realtime tree. Each tells the feed the
 /// number of every change that the store kept for it; each hears the numbers, its own among them, and reads from the
@@ -48,6 +49,24 @@ public:
 private:
     std::string address;
     std::unique_ptr<PostgresNotices> notices;
+};
+
+/// The feed of the nodes that share a Redis, on a channel of it.
+class RedisDatabaseFeed final : public DatabaseFeed {
+public:
+    /// `prefix` comes before the channel's name, as before the nodes' other keys.
+    RedisDatabaseFeed(Redis& redis, const std::string& prefix);
+    ~RedisDatabaseFeed() override;
+    RedisDatabaseFeed(const RedisDatabaseFeed&) = delete;
+    RedisDatabaseFeed& operator=(const RedisDatabaseFeed&) = delete;
+    void Tell(std::int64_t number) override;
+    /// Once.
+    void Listen(std::function<void(std::int64_t number)> heard) override;
+
+private:
+    Redis& redis;
+    std::string channel;
+    bool listening = false;
 };
 
 }  // namespace Server
