@@ -309,8 +309,16 @@ int Run(const ServerOptions& options) {
         backend.ShareLimitsThrough(*counters);
         gameServices.ShareLimitsThrough(*counters);
         heartbeats.emplace(io.get_executor(), *redis, ServerName(options));
+        // What the links of a node that ended held for their end, the node that claims its work runs.
+        heartbeats->WhenNodeEnds([&](const std::string& node, const std::string& run, bool claimed) {
+            if (claimed)
+                realtimeDatabase.CarryOutFor(node, run);
+        });
+        realtimeDatabase.HoldAs(heartbeats->Name(), heartbeats->Run());
         heartbeats->Start();
         Engine::Log::Info("Node " + heartbeats->Name() + " shares Redis at " + options.redis);
+    } else {
+        realtimeDatabase.HoldAs(ServerName(options), Secrets::MakeHexId(8));
     }
     boost::asio::ssl::context* liveTls = tls.get();
     HttpServer server(io, workers, router, options.limits, endpoint, std::move(tls));

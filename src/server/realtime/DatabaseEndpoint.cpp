@@ -3,6 +3,7 @@
 #include <boost/asio/post.hpp>
 
 #include "engine/base/Log.h"
+#include "server/Secrets.h"
 #include "server/backend/Accounts.h"
 #include "server/http/Metrics.h"
 #include "server/http/Router.h"
@@ -36,7 +37,8 @@ DatabaseEndpoint::DatabaseEndpoint(Accounts& accounts, Database& store, const Cl
       store(store),
       settings(settings),
       service(clock, *this, settings.database),
-      shared(std::make_shared<Shared>(Shared{.service = service, .settings = settings})) {
+      shared(std::make_shared<Shared>(Shared{.service = service, .settings = settings})),
+      run(Secrets::MakeHexId(8)) {
     store.Read([&](Sql& sql) { DatabaseService::LoadFrom(sql, service); });
 }
 
@@ -54,6 +56,79 @@ void DatabaseEndpoint::Start(boost::asio::any_io_executor executor, std::unique_
             else
                 service.Heard(number);
         });
+    });
+    // What this server's earlier runs left for their links' ends.
+    Claim(node, run, true);
+}
+
+void DatabaseEndpoint::HoldAs(std::string node, std::string run) {
+    this->node = std::move(node);
+    this->run = std::move(run);
+}
+
+void DatabaseEndpoint::CarryOutFor(const std::string& ended, const std::string& endedRun) {
+    if (ended == node && endedRun == run)
+        return;
+    Claim(ended, endedRun, false);
+}
+
+void DatabaseEndpoint::Hold(std::uint64_t link, std::vector<HeldWrite> writes) {
+    boost::asio::post(writer, [this, link, writes = std::move(writes)] {
+        try {
+            store.Transact([&](Sql& sql) {
+                const auto id = static_cast<std::int64_t>(link);
+                sql.Execute("DELETE FROM realtime_held_write WHERE node = ? AND run = ? AND link = ?", {node, run, id});
+                for (std::size_t place = 0; place < writes.size(); ++place) {
+                    const HeldWrite& write = writes[place];
+                    sql.Execute(
+                        "INSERT INTO realtime_held_write (node, run, link, place, path, value, uid, player)"
+                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                        {node, run, id, static_cast<std::int64_t>(place), Wire::Database::WritePath(write.path),
+                         write.value.Dump(), write.uid, write.player});
+                }
+            });
+        } catch (const std::exception& failure) {
+            // The link's own end still runs them; only a survivor would not.
+            Engine::Log::Error(std::string("Database: the writes of a link's end were not held: ") + failure.what());
+            if (metrics)
+                metrics->StoreFailed();
+        }
+    });
+}
+
+void DatabaseEndpoint::Claim(const std::string& ended, const std::string& endedRun, bool others) {
+    boost::asio::post(writer, [this, ended, endedRun, others] {
+        std::vector<HeldWrite> writes;
+        try {
+            store.Transact([&](Sql& sql) {
+                writes.clear();
+                const std::string_view which = others ? "node = ? AND run <> ?" : "node = ? AND run = ?";
+                const std::vector<SqlRow> rows =
+                    sql.Query("SELECT path, value, uid, player FROM realtime_held_write WHERE " + std::string(which) +
+                                  " ORDER BY run, link, place",
+                              {ended, endedRun});
+                // Of two servers that take them at once, the one whose removal finds them all runs them.
+                if (sql.Execute("DELETE FROM realtime_held_write WHERE " + std::string(which), {ended, endedRun}) !=
+                    static_cast<std::int64_t>(rows.size()))
+                    throw StoreError("taken by another server");
+                for (const SqlRow& row : rows) {
+                    writes.push_back(HeldWrite{.path = Wire::Database::ReadPath(AsText(row[0])),
+                                               .value = Engine::JsonValue::Parse(AsText(row[1])),
+                                               .uid = AsText(row[2]),
+                                               .player = AsText(row[3])});
+                }
+            });
+        } catch (const std::exception& failure) {
+            Engine::Log::Warning(std::string("Database: the writes that an ended server's links held were not run: ") +
+                                 failure.what());
+            return;
+        }
+        if (writes.empty())
+            return;
+        Engine::Log::Info("Database: running " + std::to_string(writes.size()) +
+                          " writes that the links of an ended server held for their end");
+        boost::asio::post(network,
+                          [this, writes = std::move(writes)]() mutable { service.CarryOut(std::move(writes)); });
     });
 }
 

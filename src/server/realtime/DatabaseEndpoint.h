@@ -39,6 +39,11 @@ public:
     /// the same store of one another's changes; without one, the feed is of this process alone. Call before the first
     /// connection.
     void Start(boost::asio::any_io_executor executor, std::unique_ptr<DatabaseFeed> feed = nullptr);
+    /// The server's name among those on the store, and this run of it, by which the store holds the writes that its
+    /// links set to run on their end. Call before `Start`, which runs those that an earlier run of it left.
+    void HoldAs(std::string node, std::string run);
+    /// Runs the writes that the links of the run of a server that ended held, unless another server took them first.
+    void CarryOutFor(const std::string& node, const std::string& run);
     /// Ends the writer and the feed, whose threads post to the network thread: call before its context goes.
     void Stop();
     /// Writes each top-level member of `tree` over what the store holds, before the first connection.
@@ -62,6 +67,10 @@ public:
 private:
     void Keep(DatabaseChange change, std::function<void(DatabaseKept)> done) override;
     void CatchUp(std::int64_t after, std::function<void(DatabaseCatchUp)> done) override;
+    void Hold(std::uint64_t link, std::vector<HeldWrite> writes) override;
+    /// Takes from the store the writes that runs of `node` held, `run`'s or, with `others`, every other run's, and runs
+    /// them.
+    void Claim(const std::string& node, const std::string& run, bool others);
 
     Accounts& accounts;
     Database& store;
@@ -73,6 +82,8 @@ private:
     /// One thread, so that the store keeps the changes in the order the tree took them.
     boost::asio::thread_pool writer{1};
     std::unique_ptr<DatabaseFeed> feed;
+    std::string node;
+    std::string run;
 };
 
 }  // namespace Server

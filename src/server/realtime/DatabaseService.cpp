@@ -481,10 +481,12 @@ void DatabaseService::Handle(Connection& connection, Db::Request& request) {
                 if (connection.onDisconnect.size() >= settings.maxOnDisconnectPerConnection)
                     return Refuse(connection, op, Db::Code::kTooMany, "Too many writes on disconnect", id);
                 connection.onDisconnect.push_back(std::move(body));
+                HoldFor(connection);
                 ok();
             } else if constexpr (std::is_same_v<T, Db::CancelOnDisconnect>) {
-                std::erase_if(connection.onDisconnect,
-                              [&](const Db::OnDisconnect& on) { return Db::IsAtOrBelow(on.path, body.path); });
+                if (std::erase_if(connection.onDisconnect,
+                                  [&](const Db::OnDisconnect& on) { return Db::IsAtOrBelow(on.path, body.path); }) > 0)
+                    HoldFor(connection);
                 ok();
             }
         },
@@ -527,6 +529,7 @@ void DatabaseService::Pump() {
                 Refuse(*found->second, job.op, Db::Code::kPermissionDenied, "Permission denied", job.id);
                 Release(job.answerTo);
             }
+            Done(job);
             continue;
         }
         if (!fits) {
@@ -534,6 +537,7 @@ void DatabaseService::Pump() {
                 Refuse(*found->second, job.op, Db::Code::kTooMany, "Over this account's share of the database", job.id);
                 Release(job.answerTo);
             }
+            Done(job);
             continue;
         }
         // What the store keeps is what the tree will hold there: placeholders replaced, nothing kept as nothing.
@@ -573,7 +577,38 @@ void DatabaseService::Finish(Job job, const JsonValue& value, DatabaseKept kept)
         }
         Release(job.answerTo);
     }
+    Done(job);
     Pump();
+}
+
+void DatabaseService::Done(const Job& job) {
+    if (job.forget)
+        keeper.Hold(*job.forget, {});
+}
+
+void DatabaseService::HoldFor(const Connection& connection) {
+    std::vector<HeldWrite> writes;
+    writes.reserve(connection.onDisconnect.size());
+    for (const Db::OnDisconnect& on : connection.onDisconnect) {
+        writes.push_back(HeldWrite{.path = on.path,
+                                   .value = on.remove ? JsonValue() : on.value,
+                                   .uid = connection.uid,
+                                   .player = connection.player});
+    }
+    keeper.Hold(connection.id, std::move(writes));
+}
+
+void DatabaseService::CarryOut(std::vector<HeldWrite> writes) {
+    for (HeldWrite& write : writes) {
+        Write(Job{.answerTo = 0,
+                  .uid = std::move(write.uid),
+                  .player = std::move(write.player),
+                  .op = "onDisconnect",
+                  .id = std::nullopt,
+                  .path = std::move(write.path),
+                  .value = std::move(write.value),
+                  .checked = true});
+    }
 }
 
 void DatabaseService::Caught(DatabaseCatchUp caught) {
@@ -879,7 +914,9 @@ void DatabaseService::Closed(ConnectionId id) {
     for (auto& [lid, listener] : connection->listeners)
         Drop(listener.get());
     connection->listeners.clear();
-    for (Db::OnDisconnect& on : connection->onDisconnect) {
+    // What the store held for the link is forgotten once the last of its writes is done with.
+    for (std::size_t i = 0; i < connection->onDisconnect.size(); ++i) {
+        Db::OnDisconnect& on = connection->onDisconnect[i];
         Write(Job{.answerTo = 0,
                   .uid = connection->uid,
                   .player = connection->player,
@@ -887,7 +924,8 @@ void DatabaseService::Closed(ConnectionId id) {
                   .id = std::nullopt,
                   .path = std::move(on.path),
                   .value = on.remove ? JsonValue() : std::move(on.value),
-                  .checked = true});
+                  .checked = true,
+                  .forget = i + 1 == connection->onDisconnect.size() ? std::optional<ConnectionId>(id) : std::nullopt});
     }
 }
 

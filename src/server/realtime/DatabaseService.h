@@ -60,6 +60,15 @@ struct DatabaseCatchUp {
     std::int64_t last = 0;
 };
 
+/// A write that a link set to run on its end, as the store holds it for the link: run by the server that closes the
+/// link, or by a survivor of a server that ended without closing it. A null value removes.
+struct HeldWrite {
+    Wire::Database::Path path;
+    Engine::JsonValue value;
+    std::string uid;
+    std::string player;
+};
+
 /// Keeps the tree's changes in the store, one at a time, and reads back what other servers on the same store kept.
 /// Both call `done` on the service's thread.
 class DatabaseKeeper {
@@ -68,6 +77,9 @@ public:
     /// Keeps the change only where the store's last change is still `change.after`.
     virtual void Keep(DatabaseChange change, std::function<void(DatabaseKept)> done) = 0;
     virtual void CatchUp(std::int64_t after, std::function<void(DatabaseCatchUp)> done) = 0;
+    /// Holds the writes that the link's end is to run, in place of those held for it before; none forgets them. A
+    /// keeper of one process, whose links all end with it, need hold nothing.
+    virtual void Hold(std::uint64_t /*link*/, std::vector<HeldWrite> /*writes*/) {}
 };
 
 struct DatabaseSettings {
@@ -127,6 +139,9 @@ public:
     /// The number of the store's last change that the tree holds.
     std::int64_t Version() const { return version; }
 
+    /// Runs, in their order, the writes that links of a server that ended held for their end.
+    void CarryOut(std::vector<HeldWrite> writes);
+
     /// The value at a path, null where there is none.
     Engine::JsonValue ValueAt(const Wire::Database::Path& path) const;
     std::size_t Connections() const { return connections.size(); }
@@ -181,6 +196,8 @@ private:
         int behind = 0;
         /// The tree read what the store kept since this write came, so that it is refused by nothing older.
         bool fresh = false;
+        /// The last write of a link's end, once done with, lets the store forget what the link held.
+        std::optional<ConnectionId> forget;
     };
 
     void Handle(Connection& connection, Wire::Database::Request& request);
@@ -188,6 +205,10 @@ private:
     void Write(Job job);
     /// Starts the next queued write where none is with the store.
     void Pump();
+    /// The job is done with, kept or refused.
+    void Done(const Job& job);
+    /// Holds in the store what the connection's end is to run.
+    void HoldFor(const Connection& connection);
     void Finish(Job job, const Engine::JsonValue& value, DatabaseKept kept);
     /// The tree takes what the store kept after it.
     void Caught(DatabaseCatchUp caught);

@@ -188,6 +188,19 @@ CREATE TABLE IF NOT EXISTS realtime_change (
     player TEXT NOT NULL
 );
 CREATE TABLE IF NOT EXISTS realtime_version (id BIGINT PRIMARY KEY, last_change BIGINT NOT NULL);
+-- The writes that each link set to run on its end, by the server and the run of it that holds the link, so that a
+-- survivor of a server that ended without closing its links runs them; in their order, by place.
+CREATE TABLE IF NOT EXISTS realtime_held_write (
+    node TEXT COLLATE "C" NOT NULL,
+    run TEXT COLLATE "C" NOT NULL,
+    link BIGINT NOT NULL,
+    place BIGINT NOT NULL,
+    path TEXT NOT NULL,
+    value TEXT NOT NULL,
+    uid TEXT NOT NULL,
+    player TEXT NOT NULL,
+    PRIMARY KEY (node, run, link, place)
+);
 INSERT INTO realtime_version (id, last_change) VALUES (1, 0) ON CONFLICT (id) DO NOTHING;
 CREATE TABLE IF NOT EXISTS username (player_id TEXT COLLATE "C" PRIMARY KEY, folded TEXT COLLATE "C" NOT NULL);
 CREATE INDEX IF NOT EXISTS username_folded ON username (folded);
