@@ -921,21 +921,60 @@ public:
                                               "--database",
                                               ServerProcess::FirstLine(fixture / "database")};
         arguments.insert(arguments.end(), options.begin(), options.end());
+        command = arguments;
         pid = ServerProcess::Start(std::move(arguments), folder / "log", folder / "port");
         port = static_cast<unsigned short>(std::stoi(ServerProcess::FirstLine(folder / "port")));
     }
     ~OwnNode() {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+        Kill();
         std::filesystem::remove_all(folder);
+    }
+    void Kill() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        pid = -1;
+    }
+    /// Kills the server whatever it was doing and starts it again, as the same server on the same store.
+    void KillAndStart() {
+        Kill();
+        std::filesystem::remove(folder / "port");
+        pid = ServerProcess::Start(command, folder / "log", folder / "port");
+        port = static_cast<unsigned short>(std::stoi(ServerProcess::FirstLine(folder / "port")));
     }
     OwnNode(const OwnNode&) = delete;
     OwnNode& operator=(const OwnNode&) = delete;
 
     std::filesystem::path folder;
+    std::vector<std::string> command;
     pid_t pid = -1;
     unsigned short port = 0;
 };
+
+/// Sets on a link of the node a write to run on its end, and a value that the write removes; gives the path.
+std::string LeavePresence(DbLink& link) {
+    const std::string path = Scratch() + "/present";
+    EXPECT_EQ(CodeOf(link.Set(path, true)), 0);
+    EXPECT_EQ(CodeOf(link.Call(JsonValue::MakeObject({{"op", "onDisconnect"}, {"action", "remove"}, {"path", path}}))),
+              0);
+    EXPECT_EQ(CodeOf(link.Call(JsonValue::MakeObject(
+                  {{"op", "onDisconnect"}, {"action", "set"}, {"path", path + "Since"}, {"value", "gone"}}))),
+              0);
+    return path;
+}
+
+/// Reads the path through the link until it holds `expected`, for up to `patience`.
+std::string AwaitValue(DbLink& link, const std::string& path, const std::string& expected,
+                       std::chrono::milliseconds patience) {
+    const auto until = std::chrono::steady_clock::now() + patience;
+    std::string seen = link.ValueAt(path);
+    while (seen != expected && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        seen = link.ValueAt(path);
+    }
+    return seen;
+}
 
 /// A listener through the first server hears each write through the second, in order, and the two serve what the
 /// store holds when each writes under the other's; how soon it is heard is measured and told, not held to.
@@ -1005,4 +1044,44 @@ TEST(RealtimeDatabase, NodesThatShareRedisHearEachOthersWritesInOrderAndServeOne
     const OwnNode first(fixture, {"--redis", address});
     const OwnNode second(fixture, {"--redis", address});
     HearAcross(server, first.port, second.port, "Redis");
+}
+
+TEST(RealtimeDatabase, AServerKilledWithLinksOpenRunsTheirEndsWritesAtItsNextStart) {
+    const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
+    if (!std::filesystem::exists(fixture / "database"))
+        GTEST_SKIP() << "the fixture's SQLite store is its own server's";
+    const TestServer server;
+    OwnNode node(fixture, {});
+    DbLink link(server, NewDeviceId(), node.port);
+    const std::string path = LeavePresence(link);
+    // One that was set and then cancelled stays undone.
+    EXPECT_EQ(CodeOf(link.Set(path + "Kept", 1)), 0);
+    EXPECT_EQ(CodeOf(link.Call(
+                  JsonValue::MakeObject({{"op", "onDisconnect"}, {"action", "remove"}, {"path", path + "Kept"}}))),
+              0);
+    EXPECT_EQ(CodeOf(link.Call(JsonValue::MakeObject({{"op", "cancelOnDisconnect"}, {"path", path + "Kept"}}))), 0);
+    node.KillAndStart();
+    DbLink watcher(server);
+    EXPECT_EQ(AwaitValue(watcher, path, "null", std::chrono::seconds(3)), "null");
+    EXPECT_EQ(watcher.ValueAt(path + "Since"), R"("gone")");
+    EXPECT_EQ(watcher.ValueAt(path + "Kept"), "1");
+}
+
+TEST(RealtimeDatabase, ASurvivingNodeRunsTheEndsWritesOfTheLinksOfANodeThatDied) {
+    const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
+    const char* redis = std::getenv("ULVARO_TEST_REDIS");
+    if (!std::filesystem::exists(fixture / "database") || !redis)
+        GTEST_SKIP() << "nodes share a PostgreSQL store and a Redis";
+    const std::string address = ServerProcess::FirstLine(std::filesystem::path(redis) / "address");
+    const TestServer server;
+    OwnNode dying(fixture, {"--redis", address});
+    const OwnNode survivor(fixture, {"--redis", address});
+    DbLink link(server, NewDeviceId(), dying.port);
+    const std::string path = LeavePresence(link);
+    DbLink watcher(server, NewDeviceId(), survivor.port);
+    EXPECT_EQ(watcher.ValueAt(path), "true");
+    // Known only once its heartbeat lapses.
+    dying.Kill();
+    EXPECT_EQ(AwaitValue(watcher, path, "null", std::chrono::seconds(15)), "null");
+    EXPECT_EQ(watcher.ValueAt(path + "Since"), R"("gone")");
 }
