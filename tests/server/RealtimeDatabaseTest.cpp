@@ -952,6 +952,14 @@ public:
     unsigned short port = 0;
 };
 
+/// The address of the fixture's Redis where the tests run on PostgreSQL beside one, which nodes share; else empty.
+std::string SharedRedis() {
+    const char* redis = std::getenv("ULVARO_TEST_REDIS");
+    if (!redis || !std::filesystem::exists(std::filesystem::path(std::getenv("ULVARO_TEST_SERVER")) / "database"))
+        return "";
+    return ServerProcess::FirstLine(std::filesystem::path(redis) / "address");
+}
+
 /// Sets on a link of the node a write to run on its end, and a value that the write removes; gives the path.
 std::string LeavePresence(DbLink& link) {
     const std::string path = Scratch() + "/present";
@@ -1036,10 +1044,9 @@ TEST(RealtimeDatabase, ServersOnOneStoreHearEachOthersWritesInOrderAndServeOneTr
 
 TEST(RealtimeDatabase, NodesThatShareRedisHearEachOthersWritesInOrderAndServeOneTree) {
     const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
-    const char* redis = std::getenv("ULVARO_TEST_REDIS");
-    if (!std::filesystem::exists(fixture / "database") || !redis)
+    const std::string address = SharedRedis();
+    if (address.empty())
         GTEST_SKIP() << "nodes share a PostgreSQL store and a Redis";
-    const std::string address = ServerProcess::FirstLine(std::filesystem::path(redis) / "address");
     const TestServer server;
     const OwnNode first(fixture, {"--redis", address});
     const OwnNode second(fixture, {"--redis", address});
@@ -1069,10 +1076,9 @@ TEST(RealtimeDatabase, AServerKilledWithLinksOpenRunsTheirEndsWritesAtItsNextSta
 
 TEST(RealtimeDatabase, ASurvivingNodeRunsTheEndsWritesOfTheLinksOfANodeThatDied) {
     const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
-    const char* redis = std::getenv("ULVARO_TEST_REDIS");
-    if (!std::filesystem::exists(fixture / "database") || !redis)
+    const std::string address = SharedRedis();
+    if (address.empty())
         GTEST_SKIP() << "nodes share a PostgreSQL store and a Redis";
-    const std::string address = ServerProcess::FirstLine(std::filesystem::path(redis) / "address");
     const TestServer server;
     OwnNode dying(fixture, {"--redis", address});
     const OwnNode survivor(fixture, {"--redis", address});
