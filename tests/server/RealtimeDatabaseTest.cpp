@@ -683,7 +683,7 @@ TEST(RealtimeDatabase, EveryListenerOfAQueryHearsEachChangeToItsAnswerWhereverTh
         children.Set(Engine::Format("c{:02}", i), JsonValue::MakeObject({{"n", i % 10}}));
     ASSERT_EQ(CodeOf(writer.Set(base, children)), 0);
 
-    const auto child = [](JsonValue more) {
+    const auto child = [](const JsonValue& more) {
         JsonValue query = JsonValue::MakeObject({{"orderBy", "child"}, {"child", "n"}});
         for (const auto& [key, value] : more.AsObject())
             query.Set(key, value);
@@ -785,6 +785,7 @@ TEST(RealtimeDatabase, AnAccountKeepsOnlyItsShareOfLinksListenersAndTheTree) {
     const std::string token = server.NewPlayer();
     for (const std::string_view path : {Wire::Database::kPath, std::string_view("/realtime/v1")}) {
         std::vector<std::unique_ptr<RoomClient>> links;
+        links.reserve(9);
         for (int i = 0; i < 9; ++i)
             links.push_back(std::make_unique<RoomClient>(server.Port(), token, std::string(path)));
         int open = 0;
@@ -962,7 +963,7 @@ std::string SharedRedis() {
 
 /// Sets on a link of the node a write to run on its end, and a value that the write removes; gives the path.
 std::string LeavePresence(DbLink& link) {
-    const std::string path = Scratch() + "/present";
+    std::string path = Scratch() + "/present";
     EXPECT_EQ(CodeOf(link.Set(path, true)), 0);
     EXPECT_EQ(CodeOf(link.Call(JsonValue::MakeObject({{"op", "onDisconnect"}, {"action", "remove"}, {"path", path}}))),
               0);

@@ -13,7 +13,7 @@ namespace Server {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 /// How long the claim on an ended node's work is kept, so that a node that sees the end late claims nothing.
 constexpr int kClaimLapses = 12;
@@ -41,7 +41,7 @@ void NodeHeartbeats::Start() {
 }
 
 std::vector<std::string> NodeHeartbeats::Alive() const {
-    const Clock::time_point now = Clock::now();
+    const SteadyClock::time_point now = SteadyClock::now();
     std::vector<std::string> alive{name};
     const std::scoped_lock lock(aliveMutex);
     for (const auto& [node, each] : seen)
@@ -92,6 +92,7 @@ void NodeHeartbeats::Beat() {
                                 return Next();
                             }
                             std::vector<std::string> texts;
+                            texts.reserve(runs.items.size());
                             for (const RedisReply& each : runs.items)
                                 texts.push_back(each.IsNil() ? "" : each.text);
                             Judge(order, texts);
@@ -103,7 +104,7 @@ void NodeHeartbeats::Beat() {
 }
 
 void NodeHeartbeats::Judge(const std::vector<std::string>& nodes, const std::vector<std::string>& runs) {
-    const Clock::time_point now = Clock::now();
+    const SteadyClock::time_point now = SteadyClock::now();
     if (!viewWhole) {
         viewWhole = true;
         viewSince = now;

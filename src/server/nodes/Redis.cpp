@@ -22,12 +22,12 @@ namespace Server {
 namespace {
 
 using tcp = boost::asio::ip::tcp;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 struct ReaderFree {
     void operator()(redisReader* reader) const { redisReaderFree(reader); }
 };
-using Reader = std::unique_ptr<redisReader, ReaderFree>;
+using ReplyReader = std::unique_ptr<redisReader, ReaderFree>;
 
 RedisReply Convert(const redisReply& reply) {
     RedisReply converted;
@@ -157,7 +157,7 @@ private:
     struct Waiting {
         std::string text;
         ReplyHandler handler;
-        Clock::time_point deadline;
+        SteadyClock::time_point deadline;
     };
     struct Channel {
         MessageHandler handler;
@@ -171,7 +171,7 @@ private:
             handler(RedisReply::Failure("Too many Redis commands waiting"));
             return;
         }
-        waiting.push_back({std::move(text), std::move(handler), Clock::now() + settings.timeout});
+        waiting.push_back({std::move(text), std::move(handler), SteadyClock::now() + settings.timeout});
         Flush();
         ArmDeadline();
     }
@@ -378,7 +378,7 @@ private:
     void ArmDeadline() {
         if (waitingTimer || subscriber)
             return;
-        std::optional<Clock::time_point> next;
+        std::optional<SteadyClock::time_point> next;
         for (std::size_t index = 0; index < waiting.size(); ++index) {
             const Waiting& each = waiting[index];
             if (each.handler) {
@@ -402,7 +402,7 @@ private:
     }
 
     void Expire() {
-        const Clock::time_point now = Clock::now();
+        const SteadyClock::time_point now = SteadyClock::now();
         if (sent > 0 && !waiting.front().handler && waiting.front().deadline + settings.timeout <= now)
             return Lost("Redis has not answered for " + std::to_string(settings.timeout.count() * 2) + " ms");
         std::vector<ReplyHandler> late;
@@ -447,7 +447,7 @@ private:
     std::size_t sent = 0;
     std::string outgoing;
     std::string queuedOut;
-    Reader reader;
+    ReplyReader reader;
     std::array<char, 16384> incoming{};
     std::map<std::string, Channel> channels;
 };

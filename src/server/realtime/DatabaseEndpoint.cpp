@@ -72,8 +72,8 @@ void DatabaseEndpoint::CarryOutFor(const std::string& ended, const std::string& 
     Claim(ended, endedRun, false);
 }
 
-void DatabaseEndpoint::Hold(std::uint64_t link, std::vector<HeldWrite> writes) {
-    boost::asio::post(writer, [this, link, writes = std::move(writes)] {
+void DatabaseEndpoint::Hold(std::uint64_t link, const std::vector<HeldWrite>& writes) {
+    boost::asio::post(writer, [this, link, writes] {
         try {
             store.Transact([&](Sql& sql) {
                 const auto id = static_cast<std::int64_t>(link);

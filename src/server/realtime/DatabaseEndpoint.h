@@ -38,12 +38,12 @@ public:
     /// The network thread's executor, on which the store's answers come back, and the feed that tells the servers on
     /// the same store of one another's changes; without one, the feed is of this process alone. Call before the first
     /// connection.
-    void Start(boost::asio::any_io_executor executor, std::unique_ptr<DatabaseFeed> feed = nullptr);
+    void Start(boost::asio::any_io_executor executor, std::unique_ptr<DatabaseFeed> given = nullptr);
     /// The server's name among those on the store, and this run of it, by which the store holds the writes that its
     /// links set to run on their end. Call before `Start`, which runs those that an earlier run of it left.
     void HoldAs(std::string node, std::string run);
     /// Runs the writes that the links of the run of a server that ended held, unless another server took them first.
-    void CarryOutFor(const std::string& node, const std::string& run);
+    void CarryOutFor(const std::string& ended, const std::string& endedRun);
     /// Ends the writer and the feed, whose threads post to the network thread: call before its context goes.
     void Stop();
     /// Writes each top-level member of `tree` over what the store holds, before the first connection.
@@ -67,10 +67,10 @@ public:
 private:
     void Keep(DatabaseChange change, std::function<void(DatabaseKept)> done) override;
     void CatchUp(std::int64_t after, std::function<void(DatabaseCatchUp)> done) override;
-    void Hold(std::uint64_t link, std::vector<HeldWrite> writes) override;
-    /// Takes from the store the writes that runs of `node` held, `run`'s or, with `others`, every other run's, and runs
-    /// them.
-    void Claim(const std::string& node, const std::string& run, bool others);
+    void Hold(std::uint64_t link, const std::vector<HeldWrite>& writes) override;
+    /// Takes from the store the writes that runs of `ended` held, `endedRun`'s or, with `others`, every other run's,
+    /// and runs them.
+    void Claim(const std::string& ended, const std::string& endedRun, bool others);
 
     Accounts& accounts;
     Database& store;

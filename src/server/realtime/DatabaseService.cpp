@@ -595,7 +595,7 @@ void DatabaseService::HoldFor(const Connection& connection) {
                                    .uid = connection.uid,
                                    .player = connection.player});
     }
-    keeper.Hold(connection.id, std::move(writes));
+    keeper.Hold(connection.id, writes);
 }
 
 void DatabaseService::CarryOut(std::vector<HeldWrite> writes) {
@@ -805,6 +805,7 @@ bool DatabaseService::WithinQuota(const std::string& uid, const Db::Path& path, 
         bound = settings.maxRoomBytes;
         if (path[1] == "rooms" && path.size() >= 3 && !root->Find({"lobby", "rooms", path[2]})) {
             std::vector<std::pair<std::string, std::string>> makers;
+            makers.reserve(roomFacts.size());
             for (const auto& [roomId, fact] : roomFacts)
                 makers.emplace_back(roomId, fact.maker);
             if (madeBy(makers, {"lobby", "rooms"}) >= static_cast<std::ptrdiff_t>(settings.maxRoomsPerAccount))

@@ -79,7 +79,7 @@ public:
     virtual void CatchUp(std::int64_t after, std::function<void(DatabaseCatchUp)> done) = 0;
     /// Holds the writes that the link's end is to run, in place of those held for it before; none forgets them. A
     /// keeper of one process, whose links all end with it, need hold nothing.
-    virtual void Hold(std::uint64_t /*link*/, std::vector<HeldWrite> /*writes*/) {}
+    virtual void Hold(std::uint64_t /*link*/, const std::vector<HeldWrite>& /*writes*/) {}
 };
 
 struct DatabaseSettings {
