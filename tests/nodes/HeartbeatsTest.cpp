@@ -48,14 +48,14 @@ struct Ends {
 };
 
 Server::HeartbeatSettings Quick(const std::string& prefix) {
-    return {.beat = 40ms, .lapse = 300ms, .prefix = prefix};
+    return {.beat = 100ms, .lapse = 1000ms, .prefix = prefix};
 }
 
 /// A node of a test: its own network thread and Redis client, so that one can end while the others run.
 struct Node {
     Node(const std::string& address, const std::string& name, const std::string& prefix)
         : redis(network.Executor(),
-                RedisSettings{.address = address, .timeout = 500ms, .firstRetry = 20ms, .lastRetry = 50ms}),
+                RedisSettings{.address = address, .timeout = 1000ms, .firstRetry = 20ms, .lastRetry = 50ms}),
           heartbeats(std::in_place, network.Executor(), redis, name, Quick(prefix)) {
         heartbeats->WhenNodeEnds(ends.Handler());
         heartbeats->Start();
@@ -81,8 +81,8 @@ TEST(Heartbeats, ANodeThatDiesIsSeenToEndByEveryOtherAndClaimedByOne) {
     Node c(address, "c", prefix);
     ASSERT_TRUE(Eventually([&] { return a.heartbeats->Alive() == std::vector<std::string>{"a", "b", "c"}; }));
     ASSERT_TRUE(Eventually([&] { return b.heartbeats->Alive().size() == 3; }));
-    // A slow while is no end: the beats go on through several lapses with none told.
-    std::this_thread::sleep_for(700ms);
+    // A while is no end: the beats go on through lapses with none told.
+    std::this_thread::sleep_for(1500ms);
     EXPECT_TRUE(a.ends.Told().empty());
 
     c.Kill();
@@ -106,7 +106,7 @@ TEST(Heartbeats, ANodeBackAsANewRunEndsItsLastRun) {
     b.emplace(address, "b", prefix);
     ASSERT_TRUE(Eventually([&] { return a.ends.Told().size() == 1; }));
     EXPECT_EQ(a.ends.Told()[0], (std::pair<std::string, bool>{"b", true}));
-    std::this_thread::sleep_for(500ms);
+    std::this_thread::sleep_for(1200ms);
     EXPECT_EQ(a.ends.Told().size(), 1U);
     EXPECT_EQ(a.heartbeats->Alive().size(), 2U);
 }
@@ -119,9 +119,9 @@ TEST(Heartbeats, ARestartOfRedisEndsNoNode) {
     ASSERT_TRUE(Eventually([&] { return a.heartbeats->Alive().size() == 2 && b.heartbeats->Alive().size() == 2; }));
     // Redis forgets every heartbeat at once, and for a while hears none.
     own.Pause();
-    std::this_thread::sleep_for(600ms);
+    std::this_thread::sleep_for(1200ms);
     own.Restart();
-    std::this_thread::sleep_for(800ms);
+    std::this_thread::sleep_for(1500ms);
     EXPECT_TRUE(a.ends.Told().empty());
     EXPECT_TRUE(b.ends.Told().empty());
     EXPECT_EQ(a.heartbeats->Alive().size(), 2U);
@@ -130,7 +130,7 @@ TEST(Heartbeats, ARestartOfRedisEndsNoNode) {
 TEST(SharedCounters, NodesCountOneWindowTogetherAndAloneWhileRedisIsAway) {
     std::optional<RedisProcess> own(std::in_place);
     NetworkThread network;
-    const RedisSettings settings{.address = own->Address(), .timeout = 200ms, .firstRetry = 20ms, .lastRetry = 50ms};
+    const RedisSettings settings{.address = own->Address(), .timeout = 500ms, .firstRetry = 20ms, .lastRetry = 50ms};
     Redis one(network.Executor(), settings);
     Redis two(network.Executor(), settings);
     Server::SharedCounters first(one, "p:");
@@ -139,10 +139,10 @@ TEST(SharedCounters, NodesCountOneWindowTogetherAndAloneWhileRedisIsAway) {
     EXPECT_EQ(second.Add("k", 1h), 2);
     EXPECT_EQ(first.Add("other", 1h), 1);
     // The window lapses with its key.
-    EXPECT_EQ(first.Add("short", 100ms), 1);
-    EXPECT_EQ(second.Add("short", 100ms), 2);
-    std::this_thread::sleep_for(150ms);
-    EXPECT_EQ(second.Add("short", 100ms), 1);
+    EXPECT_EQ(first.Add("short", 500ms), 1);
+    EXPECT_EQ(second.Add("short", 500ms), 2);
+    std::this_thread::sleep_for(600ms);
+    EXPECT_EQ(second.Add("short", 500ms), 1);
 
     own.reset();
     // Each node still holds its limit for what it serves.

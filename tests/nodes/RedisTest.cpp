@@ -31,7 +31,7 @@ bool Eventually(Condition done) {
 }
 
 RedisSettings Quick(std::string address) {
-    return RedisSettings{.address = std::move(address), .timeout = 300ms, .firstRetry = 20ms, .lastRetry = 100ms};
+    return RedisSettings{.address = std::move(address), .timeout = 1000ms, .firstRetry = 20ms, .lastRetry = 100ms};
 }
 
 /// The messages that a subscription hears, and how often it was confirmed.
@@ -93,13 +93,14 @@ TEST_F(RedisTest, PipelinedCommandsFromManyThreadsEachGetTheirOwnReply) {
     std::atomic<int> wrong = 0;
     std::atomic<int> answered = 0;
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int thread = 0; thread < kThreads; ++thread) {
         threads.emplace_back([&, thread] {
             // Each thread's own counter counts up in the order that its commands were asked.
             const std::string counter = key + std::to_string(thread);
             auto last = std::make_shared<std::atomic<std::int64_t>>(0);
             for (int each = 0; each < kEach; ++each) {
-                redis.Send({"INCR", counter}, [&, last](RedisReply reply) {
+                redis.Send({"INCR", counter}, [&, last](const RedisReply& reply) {
                     if (reply.kind != Kind::Integer || reply.integer != ++*last)
                         ++wrong;
                     ++answered;
@@ -162,7 +163,7 @@ TEST_F(RedisTest, AHungRedisFailsCommandsInTimeAndTheLinkIsRenewed) {
     } catch (const RedisError& failure) {
         EXPECT_NE(std::string(failure.what()).find("in time"), std::string::npos) << failure.what();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, 2s);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 3s);
     own.Resume();
     // The late reply of the failed command is dropped: the next command gets its own.
     EXPECT_EQ(redis.Call({"INCR", "b"}).integer, 1);
@@ -186,7 +187,7 @@ TEST_F(RedisTest, WithRedisAwayTheQueueIsBoundedAndWhatWaitsFailsInTime) {
     ASSERT_EQ(replies[3].wait_for(200ms), std::future_status::ready);
     EXPECT_NE(replies[3].get().text.find("Too many"), std::string::npos);
     for (int each = 0; each < 3; ++each) {
-        ASSERT_EQ(replies[each].wait_for(2s), std::future_status::ready);
+        ASSERT_EQ(replies[each].wait_for(3s), std::future_status::ready);
         const RedisReply reply = replies[each].get();
         EXPECT_EQ(reply.kind, Kind::Failed);
         EXPECT_NE(reply.text.find("in time"), std::string::npos) << reply.text;

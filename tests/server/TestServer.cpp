@@ -51,8 +51,18 @@ TestServer::Answer TestServer::Post(const std::string& path, const std::string& 
 
 TestServer::Answer TestServer::Send(const std::string& method, const std::string& path, const std::string& body,
                                     const std::string& token, const std::string& ifMatch) const {
+    return SendTo(port, "", method, path, body, token, ifMatch);
+}
+
+TestServer::Answer SendTo(unsigned short port, const std::string& source, const std::string& method,
+                          const std::string& path, const std::string& body, const std::string& token,
+                          const std::string& ifMatch) {
     boost::asio::io_context io;
     beast::tcp_stream stream(io);
+    if (!source.empty()) {
+        stream.socket().open(tcp::v4());
+        stream.socket().bind(tcp::endpoint(boost::asio::ip::make_address(source), 0));
+    }
     stream.connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port));
     http::request<http::string_body> request(http::string_to_verb(method), path, 11);
     request.set(http::field::host, "127.0.0.1");
@@ -70,7 +80,8 @@ TestServer::Answer TestServer::Send(const std::string& method, const std::string
     http::response_parser<http::string_body> parser;
     parser.body_limit(std::uint64_t{64} << 20);
     http::read(stream, buffer, parser);
-    Answer answer{.status = static_cast<int>(parser.get().result_int()), .text = parser.get().body(), .body = {}};
+    TestServer::Answer answer{
+        .status = static_cast<int>(parser.get().result_int()), .text = parser.get().body(), .body = {}};
     try {
         answer.body = Engine::JsonValue::Parse(answer.text);
     } catch (const Engine::JsonError&) {

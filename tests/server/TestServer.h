@@ -46,6 +46,12 @@ private:
     unsigned short port = 0;
 };
 
+/// One request on a connection of its own to `port` on this machine, from the loopback address `source` where one is
+/// given, so that a test may stand for players at different addresses.
+TestServer::Answer SendTo(unsigned short port, const std::string& source, const std::string& method,
+                          const std::string& path, const std::string& body = "", const std::string& token = "",
+                          const std::string& ifMatch = "");
+
 /// The store that the tests of the store's users run on: the PostgreSQL store of the fixture's server where it has one,
 /// else a fresh SQLite file.
 std::unique_ptr<Server::Database> OpenTestDatabase();

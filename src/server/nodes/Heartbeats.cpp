@@ -138,8 +138,10 @@ void NodeHeartbeats::Judge(const std::vector<std::string>& nodes, const std::vec
                       [this, alive = std::weak_ptr<bool>(live), node, endedRun](std::vector<RedisReply> replies) {
                           const bool claimed = replies[0].kind == RedisReply::Kind::Status;
                           boost::asio::post(strand, [this, alive, node, endedRun, claimed] {
-                              if (const auto still = alive.lock(); still && *still && ended)
-                                  ended(node, endedRun, claimed);
+                              if (const auto still = alive.lock(); !still || !*still)
+                                  return;
+                              for (const EndHandler& handler : ended)
+                                  handler(node, endedRun, claimed);
                           });
                       });
     }

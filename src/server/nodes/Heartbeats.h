@@ -43,8 +43,8 @@ public:
     NodeHeartbeats(const NodeHeartbeats&) = delete;
     NodeHeartbeats& operator=(const NodeHeartbeats&) = delete;
 
-    /// Before `Start`.
-    void WhenNodeEnds(EndHandler handler) { ended = std::move(handler); }
+    /// Adds a handler of the ends, before `Start`.
+    void WhenNodeEnds(EndHandler handler) { ended.push_back(std::move(handler)); }
     void Start();
 
     /// The nodes heard within the lapse, this one among them, as of the last beat.
@@ -70,7 +70,7 @@ private:
     /// Tells this run of the node from an earlier one under the same name.
     const std::string run;
     const HeartbeatSettings settings;
-    EndHandler ended;
+    std::vector<EndHandler> ended;
     std::shared_ptr<bool> live = std::make_shared<bool>(true);
     /// Since when this node's view of Redis is whole: a node not heard since before it may only have been missed.
     std::chrono::steady_clock::time_point viewSince{};

@@ -278,7 +278,7 @@ private:
     }
 
     /// The subscriptions' link writes its commands as they come, with no reply waited for in order.
-    void Write(std::string text) {
+    void Write(const std::string& text) {
         queuedOut += text;
         if (!writing) {
             outgoing = std::move(queuedOut);
@@ -460,11 +460,16 @@ Redis::Redis(const boost::asio::any_io_executor& executor, RedisSettings setting
 }
 
 Redis::~Redis() {
-    commands->Close();
-    subscriptions->Close();
+    try {
+        commands->Close();
+        subscriptions->Close();
+    } catch (const std::exception& failure) {
+        // Out of memory to post the close with: the links go when the network's context does.
+        Engine::Log::Error(std::string("The Redis client could not close its links: ") + failure.what());
+    }
 }
 
-void Redis::Send(RedisCommand command, ReplyHandler handler) {
+void Redis::Send(const RedisCommand& command, ReplyHandler handler) {
     commands->Send(FormatRedisCommand(command), std::move(handler));
 }
 

@@ -86,14 +86,14 @@ public:
     Redis(const Redis&) = delete;
     Redis& operator=(const Redis&) = delete;
 
-    void Send(RedisCommand command, ReplyHandler handler);
+    void Send(const RedisCommand& command, ReplyHandler handler);
     /// Sends the commands back to back, and calls `handler` once with all their replies, in order.
-    void SendAll(std::vector<RedisCommand> commands, std::function<void(std::vector<RedisReply>)> handler);
+    void SendAll(std::vector<RedisCommand> list, std::function<void(std::vector<RedisReply>)> handler);
     /// Sends and waits for the reply; throws `RedisError` for an error or a failure.
     RedisReply Call(RedisCommand command);
     /// Sends the commands pipelined and waits for all their replies; throws `RedisError` if any failed. Replies that
     /// are Redis's errors are given back as they are, since the others may have run.
-    std::vector<RedisReply> CallAll(std::vector<RedisCommand> commands);
+    std::vector<RedisReply> CallAll(std::vector<RedisCommand> list);
 
     /// Hands each message published on `channel` to `handler`, until `Unsubscribe`; a channel has one handler, and a
     /// second subscription replaces the first. `ready` is called each time that Redis confirms the subscription,
