@@ -12,6 +12,7 @@
 #include "RoomClient.h"
 #include "TestServer.h"
 #include "engine/base/Format.h"
+#include "nodes/RedisProcess.h"
 #include "server/realtime/DatabaseService.h"
 #include "server/store/Database.h"
 #include "support/ServerProcess.h"
@@ -953,14 +954,6 @@ public:
     unsigned short port = 0;
 };
 
-/// The address of the fixture's Redis where the tests run on PostgreSQL beside one, which nodes share; else empty.
-std::string SharedRedis() {
-    const char* redis = std::getenv("ULVARO_TEST_REDIS");
-    if (!redis || !std::filesystem::exists(std::filesystem::path(std::getenv("ULVARO_TEST_SERVER")) / "database"))
-        return "";
-    return ServerProcess::FirstLine(std::filesystem::path(redis) / "address");
-}
-
 /// Sets on a link of the node a write to run on its end, and a value that the write removes; gives the path.
 std::string LeavePresence(DbLink& link) {
     std::string path = Scratch() + "/present";
@@ -1045,9 +1038,11 @@ TEST(RealtimeDatabase, ServersOnOneStoreHearEachOthersWritesInOrderAndServeOneTr
 
 TEST(RealtimeDatabase, NodesThatShareRedisHearEachOthersWritesInOrderAndServeOneTree) {
     const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
-    const std::string address = SharedRedis();
-    if (address.empty())
-        GTEST_SKIP() << "nodes share a PostgreSQL store and a Redis";
+    if (!std::filesystem::exists(fixture / "database"))
+        GTEST_SKIP() << "nodes share a PostgreSQL store";
+    // A Redis of the test's own, which no other nodes share.
+    const RedisProcess redis;
+    const std::string address = redis.Address();
     const TestServer server;
     const OwnNode first(fixture, {"--redis", address});
     const OwnNode second(fixture, {"--redis", address});
@@ -1070,25 +1065,28 @@ TEST(RealtimeDatabase, AServerKilledWithLinksOpenRunsTheirEndsWritesAtItsNextSta
     EXPECT_EQ(CodeOf(link.Call(JsonValue::MakeObject({{"op", "cancelOnDisconnect"}, {"path", path + "Kept"}}))), 0);
     node.KillAndStart();
     DbLink watcher(server);
-    EXPECT_EQ(AwaitValue(watcher, path, "null", std::chrono::seconds(3)), "null");
-    EXPECT_EQ(watcher.ValueAt(path + "Since"), R"("gone")");
+    // The writes run in their order: the last one's value says that both ran.
+    EXPECT_EQ(AwaitValue(watcher, path + "Since", R"("gone")", std::chrono::seconds(3)), R"("gone")");
+    EXPECT_EQ(watcher.ValueAt(path), "null");
     EXPECT_EQ(watcher.ValueAt(path + "Kept"), "1");
 }
 
 TEST(RealtimeDatabase, ASurvivingNodeRunsTheEndsWritesOfTheLinksOfANodeThatDied) {
     const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
-    const std::string address = SharedRedis();
-    if (address.empty())
-        GTEST_SKIP() << "nodes share a PostgreSQL store and a Redis";
+    if (!std::filesystem::exists(fixture / "database"))
+        GTEST_SKIP() << "nodes share a PostgreSQL store";
+    // A Redis of the test's own, which no other nodes share.
+    const RedisProcess redis;
+    const std::string address = redis.Address();
     const TestServer server;
     OwnNode dying(fixture, {"--redis", address});
     const OwnNode survivor(fixture, {"--redis", address});
     DbLink link(server, NewDeviceId(), dying.port);
     const std::string path = LeavePresence(link);
     DbLink watcher(server, NewDeviceId(), survivor.port);
-    EXPECT_EQ(watcher.ValueAt(path), "true");
+    EXPECT_EQ(AwaitValue(watcher, path, "true", std::chrono::seconds(3)), "true") << "heard through the feed";
     // Known only once its heartbeat lapses.
     dying.Kill();
-    EXPECT_EQ(AwaitValue(watcher, path, "null", std::chrono::seconds(15)), "null");
-    EXPECT_EQ(watcher.ValueAt(path + "Since"), R"("gone")");
+    EXPECT_EQ(AwaitValue(watcher, path + "Since", R"("gone")", std::chrono::seconds(15)), R"("gone")");
+    EXPECT_EQ(watcher.ValueAt(path), "null");
 }
