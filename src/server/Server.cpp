@@ -340,13 +340,9 @@ int Run(const ServerOptions& options) {
     CertificateReload certificates(io, liveTls, options.certificateFile, options.keyFile);
     server.HandUpgrades(realtime);
     // Nodes hear one another's changes to the realtime tree through Redis; servers that share a PostgreSQL store
-    // without it, through the store's notices.
-    std::unique_ptr<DatabaseFeed> databaseFeed;
-    if (redis)
-        databaseFeed = std::make_unique<RedisDatabaseFeed>(*redis, "ulvaro:");
-    else if (options.database.starts_with("postgresql://") || options.database.starts_with("postgres://"))
-        databaseFeed = std::make_unique<PostgresDatabaseFeed>(options.database);
-    realtimeDatabase.Start(io.get_executor(), std::move(databaseFeed));
+    // without it find them at their next look.
+    realtimeDatabase.Start(io.get_executor(), redis ? std::make_unique<RedisDatabaseFeed>(*redis, "ulvaro:") : nullptr,
+                           !options.database.empty());
     // The feed's and the writer's threads post to the network's context, and so end before it does.
     struct StopsFeed {
         explicit StopsFeed(DatabaseEndpoint& endpoint) : endpoint(endpoint) {}

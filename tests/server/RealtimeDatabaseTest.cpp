@@ -980,16 +980,16 @@ std::string AwaitValue(DbLink& link, const std::string& path, const std::string&
 
 /// A listener through the first server hears each write through the second, in order, and the two serve what the
 /// store holds when each writes under the other's; how soon it is heard is measured and told, not held to.
-void HearAcross(const TestServer& server, unsigned short first, unsigned short second, const std::string& feed) {
+void HearAcross(const TestServer& server, unsigned short first, unsigned short second, const std::string& feed,
+                int writes) {
     DbLink onFirst(server, NewDeviceId(), first);
     DbLink onSecond(server, NewDeviceId(), second);
     const std::string base = Scratch();
     ASSERT_EQ(CodeOf(onFirst.Call(JsonValue::MakeObject({{"op", "listen"}, {"lid", 1}, {"path", base + "/n"}}))), 0);
     ASSERT_TRUE(onFirst.link.Next().has_value()) << "the listener's first answer";
 
-    constexpr int kWrites = 30;
     std::vector<double> delays;
-    for (int i = 1; i <= kWrites; ++i) {
+    for (int i = 1; i <= writes; ++i) {
         const auto sent = std::chrono::steady_clock::now();
         ASSERT_EQ(CodeOf(onSecond.Set(base + "/n", i)), 0);
         const std::optional<JsonValue> heard = onFirst.link.Next(std::chrono::seconds(5));
@@ -998,8 +998,8 @@ void HearAcross(const TestServer& server, unsigned short first, unsigned short s
         EXPECT_EQ(heard->Dump(), R"({"ev":"value","lid":1,"value":)" + std::to_string(i) + "}");
     }
     std::ranges::sort(delays);
-    std::cout << "A write through one server heard on the other through " << feed << ": median " << delays[kWrites / 2]
-              << " ms, slowest " << delays.back() << " ms over " << kWrites << " writes\n";
+    std::cout << "A write through one server heard on the other through " << feed << ": median "
+              << delays[delays.size() / 2] << " ms, slowest " << delays.back() << " ms over " << writes << " writes\n";
 
     // A child written through one and its parent then written whole through the other: both serve what the store
     // holds, and a sibling written through each is kept beside the other's.
@@ -1033,7 +1033,8 @@ TEST(RealtimeDatabase, ServersOnOneStoreHearEachOthersWritesInOrderAndServeOneTr
         GTEST_SKIP() << "one SQLite store has one server";
     const TestServer server;
     const OwnNode second(fixture, {});
-    HearAcross(server, server.Port(), second.port, "the store");
+    // Without Redis they hear nothing of each other, and find the changes at their next look at the store.
+    HearAcross(server, server.Port(), second.port, "the store's looks", 3);
 }
 
 TEST(RealtimeDatabase, NodesThatShareRedisHearEachOthersWritesInOrderAndServeOneTree) {
@@ -1046,7 +1047,7 @@ TEST(RealtimeDatabase, NodesThatShareRedisHearEachOthersWritesInOrderAndServeOne
     const TestServer server;
     const OwnNode first(fixture, {"--redis", address});
     const OwnNode second(fixture, {"--redis", address});
-    HearAcross(server, first.port, second.port, "Redis");
+    HearAcross(server, first.port, second.port, "Redis", 30);
 }
 
 TEST(RealtimeDatabase, AServerKilledWithLinksOpenRunsTheirEndsWritesAtItsNextStart) {

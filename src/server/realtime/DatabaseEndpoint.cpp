@@ -16,6 +16,12 @@ namespace beast = boost::beast;
 
 namespace {
 
+constexpr std::chrono::seconds kLookEvery{1};
+
+}  // namespace
+
+namespace {
+
 struct DatabaseBinding {
     using Outlet = DatabaseOutlet;
     using Shared = DatabaseEndpoint::Shared;
@@ -46,8 +52,12 @@ DatabaseEndpoint::~DatabaseEndpoint() {
     Stop();
 }
 
-void DatabaseEndpoint::Start(boost::asio::any_io_executor executor, std::unique_ptr<DatabaseFeed> given) {
+void DatabaseEndpoint::Start(boost::asio::any_io_executor executor, std::unique_ptr<DatabaseFeed> given, bool shared) {
     network = std::move(executor);
+    if (shared) {
+        looking.emplace(network);
+        LookLater();
+    }
     feed = given ? std::move(given) : std::make_unique<InProcessDatabaseFeed>();
     feed->Listen([this](std::int64_t number) {
         boost::asio::post(network, [this, number] {
@@ -72,8 +82,8 @@ void DatabaseEndpoint::CarryOutFor(const std::string& ended, const std::string& 
     Claim(ended, endedRun, false);
 }
 
-void DatabaseEndpoint::Hold(std::uint64_t link, const std::vector<HeldWrite>& writes) {
-    boost::asio::post(writer, [this, link, writes] {
+void DatabaseEndpoint::Hold(std::uint64_t link, const std::vector<HeldWrite>& writes, std::function<void()> done) {
+    boost::asio::post(writer, [this, link, writes, done = std::move(done)]() mutable {
         try {
             store.Transact([&](Sql& sql) {
                 const auto id = static_cast<std::int64_t>(link);
@@ -93,6 +103,8 @@ void DatabaseEndpoint::Hold(std::uint64_t link, const std::vector<HeldWrite>& wr
             if (metrics)
                 metrics->StoreFailed();
         }
+        if (done)
+            boost::asio::post(network, std::move(done));
     });
 }
 
@@ -132,9 +144,20 @@ void DatabaseEndpoint::Claim(const std::string& ended, const std::string& endedR
     });
 }
 
+void DatabaseEndpoint::LookLater() {
+    looking->expires_after(kLookEvery);
+    looking->async_wait([this](const boost::system::error_code& error) {
+        if (error)
+            return;
+        service.Look();
+        LookLater();
+    });
+}
+
 void DatabaseEndpoint::Stop() {
     writer.join();
     feed.reset();
+    looking.reset();
 }
 
 void DatabaseEndpoint::Seed(const Engine::JsonValue& tree) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/thread_pool.hpp>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "server/http/Upgrade.h"
@@ -36,9 +38,11 @@ public:
     ~DatabaseEndpoint() override;
 
     /// The network thread's executor, on which the store's answers come back, and the feed that tells the servers on
-    /// the same store of one another's changes; without one, the feed is of this process alone. Call before the first
-    /// connection.
-    void Start(boost::asio::any_io_executor executor, std::unique_ptr<DatabaseFeed> given = nullptr);
+    /// the same store of one another's changes; without one, the feed is of this process alone. Where the store is
+    /// `shared` with other servers, the tree also looks at it every second for what no feed brought. Call before the
+    /// first connection.
+    void Start(boost::asio::any_io_executor executor, std::unique_ptr<DatabaseFeed> given = nullptr,
+               bool shared = false);
     /// The server's name among those on the store, and this run of it, by which the store holds the writes that its
     /// links set to run on their end. Call before `Start`, which runs those that an earlier run of it left.
     void HoldAs(std::string node, std::string run);
@@ -67,10 +71,11 @@ public:
 private:
     void Keep(DatabaseChange change, std::function<void(DatabaseKept)> done) override;
     void CatchUp(std::int64_t after, std::function<void(DatabaseCatchUp)> done) override;
-    void Hold(std::uint64_t link, const std::vector<HeldWrite>& writes) override;
+    void Hold(std::uint64_t link, const std::vector<HeldWrite>& writes, std::function<void()> done) override;
     /// Takes from the store the writes that runs of `ended` held, `endedRun`'s or, with `others`, every other run's,
     /// and runs them.
     void Claim(const std::string& ended, const std::string& endedRun, bool others);
+    void LookLater();
 
     Accounts& accounts;
     Database& store;
@@ -82,6 +87,8 @@ private:
     /// One thread, so that the store keeps the changes in the order the tree took them.
     boost::asio::thread_pool writer{1};
     std::unique_ptr<DatabaseFeed> feed;
+    /// Where other servers share the store: a change whose number the feed lost is found at the next look.
+    std::optional<boost::asio::steady_timer> looking;
     std::string node;
     std::string run;
 };

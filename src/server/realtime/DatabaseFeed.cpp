@@ -1,19 +1,14 @@
 #include "server/realtime/DatabaseFeed.h"
 
 #include <charconv>
-#include <optional>
 #include <stdexcept>
 #include <string_view>
 
 #include "server/nodes/Redis.h"
-#include "server/store/PostgresNotices.h"
 
 namespace Server {
 
 namespace {
-
-/// The store's channel for the realtime tree's change numbers.
-constexpr const char* kChannel = "realtime_change";
 
 /// A change number as told; 0, which sends the tree to the store to look, for anything else.
 std::int64_t NumberIn(std::string_view text) {
@@ -37,23 +32,6 @@ void InProcessDatabaseFeed::Tell(std::int64_t number) {
 void InProcessDatabaseFeed::Listen(std::function<void(std::int64_t number)> heard) {
     const std::scoped_lock lock(mutex);
     listeners.push_back(std::move(heard));
-}
-
-PostgresDatabaseFeed::PostgresDatabaseFeed(std::string address) : address(std::move(address)) {}
-
-PostgresDatabaseFeed::~PostgresDatabaseFeed() = default;
-
-void PostgresDatabaseFeed::Tell(std::int64_t number) {
-    if (notices)
-        notices->Tell(std::to_string(number));
-}
-
-void PostgresDatabaseFeed::Listen(std::function<void(std::int64_t number)> heard) {
-    if (notices)
-        throw std::logic_error("The feed has a listener already");
-    notices = std::make_unique<PostgresNotices>(
-        address, kChannel,
-        [heard = std::move(heard)](const std::optional<std::string>& text) { heard(text ? NumberIn(*text) : 0); });
 }
 
 RedisDatabaseFeed::RedisDatabaseFeed(Redis& redis, const std::string& prefix)

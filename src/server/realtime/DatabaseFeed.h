@@ -9,7 +9,6 @@
 
 namespace Server {
 
-class PostgresNotices;
 class Redis;
 
 /// How the servers that share a store hear of one another's changes to the realtime tree. Each tells the feed the
@@ -35,20 +34,6 @@ public:
 private:
     std::mutex mutex;
     std::vector<std::function<void(std::int64_t)>> listeners;
-};
-
-/// The feed of the servers on one PostgreSQL store, through the store's own notices.
-class PostgresDatabaseFeed final : public DatabaseFeed {
-public:
-    explicit PostgresDatabaseFeed(std::string address);
-    ~PostgresDatabaseFeed() override;
-    void Tell(std::int64_t number) override;
-    /// Once.
-    void Listen(std::function<void(std::int64_t number)> heard) override;
-
-private:
-    std::string address;
-    std::unique_ptr<PostgresNotices> notices;
 };
 
 /// The feed of the nodes that share a Redis, on a channel of it.

@@ -481,12 +481,11 @@ void DatabaseService::Handle(Connection& connection, Db::Request& request) {
                 if (connection.onDisconnect.size() >= settings.maxOnDisconnectPerConnection)
                     return Refuse(connection, op, Db::Code::kTooMany, "Too many writes on disconnect", id);
                 connection.onDisconnect.push_back(std::move(body));
-                HoldFor(connection);
-                ok();
+                HoldFor(connection, id);
             } else if constexpr (std::is_same_v<T, Db::CancelOnDisconnect>) {
                 if (std::erase_if(connection.onDisconnect,
                                   [&](const Db::OnDisconnect& on) { return Db::IsAtOrBelow(on.path, body.path); }) > 0)
-                    HoldFor(connection);
+                    return HoldFor(connection, id);
                 ok();
             }
         },
@@ -583,10 +582,10 @@ void DatabaseService::Finish(Job job, const JsonValue& value, DatabaseKept kept)
 
 void DatabaseService::Done(const Job& job) {
     if (job.forget)
-        keeper.Hold(*job.forget, {});
+        keeper.Hold(*job.forget, {}, {});
 }
 
-void DatabaseService::HoldFor(const Connection& connection) {
+void DatabaseService::HoldFor(Connection& connection, std::optional<std::int64_t> id) {
     std::vector<HeldWrite> writes;
     writes.reserve(connection.onDisconnect.size());
     for (const Db::OnDisconnect& on : connection.onDisconnect) {
@@ -595,7 +594,17 @@ void DatabaseService::HoldFor(const Connection& connection) {
                                    .uid = connection.uid,
                                    .player = connection.player});
     }
-    keeper.Hold(connection.id, writes);
+    connection.writing = true;
+    keeper.Hold(connection.id, writes, [this, link = connection.id, id] {
+        const auto found = connections.find(link);
+        if (found == connections.end())
+            return;
+        JsonValue answer = JsonValue::MakeObject({{"ev", "ok"}});
+        if (id)
+            answer.Set("id", *id);
+        Send(*found->second, answer);
+        Release(link);
+    });
 }
 
 void DatabaseService::CarryOut(std::vector<HeldWrite> writes) {

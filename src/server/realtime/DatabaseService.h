@@ -77,9 +77,13 @@ public:
     /// Keeps the change only where the store's last change is still `change.after`.
     virtual void Keep(DatabaseChange change, std::function<void(DatabaseKept)> done) = 0;
     virtual void CatchUp(std::int64_t after, std::function<void(DatabaseCatchUp)> done) = 0;
-    /// Holds the writes that the link's end is to run, in place of those held for it before; none forgets them. A
-    /// keeper of one process, whose links all end with it, need hold nothing.
-    virtual void Hold(std::uint64_t /*link*/, const std::vector<HeldWrite>& /*writes*/) {}
+    /// Holds the writes that the link's end is to run, in place of those held for it before; none forgets them. Calls
+    /// `done`, where there is one, on the service's thread once they are held or could not be. A keeper of one
+    /// process, whose links all end with it, need hold nothing.
+    virtual void Hold(std::uint64_t /*link*/, const std::vector<HeldWrite>& /*writes*/, std::function<void()> done) {
+        if (done)
+            done();
+    }
 };
 
 struct DatabaseSettings {
@@ -207,8 +211,9 @@ private:
     void Pump();
     /// The job is done with, kept or refused.
     void Done(const Job& job);
-    /// Holds in the store what the connection's end is to run.
-    void HoldFor(const Connection& connection);
+    /// Holds in the store what the connection's end is to run, and answers the request once it is held: what the link
+    /// asks next waits for it.
+    void HoldFor(Connection& connection, std::optional<std::int64_t> id);
     void Finish(Job job, const Engine::JsonValue& value, DatabaseKept kept);
     /// The tree takes what the store kept after it.
     void Caught(DatabaseCatchUp caught);
