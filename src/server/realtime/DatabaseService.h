@@ -81,8 +81,8 @@ public:
     /// `done`, where there is one, on the service's thread once they are held or could not be. A keeper of one
     /// process, whose links all end with it, need hold nothing.
     virtual void Hold(std::uint64_t /*link*/, const std::vector<HeldWrite>& /*writes*/, std::function<void()> done) {
-        if (done)
-            done();
+        if (const std::function<void()> held = std::move(done))
+            held();
     }
 };
 
