@@ -2,6 +2,8 @@
 
 #include <boost/asio/post.hpp>
 
+#include <utility>
+
 #include "engine/base/Log.h"
 #include "server/Secrets.h"
 #include "server/backend/Accounts.h"
@@ -197,9 +199,11 @@ void DatabaseEndpoint::CatchUp(std::int64_t after, std::function<void(DatabaseCa
         caught.last = after;
         try {
             store.Read([&](Sql& sql) { caught = DatabaseService::ReadSince(sql, after); });
+            readFailing = false;
         } catch (const std::exception& failure) {
-            // The next write or notice reads again.
-            Engine::Log::Error(std::string("Database: the store's changes could not be read: ") + failure.what());
+            // The next write or look reads again; an outage is told once, not at every look.
+            if (!std::exchange(readFailing, true))
+                Engine::Log::Error(std::string("Database: the store's changes could not be read: ") + failure.what());
             if (metrics)
                 metrics->StoreFailed();
             caught = DatabaseCatchUp{};

@@ -91,6 +91,8 @@ private:
     std::optional<boost::asio::steady_timer> looking;
     std::string node;
     std::string run;
+    /// On the writer's thread: the last read of the store's changes failed.
+    bool readFailing = false;
 };
 
 }  // namespace Server
