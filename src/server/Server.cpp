@@ -31,6 +31,7 @@
 #include "server/nodes/Heartbeats.h"
 #include "server/nodes/Redis.h"
 #include "server/realtime/DatabaseEndpoint.h"
+#include "server/realtime/DatabaseFeed.h"
 #include "server/realtime/DuelResults.h"
 #include "server/realtime/RealtimeEndpoint.h"
 #include "server/store/Database.h"
@@ -282,8 +283,16 @@ int Run(const ServerOptions& options) {
         counters.emplace(*redis, "ulvaro:");
         services.ShareLimitsThrough(*counters);
         heartbeats.emplace(io.get_executor(), *redis, ServerName(options));
+        // What the links of a node that ended held for their end, the node that claims its work runs.
+        heartbeats->WhenNodeEnds([&](const std::string& node, const std::string& run, bool claimed) {
+            if (claimed)
+                realtimeDatabase.CarryOutFor(node, run);
+        });
+        realtimeDatabase.HoldAs(heartbeats->Name(), heartbeats->Run());
         heartbeats->Start();
         Engine::Log::Info("Node " + heartbeats->Name() + " shares Redis at " + options.redis);
+    } else {
+        realtimeDatabase.HoldAs(ServerName(options), Secrets::MakeHexId(8));
     }
     boost::asio::ssl::context* liveTls = tls.get();
     HttpServer server(io, workers, router, options.limits, endpoint, std::move(tls));
@@ -304,7 +313,20 @@ int Run(const ServerOptions& options) {
     // A renewed certificate is read on SIGHUP, which does not end the server, or when its file changes.
     CertificateReload certificates(io, liveTls, options.certificateFile, options.keyFile);
     server.HandUpgrades(realtime);
-    realtimeDatabase.Start(io.get_executor());
+    // Nodes hear one another's changes to the realtime tree through Redis; servers that share a PostgreSQL store
+    // without it find them at their next look.
+    realtimeDatabase.Start(io.get_executor(), redis ? std::make_unique<RedisDatabaseFeed>(*redis, "ulvaro:") : nullptr,
+                           !options.database.empty());
+    // The feed's and the writer's threads post to the network's context, and so end before it does.
+    struct StopsFeed {
+        explicit StopsFeed(DatabaseEndpoint& endpoint) : endpoint(endpoint) {}
+        StopsFeed(const StopsFeed&) = delete;
+        StopsFeed& operator=(const StopsFeed&) = delete;
+        StopsFeed(StopsFeed&&) = delete;
+        StopsFeed& operator=(StopsFeed&&) = delete;
+        ~StopsFeed() { endpoint.Stop(); }
+        DatabaseEndpoint& endpoint;
+    } const stopsFeed(realtimeDatabase);
     server.HandUpgrades(realtimeDatabase);
     server.CountIn(metrics);
     AddOperatorRoutes(router, io, *database, metrics, [&] {

@@ -26,7 +26,12 @@ public:
 /// Keeps nothing, and says at once that it did.
 class Forgetful final : public Server::DatabaseKeeper {
 public:
-    void Keep(Server::DatabaseChange, std::function<void(bool)> done) override { done(true); }
+    void Keep(Server::DatabaseChange change, std::function<void(Server::DatabaseKept)> done) override {
+        done(Server::DatabaseKept{.outcome = Server::DatabaseKept::Outcome::Kept, .number = change.after + 1});
+    }
+    void CatchUp(std::int64_t after, std::function<void(Server::DatabaseCatchUp)> done) override {
+        done(Server::DatabaseCatchUp{.changes = {}, .whole = std::nullopt, .last = after});
+    }
 };
 
 void Parsers(std::string_view text) {

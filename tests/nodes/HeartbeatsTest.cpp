@@ -25,7 +25,7 @@ struct Ends {
     std::vector<std::pair<std::string, bool>> told;
 
     NodeHeartbeats::EndHandler Handler() {
-        return [this](const std::string& node, bool claimed) {
+        return [this](const std::string& node, const std::string& /*run*/, bool claimed) {
             const std::scoped_lock lock(mutex);
             told.emplace_back(node, claimed);
         };

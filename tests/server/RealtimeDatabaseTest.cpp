@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <functional>
+#include <iostream>
 #include <thread>
 
 #include "FaultRelay.h"
 #include "RoomClient.h"
 #include "TestServer.h"
 #include "engine/base/Format.h"
+#include "nodes/RedisProcess.h"
 #include "server/realtime/DatabaseService.h"
 #include "server/store/Database.h"
+#include "support/ServerProcess.h"
 #include "wire/Database.h"
 
 using Engine::JsonValue;
@@ -383,13 +390,19 @@ public:
     bool cut = false;
 };
 
-/// Keeps each change in the test's store at once.
+/// Keeps each change in the test's store at once, and reads back at once what the store kept after the tree.
 class StoreKeeper : public Server::DatabaseKeeper {
 public:
     explicit StoreKeeper(Server::Database& store) : store(store) {}
-    void Keep(Server::DatabaseChange change, std::function<void(bool)> done) override {
-        store.Transact([&](Server::Sql& sql) { Server::DatabaseService::KeepIn(sql, change); });
-        done(true);
+    void Keep(Server::DatabaseChange change, std::function<void(Server::DatabaseKept)> done) override {
+        Server::DatabaseKept kept;
+        store.Transact([&](Server::Sql& sql) { kept = Server::DatabaseService::KeepIf(sql, change); });
+        done(kept);
+    }
+    void CatchUp(std::int64_t after, std::function<void(Server::DatabaseCatchUp)> done) override {
+        Server::DatabaseCatchUp caught;
+        store.Read([&](Server::Sql& sql) { caught = Server::DatabaseService::ReadSince(sql, after); });
+        done(std::move(caught));
     }
     Server::Database& store;
 };
@@ -570,32 +583,35 @@ TEST(RealtimeDatabase, KeepsABoardEntryItsOwnersAlone) {
 namespace {
 
 /// Holds each change until the test lets the store keep or refuse it; a refused one is rolled back in the store, as a
-/// full disk does.
-class HeldKeeper : public Server::DatabaseKeeper {
+/// full disk does. What the store kept after the tree is read back at once.
+class HeldKeeper : public StoreKeeper {
 public:
-    explicit HeldKeeper(Server::Database& store) : store(store) {}
-    void Keep(Server::DatabaseChange change, std::function<void(bool)> done) override {
+    using StoreKeeper::StoreKeeper;
+    void Keep(Server::DatabaseChange change, std::function<void(Server::DatabaseKept)> done) override {
         held.emplace_back(std::move(change), std::move(done));
     }
-    /// Lets the oldest held change through, kept or not.
+    /// Lets the oldest held change through, kept or not; where the store's other writers came first, the change is
+    /// given again after the tree caught up, and let through in turn.
     void Let(bool keep) {
-        ASSERT_FALSE(held.empty());
-        auto [change, done] = std::move(held.front());
-        held.erase(held.begin());
-        bool kept = true;
-        try {
-            store.Transact([&](Server::Sql& sql) {
-                Server::DatabaseService::KeepIn(sql, change);
-                if (!keep)
-                    throw std::runtime_error("database or disk is full");
-            });
-        } catch (const std::runtime_error&) {
-            kept = false;
+        for (bool again = true; again;) {
+            ASSERT_FALSE(held.empty());
+            auto [change, done] = std::move(held.front());
+            held.erase(held.begin());
+            Server::DatabaseKept kept;
+            try {
+                store.Transact([&](Server::Sql& sql) {
+                    kept = Server::DatabaseService::KeepIf(sql, change);
+                    if (!keep)
+                        throw std::runtime_error("database or disk is full");
+                });
+            } catch (const std::runtime_error&) {
+                kept = Server::DatabaseKept{};
+            }
+            again = kept.outcome == Server::DatabaseKept::Outcome::Behind;
+            done(kept);
         }
-        done(kept);
     }
-    Server::Database& store;
-    std::vector<std::pair<Server::DatabaseChange, std::function<void(bool)>>> held;
+    std::vector<std::pair<Server::DatabaseChange, std::function<void(Server::DatabaseKept)>>> held;
 };
 
 }  // namespace
@@ -668,7 +684,7 @@ TEST(RealtimeDatabase, EveryListenerOfAQueryHearsEachChangeToItsAnswerWhereverTh
         children.Set(Engine::Format("c{:02}", i), JsonValue::MakeObject({{"n", i % 10}}));
     ASSERT_EQ(CodeOf(writer.Set(base, children)), 0);
 
-    const auto child = [](JsonValue more) {
+    const auto child = [](const JsonValue& more) {
         JsonValue query = JsonValue::MakeObject({{"orderBy", "child"}, {"child", "n"}});
         for (const auto& [key, value] : more.AsObject())
             query.Set(key, value);
@@ -770,6 +786,7 @@ TEST(RealtimeDatabase, AnAccountKeepsOnlyItsShareOfLinksListenersAndTheTree) {
     const std::string token = server.NewPlayer();
     for (const std::string_view path : {Wire::Database::kPath, std::string_view("/realtime/v1")}) {
         std::vector<std::unique_ptr<RoomClient>> links;
+        links.reserve(9);
         for (int i = 0; i < 9; ++i)
             links.push_back(std::make_unique<RoomClient>(server.Port(), token, std::string(path)));
         int open = 0;
@@ -779,4 +796,298 @@ TEST(RealtimeDatabase, AnAccountKeepsOnlyItsShareOfLinksListenersAndTheTree) {
         }
         EXPECT_EQ(open, 8) << path;
     }
+}
+
+namespace {
+
+/// One of several servers on one store, as the tests drive it: a service and its signed-in links, none of which hears
+/// of the others' changes until told.
+struct Node {
+    Node(Server::Database& store, const Server::Clock& clock) : keeper(store), service(clock, keeper) {
+        store.Read([&](Server::Sql& sql) { Server::DatabaseService::LoadFrom(sql, service); });
+    }
+    /// A new signed-in link, with the uid that it signed in as.
+    std::pair<Server::DatabaseService::ConnectionId, std::string> Link() {
+        outlets.push_back(std::make_unique<RecordingOutlet>());
+        const auto id = service.Open(*outlets.back(), "player-" + NewDeviceId().substr(0, 8));
+        const std::string key = NewDeviceId();
+        Send(id, JsonValue::MakeObject({{"op", "signInAnonymously"}, {"deviceKey", key}}));
+        return {id, Server::DatabaseService::UidOf(key)};
+    }
+    void Send(Server::DatabaseService::ConnectionId id, const JsonValue& message) {
+        service.Receive(id, message.Dump());
+    }
+    /// The last frame that the link's outlet was sent.
+    const std::string& Last(std::size_t link) const { return outlets.at(link)->frames.back(); }
+    std::string At(const std::string& path) const { return service.ValueAt(Wire::Database::ReadPath(path)).Dump(); }
+
+    StoreKeeper keeper;
+    Server::DatabaseService service;
+    std::vector<std::unique_ptr<RecordingOutlet>> outlets;
+};
+
+JsonValue SetAt(const std::string& path, JsonValue value, std::int64_t id) {
+    return JsonValue::MakeObject({{"op", "set"}, {"id", id}, {"path", path}, {"value", std::move(value)}});
+}
+
+}  // namespace
+
+TEST(RealtimeDatabase, ServersOnOneStoreCheckEachWriteAgainstTheOthersAndServeOneTree) {
+    const std::unique_ptr<Server::Database> store = OpenTestDatabase();
+    Server::Clock clock;
+    clock.Fix(kFixedTime);
+    Node a(*store, clock);
+    Node b(*store, clock);
+    const auto [writer, writerUid] = a.Link();
+    const auto [watcher, watcherUid] = b.Link();
+    const std::string base = Scratch();
+    b.Send(watcher, JsonValue::MakeObject({{"op", "listen"}, {"lid", 1}, {"path", base}}));
+
+    // A change through one server reaches the other's listeners once the other hears its number.
+    a.Send(writer, SetAt(base + "/a", 1, 1));
+    EXPECT_EQ(a.Last(0), R"({"ev":"ok","id":1})");
+    EXPECT_EQ(b.At(base), "null") << "not heard of yet";
+    b.service.Heard(a.service.Version());
+    EXPECT_EQ(b.Last(0), R"({"ev":"value","lid":1,"value":{"a":1}})");
+
+    // A write through a server whose tree is behind is kept only after its tree took what came first.
+    b.Send(watcher, SetAt(base + "/b", 2, 2));
+    a.Send(writer, SetAt(base + "/c", 3, 3));
+    EXPECT_EQ(a.Last(0), R"({"ev":"ok","id":3})");
+    EXPECT_EQ(a.At(base), R"({"a":1,"b":2,"c":3})");
+    b.service.Look();
+    EXPECT_EQ(b.At(base), a.At(base));
+    EXPECT_EQ(b.Last(0), R"({"ev":"value","lid":1,"value":{"a":1,"b":2,"c":3}})");
+    std::string rows;
+    store->Read([&](Server::Sql& sql) {
+        for (const Server::SqlRow& row : sql.Query("SELECT path, value FROM realtime_node WHERE path >= ? AND path < ?"
+                                                   " ORDER BY path",
+                                                   {base + "/", base + "0"}))
+            rows += Server::AsText(row[0]).substr(base.size()) + "=" + Server::AsText(row[1]) + " ";
+    });
+    EXPECT_EQ(rows, "/a=1 /b=2 /c=3 ");
+
+    // The rules see what the other server kept: a maker whose server has not heard that someone joined its room
+    // cannot remove the room from under them.
+    const std::string room = "lobby/rooms/R" + NewDeviceId().substr(0, 16);
+    const JsonValue record = JsonValue::MakeObject(
+        {{"gI", ""}, {"s", 0}, {"lt", 2}, {"wP", JsonValue::MakeObject({{writerUid, true}})}, {"rI", 0}});
+    a.Send(writer, SetAt(room, record, 4));
+    EXPECT_EQ(a.Last(0), R"({"ev":"ok","id":4})");
+    b.service.Heard(a.service.Version());
+    b.Send(watcher, SetAt(room + "/wP/" + watcherUid, true, 5));
+    EXPECT_EQ(b.Last(0), R"({"ev":"ok","id":5})");
+    a.Send(writer, JsonValue::MakeObject({{"op", "remove"}, {"id", 6}, {"path", room}}));
+    EXPECT_NE(a.Last(0).find(R"("code":)" + std::to_string(Wire::Database::Code::kPermissionDenied)), std::string::npos)
+        << a.Last(0);
+    EXPECT_EQ(a.At(room + "/wP"), b.At(room + "/wP"));
+    EXPECT_NE(a.At(room + "/wP").find(watcherUid), std::string::npos);
+
+    // A server further behind than the changes that the store keeps reads the whole tree.
+    store->Transact([&](Server::Sql& sql) {
+        sql.Execute("DELETE FROM realtime_change WHERE change_number <= ?", {a.service.Version()});
+    });
+    Node late(*store, clock);
+    a.Send(writer, SetAt(base + "/a", 4, 7));
+    store->Transact([&](Server::Sql& sql) {
+        sql.Execute("DELETE FROM realtime_change WHERE change_number <= ?", {a.service.Version()});
+    });
+    late.service.Look();
+    EXPECT_EQ(late.service.Version(), a.service.Version());
+    EXPECT_EQ(late.At(base), R"({"a":4,"b":2,"c":3})");
+
+    // The room goes with its maker's and its member's links alike, as on one server.
+    b.Send(watcher, JsonValue::MakeObject({{"op", "remove"}, {"id", 8}, {"path", room + "/wP/" + watcherUid}}));
+    EXPECT_EQ(b.Last(0), R"({"ev":"ok","id":8})");
+    a.Send(writer, JsonValue::MakeObject({{"op", "remove"}, {"id", 9}, {"path", room}}));
+    EXPECT_EQ(a.Last(0), R"({"ev":"ok","id":9})") << a.At(room);
+    a.service.Closed(writer);
+    b.service.Closed(watcher);
+}
+
+namespace {
+
+/// A server of the test's own on the fixture's PostgreSQL store, with the options given, killed when it goes.
+class OwnNode {
+public:
+    OwnNode(const std::filesystem::path& fixture, const std::vector<std::string>& options)
+        : folder(fixture / ("node-" + std::to_string(getpid()) + "-" + NewDeviceId().substr(0, 6))) {
+        std::filesystem::create_directories(folder / "data");
+        std::vector<std::string> arguments = {ServerProcess::FirstLine(fixture / "server"),
+                                              "--listen",
+                                              "127.0.0.1:0",
+                                              "--port-file",
+                                              (folder / "port").string(),
+                                              "--data-dir",
+                                              (folder / "data").string(),
+                                              "--database",
+                                              ServerProcess::FirstLine(fixture / "database")};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        command = arguments;
+        pid = ServerProcess::Start(std::move(arguments), folder / "log", folder / "port");
+        port = static_cast<unsigned short>(std::stoi(ServerProcess::FirstLine(folder / "port")));
+    }
+    ~OwnNode() {
+        Kill();
+        std::filesystem::remove_all(folder);
+    }
+    void Kill() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        pid = -1;
+    }
+    /// Kills the server whatever it was doing and starts it again, as the same server on the same store.
+    void KillAndStart() {
+        Kill();
+        std::filesystem::remove(folder / "port");
+        pid = ServerProcess::Start(command, folder / "log", folder / "port");
+        port = static_cast<unsigned short>(std::stoi(ServerProcess::FirstLine(folder / "port")));
+    }
+    OwnNode(const OwnNode&) = delete;
+    OwnNode& operator=(const OwnNode&) = delete;
+
+    std::filesystem::path folder;
+    std::vector<std::string> command;
+    pid_t pid = -1;
+    unsigned short port = 0;
+};
+
+/// Sets on a link of the node a write to run on its end, and a value that the write removes; gives the path.
+std::string LeavePresence(DbLink& link) {
+    std::string path = Scratch() + "/present";
+    EXPECT_EQ(CodeOf(link.Set(path, true)), 0);
+    EXPECT_EQ(CodeOf(link.Call(JsonValue::MakeObject({{"op", "onDisconnect"}, {"action", "remove"}, {"path", path}}))),
+              0);
+    EXPECT_EQ(CodeOf(link.Call(JsonValue::MakeObject(
+                  {{"op", "onDisconnect"}, {"action", "set"}, {"path", path + "Since"}, {"value", "gone"}}))),
+              0);
+    return path;
+}
+
+/// Reads the path through the link until it holds `expected`, for up to `patience`.
+std::string AwaitValue(DbLink& link, const std::string& path, const std::string& expected,
+                       std::chrono::milliseconds patience) {
+    const auto until = std::chrono::steady_clock::now() + patience;
+    std::string seen = link.ValueAt(path);
+    while (seen != expected && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        seen = link.ValueAt(path);
+    }
+    return seen;
+}
+
+/// A listener through the first server hears each write through the second, in order, and the two serve what the
+/// store holds when each writes under the other's; how soon it is heard is measured and told, not held to.
+void HearAcross(const TestServer& server, unsigned short first, unsigned short second, const std::string& feed,
+                int writes) {
+    DbLink onFirst(server, NewDeviceId(), first);
+    DbLink onSecond(server, NewDeviceId(), second);
+    const std::string base = Scratch();
+    ASSERT_EQ(CodeOf(onFirst.Call(JsonValue::MakeObject({{"op", "listen"}, {"lid", 1}, {"path", base + "/n"}}))), 0);
+    ASSERT_TRUE(onFirst.link.Next().has_value()) << "the listener's first answer";
+
+    std::vector<double> delays;
+    for (int i = 1; i <= writes; ++i) {
+        const auto sent = std::chrono::steady_clock::now();
+        ASSERT_EQ(CodeOf(onSecond.Set(base + "/n", i)), 0);
+        const std::optional<JsonValue> heard = onFirst.link.Next(std::chrono::seconds(5));
+        ASSERT_TRUE(heard.has_value()) << "write " << i << " was not heard";
+        delays.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count());
+        EXPECT_EQ(heard->Dump(), R"({"ev":"value","lid":1,"value":)" + std::to_string(i) + "}");
+    }
+    std::ranges::sort(delays);
+    std::cout << "A write through one server heard on the other through " << feed << ": median "
+              << delays[delays.size() / 2] << " ms, slowest " << delays.back() << " ms over " << writes << " writes\n";
+
+    // A child written through one and its parent then written whole through the other: both serve what the store
+    // holds, and a sibling written through each is kept beside the other's.
+    ASSERT_EQ(CodeOf(onSecond.Set(base + "/kids/b", 1)), 0);
+    ASSERT_EQ(CodeOf(onFirst.Set(base + "/kids/a", 2)), 0);
+    EXPECT_EQ(onFirst.ValueAt(base + "/kids"), R"({"a":2,"b":1})");
+    ASSERT_EQ(CodeOf(onFirst.Set(base + "/kids", JsonValue::MakeObject({{"c", 3}}))), 0);
+    std::string secondSees;
+    for (int tries = 0; tries < 100 && secondSees != R"({"c":3})"; ++tries) {
+        secondSees = onSecond.ValueAt(base + "/kids");
+        if (secondSees != R"({"c":3})")
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(secondSees, R"({"c":3})");
+    EXPECT_EQ(onFirst.ValueAt(base + "/kids"), R"({"c":3})");
+    std::string rows;
+    OpenServerDatabase()->Read([&](Server::Sql& sql) {
+        for (const Server::SqlRow& row : sql.Query("SELECT path FROM realtime_node WHERE path >= ? AND path < ?"
+                                                   " ORDER BY path",
+                                                   {base + "/kids/", base + "/kids0"}))
+            rows += Server::AsText(row[0]).substr(base.size()) + " ";
+    });
+    EXPECT_EQ(rows, "/kids/c ");
+}
+
+}  // namespace
+
+TEST(RealtimeDatabase, ServersOnOneStoreHearEachOthersWritesInOrderAndServeOneTree) {
+    const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
+    if (!std::filesystem::exists(fixture / "database"))
+        GTEST_SKIP() << "one SQLite store has one server";
+    const TestServer server;
+    const OwnNode second(fixture, {});
+    // Without Redis they hear nothing of each other, and find the changes at their next look at the store.
+    HearAcross(server, server.Port(), second.port, "the store's looks", 3);
+}
+
+TEST(RealtimeDatabase, NodesThatShareRedisHearEachOthersWritesInOrderAndServeOneTree) {
+    const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
+    if (!std::filesystem::exists(fixture / "database"))
+        GTEST_SKIP() << "nodes share a PostgreSQL store";
+    // A Redis of the test's own, which no other nodes share.
+    const RedisProcess redis;
+    const std::string address = redis.Address();
+    const TestServer server;
+    const OwnNode first(fixture, {"--redis", address});
+    const OwnNode second(fixture, {"--redis", address});
+    HearAcross(server, first.port, second.port, "Redis", 30);
+}
+
+TEST(RealtimeDatabase, AServerKilledWithLinksOpenRunsTheirEndsWritesAtItsNextStart) {
+    const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
+    if (!std::filesystem::exists(fixture / "database"))
+        GTEST_SKIP() << "the fixture's SQLite store is its own server's";
+    const TestServer server;
+    OwnNode node(fixture, {});
+    DbLink link(server, NewDeviceId(), node.port);
+    const std::string path = LeavePresence(link);
+    // One that was set and then cancelled stays undone.
+    EXPECT_EQ(CodeOf(link.Set(path + "Kept", 1)), 0);
+    EXPECT_EQ(CodeOf(link.Call(
+                  JsonValue::MakeObject({{"op", "onDisconnect"}, {"action", "remove"}, {"path", path + "Kept"}}))),
+              0);
+    EXPECT_EQ(CodeOf(link.Call(JsonValue::MakeObject({{"op", "cancelOnDisconnect"}, {"path", path + "Kept"}}))), 0);
+    node.KillAndStart();
+    DbLink watcher(server);
+    // The writes run in their order: the last one's value says that both ran.
+    EXPECT_EQ(AwaitValue(watcher, path + "Since", R"("gone")", std::chrono::seconds(3)), R"("gone")");
+    EXPECT_EQ(watcher.ValueAt(path), "null");
+    EXPECT_EQ(watcher.ValueAt(path + "Kept"), "1");
+}
+
+TEST(RealtimeDatabase, ASurvivingNodeRunsTheEndsWritesOfTheLinksOfANodeThatDied) {
+    const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
+    if (!std::filesystem::exists(fixture / "database"))
+        GTEST_SKIP() << "nodes share a PostgreSQL store";
+    // A Redis of the test's own, which no other nodes share.
+    const RedisProcess redis;
+    const std::string address = redis.Address();
+    const TestServer server;
+    OwnNode dying(fixture, {"--redis", address});
+    const OwnNode survivor(fixture, {"--redis", address});
+    DbLink link(server, NewDeviceId(), dying.port);
+    const std::string path = LeavePresence(link);
+    DbLink watcher(server, NewDeviceId(), survivor.port);
+    EXPECT_EQ(AwaitValue(watcher, path, "true", std::chrono::seconds(3)), "true") << "heard through the feed";
+    // Known only once its heartbeat lapses.
+    dying.Kill();
+    EXPECT_EQ(AwaitValue(watcher, path + "Since", R"("gone")", std::chrono::seconds(15)), R"("gone")");
+    EXPECT_EQ(watcher.ValueAt(path), "null");
 }

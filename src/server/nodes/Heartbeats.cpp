@@ -135,13 +135,13 @@ void NodeHeartbeats::Judge(const std::vector<std::string>& nodes, const std::vec
         const std::string claim = settings.prefix + "claim:" + node + ":" + endedRun;
         redis.SendAll({{"SET", claim, name, "NX", "PX", std::to_string(settings.lapse.count() * kClaimLapses)},
                        {"SREM", settings.prefix + "nodes", node}},
-                      [this, alive = std::weak_ptr<bool>(live), node](std::vector<RedisReply> replies) {
+                      [this, alive = std::weak_ptr<bool>(live), node, endedRun](std::vector<RedisReply> replies) {
                           const bool claimed = replies[0].kind == RedisReply::Kind::Status;
-                          boost::asio::post(strand, [this, alive, node, claimed] {
+                          boost::asio::post(strand, [this, alive, node, endedRun, claimed] {
                               if (const auto still = alive.lock(); !still || !*still)
                                   return;
                               for (const EndHandler& handler : ended)
-                                  handler(node, claimed);
+                                  handler(node, endedRun, claimed);
                           });
                       });
     }

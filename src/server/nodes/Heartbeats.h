@@ -34,8 +34,8 @@ struct HeartbeatSettings {
 /// Destroyed once its executor's context has stopped.
 class NodeHeartbeats {
 public:
-    /// `claimed` is true on the one node that took over the work of the node that ended.
-    using EndHandler = std::function<void(const std::string& node, bool claimed)>;
+    /// `claimed` is true on the one node that took over the work of the run of the node that ended.
+    using EndHandler = std::function<void(const std::string& node, const std::string& run, bool claimed)>;
 
     NodeHeartbeats(const boost::asio::any_io_executor& executor, Redis& redis, std::string name,
                    HeartbeatSettings settings = {});
@@ -50,6 +50,8 @@ public:
     /// The nodes heard within the lapse, this one among them, as of the last beat.
     std::vector<std::string> Alive() const;
     const std::string& Name() const { return name; }
+    /// This run of the node, which the work that it leaves is known by.
+    const std::string& Run() const { return run; }
 
 private:
     struct Seen {

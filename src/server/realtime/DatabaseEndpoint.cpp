@@ -2,7 +2,10 @@
 
 #include <boost/asio/post.hpp>
 
+#include <utility>
+
 #include "engine/base/Log.h"
+#include "server/Secrets.h"
 #include "server/backend/Accounts.h"
 #include "server/http/Metrics.h"
 #include "server/http/Router.h"
@@ -12,6 +15,12 @@
 namespace Server {
 
 namespace beast = boost::beast;
+
+namespace {
+
+constexpr std::chrono::seconds kLookEvery{1};
+
+}  // namespace
 
 namespace {
 
@@ -36,16 +45,121 @@ DatabaseEndpoint::DatabaseEndpoint(Accounts& accounts, Database& store, const Cl
       store(store),
       settings(settings),
       service(clock, *this, settings.database),
-      shared(std::make_shared<Shared>(Shared{.service = service, .settings = settings})) {
+      shared(std::make_shared<Shared>(Shared{.service = service, .settings = settings})),
+      run(Secrets::MakeHexId(8)) {
     store.Read([&](Sql& sql) { DatabaseService::LoadFrom(sql, service); });
 }
 
 DatabaseEndpoint::~DatabaseEndpoint() {
-    writer.join();
+    Stop();
 }
 
-void DatabaseEndpoint::Start(boost::asio::any_io_executor executor) {
+void DatabaseEndpoint::Start(boost::asio::any_io_executor executor, std::unique_ptr<DatabaseFeed> given, bool shared) {
     network = std::move(executor);
+    if (shared) {
+        looking.emplace(network);
+        LookLater();
+    }
+    feed = given ? std::move(given) : std::make_unique<InProcessDatabaseFeed>();
+    feed->Listen([this](std::int64_t number) {
+        boost::asio::post(network, [this, number] {
+            if (number == 0)
+                service.Look();
+            else
+                service.Heard(number);
+        });
+    });
+    // What this server's earlier runs left for their links' ends.
+    Claim(node, run, true);
+}
+
+void DatabaseEndpoint::HoldAs(std::string node, std::string run) {
+    this->node = std::move(node);
+    this->run = std::move(run);
+}
+
+void DatabaseEndpoint::CarryOutFor(const std::string& ended, const std::string& endedRun) {
+    if (ended == node && endedRun == run)
+        return;
+    Claim(ended, endedRun, false);
+}
+
+void DatabaseEndpoint::Hold(std::uint64_t link, const std::vector<HeldWrite>& writes, std::function<void()> done) {
+    boost::asio::post(writer, [this, link, writes, done = std::move(done)]() mutable {
+        try {
+            store.Transact([&](Sql& sql) {
+                const auto id = static_cast<std::int64_t>(link);
+                sql.Execute("DELETE FROM realtime_held_write WHERE node = ? AND run = ? AND link = ?", {node, run, id});
+                for (std::size_t place = 0; place < writes.size(); ++place) {
+                    const HeldWrite& write = writes[place];
+                    sql.Execute(
+                        "INSERT INTO realtime_held_write (node, run, link, place, path, value, uid, player)"
+                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                        {node, run, id, static_cast<std::int64_t>(place), Wire::Database::WritePath(write.path),
+                         write.value.Dump(), write.uid, write.player});
+                }
+            });
+        } catch (const std::exception& failure) {
+            // The link's own end still runs them; only a survivor would not.
+            Engine::Log::Error(std::string("Database: the writes of a link's end were not held: ") + failure.what());
+            if (metrics)
+                metrics->StoreFailed();
+        }
+        if (done)
+            boost::asio::post(network, std::move(done));
+    });
+}
+
+void DatabaseEndpoint::Claim(const std::string& ended, const std::string& endedRun, bool others) {
+    boost::asio::post(writer, [this, ended, endedRun, others] {
+        std::vector<HeldWrite> writes;
+        try {
+            store.Transact([&](Sql& sql) {
+                writes.clear();
+                const std::string_view which = others ? "node = ? AND run <> ?" : "node = ? AND run = ?";
+                const std::vector<SqlRow> rows =
+                    sql.Query("SELECT path, value, uid, player FROM realtime_held_write WHERE " + std::string(which) +
+                                  " ORDER BY run, link, place",
+                              {ended, endedRun});
+                // Of two servers that take them at once, the one whose removal finds them all runs them.
+                if (sql.Execute("DELETE FROM realtime_held_write WHERE " + std::string(which), {ended, endedRun}) !=
+                    static_cast<std::int64_t>(rows.size()))
+                    throw StoreError("taken by another server");
+                for (const SqlRow& row : rows) {
+                    writes.push_back(HeldWrite{.path = Wire::Database::ReadPath(AsText(row[0])),
+                                               .value = Engine::JsonValue::Parse(AsText(row[1])),
+                                               .uid = AsText(row[2]),
+                                               .player = AsText(row[3])});
+                }
+            });
+        } catch (const std::exception& failure) {
+            Engine::Log::Warning(std::string("Database: the writes that an ended server's links held were not run: ") +
+                                 failure.what());
+            return;
+        }
+        if (writes.empty())
+            return;
+        Engine::Log::Info("Database: running " + std::to_string(writes.size()) +
+                          " writes that the links of an ended server held for their end");
+        boost::asio::post(network,
+                          [this, writes = std::move(writes)]() mutable { service.CarryOut(std::move(writes)); });
+    });
+}
+
+void DatabaseEndpoint::LookLater() {
+    looking->expires_after(kLookEvery);
+    looking->async_wait([this](const boost::system::error_code& error) {
+        if (error)
+            return;
+        service.Look();
+        LookLater();
+    });
+}
+
+void DatabaseEndpoint::Stop() {
+    writer.join();
+    feed.reset();
+    looking.reset();
 }
 
 void DatabaseEndpoint::Seed(const Engine::JsonValue& tree) {
@@ -56,22 +170,47 @@ void DatabaseEndpoint::Seed(const Engine::JsonValue& tree) {
         const Wire::Database::Path path{key};
         service.Plant(path, value);
         const DatabaseChange change{.path = path, .value = service.ValueAt(path)};
-        store.Transact([&](Sql& sql) { DatabaseService::KeepIn(sql, change); });
+        store.Transact([&](Sql& sql) { DatabaseService::KeepNext(sql, change); });
     }
+    // The tree is the store's again, with whatever other servers wrote meanwhile.
+    store.Read([&](Sql& sql) { DatabaseService::LoadFrom(sql, service); });
 }
 
-void DatabaseEndpoint::Keep(DatabaseChange change, std::function<void(bool kept)> done) {
+void DatabaseEndpoint::Keep(DatabaseChange change, std::function<void(DatabaseKept)> done) {
     boost::asio::post(writer, [this, change = std::move(change), done = std::move(done)]() mutable {
-        bool kept = true;
+        DatabaseKept kept;
         try {
-            store.Transact([&](Sql& sql) { DatabaseService::KeepIn(sql, change); });
+            store.Transact([&](Sql& sql) { kept = DatabaseService::KeepIf(sql, change); });
         } catch (const std::exception& failure) {
             Engine::Log::Error(std::string("Database: a change was not kept: ") + failure.what());
             if (metrics)
                 metrics->StoreFailed();
-            kept = false;
+            kept = DatabaseKept{};
         }
         boost::asio::post(network, [done = std::move(done), kept] { done(kept); });
+        if (kept.outcome == DatabaseKept::Outcome::Kept && feed)
+            feed->Tell(kept.number);
+    });
+}
+
+void DatabaseEndpoint::CatchUp(std::int64_t after, std::function<void(DatabaseCatchUp)> done) {
+    boost::asio::post(writer, [this, after, done = std::move(done)]() mutable {
+        DatabaseCatchUp caught;
+        caught.last = after;
+        try {
+            store.Read([&](Sql& sql) { caught = DatabaseService::ReadSince(sql, after); });
+            readFailing = false;
+        } catch (const std::exception& failure) {
+            // The next write or look reads again; an outage is told once, not at every look.
+            if (!std::exchange(readFailing, true))
+                Engine::Log::Error(std::string("Database: the store's changes could not be read: ") + failure.what());
+            if (metrics)
+                metrics->StoreFailed();
+            caught = DatabaseCatchUp{};
+            caught.last = after;
+        }
+        boost::asio::post(network,
+                          [done = std::move(done), caught = std::move(caught)]() mutable { done(std::move(caught)); });
     });
 }
 

@@ -481,10 +481,11 @@ void DatabaseService::Handle(Connection& connection, Db::Request& request) {
                 if (connection.onDisconnect.size() >= settings.maxOnDisconnectPerConnection)
                     return Refuse(connection, op, Db::Code::kTooMany, "Too many writes on disconnect", id);
                 connection.onDisconnect.push_back(std::move(body));
-                ok();
+                HoldFor(connection, id);
             } else if constexpr (std::is_same_v<T, Db::CancelOnDisconnect>) {
-                std::erase_if(connection.onDisconnect,
-                              [&](const Db::OnDisconnect& on) { return Db::IsAtOrBelow(on.path, body.path); });
+                if (std::erase_if(connection.onDisconnect,
+                                  [&](const Db::OnDisconnect& on) { return Db::IsAtOrBelow(on.path, body.path); }) > 0)
+                    return HoldFor(connection, id);
                 ok();
             }
         },
@@ -500,22 +501,42 @@ void DatabaseService::Pump() {
     if (pumping)
         return;
     pumping = true;
-    while (!keeping && !jobs.empty()) {
+    while (!keeping) {
+        if (behind) {
+            // What other servers kept comes first: the writes after it are checked against it.
+            behind = false;
+            keeping = true;
+            keeper.CatchUp(version, [this](DatabaseCatchUp caught) { Caught(std::move(caught)); });
+            continue;
+        }
+        if (jobs.empty())
+            break;
         Job job = std::move(jobs.front());
         jobs.pop_front();
+        const bool allowed = job.checked || MayWrite(*root, roomFacts, job.uid, job.path, job.value);
+        const bool fits = !allowed || job.value.IsNull() || WithinQuota(job.uid, job.path, job.value);
+        if ((!allowed || !fits) && !job.fresh) {
+            // What another server kept may allow it: the tree reads that first.
+            job.fresh = true;
+            behind = true;
+            jobs.push_front(std::move(job));
+            continue;
+        }
         // The rules see the tree as the store holds it, every write before this one kept or refused.
-        if (!job.checked && !MayWrite(*root, roomFacts, job.uid, job.path, job.value)) {
+        if (!allowed) {
             if (const auto found = connections.find(job.answerTo); found != connections.end()) {
                 Refuse(*found->second, job.op, Db::Code::kPermissionDenied, "Permission denied", job.id);
                 Release(job.answerTo);
             }
+            Done(job);
             continue;
         }
-        if (!job.value.IsNull() && !WithinQuota(job.uid, job.path, job.value)) {
+        if (!fits) {
             if (const auto found = connections.find(job.answerTo); found != connections.end()) {
                 Refuse(*found->second, job.op, Db::Code::kTooMany, "Over this account's share of the database", job.id);
                 Release(job.answerTo);
             }
+            Done(job);
             continue;
         }
         // What the store keeps is what the tree will hold there: placeholders replaced, nothing kept as nothing.
@@ -523,19 +544,29 @@ void DatabaseService::Pump() {
         if (!job.value.IsNull())
             value = Node::From(job.value, clock.Now()).ToJson();
         keeping = true;
-        DatabaseChange change{.path = job.path, .value = value};
-        keeper.Keep(std::move(change),
-                    [this, job = std::move(job), value = std::move(value)](bool kept) { Finish(job, value, kept); });
+        DatabaseChange change{.path = job.path, .value = value, .uid = job.uid, .player = job.player, .after = version};
+        keeper.Keep(std::move(change), [this, job = std::move(job), value = std::move(value)](DatabaseKept kept) {
+            Finish(job, value, kept);
+        });
     }
     pumping = false;
 }
 
-void DatabaseService::Finish(const Job& job, const JsonValue& value, bool kept) {
+void DatabaseService::Finish(Job job, const JsonValue& value, DatabaseKept kept) {
     keeping = false;
-    if (kept)
+    if (kept.outcome == DatabaseKept::Outcome::Behind && ++job.behind <= kMaxBehind) {
+        // Another server's change came first: the tree takes it, and this write is checked again against it.
+        behind = true;
+        jobs.push_front(std::move(job));
+        return Pump();
+    }
+    const bool stored = kept.outcome == DatabaseKept::Outcome::Kept;
+    if (stored) {
+        version = kept.number;
         Apply(job, value);
+    }
     if (const auto found = connections.find(job.answerTo); found != connections.end()) {
-        if (!kept) {
+        if (!stored) {
             Refuse(*found->second, job.op, Db::Code::kUnavailable, "Not kept", job.id);
         } else {
             JsonValue answer = JsonValue::MakeObject({{"ev", "ok"}});
@@ -545,6 +576,98 @@ void DatabaseService::Finish(const Job& job, const JsonValue& value, bool kept) 
         }
         Release(job.answerTo);
     }
+    Done(job);
+    Pump();
+}
+
+void DatabaseService::Done(const Job& job) {
+    if (job.forget)
+        keeper.Hold(*job.forget, {}, {});
+}
+
+void DatabaseService::HoldFor(Connection& connection, std::optional<std::int64_t> id) {
+    std::vector<HeldWrite> writes;
+    writes.reserve(connection.onDisconnect.size());
+    for (const Db::OnDisconnect& on : connection.onDisconnect) {
+        writes.push_back(HeldWrite{.path = on.path,
+                                   .value = on.remove ? JsonValue() : on.value,
+                                   .uid = connection.uid,
+                                   .player = connection.player});
+    }
+    connection.writing = true;
+    keeper.Hold(connection.id, writes, [this, link = connection.id, id] {
+        const auto found = connections.find(link);
+        if (found == connections.end())
+            return;
+        JsonValue answer = JsonValue::MakeObject({{"ev", "ok"}});
+        if (id)
+            answer.Set("id", *id);
+        Send(*found->second, answer);
+        Release(link);
+    });
+}
+
+void DatabaseService::CarryOut(std::vector<HeldWrite> writes) {
+    for (HeldWrite& write : writes) {
+        Write(Job{.answerTo = 0,
+                  .uid = std::move(write.uid),
+                  .player = std::move(write.player),
+                  .op = "onDisconnect",
+                  .id = std::nullopt,
+                  .path = std::move(write.path),
+                  .value = std::move(write.value),
+                  .checked = true});
+    }
+}
+
+void DatabaseService::Caught(DatabaseCatchUp caught) {
+    keeping = false;
+    if (caught.whole) {
+        Replace(*caught.whole, caught.last);
+    } else {
+        for (DatabaseCatchUp::Numbered& numbered : caught.changes) {
+            if (numbered.number != version + 1)
+                continue;
+            version = numbered.number;
+            DatabaseChange& change = numbered.change;
+            const Job job{.answerTo = 0,
+                          .uid = std::move(change.uid),
+                          .player = std::move(change.player),
+                          .op = {},
+                          .id = std::nullopt,
+                          .path = std::move(change.path),
+                          .value = change.value};
+            Apply(job, change.value);
+        }
+    }
+    if (caught.last > version)
+        behind = true;
+    Pump();
+}
+
+void DatabaseService::Replace(const std::vector<std::pair<std::string, JsonValue>>& rows, std::int64_t last) {
+    root = std::make_unique<Node>();
+    for (const auto& [path, value] : rows)
+        Plant(Db::ReadPath(path), value);
+    version = last;
+    std::erase_if(roomFacts, [&](const auto& entry) { return !root->Find({"lobby", "rooms", entry.first}); });
+    std::erase_if(lobbyMakers, [&](const auto& entry) { return !root->Find({"lobby", entry.first}); });
+    std::vector<Listener*> everyone;
+    everyone.reserve(byPath.size());
+    for (auto& [key, listener] : byPath)
+        everyone.push_back(listener);
+    TellAll(everyone, false);
+}
+
+void DatabaseService::Heard(std::int64_t number) {
+    if (number <= version)
+        return;
+    behind = true;
+    Pump();
+}
+
+void DatabaseService::Look() {
+    behind = true;
     Pump();
 }
 
@@ -691,6 +814,7 @@ bool DatabaseService::WithinQuota(const std::string& uid, const Db::Path& path, 
         bound = settings.maxRoomBytes;
         if (path[1] == "rooms" && path.size() >= 3 && !root->Find({"lobby", "rooms", path[2]})) {
             std::vector<std::pair<std::string, std::string>> makers;
+            makers.reserve(roomFacts.size());
             for (const auto& [roomId, fact] : roomFacts)
                 makers.emplace_back(roomId, fact.maker);
             if (madeBy(makers, {"lobby", "rooms"}) >= static_cast<std::ptrdiff_t>(settings.maxRoomsPerAccount))
@@ -800,7 +924,9 @@ void DatabaseService::Closed(ConnectionId id) {
     for (auto& [lid, listener] : connection->listeners)
         Drop(listener.get());
     connection->listeners.clear();
-    for (Db::OnDisconnect& on : connection->onDisconnect) {
+    // What the store held for the link is forgotten once the last of its writes is done with.
+    for (std::size_t i = 0; i < connection->onDisconnect.size(); ++i) {
+        Db::OnDisconnect& on = connection->onDisconnect[i];
         Write(Job{.answerTo = 0,
                   .uid = connection->uid,
                   .player = connection->player,
@@ -808,7 +934,8 @@ void DatabaseService::Closed(ConnectionId id) {
                   .id = std::nullopt,
                   .path = std::move(on.path),
                   .value = on.remove ? JsonValue() : std::move(on.value),
-                  .checked = true});
+                  .checked = true,
+                  .forget = i + 1 == connection->onDisconnect.size() ? std::optional<ConnectionId>(id) : std::nullopt});
     }
 }
 
@@ -850,9 +977,78 @@ void DatabaseService::KeepIn(Sql& sql, const DatabaseChange& change) {
     insert(text, change.value);
 }
 
-void DatabaseService::LoadFrom(Sql& sql, DatabaseService& service) {
+namespace {
+
+/// Keeps the change in the tree's rows and in the list of changes, as the store's `number`th.
+void Record(Sql& sql, const DatabaseChange& change, std::int64_t number) {
+    DatabaseService::KeepIn(sql, change);
+    sql.Execute("INSERT INTO realtime_change (change_number, path, value, uid, player) VALUES (?, ?, ?, ?, ?)",
+                {number, PathText(change.path), change.value.Dump(), change.uid, change.player});
+    sql.Execute("DELETE FROM realtime_change WHERE change_number <= ?", {number - DatabaseService::kKeptChanges});
+}
+
+std::int64_t LastChange(Sql& sql) {
+    const std::optional<SqlValue> last = sql.QueryOne("SELECT last_change FROM realtime_version WHERE id = 1", {});
+    return last ? AsInt(*last) : 0;
+}
+
+std::vector<std::pair<std::string, JsonValue>> ReadRows(Sql& sql) {
+    std::vector<std::pair<std::string, JsonValue>> rows;
     for (const SqlRow& row : sql.Query("SELECT path, value FROM realtime_node", {}))
-        service.Plant(Db::ReadPath(AsText(row[0])), JsonValue::Parse(AsText(row[1])));
+        rows.emplace_back(AsText(row[0]), JsonValue::Parse(AsText(row[1])));
+    return rows;
+}
+
+}  // namespace
+
+DatabaseKept DatabaseService::KeepIf(Sql& sql, const DatabaseChange& change) {
+    // The version's row is taken by the first of two racing writers; the other finds it moved on and changes nothing.
+    if (sql.Execute("UPDATE realtime_version SET last_change = last_change + 1 WHERE id = 1 AND last_change = ?",
+                    {change.after}) != 1)
+        return DatabaseKept{.outcome = DatabaseKept::Outcome::Behind, .number = 0};
+    Record(sql, change, change.after + 1);
+    return DatabaseKept{.outcome = DatabaseKept::Outcome::Kept, .number = change.after + 1};
+}
+
+std::int64_t DatabaseService::KeepNext(Sql& sql, const DatabaseChange& change) {
+    sql.Execute("UPDATE realtime_version SET last_change = last_change + 1 WHERE id = 1", {});
+    const std::int64_t number = LastChange(sql);
+    Record(sql, change, number);
+    return number;
+}
+
+DatabaseCatchUp DatabaseService::ReadSince(Sql& sql, std::int64_t after) {
+    DatabaseCatchUp caught;
+    caught.last = LastChange(sql);
+    if (caught.last == after)
+        return caught;
+    std::vector<SqlRow> rows;
+    if (caught.last > after) {
+        rows = sql.Query(
+            "SELECT change_number, path, value, uid, player FROM realtime_change WHERE change_number > ?"
+            " ORDER BY change_number LIMIT ?",
+            {after, kCatchUpBatch});
+    }
+    // A tree further behind than the changes kept, or ahead of a store put back from a copy, reads the whole.
+    if (rows.empty() || AsInt(rows.front()[0]) != after + 1) {
+        caught.whole = ReadRows(sql);
+        return caught;
+    }
+    for (const SqlRow& row : rows) {
+        caught.changes.push_back(
+            DatabaseCatchUp::Numbered{.number = AsInt(row[0]),
+                                      .change = DatabaseChange{.path = Db::ReadPath(AsText(row[1])),
+                                                               .value = JsonValue::Parse(AsText(row[2])),
+                                                               .uid = AsText(row[3]),
+                                                               .player = AsText(row[4]),
+                                                               .after = AsInt(row[0]) - 1}});
+    }
+    return caught;
+}
+
+void DatabaseService::LoadFrom(Sql& sql, DatabaseService& service) {
+    const std::int64_t last = LastChange(sql);
+    service.Replace(ReadRows(sql), last);
 }
 
 }  // namespace Server

@@ -29,18 +29,61 @@ public:
     virtual void Cut(std::string_view reason) = 0;
 };
 
-/// One change to the tree as the store keeps it: the value now at the path, null where it was removed.
+/// One change to the tree as the store keeps it: the value now at the path, null where it was removed; who wrote it;
+/// and the number of the store's last change that the writer's tree held, which the change must follow.
 struct DatabaseChange {
     Wire::Database::Path path;
     Engine::JsonValue value;
+    std::string uid;
+    std::string player;
+    std::int64_t after = 0;
 };
 
-/// Keeps the tree's changes in the store, in the order they are given, and calls `done` on the service's thread with
-/// whether they were kept.
+/// What the store made of a change: kept as its change number `number`, refused because another change came first
+/// (the tree is behind the store), or not kept at all.
+struct DatabaseKept {
+    enum class Outcome { Kept, Behind, Failed };
+    Outcome outcome = Outcome::Failed;
+    std::int64_t number = 0;
+};
+
+/// What the store kept after a given change: the changes in their order, each with its number, or the whole tree where
+/// the store no longer holds them all; and the number of the store's last change.
+struct DatabaseCatchUp {
+    struct Numbered {
+        std::int64_t number = 0;
+        DatabaseChange change;
+    };
+    std::vector<Numbered> changes;
+    /// The tree's rows, by path, where the changes could not be given.
+    std::optional<std::vector<std::pair<std::string, Engine::JsonValue>>> whole;
+    std::int64_t last = 0;
+};
+
+/// A write that a link set to run on its end, as the store holds it for the link: run by the server that closes the
+/// link, or by a survivor of a server that ended without closing it. A null value removes.
+struct HeldWrite {
+    Wire::Database::Path path;
+    Engine::JsonValue value;
+    std::string uid;
+    std::string player;
+};
+
+/// Keeps the tree's changes in the store, one at a time, and reads back what other servers on the same store kept.
+/// Both call `done` on the service's thread.
 class DatabaseKeeper {
 public:
     virtual ~DatabaseKeeper() = default;
-    virtual void Keep(DatabaseChange change, std::function<void(bool kept)> done) = 0;
+    /// Keeps the change only where the store's last change is still `change.after`.
+    virtual void Keep(DatabaseChange change, std::function<void(DatabaseKept)> done) = 0;
+    virtual void CatchUp(std::int64_t after, std::function<void(DatabaseCatchUp)> done) = 0;
+    /// Holds the writes that the link's end is to run, in place of those held for it before; none forgets them. Calls
+    /// `done`, where there is one, on the service's thread once they are held or could not be. A keeper of one
+    /// process, whose links all end with it, need hold nothing.
+    virtual void Hold(std::uint64_t /*link*/, const std::vector<HeldWrite>& /*writes*/, std::function<void()> done) {
+        if (const std::function<void()> held = std::move(done))
+            held();
+    }
 };
 
 struct DatabaseSettings {
@@ -93,6 +136,16 @@ public:
     /// The connection is gone: its on-disconnect writes run and its listeners end.
     void Closed(ConnectionId id);
 
+    /// Another server on the store kept the change numbered `number`: the tree reads what it lacks from the store.
+    void Heard(std::int64_t number);
+    /// The store may hold changes that the tree lacks (a feed that may have lost some came back): it reads them.
+    void Look();
+    /// The number of the store's last change that the tree holds.
+    std::int64_t Version() const { return version; }
+
+    /// Runs, in their order, the writes that links of a server that ended held for their end.
+    void CarryOut(std::vector<HeldWrite> writes);
+
     /// The value at a path, null where there is none.
     Engine::JsonValue ValueAt(const Wire::Database::Path& path) const;
     std::size_t Connections() const { return connections.size(); }
@@ -103,7 +156,20 @@ public:
 
     /// The tree as the store keeps it: one row for each value that is no object, by its path.
     static void KeepIn(Sql& sql, const DatabaseChange& change);
+    /// Keeps the change as the store's next, where its last is still `change.after`; else the store is left as it was.
+    static DatabaseKept KeepIf(Sql& sql, const DatabaseChange& change);
+    /// Keeps the change as the store's next whatever came before it, and gives its number.
+    static std::int64_t KeepNext(Sql& sql, const DatabaseChange& change);
+    static DatabaseCatchUp ReadSince(Sql& sql, std::int64_t after);
+    /// Replaces the service's tree with the store's.
     static void LoadFrom(Sql& sql, DatabaseService& service);
+
+    /// Changes that the store keeps for the servers that fall behind; one further behind reads the whole tree.
+    static constexpr std::int64_t kKeptChanges = 10'000;
+    /// Changes read back at a time.
+    static constexpr std::int64_t kCatchUpBatch = 500;
+    /// How often a write may find that another server's change came first before it is refused.
+    static constexpr int kMaxBehind = 50;
 
     /// Requests that may wait behind a connection's write before the connection is cut off.
     static constexpr std::size_t kMaxWaiting = 256;
@@ -130,6 +196,12 @@ private:
         Engine::JsonValue value;
         /// An on-disconnect write, whose rules were checked when it was set.
         bool checked = false;
+        /// How often the store found the tree behind it when given this write.
+        int behind = 0;
+        /// The tree read what the store kept since this write came, so that it is refused by nothing older.
+        bool fresh = false;
+        /// The last write of a link's end, once done with, lets the store forget what the link held.
+        std::optional<ConnectionId> forget;
     };
 
     void Handle(Connection& connection, Wire::Database::Request& request);
@@ -137,7 +209,16 @@ private:
     void Write(Job job);
     /// Starts the next queued write where none is with the store.
     void Pump();
-    void Finish(const Job& job, const Engine::JsonValue& value, bool kept);
+    /// The job is done with, kept or refused.
+    void Done(const Job& job);
+    /// Holds in the store what the connection's end is to run, and answers the request once it is held: what the link
+    /// asks next waits for it.
+    void HoldFor(Connection& connection, std::optional<std::int64_t> id);
+    void Finish(Job job, const Engine::JsonValue& value, DatabaseKept kept);
+    /// The tree takes what the store kept after it.
+    void Caught(DatabaseCatchUp caught);
+    /// The tree takes the whole of the store's, and each listener whose answer that changes hears of it.
+    void Replace(const std::vector<std::pair<std::string, Engine::JsonValue>>& rows, std::int64_t last);
     /// The tree takes a kept write and the listeners that it touches hear of it.
     void Apply(const Job& job, const Engine::JsonValue& value);
     void Note(const Job& job);
@@ -167,7 +248,11 @@ private:
     std::multimap<std::string, Listener*> byPath;
     std::size_t listenerCount = 0;
     std::deque<Job> jobs;
+    /// A write or a catching up is with the store.
     bool keeping = false;
+    /// The store's last change that the tree holds, and whether the store is known to hold later ones.
+    std::int64_t version = 0;
+    bool behind = false;
     bool pumping = false;
     std::unordered_map<std::string, RoomFacts> roomFacts;
     /// Who made each entry of the open part of the lobby that stands, since the start.

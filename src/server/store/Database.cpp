@@ -178,6 +178,30 @@ CREATE TABLE IF NOT EXISTS dev_payment (
     PRIMARY KEY (player_id, sequence)
 );
 CREATE TABLE IF NOT EXISTS realtime_node (path TEXT COLLATE "C" PRIMARY KEY, value TEXT NOT NULL);
+-- The realtime tree's changes, numbered in the order the store took them, and the number of the last: a server whose
+-- tree holds an older one reads what followed before it writes, and a write counted from an older one is refused.
+CREATE TABLE IF NOT EXISTS realtime_change (
+    change_number BIGINT PRIMARY KEY,
+    path TEXT NOT NULL,
+    value TEXT NOT NULL,
+    uid TEXT NOT NULL,
+    player TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS realtime_version (id BIGINT PRIMARY KEY, last_change BIGINT NOT NULL);
+-- The writes that each link set to run on its end, by the server and the run of it that holds the link, so that a
+-- survivor of a server that ended without closing its links runs them; in their order, by place.
+CREATE TABLE IF NOT EXISTS realtime_held_write (
+    node TEXT COLLATE "C" NOT NULL,
+    run TEXT COLLATE "C" NOT NULL,
+    link BIGINT NOT NULL,
+    place BIGINT NOT NULL,
+    path TEXT NOT NULL,
+    value TEXT NOT NULL,
+    uid TEXT NOT NULL,
+    player TEXT NOT NULL,
+    PRIMARY KEY (node, run, link, place)
+);
+INSERT INTO realtime_version (id, last_change) VALUES (1, 0) ON CONFLICT (id) DO NOTHING;
 CREATE TABLE IF NOT EXISTS username (player_id TEXT COLLATE "C" PRIMARY KEY, folded TEXT COLLATE "C" NOT NULL);
 CREATE INDEX IF NOT EXISTS username_folded ON username (folded);
 -- The duel players' boards (score = -rank, so that every order is ascending), the counts that give a position without
