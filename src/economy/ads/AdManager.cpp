@@ -4,7 +4,6 @@
 
 #include "economy/boxes/GachaManager.h"
 #include "economy/shop/StoreServices.h"
-#include "economy/wallet/Currency.h"
 #include "engine/base/Device.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
@@ -12,6 +11,7 @@
 #include "engine/reflection/Reflect.h"
 #include "foundation/configuration/SettingsManager.h"
 #include "game/powerups/Powerup.h"
+#include "goods/wallet/Currency.h"
 
 ULVARO_REGISTER(AdManager);
 

@@ -4,7 +4,6 @@
 
 #include "economy/counters/PriceDisplay.h"
 #include "economy/shop/MidgameStorePopupDisplay.h"
-#include "economy/wallet/Currency.h"
 #include "engine/base/Log.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/RichText.h"
@@ -12,6 +11,7 @@
 #include "foundation/localization/Combiner.h"
 #include "foundation/localization/TranslateField.h"
 #include "game/engine/modes/GameModeManager.h"
+#include "goods/wallet/Currency.h"
 #include "ui/framework/Page.h"
 #include "ui/shell/UIManager.h"
 

@@ -2,9 +2,9 @@
 
 #include "economy/prizes/Challenger.h"
 #include "economy/prizes/PrizeSet.h"
-#include "economy/wallet/Currency.h"
 #include "engine/reflection/Reflect.h"
 #include "game/engine/modes/GameMode.h"
+#include "goods/wallet/Currency.h"
 #include "profile/player/Profile.h"
 
 ULVARO_REGISTER(ChallengePrizeManager);

@@ -1,12 +1,12 @@
 #include "economy/prizes/Prize.h"
 
 #include "economy/EconomicManager.h"
-#include "economy/wallet/Currency.h"
 #include "engine/base/Shared.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/core/Collections.h"
 #include "foundation/core/MultiDictionary.h"
 #include "game/powerups/Powerup.h"
+#include "goods/wallet/Currency.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "economy/EconomyReport.h"
-#include "economy/wallet/Ware.h"
 #include "engine/base/Listeners.h"
+#include "goods/wallet/Ware.h"
 
 class PlayerProfile;
 class Powerup;

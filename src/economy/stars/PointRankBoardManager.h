@@ -1,10 +1,10 @@
 #pragma once
 
 #include "economy/stars/Rankable.h"
-#include "economy/stars/Ranker.h"
 #include "foundation/core/Testable.h"
 #include "game/engine/modes/Recyclable.h"
 #include "game/powerups/Affect.h"
+#include "goods/stars/Ranker.h"
 
 class Board;
 

@@ -2,12 +2,12 @@
 
 #include "economy/EconomicManager.h"
 #include "economy/EconomyReport.h"
-#include "economy/wallet/Currency.h"
 #include "engine/base/Log.h"
 #include "engine/base/Shared.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/core/Collections.h"
 #include "game/engine/modes/Duel.h"
+#include "goods/wallet/Currency.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 #include "ui/shell/PopupDisplay.h"

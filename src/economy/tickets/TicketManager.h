@@ -1,9 +1,9 @@
 #pragma once
 
-#include "economy/wallet/Wallet.h"
 #include "foundation/configuration/Configurable.h"
 #include "foundation/core/Testable.h"
 #include "game/engine/modes/GameModeManager.h"
+#include "goods/wallet/Wallet.h"
 #include "profile/time/TimeManager.h"
 
 class PopupDisplay;

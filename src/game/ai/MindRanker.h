@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "economy/stars/Ranker.h"
+#include "goods/stars/Ranker.h"
 
 /// Ranks a game by how near each turn came to the best that the search found for it.
 class MindRanker : public Ranker {

@@ -1,11 +1,11 @@
 #include "game/powerups/Powerup.h"
 
-#include "economy/wallet/Currency.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/localization/TranslateField.h"
 #include "game/engine/board/Player.h"
 #include "game/engine/board/Slot.h"
+#include "goods/wallet/Currency.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "economy/prizes/MultiWareProviderAvailability.h"
 #include "game/engine/board/Aggregate.h"
 #include "game/engine/moves/PlayerAction.h"
 #include "game/powerups/Affect.h"
+#include "goods/prizes/MultiWareProviderAvailability.h"
 
 class Board;
 

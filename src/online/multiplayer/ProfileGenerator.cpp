@@ -6,11 +6,11 @@
 
 #include "economy/prizes/Prize.h"
 #include "economy/prizes/PrizeSet.h"
-#include "economy/wallet/Currency.h"
-#include "economy/wallet/Stock.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/core/RandomChoice.h"
 #include "game/powerups/Powerup.h"
+#include "goods/wallet/Currency.h"
+#include "goods/wallet/Stock.h"
 #include "online/multiplayer/DuelPlayer.h"
 #include "profile/avatars/AvatarComponentPurchasable.h"
 #include "profile/avatars/Look.h"

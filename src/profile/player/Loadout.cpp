@@ -1,10 +1,10 @@
 #include "profile/player/Loadout.h"
 
-#include "economy/wallet/MultiWareInventory.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/core/Collections.h"
 #include "game/engine/board/Ball.h"
 #include "game/powerups/Powerup.h"
+#include "goods/wallet/MultiWareInventory.h"
 
 void Loadout::Describe(Engine::TypeBuilder<Loadout>& type) {
     type.Field("balls", &Loadout::balls).Field("powerups", &Loadout::powerups);

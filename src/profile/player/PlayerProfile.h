@@ -4,8 +4,8 @@
 
 #include "economy/prizes/Prize.h"
 #include "economy/tickets/TicketManager.h"
-#include "economy/wallet/MultiWareInventory.h"
-#include "economy/wallet/Wallet.h"
+#include "goods/wallet/MultiWareInventory.h"
+#include "goods/wallet/Wallet.h"
 #include "profile/avatars/AvatarView.h"
 #include "profile/avatars/Look.h"
 #include "profile/persistence/PersistenceManager.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "economy/wallet/Currency.h"
 #include "engine/reflection/Reflect.h"
 #include "game/engine/board/Ball.h"
 #include "game/powerups/Powerup.h"
+#include "goods/wallet/Currency.h"
 #include "profile/player/PlayerProfile.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "economy/prizes/Tinted.h"
-#include "economy/wallet/Ware.h"
 #include "engine/base/Listeners.h"
 #include "foundation/audio/Noise.h"
 #include "foundation/core/Pooler.h"
+#include "goods/prizes/Tinted.h"
+#include "goods/wallet/Ware.h"
 #include "ui/framework/ColorProfile.h"
 #include "ui/framework/Mover.h"
 

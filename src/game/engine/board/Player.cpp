@@ -1,7 +1,6 @@
 #include "game/engine/board/Player.h"
 
 #include "economy/stars/PointRankBoardManager.h"
-#include "economy/stars/Ranker.h"
 #include "engine/graphics/Image.h"
 #include "engine/reflection/Reflect.h"
 #include "game/engine/board/Board.h"
@@ -10,6 +9,7 @@
 #include "game/engine/board/SlotPopulator.h"
 #include "game/engine/modes/GameResults.h"
 #include "game/engine/turns/TurnBoardManager.h"
+#include "goods/stars/Ranker.h"
 
 using Engine::Ref;
 

@@ -2,10 +2,10 @@
 
 #include <deque>
 
-#include "economy/wallet/CurrencyAmount.h"
 #include "engine/base/Listeners.h"
 #include "engine/scene/Component.h"
 #include "game/engine/turns/Announcer.h"
+#include "goods/wallet/CurrencyAmount.h"
 
 namespace Engine {
 class Clip;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "economy/wallet/Wallet.h"
 #include "game/powerups/displays/PowerupDisplay.h"
+#include "goods/wallet/Wallet.h"
 
 /// Hears of paid recharges. Nothing is reported unless one is provided.
 struct PowerupRechargeReport {

@@ -1,12 +1,12 @@
-#include "economy/wallet/CurrencyAmount.h"
+#include "goods/wallet/CurrencyAmount.h"
 
 #include <cmath>
 #include <limits>
 
-#include "economy/wallet/Currency.h"
 #include "engine/base/Format.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/core/Numbers.h"
+#include "goods/wallet/Currency.h"
 
 namespace Mercantile {
 namespace {

@@ -1,10 +1,10 @@
-#include "economy/wallet/Wallet.h"
+#include "goods/wallet/Wallet.h"
 
 #include <cmath>
 
-#include "economy/wallet/Currency.h"
 #include "engine/base/Log.h"
 #include "engine/reflection/Reflect.h"
+#include "goods/wallet/Currency.h"
 
 namespace Mercantile {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "economy/wallet/CurrencyAmount.h"
 #include "engine/base/Signal.h"
+#include "goods/wallet/CurrencyAmount.h"
 
 namespace Mercantile {
 

@@ -1,7 +1,7 @@
-#include "economy/wallet/Stock.h"
+#include "goods/wallet/Stock.h"
 
-#include "economy/wallet/MercU.h"
 #include "engine/reflection/Reflect.h"
+#include "goods/wallet/MercU.h"
 
 namespace Mercantile {
 

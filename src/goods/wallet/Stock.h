@@ -1,6 +1,6 @@
 #pragma once
 
-#include "economy/wallet/WareInventory.h"
+#include "goods/wallet/WareInventory.h"
 
 namespace Mercantile {
 

@@ -1,7 +1,7 @@
-#include "economy/wallet/WareInventory.h"
+#include "goods/wallet/WareInventory.h"
 
-#include "economy/wallet/MercU.h"
 #include "engine/reflection/Reflect.h"
+#include "goods/wallet/MercU.h"
 
 namespace Mercantile {
 

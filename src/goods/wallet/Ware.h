@@ -1,9 +1,9 @@
 #pragma once
 
-#include "economy/wallet/CurrencyAmount.h"
 #include "engine/content/Asset.h"
 #include "engine/scene/Node.h"
 #include "foundation/core/Attributes.h"
+#include "goods/wallet/CurrencyAmount.h"
 
 namespace Engine {
 class Sprite;

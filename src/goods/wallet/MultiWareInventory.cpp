@@ -1,4 +1,4 @@
-#include "economy/wallet/MultiWareInventory.h"
+#include "goods/wallet/MultiWareInventory.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "economy/wallet/Ware.h"
+#include "goods/wallet/Ware.h"
 
 /// A ware's content that can keep stacks of itself out of prize draws.
 struct MultiWareProviderAvailability {

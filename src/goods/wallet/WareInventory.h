@@ -1,7 +1,7 @@
 #pragma once
 
-#include "economy/wallet/Inventory.h"
-#include "economy/wallet/Ware.h"
+#include "goods/wallet/Inventory.h"
+#include "goods/wallet/Ware.h"
 
 namespace Mercantile {
 

@@ -2,9 +2,9 @@
 
 #include <span>
 
-#include "economy/wallet/CurrencyAmount.h"
 #include "engine/base/Listeners.h"
 #include "engine/scene/Component.h"
+#include "goods/wallet/CurrencyAmount.h"
 
 namespace Engine {
 class Asset;

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "economy/wallet/CurrencyAmount.h"
 #include "engine/content/Asset.h"
 #include "engine/math/Color.h"
+#include "goods/wallet/CurrencyAmount.h"
 
 namespace Engine {
 class Node;

@@ -1,11 +1,11 @@
-#include "economy/wallet/Wallet.h"
+#include "goods/wallet/Wallet.h"
 
 #include <gmock/gmock.h>
 
-#include "economy/wallet/Currency.h"
-#include "economy/wallet/MultiWareInventory.h"
-#include "economy/wallet/WareInventory.h"
 #include "engine/reflection/Reflect.h"
+#include "goods/wallet/Currency.h"
+#include "goods/wallet/MultiWareInventory.h"
+#include "goods/wallet/WareInventory.h"
 #include "support/EngineTest.h"
 
 namespace {

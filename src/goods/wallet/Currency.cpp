@@ -1,4 +1,4 @@
-#include "economy/wallet/Currency.h"
+#include "goods/wallet/Currency.h"
 
 #include "engine/base/Format.h"
 #include "engine/graphics/Sprite.h"

@@ -1,4 +1,4 @@
-#include "economy/wallet/Ware.h"
+#include "goods/wallet/Ware.h"
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/graphics/Sprite.h"

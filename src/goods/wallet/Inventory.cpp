@@ -1,11 +1,11 @@
-#include "economy/wallet/Inventory.h"
+#include "goods/wallet/Inventory.h"
 
 #include <algorithm>
 #include <ranges>
 
-#include "economy/wallet/MercU.h"
-#include "economy/wallet/Wallet.h"
 #include "engine/reflection/Reflect.h"
+#include "goods/wallet/MercU.h"
+#include "goods/wallet/Wallet.h"
 
 namespace Mercantile {
 

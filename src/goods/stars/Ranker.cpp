@@ -1,4 +1,4 @@
-#include "economy/stars/Ranker.h"
+#include "goods/stars/Ranker.h"
 
 #include "engine/reflection/Reflect.h"
 
