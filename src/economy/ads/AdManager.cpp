@@ -10,8 +10,8 @@
 #include "engine/base/Shared.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/configuration/SettingsManager.h"
-#include "game/powerups/Powerup.h"
 #include "goods/wallet/Currency.h"
+#include "match/board/Powerup.h"
 
 ULVARO_REGISTER(AdManager);
 

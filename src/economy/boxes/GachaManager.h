@@ -2,8 +2,8 @@
 
 #include "economy/boxes/GachaBox.h"
 #include "engine/base/Signal.h"
-#include "game/engine/modes/GameModeManager.h"
 #include "goods/stars/Ranker.h"
+#include "match/board/GameModeManager.h"
 
 /// Counts the stars won toward the star box, keeps that box's level, and opens boxes of every kind.
 ///

@@ -5,8 +5,8 @@
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/core/Numbers.h"
-#include "game/engine/modes/GameModeManager.h"
 #include "goods/wallet/Currency.h"
+#include "match/board/GameModeManager.h"
 #include "ui/framework/Page.h"
 #include "ui/widgets/SpriteSheet.h"
 

@@ -10,8 +10,8 @@
 #include "engine/reflection/Reflect.h"
 #include "foundation/localization/Combiner.h"
 #include "foundation/localization/TranslateField.h"
-#include "game/engine/modes/GameModeManager.h"
 #include "goods/wallet/Currency.h"
+#include "match/board/GameModeManager.h"
 #include "ui/framework/Page.h"
 #include "ui/shell/UIManager.h"
 

@@ -3,9 +3,9 @@
 #include "economy/prizes/Challenger.h"
 #include "economy/prizes/PrizeSet.h"
 #include "engine/reflection/Reflect.h"
-#include "game/engine/modes/GameMode.h"
 #include "goods/wallet/Currency.h"
-#include "profile/player/Profile.h"
+#include "match/board/GameMode.h"
+#include "match/board/Profile.h"
 
 ULVARO_REGISTER(ChallengePrizeManager);
 

@@ -7,7 +7,7 @@
 #include "engine/base/Shared.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Scene.h"
-#include "game/engine/modes/Duel.h"
+#include "match/board/Duel.h"
 #include "profile/persistence/PersistenceManager.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/OnlineIdentity.h"

@@ -2,8 +2,8 @@
 
 #include "economy/ranks/DuelRankList.h"
 #include "foundation/core/Testable.h"
-#include "game/engine/modes/GameModeManager.h"
 #include "goods/stars/Ranker.h"
+#include "match/board/GameModeManager.h"
 #include "rules/DuelStakes.h"
 
 struct OnlineIdentity;

@@ -6,8 +6,8 @@
 #include "engine/base/Listeners.h"
 #include "foundation/core/Manager.h"
 #include "foundation/core/Testable.h"
-#include "game/engine/modes/GameTag.h"
 #include "goods/stars/Ranker.h"
+#include "match/modes/GameTag.h"
 
 class CharacterProfile;
 class MainCharacterProfile;

@@ -4,8 +4,8 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/core/Collections.h"
-#include "game/engine/board/Ball.h"
 #include "goods/wallet/Currency.h"
+#include "match/board/Ball.h"
 
 namespace {
 

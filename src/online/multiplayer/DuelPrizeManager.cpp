@@ -4,8 +4,8 @@
 
 #include "economy/prizes/PrizeSet.h"
 #include "engine/reflection/Reflect.h"
-#include "game/engine/modes/GameResults.h"
 #include "goods/wallet/Currency.h"
+#include "match/modes/GameResults.h"
 #include "online/multiplayer/DuelPlayer.h"
 #include "online/multiplayer/MultiplayerManager.h"
 #include "online/multiplayer/RemoteDuel.h"

@@ -1,4 +1,4 @@
 #pragma once
 
 // Only the game may know a board.
-#include "game/engine/board/Board.h"
+#include "match/board/Board.h"
