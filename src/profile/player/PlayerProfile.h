@@ -10,7 +10,7 @@
 #include "match/board/Profile.h"
 #include "profile/avatars/AvatarView.h"
 #include "profile/avatars/Look.h"
-#include "profile/persistence/PersistenceManager.h"
+#include "profile/persistence/Validatable.h"
 #include "profile/player/ChallengerProgress.h"
 #include "profile/player/PlayerRecords.h"
 #include "profile/player/RankedGame.h"
@@ -29,7 +29,7 @@ class PlayerProfile : public Profile,
                       public GachaProgressStorage,
                       public Loadout::LoadoutProvider,
                       public Loadout::PowerupSource,
-                      public Cassette::PersistenceManager::Validatable,
+                      public Cassette::Validatable,
                       public ReservedTicketsTracker {
 public:
     using ChallengerProgress = ::ChallengerProgress;
