@@ -8,8 +8,8 @@ using Engine::Ref;
 
 namespace {
 
-constexpr float kWindUp = 1;
-constexpr float kStoneInterval = 0.05f;
+constexpr float kBackOneWindUp = 1;
+constexpr float kBackOneStoneInterval = 0.05f;
 
 }  // namespace
 
@@ -25,7 +25,7 @@ void BackOnePowerup::OnSlotSelected(Slot& slot) {
         receiveSlot = receiveSlot->GetSlotAfter(-1);
     }
     OnDisplayEffect(slot, *receiveSlot);
-    RunAfter(kWindUp, [this, pit = Ref(slot), receiveSlot] { OnBackOne(*pit, *receiveSlot); });
+    RunAfter(kBackOneWindUp, [this, pit = Ref(slot), receiveSlot] { OnBackOne(*pit, *receiveSlot); });
 }
 
 void BackOnePowerup::DisplayBackOneEffect(const Slot& slot, const Slot& receiveSlot) const {
@@ -36,6 +36,6 @@ void BackOnePowerup::DisplayBackOneEffect(const Slot& slot, const Slot& receiveS
 }
 
 void BackOnePowerup::BackOne(Slot& slot, Slot& receiveSlot) {
-    Send(slot, receiveSlot, slot.aggregate->GetBalls(), kStoneInterval);
+    Send(slot, receiveSlot, slot.aggregate->GetBalls(), kBackOneStoneInterval);
     WhenAllLanded([this] { TriggerCompletion(); });
 }

@@ -8,8 +8,8 @@ using Engine::Ref;
 
 namespace {
 
-constexpr float kWindUp = 0.5f;
-constexpr float kStoneInterval = 0.1f;
+constexpr float kSwapWindUp = 0.5f;
+constexpr float kSwapStoneInterval = 0.1f;
 
 }  // namespace
 
@@ -28,7 +28,7 @@ Engine::Vec3 SwapPowerup::GetSwapEffectLocation(const Slot& slot) {
 
 void SwapPowerup::OnSlotSelected(Slot& slot) {
     OnDisplaySwapEffect(slot);
-    RunAfter(kWindUp, [this, pit = Ref(slot)] { OnSwap(*pit); });
+    RunAfter(kSwapWindUp, [this, pit = Ref(slot)] { OnSwap(*pit); });
 }
 
 void SwapPowerup::DisplaySwapEffect(const Slot& slot) {
@@ -40,7 +40,7 @@ void SwapPowerup::Swap(const Slot& slot) {
     // Stones leave from the next frame on, so each pit sends only those that it held before.
     const std::vector<Ref<Slot>> pits = slot.GetCorrespondingSlots();
     for (std::size_t i = 0; i < pits.size(); ++i) {
-        Send(*pits[i], *pits[(i + 1) % pits.size()], pits[i]->aggregate->GetBalls(), kStoneInterval);
+        Send(*pits[i], *pits[(i + 1) % pits.size()], pits[i]->aggregate->GetBalls(), kSwapStoneInterval);
     }
     WhenAllLanded([this] { CompleteSwap(); });
 }

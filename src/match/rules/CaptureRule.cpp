@@ -16,7 +16,7 @@ namespace {
 
 /// How long the captured stones stay put after the mover's own has set off.
 constexpr float kCaptureeDelay = 0.5f;
-constexpr float kStoneInterval = 0.2f;
+constexpr float kCaptureStoneInterval = 0.2f;
 
 }  // namespace
 
@@ -87,7 +87,7 @@ void CaptureRule::Capture(Player& mover, const Slot& lastPit) {
 
 void CaptureRule::SendToStore(const Slot& pit, Ref<Tamsel::Effect> effect, Ref<Engine::Node> trailTarget) {
     pit.aggregate->TransferToAggregate(*disabledPlayer->GetStore()->aggregate, pit.aggregate->GetBalls(),
-                                       kStoneInterval);
+                                       kCaptureStoneInterval);
     ShowOnSlot(effect, pit, *disabledPlayer, trailTarget);
     board->PlayAnimation(boardAnimation);
 }

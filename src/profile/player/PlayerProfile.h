@@ -4,6 +4,8 @@
 
 #include "economy/prizes/UniquePrizeClaimer.h"
 #include "economy/tickets/ReservedTicketsTracker.h"
+#include "goods/player/PlayerRecords.h"
+#include "goods/player/RankedGame.h"
 #include "goods/wallet/MultiWareInventory.h"
 #include "goods/wallet/Wallet.h"
 #include "match/board/Loadout.h"
@@ -12,8 +14,6 @@
 #include "profile/avatars/Look.h"
 #include "profile/persistence/Validatable.h"
 #include "profile/player/ChallengerProgress.h"
-#include "profile/player/PlayerRecords.h"
-#include "profile/player/RankedGame.h"
 #include "profile/time/TimeManager.h"
 
 /// The one record of the local player, reached as `CharacterManager::Player()`. It is saved whenever it changes, and

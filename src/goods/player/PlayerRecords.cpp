@@ -1,4 +1,4 @@
-#include "profile/player/PlayerRecords.h"
+#include "goods/player/PlayerRecords.h"
 
 #include "engine/content/Asset.h"
 #include "engine/reflection/Reflect.h"
