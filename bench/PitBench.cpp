@@ -4,7 +4,7 @@
 #include "engine/base/Device.h"
 #include "engine/base/Time.h"
 #include "engine/content/ContentLibrary.h"
-#include "game/engine/board/Aggregate.h"
+#include "match/board/Aggregate.h"
 
 using namespace Engine;
 

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "game/ai/MindSearch.h"
+#include "match/ai/MindSearch.h"
 #include "rules/MindPowerup.h"
 #include "rules/MindSow.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "economy/wallet/Wallet.h"
 #include "foundation/core/Manager.h"
+#include "goods/wallet/Wallet.h"
 
 /// Owns the game's wallet, which is on its own node, and answers every refused payment.
 class EconomicManager : public Manager<EconomicManager>, public Mercantile::Wallet::InsufficientFundsListener {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "economy/wallet/CurrencyAmount.h"
+#include "goods/wallet/CurrencyAmount.h"
 
 class Powerup;
 

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "drive/Driver.h"
-#include "game/engine/modes/GameTag.h"
-#include "profile/player/Loadout.h"
+#include "match/board/Loadout.h"
+#include "match/modes/GameTag.h"
 #include "rules/MindBoard.h"
 
 class Board;

@@ -1,6 +1,6 @@
 #include "economy/prizes/Prize.h"
 
-#include "economy/wallet/Currency.h"
+#include "goods/wallet/Currency.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 #include "support/GameTest.h"

@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 
 #include "drive/Table.h"
-#include "game/ai/AIController.h"
-#include "game/engine/board/Board.h"
-#include "game/engine/diagnostics/BoardDescriptor.h"
-#include "game/powerups/Powerup.h"
+#include "match/ai/AIController.h"
+#include "match/board/Board.h"
+#include "match/board/Powerup.h"
+#include "match/diagnostics/BoardDescriptor.h"
 #include "support/GameTest.h"
 
 namespace {

@@ -1,18 +1,25 @@
 # cmake -D CHECK=FILE -D FIXTURE=FOLDER -D COMPILER=C++ -D "INCLUDES=DIR|DIR..." -D "BEFORE=TARGET|TARGET..."
-#     -P Upward.cmake
+#     [-D "UPWARD=FILE|..." -D "DOWNWARD=FILE|..." -D "REFUSED=SAID|..."] -P Upward.cmake
 #
 # The fixture's engine files include the layers above the engine, and its media, in both kinds of brackets. Both the
 # include check and the compiler, given the include folders of the engine's core, must refuse every one of them, for
 # the reason that they point up; and the compiler must take the one file that points down. What no tree of links can
 # hide from the compiler (a relative path, an absolute one, a third-party header in the interface) the check must
 # refuse for its own reason, and the build must run the check before the engine's core compiles (BEFORE lists what
-# the core's objects wait for).
+# the core's objects wait for). Given the lists, a fixture of another layer is held to the same with its own files.
 cmake_minimum_required(VERSION 3.25)
 
-set(upward engine/base/Quoted.h engine/scene/Bracketed.h engine/storage/Media.h)
-set(downward engine/content/Downward.h)
-set(refused "ui/framework/Relative.h names a file by a relative path"
-    "engine/base/Absolute.h names a file by an absolute path" "ui/framework/Library.h uses a third-party header")
+# Another layer's fixture names its own files, each list joined with "|".
+if(DEFINED UPWARD)
+    string(REPLACE "|" ";" upward "${UPWARD}")
+    string(REPLACE "|" ";" downward "${DOWNWARD}")
+    string(REPLACE "|" ";" refused "${REFUSED}")
+else()
+    set(upward engine/base/Quoted.h engine/scene/Bracketed.h engine/storage/Media.h)
+    set(downward engine/content/Downward.h)
+    set(refused "ui/framework/Relative.h names a file by a relative path"
+        "engine/base/Absolute.h names a file by an absolute path" "ui/framework/Library.h uses a third-party header")
+endif()
 set(failed "")
 
 execute_process(COMMAND ${CMAKE_COMMAND} -D SOURCES=${FIXTURE} -P ${CHECK}
@@ -40,7 +47,7 @@ foreach(reason IN LISTS refused)
 endforeach()
 string(REPLACE "|" ";" before "${BEFORE}")
 if(NOT "layer-includes" IN_LIST before)
-    string(APPEND failed "The engine's core compiles without the check of its include lines: it waits for '${BEFORE}'.\n")
+    string(APPEND failed "The layer compiles without the check of its include lines: it waits for '${BEFORE}'.\n")
 endif()
 
 string(REPLACE "|" ";" includes "${INCLUDES}")

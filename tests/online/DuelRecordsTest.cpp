@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "economy/prizes/Prize.h"
-#include "economy/wallet/Currency.h"
 #include "engine/content/ContentLibrary.h"
-#include "game/ai/MindPowerup.h"
-#include "game/engine/board/Ball.h"
-#include "game/powerups/Powerup.h"
-#include "game/powerups/buffs/Immunities.h"
+#include "goods/wallet/Currency.h"
+#include "match/board/Ball.h"
+#include "match/board/MindPowerup.h"
+#include "match/board/Powerup.h"
+#include "match/powerups/buffs/Immunities.h"
 #include "online/multiplayer/DuelPlayer.h"
 #include "online/multiplayer/DuelPrizeManager.h"
 #include "online/plexo/Action.h"

@@ -8,8 +8,8 @@
 #include "engine/base/Shared.h"
 #include "engine/services/Backend.h"
 #include "engine/services/Network.h"
-#include "game/engine/modes/Duel.h"
-#include "game/engine/modes/GameModeManager.h"
+#include "match/board/Duel.h"
+#include "match/board/GameModeManager.h"
 #include "online/multiplayer/MultiplayerManager.h"
 #include "support/GameTest.h"
 

@@ -1,7 +1,6 @@
 #include <regex>
 
 #include "economy/prizes/PrizeDisplay.h"
-#include "economy/wallet/Ware.h"
 #include "engine/base/Device.h"
 #include "engine/base/Format.h"
 #include "engine/base/Shared.h"
@@ -10,6 +9,7 @@
 #include "engine/services/Http.h"
 #include "engine/widgets/Gui.h"
 #include "foundation/localization/TranslateField.h"
+#include "goods/wallet/Ware.h"
 #include "profile/persistence/SceneObjectEncoder.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"

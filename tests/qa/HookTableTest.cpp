@@ -7,7 +7,7 @@
 #include "engine/reflection/Registry.h"
 #include "engine/reflection/Type.h"
 #include "foundation/core/Testable.h"
-#include "game/powerups/PowerupStack.h"
+#include "match/board/PowerupStack.h"
 #include "support/EngineTest.h"
 
 namespace {

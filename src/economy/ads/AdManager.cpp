@@ -4,14 +4,14 @@
 
 #include "economy/boxes/GachaManager.h"
 #include "economy/shop/StoreServices.h"
-#include "economy/wallet/Currency.h"
 #include "engine/base/Device.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/base/Shared.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/configuration/SettingsManager.h"
-#include "game/powerups/Powerup.h"
+#include "goods/wallet/Currency.h"
+#include "match/board/Powerup.h"
 
 ULVARO_REGISTER(AdManager);
 

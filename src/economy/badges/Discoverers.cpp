@@ -1,8 +1,8 @@
 #include "economy/badges/Discoverers.h"
 
-#include "economy/wallet/Stock.h"
 #include "engine/reflection/Reflect.h"
-#include "game/powerups/Powerup.h"
+#include "goods/wallet/Stock.h"
+#include "match/board/Powerup.h"
 #include "profile/inventory/StoneShard.h"
 #include "profile/lum/AvatarComponent.h"
 #include "profile/player/CharacterManager.h"

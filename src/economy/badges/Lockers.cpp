@@ -2,8 +2,8 @@
 
 #include "engine/reflection/Reflect.h"
 #include "foundation/core/Numbers.h"
-#include "game/engine/board/Ball.h"
-#include "game/powerups/Powerup.h"
+#include "match/board/Ball.h"
+#include "match/board/Powerup.h"
 #include "profile/avatars/AvatarComponentPurchasable.h"
 #include "profile/inventory/StoneShard.h"
 #include "profile/player/CharacterManager.h"

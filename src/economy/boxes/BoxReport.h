@@ -1,7 +1,7 @@
 #pragma once
 
 #include "economy/boxes/GachaBox.h"
-#include "economy/wallet/Wallet.h"
+#include "goods/wallet/Wallet.h"
 
 /// Hears of boxes that are bought or upgraded. Nothing is reported unless one is provided.
 struct BoxReport {

@@ -5,7 +5,7 @@
 #include "engine/animation/ParticleSystem.h"
 #include "engine/graphics/Image.h"
 #include "engine/reflection/Reflect.h"
-#include "game/engine/modes/Duel.h"
+#include "match/board/Duel.h"
 #include "ui/framework/Animatable.h"
 #include "ui/framework/Effect.h"
 #include "ui/framework/PopupBook.h"

@@ -3,7 +3,7 @@
 #include "economy/boxes/GachaBox.h"
 #include "economy/stars/Star.h"
 #include "foundation/core/Approacher.h"
-#include "game/engine/modes/GameModeManager.h"
+#include "match/board/GameModeManager.h"
 
 namespace Engine {
 class Clip;

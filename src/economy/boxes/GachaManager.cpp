@@ -4,7 +4,7 @@
 #include "economy/prizes/Challenger.h"
 #include "engine/base/Shared.h"
 #include "engine/reflection/Reflect.h"
-#include "game/engine/modes/Duel.h"
+#include "match/board/Duel.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 

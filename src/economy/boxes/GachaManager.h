@@ -1,9 +1,9 @@
 #pragma once
 
 #include "economy/boxes/GachaBox.h"
-#include "economy/stars/Ranker.h"
 #include "engine/base/Signal.h"
-#include "game/engine/modes/GameModeManager.h"
+#include "goods/stars/Ranker.h"
+#include "match/board/GameModeManager.h"
 
 /// Counts the stars won toward the star box, keeps that box's level, and opens boxes of every kind.
 ///

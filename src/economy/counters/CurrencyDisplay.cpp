@@ -1,12 +1,12 @@
 #include "economy/counters/CurrencyDisplay.h"
 
 #include "economy/EconomicManager.h"
-#include "economy/wallet/Currency.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/core/Numbers.h"
-#include "game/engine/modes/GameModeManager.h"
+#include "goods/wallet/Currency.h"
+#include "match/board/GameModeManager.h"
 #include "ui/framework/Page.h"
 #include "ui/widgets/SpriteSheet.h"
 

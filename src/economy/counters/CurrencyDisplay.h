@@ -1,7 +1,7 @@
 #pragma once
 
-#include "economy/wallet/Wallet.h"
 #include "foundation/core/Approacher.h"
+#include "goods/wallet/Wallet.h"
 
 namespace Engine {
 class Clip;

@@ -4,14 +4,14 @@
 
 #include "economy/counters/PriceDisplay.h"
 #include "economy/shop/MidgameStorePopupDisplay.h"
-#include "economy/wallet/Currency.h"
 #include "engine/base/Log.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/localization/Combiner.h"
 #include "foundation/localization/TranslateField.h"
-#include "game/engine/modes/GameModeManager.h"
+#include "goods/wallet/Currency.h"
+#include "match/board/GameModeManager.h"
 #include "ui/framework/Page.h"
 #include "ui/shell/UIManager.h"
 

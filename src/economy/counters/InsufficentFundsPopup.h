@@ -5,7 +5,7 @@
 
 #include "economy/EconomicManager.h"
 #include "economy/ads/AdManager.h"
-#include "economy/wallet/CurrencyAmount.h"
+#include "goods/wallet/CurrencyAmount.h"
 #include "profile/time/TimeManager.h"
 #include "ui/shell/PopupDisplay.h"
 

@@ -1,10 +1,10 @@
 #include "economy/counters/PriceDisplay.h"
 
-#include "economy/wallet/Currency.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/core/Numbers.h"
+#include "goods/wallet/Currency.h"
 
 ULVARO_REGISTER(PriceDisplay);
 

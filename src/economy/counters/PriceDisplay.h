@@ -1,7 +1,7 @@
 #pragma once
 
-#include "economy/wallet/CurrencyAmount.h"
 #include "engine/scene/Component.h"
+#include "goods/wallet/CurrencyAmount.h"
 
 namespace Engine {
 class Image;

@@ -5,7 +5,7 @@
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
 #include "game/campaign/ChallengeManager.h"
-#include "game/engine/modes/GameModeManager.h"
+#include "match/board/GameModeManager.h"
 #include "ui/framework/Animatable.h"
 #include "ui/framework/Effect.h"
 #include "ui/framework/Page.h"

@@ -2,10 +2,10 @@
 
 #include "economy/prizes/Challenger.h"
 #include "economy/prizes/PrizeSet.h"
-#include "economy/wallet/Currency.h"
 #include "engine/reflection/Reflect.h"
-#include "game/engine/modes/GameMode.h"
-#include "profile/player/Profile.h"
+#include "goods/wallet/Currency.h"
+#include "match/board/GameMode.h"
+#include "match/board/Profile.h"
 
 ULVARO_REGISTER(ChallengePrizeManager);
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "economy/prizes/PrizeManager.h"
-#include "economy/stars/Ranker.h"
 #include "foundation/core/ValueScaler.h"
+#include "goods/stars/Ranker.h"
 
 class RankPrizeSet;
 struct Challenger;

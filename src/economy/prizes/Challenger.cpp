@@ -1,8 +1,8 @@
 #include "economy/prizes/Challenger.h"
 
-#include "game/engine/board/Board.h"
-#include "game/engine/board/Player.h"
-#include "game/engine/modes/GameMode.h"
+#include "match/board/Board.h"
+#include "match/board/GameMode.h"
+#include "match/board/Player.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 

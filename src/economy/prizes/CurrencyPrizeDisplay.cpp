@@ -1,10 +1,10 @@
 #include "economy/prizes/CurrencyPrizeDisplay.h"
 
-#include "economy/wallet/Currency.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/core/Numbers.h"
+#include "goods/wallet/Currency.h"
 #include "ui/framework/Animatable.h"
 
 ULVARO_REGISTER(CurrencyPrizeDisplay);

@@ -5,7 +5,7 @@
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/localization/Translator.h"
-#include "game/powerups/Powerup.h"
+#include "match/board/Powerup.h"
 #include "ui/framework/Animatable.h"
 #include "ui/framework/ColorProfileAssign.h"
 

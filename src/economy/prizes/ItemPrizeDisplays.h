@@ -1,7 +1,7 @@
 #pragma once
 
 #include "economy/prizes/PrizeDisplay.h"
-#include "economy/prizes/Tinted.h"
+#include "goods/prizes/Tinted.h"
 
 namespace Engine {
 class Clip;

@@ -1,16 +1,29 @@
 #include "economy/prizes/Prize.h"
 
+#include <stdexcept>
+
 #include "economy/EconomicManager.h"
-#include "economy/wallet/Currency.h"
+#include "economy/prizes/PrizeReceiver.h"
 #include "engine/base/Shared.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/core/Collections.h"
 #include "foundation/core/MultiDictionary.h"
-#include "game/powerups/Powerup.h"
-#include "profile/player/CharacterManager.h"
-#include "profile/player/PlayerProfile.h"
+#include "goods/wallet/Currency.h"
+#include "match/board/Powerup.h"
 
 using Mercantile::CurrencyAmount;
+
+namespace {
+
+PrizeReceiver& Receiver() {
+    PrizeReceiver* receiver = Engine::Provided<PrizeReceiver>();
+    if (receiver == nullptr) {
+        throw std::logic_error("There is no player to receive prizes");
+    }
+    return *receiver;
+}
+
+}  // namespace
 
 void Describe(Engine::EnumBuilder<Prize::Type>& type) {
     type.Names({"Currency", "Powerup", "Ware", "MultiWare"});
@@ -111,13 +124,13 @@ std::shared_ptr<Prize> Prize::OnCastToList(Engine::Ref<Engine::Object> element) 
 void Prize::Claim() {
     Grant();
     if (unique) {
-        CharacterManager::Player().Claim(uniqueId);
+        Receiver().Claim(uniqueId);
     }
     claimListeners.Trigger(&ClaimListener::OnClaim, *this);
 }
 
 bool Prize::IsUniqueAndClaimed() const {
-    return unique && CharacterManager::Player().IsClaimed(uniqueId);
+    return unique && Receiver().IsClaimed(uniqueId);
 }
 
 bool Prize::HasContent() const {
@@ -134,16 +147,16 @@ bool Prize::IsAvailableForPlayer() const {
     switch (type) {
         case Type::Currency:
         case Type::MultiWare: return true;
-        case Type::Powerup: return !Core::Contains(CharacterManager::Player().tutoredPowerups, powerup);
+        case Type::Powerup: return !Receiver().WasTutored(powerup);
         case Type::Ware: return IsNewPrize();
     }
     return false;
 }
 
 bool Prize::IsNewPrize() const {
-    const PlayerProfile& player = CharacterManager::Player();
-    return (type == Type::Ware && !player.inventory.HasWare(ware)) ||
-           (type == Type::MultiWare && !player.multiWareInventory.HasMultiWare(multiware));
+    const PrizeReceiver& player = Receiver();
+    return (type == Type::Ware && !player.HasWare(ware)) ||
+           (type == Type::MultiWare && !player.HasMultiWare(multiware));
 }
 
 CurrencyAmount Prize::GetWorth() const {
@@ -181,7 +194,7 @@ std::string Prize::ToString() const {
 }
 
 void Prize::Grant() const {
-    PlayerProfile& player = CharacterManager::Player();
+    PrizeReceiver& player = Receiver();
     switch (type) {
         case Type::Currency:
             EconomicManager::GameWallet().AddCurrency(currency);

@@ -3,8 +3,9 @@
 #include <memory>
 
 #include "economy/EconomyReport.h"
-#include "economy/wallet/Ware.h"
+#include "economy/prizes/UniquePrizeClaimer.h"
 #include "engine/base/Listeners.h"
+#include "goods/wallet/Ware.h"
 
 class PlayerProfile;
 class Powerup;
@@ -24,12 +25,7 @@ public:
         virtual void OnClaim(Prize& prize) = 0;
     };
 
-    /// Remembers the unique prizes that were granted.
-    struct UniquePrizeClaimer {
-        virtual ~UniquePrizeClaimer() = default;
-        virtual void Claim(const std::string& uniquePrizeId) = 0;
-        virtual bool IsClaimed(const std::string& uniquePrizeId) const = 0;
-    };
+    using UniquePrizeClaimer = ::UniquePrizeClaimer;
 
     static void Describe(Engine::TypeBuilder<Prize>& builder);
 

@@ -1,6 +1,6 @@
 #include "economy/prizes/PrizeManager.h"
 
-#include "game/engine/modes/Duel.h"
+#include "match/board/Duel.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 

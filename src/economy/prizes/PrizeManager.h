@@ -3,8 +3,8 @@
 #include <map>
 
 #include "economy/prizes/Prize.h"
-#include "game/engine/modes/GameModeManager.h"
-#include "game/powerups/Affect.h"
+#include "match/board/GameModeManager.h"
+#include "match/powerups/Affect.h"
 
 /// Works out what each game of its kind pays, writes that into the results, and pays it if the local player won.
 class PrizeManager : public Engine::Component,

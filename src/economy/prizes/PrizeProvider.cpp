@@ -3,11 +3,11 @@
 #include <stdexcept>
 
 #include "economy/prizes/Challenger.h"
-#include "economy/prizes/MultiWareProviderAvailability.h"
-#include "economy/wallet/Currency.h"
 #include "engine/base/Shared.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/core/RandomChoice.h"
+#include "goods/prizes/MultiWareProviderAvailability.h"
+#include "goods/wallet/Currency.h"
 
 namespace {
 

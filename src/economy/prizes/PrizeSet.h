@@ -1,7 +1,7 @@
 #pragma once
 
 #include "economy/prizes/Prize.h"
-#include "economy/stars/Ranker.h"
+#include "goods/stars/Ranker.h"
 
 /// Prizes in three rarities.
 class PrizeSet : public Engine::Asset {

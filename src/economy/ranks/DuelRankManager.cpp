@@ -7,12 +7,12 @@
 #include "engine/base/Shared.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Scene.h"
-#include "game/engine/modes/Duel.h"
+#include "goods/player/RankedGame.h"
+#include "match/board/Duel.h"
 #include "profile/persistence/PersistenceManager.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/OnlineIdentity.h"
 #include "profile/player/PlayerProfile.h"
-#include "profile/player/RankedGame.h"
 
 ULVARO_REGISTER(DuelRankManager);
 

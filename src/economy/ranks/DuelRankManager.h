@@ -1,9 +1,9 @@
 #pragma once
 
 #include "economy/ranks/DuelRankList.h"
-#include "economy/stars/Ranker.h"
 #include "foundation/core/Testable.h"
-#include "game/engine/modes/GameModeManager.h"
+#include "goods/stars/Ranker.h"
+#include "match/board/GameModeManager.h"
 #include "rules/DuelStakes.h"
 
 struct OnlineIdentity;

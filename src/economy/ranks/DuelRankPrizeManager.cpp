@@ -2,10 +2,10 @@
 
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Scene.h"
+#include "goods/player/RankedGame.h"
 #include "profile/persistence/PersistenceManager.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
-#include "profile/player/RankedGame.h"
 
 ULVARO_REGISTER(DuelRankPrizeManager);
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "economy/wallet/Stock.h"
 #include "engine/scene/Component.h"
+#include "goods/wallet/Stock.h"
 
 namespace Engine {
 class Image;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "economy/wallet/Wallet.h"
 #include "engine/scene/Routine.h"
+#include "goods/wallet/Wallet.h"
 #include "ui/shell/PopupDisplay.h"
 
 namespace Engine {

@@ -5,12 +5,12 @@
 #include "economy/EconomicManager.h"
 #include "economy/counters/PriceDisplay.h"
 #include "economy/prizes/PrizeDisplayManager.h"
-#include "economy/wallet/Currency.h"
 #include "engine/base/Log.h"
 #include "engine/base/Shared.h"
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/core/Numbers.h"
+#include "goods/wallet/Currency.h"
 #include "ui/framework/Animatable.h"
 
 ULVARO_REGISTER(OfferDisplay);

@@ -3,8 +3,8 @@
 #include "economy/prizes/Prize.h"
 #include "economy/shop/StoreServices.h"
 #include "economy/tickets/TicketManager.h"
-#include "economy/wallet/Currency.h"
 #include "engine/scene/Component.h"
+#include "goods/wallet/Currency.h"
 
 namespace Engine {
 class RichText;

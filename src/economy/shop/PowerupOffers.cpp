@@ -10,7 +10,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Rect.h"
 #include "foundation/core/Numbers.h"
-#include "game/powerups/Powerup.h"
+#include "match/board/Powerup.h"
 #include "profile/inventory/InventoryDisplaySet.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "economy/ads/AdManager.h"
-#include "economy/wallet/CurrencyAmount.h"
-#include "economy/wallet/Ware.h"
 #include "engine/scene/Component.h"
+#include "goods/wallet/CurrencyAmount.h"
+#include "goods/wallet/Ware.h"
 
 namespace Engine {
 class Image;

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "economy/wallet/Currency.h"
 #include "engine/base/Signal.h"
 #include "engine/base/Tracked.h"
 #include "engine/services/Billing.h"
 #include "foundation/core/Manager.h"
 #include "foundation/core/Testable.h"
+#include "goods/wallet/Currency.h"
 
 class PurchaseOfferDisplay;
 class StoreButton;

@@ -9,7 +9,7 @@
 #include "engine/content/Asset.h"
 #include "engine/scene/Component.h"
 #include "foundation/core/Testable.h"
-#include "profile/player/PlayerRecords.h"
+#include "goods/player/PlayerRecords.h"
 
 /// Paying an offer's local price by text messages, through the maker's payment service: the local prices, the price
 /// codes and their download, the charge, and the service's app.

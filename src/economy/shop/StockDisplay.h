@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "economy/wallet/Stock.h"
 #include "engine/base/Listeners.h"
 #include "engine/scene/Component.h"
+#include "goods/wallet/Stock.h"
 #include "profile/avatars/Gender.h"
 #include "ui/widgets/Discoverable.h"
 

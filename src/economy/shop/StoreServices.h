@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "economy/EconomyReport.h"
-#include "economy/wallet/Wallet.h"
 #include "engine/services/Billing.h"
+#include "goods/wallet/Wallet.h"
 
 class OfferDisplay;
 class Powerup;

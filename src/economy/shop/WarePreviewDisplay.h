@@ -1,7 +1,7 @@
 #pragma once
 
-#include "economy/wallet/Ware.h"
 #include "engine/scene/Component.h"
+#include "goods/wallet/Ware.h"
 
 class CustomizeDisplay;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "economy/stars/PointRankBoardManager.h"
 #include "foundation/audio/Noise.h"
 #include "foundation/core/Approacher.h"
+#include "match/board/PointRankBoardManager.h"
 
 namespace Tamsel {
 class Effect;

@@ -1,9 +1,9 @@
 #include "economy/stars/PointRankLevelDisplay.h"
 
-#include "economy/stars/PointRankBoardManager.h"
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/widgets/Slider.h"
+#include "match/board/PointRankBoardManager.h"
 #include "ui/framework/Animatable.h"
 
 ULVARO_REGISTER(PointRankLevelDisplay);

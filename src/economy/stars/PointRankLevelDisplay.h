@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "economy/stars/Ranker.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Component.h"
+#include "goods/stars/Ranker.h"
 
 namespace Engine {
 class RichText;

@@ -2,11 +2,11 @@
 
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
-#include "game/engine/board/Board.h"
-#include "game/engine/board/Slot.h"
-#include "game/engine/modes/GameMode.h"
-#include "game/engine/rules/RuleBoardManager.h"
-#include "game/powerups/Powerup.h"
+#include "match/board/Board.h"
+#include "match/board/GameMode.h"
+#include "match/board/Powerup.h"
+#include "match/board/RuleBoardManager.h"
+#include "match/board/Slot.h"
 
 using Engine::Ref;
 

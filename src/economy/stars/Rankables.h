@@ -1,10 +1,10 @@
 #pragma once
 
-#include "economy/stars/Rankable.h"
 #include "foundation/core/ValueScaler.h"
-#include "game/engine/board/Player.h"
-#include "game/engine/rules/VictoryRule.h"
 #include "game/match/hud/AnnouncerHUDManager.h"
+#include "match/board/Player.h"
+#include "match/board/Rankable.h"
+#include "match/board/VictoryRule.h"
 
 /// Pays for the rules, such as captures and free turns, that fire on the local player's turn.
 class RuleRankable : public Rankable, public Rule::RuleActivatedListener {

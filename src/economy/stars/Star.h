@@ -1,10 +1,10 @@
 #pragma once
 
-#include "economy/stars/Ranker.h"
 #include "engine/animation/ParticleColor.h"
 #include "engine/base/Listeners.h"
 #include "engine/scene/Node.h"
 #include "foundation/audio/Noise.h"
+#include "goods/stars/Ranker.h"
 #include "ui/framework/Callback.h"
 
 namespace Engine {

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "economy/wallet/Wallet.h"
+#include "economy/tickets/ReservedTicketsTracker.h"
 #include "foundation/configuration/Configurable.h"
 #include "foundation/core/Testable.h"
-#include "game/engine/modes/GameModeManager.h"
+#include "goods/wallet/Wallet.h"
+#include "match/board/GameModeManager.h"
 #include "profile/time/TimeManager.h"
 
 class PopupDisplay;
@@ -26,13 +27,7 @@ public:
         virtual void OnTicketChanged() = 0;
     };
 
-    /// Stores reservations, so that killing the game does not save the ticket.
-    struct ReservedTicketsTracker {
-        virtual ~ReservedTicketsTracker() = default;
-        virtual bool IsTicketReserved(const std::string& ticket) const = 0;
-        virtual void ReserveTicket(const std::string& ticket) = 0;
-        virtual void ClearTicket(const std::string& ticket) = 0;
-    };
+    using ReservedTicketsTracker = ::ReservedTicketsTracker;
 
     /// How a ticket was earned, as reports name it.
     static constexpr const char* kWhilePlaying = "While Playing";

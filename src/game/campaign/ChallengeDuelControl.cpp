@@ -4,8 +4,8 @@
 #include "engine/reflection/Reflect.h"
 #include "game/campaign/CampaignReport.h"
 #include "game/campaign/ChallengeManager.h"
-#include "game/engine/board/Board.h"
-#include "game/engine/modes/Duel.h"
+#include "match/board/Board.h"
+#include "match/board/Duel.h"
 #include "profile/player/PlayerProfile.h"
 
 ULVARO_REGISTER(ChallengeDuelControl);

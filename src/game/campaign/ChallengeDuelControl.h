@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/engine/modes/GameModeManager.h"
+#include "match/board/GameModeManager.h"
 
 /// Starts the turns of every campaign game, with the human to move first, and reports its start and end.
 class ChallengeDuelControl : public Engine::Component, public GameModeManager::GameModeListener {

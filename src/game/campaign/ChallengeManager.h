@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "economy/stars/Ranker.h"
 #include "engine/base/Listeners.h"
 #include "foundation/core/Manager.h"
 #include "foundation/core/Testable.h"
-#include "game/engine/modes/GameTag.h"
+#include "goods/stars/Ranker.h"
+#include "match/modes/GameTag.h"
 
 class CharacterProfile;
 class MainCharacterProfile;

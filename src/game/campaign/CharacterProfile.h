@@ -1,11 +1,11 @@
 #pragma once
 
 #include "economy/prizes/Challenger.h"
-#include "game/ai/SkillLevel.h"
-#include "game/engine/diagnostics/BoardDescriptor.h"
 #include "game/match/hud/RoundDisplays.h"
-#include "profile/player/Loadout.h"
-#include "profile/player/Profile.h"
+#include "match/ai/SkillLevel.h"
+#include "match/board/Loadout.h"
+#include "match/board/Profile.h"
+#include "match/diagnostics/BoardDescriptor.h"
 
 /// A computer challenger of the campaign. At the end of a duel it counts the attempt in the player's record, and tells
 /// the campaign how it went.

@@ -1,7 +1,7 @@
 #include "game/campaign/GameStatTracker.h"
 
 #include "engine/reflection/Reflect.h"
-#include "game/engine/modes/Duel.h"
+#include "match/board/Duel.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 

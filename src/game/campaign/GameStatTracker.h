@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/engine/modes/GameModeManager.h"
+#include "match/board/GameModeManager.h"
 
 struct GameStats;
 

@@ -1,11 +1,11 @@
 #include "game/campaign/NodeCharacterProfileGenerator.h"
 
-#include "economy/wallet/Currency.h"
 #include "engine/base/Format.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/core/Collections.h"
-#include "game/engine/board/Ball.h"
+#include "goods/wallet/Currency.h"
+#include "match/board/Ball.h"
 
 namespace {
 

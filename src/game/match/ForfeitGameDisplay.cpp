@@ -1,7 +1,7 @@
 #include "game/match/ForfeitGameDisplay.h"
 
 #include "engine/reflection/Reflect.h"
-#include "game/engine/modes/GameModeManager.h"
+#include "match/board/GameModeManager.h"
 #include "ui/shell/UIManager.h"
 
 ULVARO_REGISTER(ForfeitGameDisplay);

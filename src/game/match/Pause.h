@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/engine/modes/GameModeManager.h"
+#include "match/board/GameModeManager.h"
 
 /// Shows a mode's pause page on the book beside it. The page only covers the table: no clock stops.
 class Pause : public Engine::Component, public GameModeManager::GameModeListener {

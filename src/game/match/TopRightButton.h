@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/engine/modes/GameModeManager.h"
+#include "match/board/GameModeManager.h"
 #include "ui/framework/Animatable.h"
 
 /// The corner that holds the settings button, and during a game the pause button instead.

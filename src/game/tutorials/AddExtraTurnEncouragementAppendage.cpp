@@ -3,9 +3,9 @@
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
 #include "foundation/localization/TranslateField.h"
-#include "game/engine/board/Board.h"
-#include "game/engine/modes/Duel.h"
 #include "game/match/encouragements/MoveEncouragements.h"
+#include "match/board/Board.h"
+#include "match/board/Duel.h"
 
 ULVARO_REGISTER(AddExtraTurnEncouragementAppendage);
 

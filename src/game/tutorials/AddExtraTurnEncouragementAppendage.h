@@ -1,8 +1,8 @@
 #pragma once
 
-#include "economy/wallet/CurrencyAmount.h"
-#include "game/engine/modes/GameModeManager.h"
 #include "game/tutorials/TutorialAppendage.h"
+#include "goods/wallet/CurrencyAmount.h"
+#include "match/board/GameModeManager.h"
 
 class AnnouncementDisplay;
 class ExtraTurnEncouragement;

@@ -3,9 +3,9 @@
 #include "engine/animation/Clip.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
-#include "game/engine/board/Board.h"
-#include "game/engine/modes/Duel.h"
 #include "game/match/hud/TurnDisplay.h"
+#include "match/board/Board.h"
+#include "match/board/Duel.h"
 #include "ui/framework/Animatable.h"
 
 ULVARO_REGISTER(BobTurnAppendage);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/engine/board/Player.h"
-#include "game/engine/modes/GameModeManager.h"
-#include "game/engine/turns/TurnBoardManager.h"
 #include "game/tutorials/TutorialAppendage.h"
+#include "match/board/GameModeManager.h"
+#include "match/board/Player.h"
+#include "match/board/TurnBoardManager.h"
 
 namespace Engine {
 class Clip;

@@ -3,8 +3,8 @@
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
-#include "game/engine/modes/Duel.h"
 #include "game/tutorials/TutorialStep.h"
+#include "match/board/Duel.h"
 #include "ui/framework/Book.h"
 #include "ui/framework/Page.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "game/engine/modes/GameModeManager.h"
+#include "match/board/GameModeManager.h"
 
 namespace Engine {
 class RichText;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/powerups/Affect.h"
 #include "game/tutorials/Tutorial.h"
+#include "match/powerups/Affect.h"
 
 /// Teaches the rules in the first games of the campaign, one step for each of the human's moves. For its game it
 /// switches off the rules that have not been taught yet, may lower the target, and scales the points up to three stars

@@ -3,8 +3,8 @@
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
 #include "engine/widgets/Button.h"
-#include "game/engine/board/Board.h"
-#include "game/engine/modes/GameMode.h"
+#include "match/board/Board.h"
+#include "match/board/GameMode.h"
 #include "ui/widgets/Fader.h"
 
 ULVARO_REGISTER(LevelUpAppendage);

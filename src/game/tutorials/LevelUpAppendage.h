@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/engine/modes/Recyclable.h"
 #include "game/match/results/GameOverDisplay.h"
 #include "game/tutorials/TutorialAppendage.h"
+#include "match/modes/Recyclable.h"
 
 class Fader;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/core/Manager.h"
-#include "game/engine/modes/GameModeManager.h"
+#include "match/board/GameModeManager.h"
 
 /// Runs the first levels back to back: a newcomer starts inside a duel, and each result leads on to the next.
 class OnboardSequenceManager : public Manager<OnboardSequenceManager>, public GameModeManager::GameModeListener {

@@ -5,15 +5,15 @@
 #include "engine/base/Shared.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
-#include "game/engine/board/Board.h"
-#include "game/engine/board/Player.h"
-#include "game/engine/rules/RuleBoardManager.h"
-#include "game/engine/rules/VictoryRule.h"
 #include "game/tutorials/ExplanationDisplay.h"
 #include "game/tutorials/TutorialAppendage.h"
 #include "game/tutorials/TutorialReports.h"
 #include "game/tutorials/TutorialSet.h"
 #include "game/tutorials/TutorialStep.h"
+#include "match/board/Board.h"
+#include "match/board/Player.h"
+#include "match/board/RuleBoardManager.h"
+#include "match/board/VictoryRule.h"
 
 ULVARO_REGISTER(Tutorial);
 

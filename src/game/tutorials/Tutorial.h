@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/math/Color.h"
-#include "game/engine/board/BoardDesign.h"
-#include "game/engine/modes/Recyclable.h"
-#include "game/engine/rules/Rule.h"
+#include "match/board/BoardDesign.h"
+#include "match/board/Rule.h"
+#include "match/modes/Recyclable.h"
 
 namespace Engine {
 class Sprite;

@@ -4,9 +4,9 @@
 
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
-#include "game/engine/modes/Duel.h"
 #include "game/tutorials/ExplanationDisplay.h"
 #include "game/tutorials/Tutorial.h"
+#include "match/board/Duel.h"
 
 ULVARO_REGISTER(TutorialSet);
 ULVARO_REGISTER(TutorialRule);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/engine/modes/GameModeManager.h"
-#include "game/engine/modes/Recyclable.h"
-#include "game/engine/rules/RuleSet.h"
+#include "match/board/GameModeManager.h"
+#include "match/modes/Recyclable.h"
+#include "match/rules/RuleSet.h"
 
 class ExplanationDisplay;
 class Tutorial;

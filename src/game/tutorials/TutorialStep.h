@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "game/engine/modes/GameModeManager.h"
-#include "game/engine/modes/Recyclable.h"
+#include "match/board/GameModeManager.h"
+#include "match/modes/Recyclable.h"
 
 namespace Engine {
 class Button;

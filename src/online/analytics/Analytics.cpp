@@ -7,8 +7,6 @@
 #include <unordered_map>
 
 #include "economy/tickets/TicketManager.h"
-#include "economy/wallet/Currency.h"
-#include "economy/wallet/CurrencyAmount.h"
 #include "engine/base/Log.h"
 #include "engine/base/Shared.h"
 #include "engine/services/Backend.h"
@@ -18,8 +16,10 @@
 #include "foundation/localization/Language.h"
 #include "game/campaign/ChallengeManager.h"
 #include "game/campaign/CharacterProfile.h"
-#include "game/engine/modes/GameResults.h"
-#include "game/powerups/Powerup.h"
+#include "goods/wallet/Currency.h"
+#include "goods/wallet/CurrencyAmount.h"
+#include "match/board/Powerup.h"
+#include "match/modes/GameResults.h"
 #include "online/analytics/AnalyticsServices.h"
 #include "online/analytics/SocialAnalytics.h"
 #include "online/backend/BackendAuth.h"

@@ -5,9 +5,9 @@
 #include "economy/shop/StoreServices.h"
 #include "foundation/configuration/SettingsManager.h"
 #include "game/campaign/CampaignReport.h"
-#include "game/engine/diagnostics/Failure.h"
-#include "game/powerups/displays/PowerupDisplayState.h"
+#include "game/match/hud/powerups/PowerupDisplayState.h"
 #include "game/tutorials/TutorialReports.h"
+#include "match/diagnostics/Failure.h"
 #include "ui/onboarding/OnboardingServices.h"
 
 /// Hears what the layers below report, and hands each report to the analytics hub.

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "economy/wallet/Wallet.h"
 #include "engine/services/Billing.h"
+#include "goods/wallet/Wallet.h"
 #include "online/analytics/Analytics.h"
 
 class CharacterProfile;

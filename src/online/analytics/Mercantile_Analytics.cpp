@@ -1,7 +1,7 @@
 #include "online/analytics/Mercantile_Analytics.h"
 
-#include "economy/wallet/WareInventory.h"
 #include "engine/reflection/Reflect.h"
+#include "goods/wallet/WareInventory.h"
 
 ULVARO_REGISTER(Mercantile_Analytics);
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "economy/shop/StoreServices.h"
-#include "economy/wallet/Wallet.h"
 #include "engine/scene/Component.h"
+#include "goods/wallet/Wallet.h"
 
 namespace Mercantile {
 class Ware;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "economy/wallet/Currency.h"
 #include "engine/scene/Component.h"
+#include "goods/wallet/Currency.h"
 
 /// Names the currencies that the second catalogue counts as coins and jewels.
 class TransactionAnalyticsManager : public Engine::Component {

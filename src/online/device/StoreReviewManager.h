@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/core/Manager.h"
-#include "game/engine/modes/GameModeManager.h"
+#include "match/board/GameModeManager.h"
 
 class ChallengeGameOverDisplay;
 class ReviewAppPopupDisplay;

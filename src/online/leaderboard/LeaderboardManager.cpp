@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/reflection/Reflect.h"
-#include "game/engine/modes/Duel.h"
+#include "match/board/Duel.h"
 #include "online/backend/BackendManager.h"
 #include "online/multiplayer/MultiplayerIdentity.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/content/Asset.h"
 #include "foundation/core/Manager.h"
-#include "game/engine/modes/GameModeManager.h"
+#include "match/board/GameModeManager.h"
 #include "online/backend/BackendAuth.h"
 #include "online/leaderboard/Leaderboard.h"
 #include "online/location/LocationManager.h"

@@ -7,7 +7,7 @@
 #include "engine/base/Listeners.h"
 #include "engine/content/Asset.h"
 #include "foundation/core/Manager.h"
-#include "profile/player/PlayerRecords.h"
+#include "goods/player/PlayerRecords.h"
 
 /// Finds the player's country by asking a geolocation address, once a start at most and only when the stored answer is
 /// older than `requestIntervalHours`. The answer is kept in the profile. Change listeners hear a new country, received

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/scene/Component.h"
-#include "game/engine/board/Player.h"
-#include "game/engine/modes/GameModeManager.h"
-#include "game/engine/turns/TurnBoardManager.h"
+#include "match/board/GameModeManager.h"
+#include "match/board/Player.h"
+#include "match/board/TurnBoardManager.h"
 #include "rules/DuelSowing.h"
 #include "wire/BotDuels.h"
 

@@ -9,7 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "foundation/localization/Combiner.h"
 #include "foundation/localization/TranslateField.h"
-#include "game/engine/modes/Duel.h"
+#include "match/board/Duel.h"
 #include "online/multiplayer/ConnectivityDisplay.h"
 #include "online/multiplayer/MultiplayerManager.h"
 #include "online/multiplayer/OnlineMenuDisplay.h"

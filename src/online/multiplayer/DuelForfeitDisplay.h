@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "game/engine/modes/GameModeManager.h"
+#include "match/board/GameModeManager.h"
 #include "online/multiplayer/DuelPlayer.h"
 #include "online/multiplayer/RemoteSubControls.h"
 #include "online/plexo/RemoteGame.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "economy/wallet/Ware.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/math/Color.h"
 #include "engine/reflection/Reflect.h"
-#include "game/engine/board/Ball.h"
-#include "game/powerups/Powerup.h"
+#include "goods/wallet/Ware.h"
+#include "match/board/Ball.h"
+#include "match/board/Powerup.h"
 #include "online/multiplayer/MultiplayerIdentity.h"
 #include "online/multiplayer/MultiplayerManager.h"
 #include "profile/avatars/AvatarView.h"

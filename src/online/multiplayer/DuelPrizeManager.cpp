@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "economy/prizes/PrizeSet.h"
-#include "economy/wallet/Currency.h"
 #include "engine/reflection/Reflect.h"
-#include "game/engine/modes/GameResults.h"
+#include "goods/wallet/Currency.h"
+#include "match/modes/GameResults.h"
 #include "online/multiplayer/DuelPlayer.h"
 #include "online/multiplayer/MultiplayerManager.h"
 #include "online/multiplayer/RemoteDuel.h"

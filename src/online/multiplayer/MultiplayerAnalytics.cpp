@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/campaign/ChallengeManager.h"
-#include "game/engine/modes/GameResults.h"
+#include "match/modes/GameResults.h"
 #include "online/analytics/AnalyticsV2.h"
 #include "online/analytics/AnalyticsV2Events.h"
 #include "online/multiplayer/DuelPlayer.h"

@@ -5,7 +5,7 @@
 
 #include "engine/base/Listeners.h"
 #include "foundation/core/Manager.h"
-#include "game/engine/modes/GameTag.h"
+#include "match/modes/GameTag.h"
 #include "online/backend/BackendAuth.h"
 #include "online/backend/BackendClientVersionChecker.h"
 #include "online/multiplayer/ConnectionManager.h"

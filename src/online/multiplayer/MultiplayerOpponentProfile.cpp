@@ -2,12 +2,12 @@
 
 #include <stdexcept>
 
-#include "economy/wallet/Ware.h"
 #include "engine/base/Log.h"
 #include "engine/math/Color.h"
 #include "engine/reflection/Reflect.h"
-#include "game/engine/board/Ball.h"
-#include "game/powerups/Powerup.h"
+#include "goods/wallet/Ware.h"
+#include "match/board/Ball.h"
+#include "match/board/Powerup.h"
 #include "online/multiplayer/DuelPlayer.h"
 #include "profile/avatars/PlayerAvatar.h"
 #include "profile/persistence/SceneObjectEncoder.h"

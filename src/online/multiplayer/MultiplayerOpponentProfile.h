@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "game/match/hud/RoundDisplays.h"
+#include "match/board/Loadout.h"
+#include "match/board/Profile.h"
 #include "profile/avatars/AvatarView.h"
 #include "profile/avatars/Look.h"
-#include "profile/player/Loadout.h"
-#include "profile/player/Profile.h"
 
 class DuelPlayer;
 

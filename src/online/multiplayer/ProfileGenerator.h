@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "economy/wallet/CurrencyAmount.h"
-#include "economy/wallet/WareInventory.h"
 #include "engine/content/Asset.h"
 #include "foundation/core/GeneratedValue.h"
+#include "goods/wallet/CurrencyAmount.h"
+#include "goods/wallet/WareInventory.h"
 #include "profile/avatars/AvatarView.h"
 #include "profile/avatars/Gender.h"
 #include "profile/lum/TraitValue.h"

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "engine/base/Listeners.h"
-#include "game/ai/Mind.h"
-#include "game/ai/PseudoController.h"
-#include "game/engine/modes/GameModeManager.h"
-#include "game/engine/modes/Recyclable.h"
-#include "game/engine/turns/TurnBoardManager.h"
+#include "match/board/GameModeManager.h"
+#include "match/board/Mind.h"
+#include "match/board/PseudoController.h"
+#include "match/board/TurnBoardManager.h"
+#include "match/modes/Recyclable.h"
 #include "online/multiplayer/DuelPlayer.h"
 #include "online/plexo/RemoteGame.h"
 

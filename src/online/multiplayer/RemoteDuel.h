@@ -6,7 +6,7 @@
 
 #include "engine/base/Listeners.h"
 #include "engine/scene/Component.h"
-#include "game/engine/modes/GameModeManager.h"
+#include "match/board/GameModeManager.h"
 #include "online/multiplayer/DuelPlayer.h"
 #include "online/plexo/RemoteGame.h"
 

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "economy/stars/PointRankBoardManager.h"
 #include "engine/base/Listeners.h"
 #include "engine/scene/Component.h"
-#include "game/engine/board/BoardDesign.h"
-#include "game/engine/board/Player.h"
-#include "game/engine/turns/TimedTurnsBoardManager.h"
-#include "game/engine/turns/TurnBoardManager.h"
-#include "game/powerups/PowerupStack.h"
+#include "match/board/BoardDesign.h"
+#include "match/board/Player.h"
+#include "match/board/PointRankBoardManager.h"
+#include "match/board/PowerupStack.h"
+#include "match/board/TimedTurnsBoardManager.h"
+#include "match/board/TurnBoardManager.h"
 #include "online/multiplayer/RemoteController.h"
 #include "online/multiplayer/RemoteDuel.h"
 

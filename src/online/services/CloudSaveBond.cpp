@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <ctime>
 
-#include "economy/wallet/Currency.h"
 #include "engine/base/Log.h"
 #include "engine/base/Shared.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/JsonValue.h"
 #include "engine/storage/Preferences.h"
+#include "goods/wallet/Currency.h"
 #include "profile/persistence/PersistenceManager.h"
 #include "profile/persistence/PersistentItems.h"
 #include "profile/persistence/SavedItems.h"

@@ -1,8 +1,8 @@
 #include "profile/avatars/AvatarComponentPurchasable.h"
 
-#include "economy/wallet/WareInventory.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
+#include "goods/wallet/WareInventory.h"
 #include "profile/lum/AvatarComponent.h"
 
 ULVARO_REGISTER(AvatarComponentPurchasable);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "economy/wallet/Ware.h"
 #include "engine/scene/Component.h"
+#include "goods/wallet/Ware.h"
 #include "profile/avatars/Gender.h"
 
 /// Makes an avatar part the content of a ware, and keeps a look to one part for each space.

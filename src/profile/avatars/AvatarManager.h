@@ -10,6 +10,9 @@ class AvatarManager : public Manager<AvatarManager> {
 public:
     static void Describe(Engine::TypeBuilder<AvatarManager>& type);
 
+    /// Also provides the match's `OpponentStage`.
+    void Initialize() override;
+
     PlayerAvatarSet& Stage() const { return *playerAvatarSet; }
 
     /// The seconds that the stage needs to bring this opponent on; none for one who is there already.

@@ -3,8 +3,8 @@
 #include <span>
 #include <vector>
 
-#include "economy/wallet/Ware.h"
-#include "economy/wallet/WareInventory.h"
+#include "goods/wallet/Ware.h"
+#include "goods/wallet/WareInventory.h"
 #include "profile/lum/TraitValue.h"
 
 namespace Lum {

@@ -2,13 +2,13 @@
 
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
+#include "match/board/Profile.h"
 #include "profile/avatars/AvatarView.h"
 #include "profile/avatars/Costume.h"
 #include "profile/avatars/PlayerAvatarSet.h"
 #include "profile/lum/AvatarControl.h"
 #include "profile/lum/BlendEnd.h"
 #include "profile/lum/ExpressionManager.h"
-#include "profile/player/Profile.h"
 
 ULVARO_REGISTER(PlayerAvatar);
 

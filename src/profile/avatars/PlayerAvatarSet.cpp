@@ -5,9 +5,9 @@
 #include "engine/animation/StateMachine.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
+#include "match/board/Profile.h"
 #include "profile/avatars/AvatarDefaults.h"
 #include "profile/avatars/PlayerAvatar.h"
-#include "profile/player/Profile.h"
 
 namespace {
 

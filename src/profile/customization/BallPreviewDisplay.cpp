@@ -6,7 +6,7 @@
 #include "engine/animation/ClipPlayer.h"
 #include "engine/base/Random.h"
 #include "engine/reflection/Reflect.h"
-#include "game/engine/board/Ball.h"
+#include "match/board/Ball.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 

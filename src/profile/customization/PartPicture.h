@@ -1,6 +1,6 @@
 #pragma once
 
-#include "economy/wallet/Ware.h"
+#include "goods/wallet/Ware.h"
 
 namespace Engine {
 class Image;

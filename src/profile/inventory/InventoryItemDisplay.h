@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "economy/wallet/Ware.h"
+#include "goods/wallet/Ware.h"
 #include "ui/widgets/SelectableDisplay.h"
 
 /// One cell of an `InventoryDisplaySet`. A subclass says what the list holds, and how an entry looks.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "economy/wallet/CurrencyAmount.h"
 #include "foundation/core/Manager.h"
+#include "goods/wallet/CurrencyAmount.h"
 
 namespace Mercantile {
 class Ware;

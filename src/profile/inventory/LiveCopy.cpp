@@ -2,7 +2,7 @@
 
 #include "engine/graphics/LineRenderer.h"
 #include "foundation/core/Pooler.h"
-#include "game/engine/board/Ball.h"
+#include "match/board/Ball.h"
 
 void LiveCopy::Show(const Engine::Node& original, Engine::Node& parent) {
     ShowTrail(true);

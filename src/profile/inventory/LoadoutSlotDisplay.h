@@ -1,8 +1,8 @@
 #pragma once
 
-#include "economy/wallet/CurrencyAmount.h"
 #include "engine/scene/Component.h"
 #include "foundation/audio/Noise.h"
+#include "goods/wallet/CurrencyAmount.h"
 
 namespace Engine {
 class Image;

@@ -6,7 +6,7 @@
 #include "engine/reflection/Reflect.h"
 #include "foundation/core/Collections.h"
 #include "foundation/core/Numbers.h"
-#include "game/powerups/Powerup.h"
+#include "match/board/Powerup.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 #include "ui/framework/ColorProfileAssign.h"

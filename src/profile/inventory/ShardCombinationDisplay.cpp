@@ -4,7 +4,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
-#include "game/engine/board/Ball.h"
+#include "match/board/Ball.h"
 #include "profile/inventory/InventoryDisplaySet.h"
 #include "profile/inventory/StoneShard.h"
 #include "ui/framework/Animatable.h"

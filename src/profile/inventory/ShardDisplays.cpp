@@ -7,7 +7,7 @@
 #include "engine/widgets/Layout.h"
 #include "engine/widgets/Slider.h"
 #include "foundation/core/Numbers.h"
-#include "game/engine/board/Ball.h"
+#include "match/board/Ball.h"
 #include "profile/inventory/InventoryManager.h"
 #include "profile/inventory/StoneShard.h"
 #include "profile/player/CharacterManager.h"

@@ -4,7 +4,7 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/localization/TranslateField.h"
-#include "game/engine/board/Ball.h"
+#include "match/board/Ball.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 

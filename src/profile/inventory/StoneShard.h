@@ -1,6 +1,6 @@
 #pragma once
 
-#include "economy/prizes/MultiWareProviderAvailability.h"
+#include "goods/prizes/MultiWareProviderAvailability.h"
 
 class Ball;
 

@@ -12,6 +12,7 @@
 #include "engine/storage/Preferences.h"
 #include "profile/persistence/DefaultSet.h"
 #include "profile/persistence/PersistentItems.h"
+#include "ui/shell/PopupDisplay.h"
 
 namespace Cassette {
 

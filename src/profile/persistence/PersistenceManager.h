@@ -2,7 +2,9 @@
 
 #include "engine/scene/Component.h"
 #include "profile/persistence/Saver.h"
-#include "ui/shell/PopupDisplay.h"
+#include "profile/persistence/Validatable.h"
+
+class PopupDisplay;
 
 namespace Cassette {
 
@@ -12,12 +14,7 @@ class DefaultSet;
 /// anything else in the scene, and saves those that have changed a few times a second and when the game ends.
 class PersistenceManager : public Engine::Component {
 public:
-    /// A persistent that checks itself once it is loaded. It may rely on those before it in the list.
-    class Validatable {
-    public:
-        virtual ~Validatable() = default;
-        virtual void OnPersistentLoadValidate() = 0;
-    };
+    using Validatable = Cassette::Validatable;
 
     /// A component beside the manager that keeps the save somewhere else as well.
     class Recorder {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/reflection/Reflect.h"
-#include "profile/player/Profile.h"
+#include "match/board/Profile.h"
 
 void ChallengerProgress::Describe(Engine::TypeBuilder<ChallengerProgress>& type) {
     type.Field("name", &ChallengerProgress::name)

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "economy/stars/Ranker.h"
 #include "engine/base/Ref.h"
+#include "goods/stars/Ranker.h"
 
 class Profile;
 

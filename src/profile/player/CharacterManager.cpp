@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "economy/prizes/PrizeReceiver.h"
 #include "engine/base/Shared.h"
 #include "engine/reflection/Reflect.h"
-#include "game/powerups/Powerup.h"
+#include "match/board/Powerup.h"
 #include "profile/player/PlayerProfile.h"
 #include "ui/onboarding/OnboardingServices.h"
 
@@ -24,6 +25,41 @@ class StoredOnboardingProgress : public OnboardingProgress {
     }
 };
 
+/// What prizes grant goes to the local player.
+class StoredPrizeReceiver : public PrizeReceiver {
+    void Claim(const std::string& uniquePrizeId) override { CharacterManager::Player().Claim(uniquePrizeId); }
+    bool IsClaimed(const std::string& uniquePrizeId) const override {
+        return CharacterManager::Player().IsClaimed(uniquePrizeId);
+    }
+    void UnlockPowerup(Powerup& powerup) override { CharacterManager::Player().UnlockPowerup(powerup); }
+    void AddWare(Mercantile::Ware& ware) override { CharacterManager::Player().AddWare(ware); }
+    void AddMultiWare(const Mercantile::MultiWare& multiWare) override {
+        CharacterManager::Player().AddMultiWare(multiWare);
+    }
+    bool HasWare(Engine::Ref<Mercantile::Ware> ware) const override {
+        return CharacterManager::Player().inventory.HasWare(ware);
+    }
+    bool HasMultiWare(const Mercantile::MultiWare& multiWare) const override {
+        return CharacterManager::Player().multiWareInventory.HasMultiWare(multiWare);
+    }
+    bool WasTutored(Engine::Ref<Powerup> powerup) const override {
+        return std::ranges::find(CharacterManager::Player().tutoredPowerups, powerup) !=
+               CharacterManager::Player().tutoredPowerups.end();
+    }
+};
+
+/// The countdowns are kept in the local player's record.
+class StoredTimeKeeper : public TimeManager::TimeKeeperSource {
+    Engine::Ref<TimeManager::TimeKeeper> Keeper() override { return CharacterManager::Instance()->player; }
+};
+
+/// The stacks of the local player's powerups, for the match.
+class StoredPowerupSource : public Loadout::PowerupSource {
+    Mercantile::MultiWareInventory& MultiWareInventory() override {
+        return CharacterManager::Player().multiWareInventory;
+    }
+};
+
 }  // namespace
 
 ULVARO_REGISTER(CharacterManager);
@@ -38,6 +74,9 @@ void CharacterManager::Describe(Engine::TypeBuilder<CharacterManager>& type) {
 void CharacterManager::Initialize() {
     Manager::Initialize();
     Engine::Provide<OnboardingProgress>(std::make_shared<StoredOnboardingProgress>());
+    Engine::Provide<Loadout::PowerupSource>(std::make_shared<StoredPowerupSource>());
+    Engine::Provide<PrizeReceiver>(std::make_shared<StoredPrizeReceiver>());
+    Engine::Provide<TimeManager::TimeKeeperSource>(std::make_shared<StoredTimeKeeper>());
 }
 
 Profile& CharacterManager::LocalProfile() const {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "economy/wallet/WareInventory.h"
 #include "engine/base/Listeners.h"
 #include "foundation/core/Manager.h"
+#include "goods/wallet/WareInventory.h"
 #include "profile/avatars/AvatarDefaults.h"
 
 class PlayerProfile;

@@ -1,11 +1,12 @@
 #include "profile/player/PlayerProfile.h"
 
 #include "economy/EconomicManager.h"
-#include "economy/wallet/Currency.h"
+#include "economy/EconomyReport.h"
 #include "engine/base/Shared.h"
 #include "foundation/core/RandomChoice.h"
-#include "game/engine/board/Ball.h"
-#include "game/powerups/Powerup.h"
+#include "goods/wallet/Currency.h"
+#include "match/board/Ball.h"
+#include "match/board/Powerup.h"
 #include "profile/player/CharacterManager.h"
 
 using Mercantile::CurrencyAmount;

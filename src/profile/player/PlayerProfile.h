@@ -2,18 +2,18 @@
 
 #include <map>
 
-#include "economy/prizes/Prize.h"
-#include "economy/tickets/TicketManager.h"
-#include "economy/wallet/MultiWareInventory.h"
-#include "economy/wallet/Wallet.h"
+#include "economy/prizes/UniquePrizeClaimer.h"
+#include "economy/tickets/ReservedTicketsTracker.h"
+#include "goods/player/PlayerRecords.h"
+#include "goods/player/RankedGame.h"
+#include "goods/wallet/MultiWareInventory.h"
+#include "goods/wallet/Wallet.h"
+#include "match/board/Loadout.h"
+#include "match/board/Profile.h"
 #include "profile/avatars/AvatarView.h"
 #include "profile/avatars/Look.h"
-#include "profile/persistence/PersistenceManager.h"
+#include "profile/persistence/Validatable.h"
 #include "profile/player/ChallengerProgress.h"
-#include "profile/player/Loadout.h"
-#include "profile/player/PlayerRecords.h"
-#include "profile/player/Profile.h"
-#include "profile/player/RankedGame.h"
 #include "profile/time/TimeManager.h"
 
 /// The one record of the local player, reached as `CharacterManager::Player()`. It is saved whenever it changes, and
@@ -25,12 +25,12 @@ class PlayerProfile : public Profile,
                       public TimeManager::TimeKeeper,
                       public SMSCodeProvider,
                       public LocationStorageProvider,
-                      public Prize::UniquePrizeClaimer,
+                      public UniquePrizeClaimer,
                       public GachaProgressStorage,
                       public Loadout::LoadoutProvider,
                       public Loadout::PowerupSource,
-                      public Cassette::PersistenceManager::Validatable,
-                      public TicketManager::ReservedTicketsTracker {
+                      public Cassette::Validatable,
+                      public ReservedTicketsTracker {
 public:
     using ChallengerProgress = ::ChallengerProgress;
     using ChallengerProgressV2 = ::ChallengerProgressV2;
@@ -78,6 +78,7 @@ public:
     std::vector<Mercantile::CurrencyAmount> GetCurrencies() const override { return currencies; }
     void OnCurrencyChanged(Mercantile::Currency& currency) override;
     std::int64_t& LastUpdatedTime() override { return lastUpdatedTime; }
+    std::int64_t& FirstOpenedTime() override { return firstOpenedTime; }
     std::vector<std::shared_ptr<TimeManager::Counter>>& Counters() override { return counters; }
     std::vector<PriceCode>& Codes() override { return smsCodes; }
     LocationInformation& Location() override { return locationInformation; }
@@ -85,7 +86,7 @@ public:
     bool IsClaimed(const std::string& uniquePrizeId) const override;
     int& Stars() override { return gachaStars; }
     int& ChestLevel() override { return gachaBoxLevel; }
-    Prize::List& DuePrizes() override { return unclaimedGachaPrizes; }
+    std::vector<std::shared_ptr<Prize>>& DuePrizes() override { return unclaimedGachaPrizes; }
     std::vector<GachaBoxStat>& GachaBoxStats() override { return gachaBoxStats; }
     Loadout& GetLoadout() override;
     Mercantile::MultiWareInventory& MultiWareInventory() override { return multiWareInventory; }
@@ -112,7 +113,7 @@ public:
     ChallengerProgressSetV2 challengerProgressV2;
     int gachaBoxLevel = 0;
     int gachaStars = 0;
-    Prize::List unclaimedGachaPrizes;
+    std::vector<std::shared_ptr<Prize>> unclaimedGachaPrizes;
     std::vector<GachaBoxStat> gachaBoxStats;
     /// What is equipped and is not worn: the stones.
     Mercantile::WareInventory equippedInventory;

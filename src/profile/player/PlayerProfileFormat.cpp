@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "economy/wallet/Currency.h"
+#include "economy/prizes/Prize.h"
 #include "engine/reflection/Reflect.h"
-#include "game/engine/board/Ball.h"
-#include "game/powerups/Powerup.h"
+#include "goods/wallet/Currency.h"
+#include "match/board/Ball.h"
+#include "match/board/Powerup.h"
 #include "profile/player/PlayerProfile.h"
 
 namespace {

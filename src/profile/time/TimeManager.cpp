@@ -1,12 +1,12 @@
 #include "profile/time/TimeManager.h"
 
 #include <ctime>
+#include <stdexcept>
 
+#include "engine/base/Shared.h"
 #include "engine/base/Time.h"
 #include "engine/math/Scalar.h"
 #include "engine/reflection/Reflect.h"
-#include "profile/player/CharacterManager.h"
-#include "profile/player/PlayerProfile.h"
 
 namespace {
 
@@ -74,8 +74,16 @@ std::int64_t TimeManager::GetTime() {
     return kSecondsFromYear1To1970 + now + local.tm_gmtoff;
 }
 
+Engine::Ref<TimeManager::TimeKeeper> TimeManager::CurrentKeeper() {
+    TimeKeeperSource* source = Engine::Provided<TimeKeeperSource>();
+    if (source == nullptr) {
+        throw std::logic_error("Nothing keeps the countdowns: there is no player's record");
+    }
+    return source->Keeper();
+}
+
 void TimeManager::AfterInitialized() {
-    timeKeeper = CharacterManager::Instance()->player;
+    timeKeeper = CurrentKeeper();
     ResumeCounters(GetElapsedTime());
 }
 
@@ -92,7 +100,7 @@ TimeManager::Counter& TimeManager::GetCounter(std::string_view name) {
 
 std::int64_t TimeManager::GetTotalPlayTime() {
     CheckIfFirstOpenedTimeInitialized();
-    return GetTime() - CharacterManager::Player().firstOpenedTime;
+    return GetTime() - CurrentKeeper()->FirstOpenedTime();
 }
 
 void TimeManager::WhenFocusChanged(bool hasFocus) {
@@ -120,7 +128,7 @@ void TimeManager::EachFixedStep() {
 }
 
 void TimeManager::CheckIfFirstOpenedTimeInitialized() {
-    if (std::int64_t& firstOpened = CharacterManager::Player().firstOpenedTime; firstOpened == 0) {
+    if (std::int64_t& firstOpened = CurrentKeeper()->FirstOpenedTime(); firstOpened == 0) {
         firstOpened = GetTime();
     }
 }

@@ -66,7 +66,14 @@ public:
     struct TimeKeeper {
         virtual ~TimeKeeper() = default;
         virtual std::int64_t& LastUpdatedTime() = 0;
+        virtual std::int64_t& FirstOpenedTime() = 0;
         virtual std::vector<std::shared_ptr<Counter>>& Counters() = 0;
+    };
+
+    /// Gives the record that keeps the countdowns, which is the local player's. The player's manager provides it.
+    struct TimeKeeperSource {
+        virtual ~TimeKeeperSource() = default;
+        virtual Engine::Ref<TimeKeeper> Keeper() = 0;
     };
 
     static void Describe(Engine::TypeBuilder<TimeManager>& type);
@@ -93,6 +100,7 @@ private:
     void EachFixedStep() override;
 
     void CheckIfFirstOpenedTimeInitialized();
+    static Engine::Ref<TimeKeeper> CurrentKeeper();
     void ResumeCounters(std::int64_t elapsed);
 
     Engine::Listeners<CounterUpdateListener> updateListeners;

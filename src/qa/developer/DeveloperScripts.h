@@ -9,7 +9,7 @@
 #include "foundation/audio/Noise.h"
 #include "foundation/configuration/ConfigurableValue.h"
 #include "foundation/core/Testable.h"
-#include "game/engine/board/Intercept.h"
+#include "match/board/Intercept.h"
 #include "online/multiplayer/ConnectionManager.h"
 
 // Small components with which developers try out parts of the game from the QA overlay. Nothing in the game refers

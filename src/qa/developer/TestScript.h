@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "economy/prizes/Prize.h"
-#include "economy/stars/Ranker.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
 #include "foundation/core/Testable.h"
+#include "goods/stars/Ranker.h"
 
 namespace Tamsel {
 class PopupBook;

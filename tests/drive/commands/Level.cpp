@@ -7,7 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "game/campaign/ChallengeManager.h"
 #include "game/campaign/MainCharacterProfile.h"
-#include "game/powerups/Powerup.h"
+#include "match/board/Powerup.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 

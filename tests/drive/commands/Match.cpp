@@ -8,13 +8,13 @@
 #include "engine/base/Format.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/scene/Scene.h"
-#include "game/engine/board/Board.h"
-#include "game/engine/board/Player.h"
-#include "game/engine/board/Slot.h"
-#include "game/engine/modes/GameModeManager.h"
-#include "game/powerups/Powerup.h"
-#include "game/powerups/displays/PowerupDisplayManager.h"
-#include "profile/player/Profile.h"
+#include "game/match/hud/powerups/PowerupDisplayManager.h"
+#include "match/board/Board.h"
+#include "match/board/GameModeManager.h"
+#include "match/board/Player.h"
+#include "match/board/Powerup.h"
+#include "match/board/Profile.h"
+#include "match/board/Slot.h"
 
 namespace Drive {
 namespace {

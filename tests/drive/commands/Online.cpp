@@ -10,12 +10,12 @@
 #include "drive/Table.h"
 #include "engine/base/Shared.h"
 #include "engine/base/Tracked.h"
-#include "game/engine/board/Board.h"
-#include "game/engine/board/Player.h"
-#include "game/engine/modes/Duel.h"
-#include "game/engine/modes/GameModeManager.h"
-#include "game/engine/turns/TurnBoardManager.h"
-#include "game/powerups/PowerupBoardManager.h"
+#include "match/board/Board.h"
+#include "match/board/Duel.h"
+#include "match/board/GameModeManager.h"
+#include "match/board/Player.h"
+#include "match/board/PowerupBoardManager.h"
+#include "match/board/TurnBoardManager.h"
 #include "profile/persistence/SceneObjectEncoder.h"
 
 namespace Drive {

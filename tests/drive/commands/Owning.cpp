@@ -5,8 +5,8 @@
 #include "drive/Command.h"
 #include "economy/EconomicManager.h"
 #include "economy/prizes/Prize.h"
-#include "economy/wallet/Currency.h"
 #include "engine/content/ContentLibrary.h"
+#include "goods/wallet/Currency.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 

@@ -11,7 +11,6 @@
 #include "economy/ranks/DuelRankManager.h"
 #include "economy/ranks/DuelRankPrizeManager.h"
 #include "economy/ranks/RankChangeDisplay.h"
-#include "economy/wallet/Currency.h"
 #include "engine/base/Device.h"
 #include "engine/base/Shared.h"
 #include "engine/base/Task.h"
@@ -20,10 +19,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/JsonValue.h"
 #include "engine/widgets/InputField.h"
-#include "game/engine/modes/GameModeManager.h"
-#include "game/engine/modes/GameResults.h"
+#include "goods/wallet/Currency.h"
+#include "match/board/GameModeManager.h"
+#include "match/board/Profile.h"
+#include "match/modes/GameResults.h"
 #include "online/multiplayer/DuelPrizeManager.h"
-#include "profile/player/Profile.h"
 #include "support/FakeIdentity.h"
 
 namespace Drive {

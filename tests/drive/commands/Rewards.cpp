@@ -6,10 +6,10 @@
 #include "drive/Table.h"
 #include "economy/boxes/GachaBoxBarDisplay.h"
 #include "economy/boxes/GachaManager.h"
-#include "economy/stars/PointRankBoardManager.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/scene/Scene.h"
-#include "game/engine/board/Board.h"
+#include "match/board/Board.h"
+#include "match/board/PointRankBoardManager.h"
 
 namespace Drive {
 namespace {

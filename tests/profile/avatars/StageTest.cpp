@@ -1,4 +1,5 @@
 #include "engine/animation/StateMachine.h"
+#include "match/board/Profile.h"
 #include "profile/avatars/AvatarDefaults.h"
 #include "profile/avatars/AvatarHitReaction.h"
 #include "profile/avatars/AvatarManager.h"
@@ -8,7 +9,6 @@
 #include "profile/avatars/PlayerAvatarSet.h"
 #include "profile/lum/AvatarComponent.h"
 #include "profile/lum/Blender.h"
-#include "profile/player/Profile.h"
 
 namespace {
 

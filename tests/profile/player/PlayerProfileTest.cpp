@@ -4,7 +4,7 @@
 
 #include "FirstReleaseSave.h"
 #include "engine/storage/Preferences.h"
-#include "game/powerups/Powerup.h"
+#include "match/board/Powerup.h"
 #include "profile/player/CharacterManager.h"
 #include "support/GameTest.h"
 

@@ -8,9 +8,9 @@
 #include "engine/scene/Rect.h"
 #include "foundation/localization/TranslateField.h"
 #include "game/campaign/CampaignReport.h"
-#include "game/engine/board/Board.h"
-#include "game/engine/board/Player.h"
-#include "game/engine/turns/TurnBoardManager.h"
+#include "match/board/Board.h"
+#include "match/board/Player.h"
+#include "match/board/TurnBoardManager.h"
 
 using Engine::Include;
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "economy/EconomyReport.h"
-#include "game/engine/modes/Recyclable.h"
-#include "game/engine/rules/RuleSet.h"
 #include "game/match/hud/AnnouncerHUDManager.h"
+#include "match/modes/Recyclable.h"
+#include "match/rules/RuleSet.h"
 
 /// A rule that rewards a piece of good play by the human with an announcement, currency and rank points.
 class Encouragement : public Rule,

@@ -1,10 +1,10 @@
 #include "game/match/encouragements/MoveEncouragements.h"
 
 #include "engine/reflection/Reflect.h"
-#include "game/engine/board/Board.h"
-#include "game/engine/board/Player.h"
-#include "game/engine/rules/FreeTurnRule.h"
-#include "game/engine/rules/RuleBoardManager.h"
+#include "match/board/Board.h"
+#include "match/board/Player.h"
+#include "match/board/RuleBoardManager.h"
+#include "match/rules/FreeTurnRule.h"
 
 ULVARO_REGISTER(LooperEncouragement);
 ULVARO_REGISTER(ExtraTurnEncouragement);

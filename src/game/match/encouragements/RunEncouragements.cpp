@@ -1,8 +1,8 @@
 #include "game/match/encouragements/RunEncouragements.h"
 
 #include "engine/reflection/Reflect.h"
-#include "game/ai/MindRanker.h"
-#include "game/engine/board/Player.h"
+#include "match/ai/MindRanker.h"
+#include "match/board/Player.h"
 
 ULVARO_REGISTER(PillageEncouragement);
 ULVARO_REGISTER(BrilliantMoveEncouragement);

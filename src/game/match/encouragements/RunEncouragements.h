@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/core/Testable.h"
-#include "game/engine/board/Slot.h"
 #include "game/match/encouragements/Encouragement.h"
+#include "match/board/Slot.h"
 
 // The encouragements that judge a whole run of the human's turns, when the opponent's turn begins.
 

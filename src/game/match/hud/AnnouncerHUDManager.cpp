@@ -6,29 +6,6 @@
 #include "engine/scene/Node.h"
 #include "ui/framework/Animatable.h"
 
-ULVARO_REGISTER(AnnouncementDisplay);
-
-void AnnouncementDisplay::Describe(Engine::TypeBuilder<AnnouncementDisplay>& type) {
-    type.Field("showAnimation", &AnnouncementDisplay::showAnimation)
-        .Field("announcementText", &AnnouncementDisplay::announcementText)
-        .Field("panel", &AnnouncementDisplay::panel);
-}
-
-void AnnouncementDisplay::Show(const std::string& announcement) {
-    announcing = true;
-    announcementText->SetText(announcement);
-    panel->Play(showAnimation).Then(*this, [this] {
-        announcing = false;  // First, so that the next announcement may use this display too.
-        AnnouncementCompleteListeners.Trigger(&AnnouncementCompleteListener::OnAnnouncementComplete, *this);
-    });
-}
-
-void AnnouncementDisplay::WhenDisabled() {
-    if (std::exchange(announcing, false)) {
-        panel->Stop();
-    }
-}
-
 ULVARO_REGISTER(AnnouncerHUDManager);
 
 void AnnouncerHUDManager::Describe(Engine::TypeBuilder<AnnouncerHUDManager>& type) {

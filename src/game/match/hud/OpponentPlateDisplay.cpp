@@ -3,7 +3,7 @@
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
 #include "game/campaign/CharacterProfile.h"
-#include "game/engine/modes/Duel.h"
+#include "match/board/Duel.h"
 
 ULVARO_REGISTER(OpponentPlateDisplay);
 

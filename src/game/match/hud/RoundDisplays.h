@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/engine/turns/RoundBoardManager.h"
+#include "match/board/RoundBoardManager.h"
 
 namespace Tamsel {
 class Animatable;

@@ -4,8 +4,8 @@
 
 #include "engine/graphics/Image.h"
 #include "engine/reflection/Reflect.h"
-#include "game/engine/board/Player.h"
-#include "game/engine/board/Slot.h"
+#include "match/board/Player.h"
+#include "match/board/Slot.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
-#include "game/engine/board/Board.h"
-#include "game/engine/modes/Duel.h"
 #include "game/match/hud/IgnoredTurnsDisplay.h"
+#include "match/board/Board.h"
+#include "match/board/Duel.h"
 #include "ui/framework/Animatable.h"
 #include "ui/framework/PopupBook.h"
 

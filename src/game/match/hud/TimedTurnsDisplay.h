@@ -2,7 +2,7 @@
 
 #include "engine/math/Color.h"
 #include "foundation/audio/Noise.h"
-#include "game/engine/turns/TimedTurnsBoardManager.h"
+#include "match/board/TimedTurnsBoardManager.h"
 
 namespace Engine {
 class Image;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/audio/Noise.h"
-#include "game/engine/modes/GameModeManager.h"
-#include "game/engine/rules/VictoryRule.h"
+#include "match/board/GameModeManager.h"
+#include "match/board/VictoryRule.h"
 #include "ui/framework/Animatable.h"
 
 /// Shows the banner of the side whose turn it is, and neither once the game is decided.

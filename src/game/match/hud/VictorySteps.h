@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/audio/Noise.h"
-#include "game/engine/rules/VictoryRule.h"
+#include "match/board/VictoryRule.h"
 
 namespace Engine {
 class Clip;

@@ -1,9 +1,9 @@
 #include "game/match/hud/VictoryTextDisplay.h"
 
-#include "economy/stars/Ranker.h"
 #include "engine/animation/Clip.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
+#include "goods/stars/Ranker.h"
 #include "ui/framework/Animatable.h"
 
 ULVARO_REGISTER(VictoryText);

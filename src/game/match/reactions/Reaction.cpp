@@ -1,8 +1,8 @@
 #include "game/match/reactions/Reaction.h"
 
 #include "engine/reflection/Reflect.h"
-#include "game/engine/board/Board.h"
-#include "game/engine/board/Player.h"
+#include "match/board/Board.h"
+#include "match/board/Player.h"
 #include "profile/avatars/AvatarManager.h"
 #include "profile/avatars/PlayerAvatar.h"
 #include "profile/avatars/PlayerAvatarSet.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/engine/rules/RuleSet.h"
+#include "match/rules/RuleSet.h"
 
 /// A rule that lets the opponent's face answer the course of the game.
 class Reaction : public Rule {

@@ -4,9 +4,9 @@
 
 #include "engine/reflection/Reflect.h"
 #include "foundation/core/RandomChoice.h"
-#include "game/engine/board/Board.h"
-#include "game/engine/board/Player.h"
-#include "game/engine/rules/RuleBoardManager.h"
+#include "match/board/Board.h"
+#include "match/board/Player.h"
+#include "match/board/RuleBoardManager.h"
 
 namespace {
 

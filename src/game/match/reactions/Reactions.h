@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/engine/rules/VictoryRule.h"
 #include "game/match/reactions/Reaction.h"
+#include "match/board/VictoryRule.h"
 
 /// The opponent has come from behind to lead, has gained much at once, or has won.
 class ConfidentReaction : public Reaction, public VictoryRule::VictorFoundListener {

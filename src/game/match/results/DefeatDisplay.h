@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/audio/Noise.h"
-#include "game/engine/modes/GameModeManager.h"
+#include "match/board/GameModeManager.h"
 
 namespace Engine {
 class Clip;

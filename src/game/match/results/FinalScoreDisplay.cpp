@@ -6,7 +6,7 @@
 #include "engine/graphics/RichText.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
-#include "game/engine/modes/GameResults.h"
+#include "match/modes/GameResults.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 

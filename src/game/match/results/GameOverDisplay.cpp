@@ -4,10 +4,10 @@
 #include "economy/stars/RankDisplay.h"
 #include "engine/reflection/Reflect.h"
 #include "foundation/audio/NoiseSet.h"
-#include "game/engine/modes/Duel.h"
 #include "game/match/hud/VictoryTextDisplay.h"
 #include "game/match/results/DefeatDisplay.h"
 #include "game/match/results/FinalScoreDisplay.h"
+#include "match/board/Duel.h"
 #include "ui/framework/Book.h"
 
 void GameOverDisplay::Describe(Engine::TypeBuilder<GameOverDisplay>& type) {

@@ -1,4 +1,4 @@
 #pragma once
 
-// Only the game may know a board.
-#include "game/engine/board/Board.h"
+// Only the match and what stands on it may know a board.
+#include "match/board/Board.h"
