@@ -9,8 +9,8 @@
 
 #include "RoomClient.h"
 #include "TestServer.h"
-#include "server/Sessions.h"
 #include "server/duels/DuelLedger.h"
+#include "server/http/Sessions.h"
 #include "server/leaderboard/Leaderboard.h"
 #include "server/store/Database.h"
 #include "wire/Base64.h"

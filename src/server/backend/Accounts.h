@@ -4,7 +4,7 @@
 #include <string>
 
 #include "server/Clock.h"
-#include "server/Sessions.h"
+#include "server/http/Sessions.h"
 #include "wire/Backend.h"
 
 namespace Server {

@@ -5,8 +5,8 @@
 #include <chrono>
 
 #include "engine/base/Log.h"
-#include "server/Sessions.h"
 #include "server/http/Metrics.h"
+#include "server/http/Sessions.h"
 #include "server/store/Database.h"
 #include "wire/Backend.h"
 

@@ -1,4 +1,4 @@
-#include "server/Sessions.h"
+#include "server/http/Sessions.h"
 
 #include "server/Secrets.h"
 #include "server/http/Router.h"
