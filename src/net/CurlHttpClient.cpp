@@ -53,7 +53,7 @@ bool MayCarrySecret(const std::string& url) {
 
 class CurlHttpClient::Worker {
 public:
-    explicit Worker(HttpLimits limits) : limits(limits), multi(curl_multi_init()) {
+    explicit Worker(HttpLimits given) : limits(std::move(given)), multi(curl_multi_init()) {
         thread = std::thread([this] { Run(); });
     }
 
@@ -207,7 +207,7 @@ private:
 CurlHttpClient::CurlHttpClient(HttpLimits limits) {
     static const bool initialized = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     (void)initialized;
-    worker = std::make_shared<Worker>(limits);
+    worker = std::make_shared<Worker>(std::move(limits));
 }
 
 CurlHttpClient::~CurlHttpClient() = default;

@@ -80,8 +80,8 @@ SDL_Window* OpenWindow(PixelSize size, int slot) {
 
 /// Asks the driver to keep the window's pixels across a swap, and says whether it does.
 bool KeepPictureAcrossSwaps() {
-    const EGLDisplay display = eglGetCurrentDisplay();
-    const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
     if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE ||
         eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) != EGL_TRUE) {
         return false;

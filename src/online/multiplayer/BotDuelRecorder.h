@@ -40,7 +40,7 @@ private:
 
     void Listen(bool on);
     Wire::BotDuels::Counts Counts() const;
-    void AskTicket(const std::string& gameId);
+    void AskTicket(const std::string& forGame);
     /// Records the turn passing when `side` moves where the model has the other side to move.
     void PassTo(int side);
     /// Records a top-up when the board is no longer the model's.

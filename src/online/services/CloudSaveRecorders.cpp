@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <ctime>
+#include <functional>
 
 #include "engine/Runtime.h"
 #include "engine/base/Log.h"
@@ -290,6 +291,32 @@ void GameServicesRecorder::SaveGame(const Engine::SavedGameMetadata& game, const
     StartRoutine(CommitWithCover(game, update, bytes));
 }
 
+namespace {
+
+/// What an answer to a commit leaves in the bond: the commit's version and progress, or, where another installation
+/// committed in between, nothing pending.
+std::function<void(const Engine::BackendResult<Engine::SavedGameCommitted>&)> WhenCommitted(std::string sent) {
+    return [progress = std::move(sent)](const Engine::BackendResult<Engine::SavedGameCommitted>& done) {
+        if (!done.Succeeded()) {
+            Tell("The saved game was not committed: " + done.failure);
+            return;
+        }
+        CloudSaveBond answered = CloudSaveBond::Read();
+        if (done.value->conflict) {
+            // Another installation committed in between: the server keeps this one beside it, and the next
+            // check asks the player.
+            Tell("The saved game moved on meanwhile; this commit is kept beside it");
+            answered.pendingBase = -1;
+            answered.pendingProgress.clear();
+        } else {
+            answered = {.version = done.value->version, .progress = progress, .pendingBase = -1, .pendingProgress = {}};
+        }
+        answered.Flush();
+    };
+}
+
+}  // namespace
+
 Engine::Routine GameServicesRecorder::CommitWithCover(Engine::SavedGameMetadata game, Engine::SavedGameUpdate update,
                                                       std::string bytes) {
     co_await Engine::Seconds(kCoverDelay);
@@ -310,26 +337,7 @@ Engine::Routine GameServicesRecorder::CommitWithCover(Engine::SavedGameMetadata 
     bond.pendingBase = game.version;
     bond.pendingProgress = sent ? sent->progress : std::string();
     bond.Flush();
-    platform->CommitSavedGame(
-        game, update, bytes,
-        [progress = bond.pendingProgress](const Engine::BackendResult<Engine::SavedGameCommitted>& done) {
-            if (!done.Succeeded()) {
-                Tell("The saved game was not committed: " + done.failure);
-                return;
-            }
-            CloudSaveBond answered = CloudSaveBond::Read();
-            if (done.value->conflict) {
-                // Another installation committed in between: the server keeps this one beside it, and the next
-                // check asks the player.
-                Tell("The saved game moved on meanwhile; this commit is kept beside it");
-                answered.pendingBase = -1;
-                answered.pendingProgress.clear();
-            } else {
-                answered = {
-                    .version = done.value->version, .progress = progress, .pendingBase = -1, .pendingProgress = {}};
-            }
-            answered.Flush();
-        });
+    platform->CommitSavedGame(game, update, bytes, WhenCommitted(bond.pendingProgress));
 }
 
 Engine::Picture GameServicesRecorder::GetScreenshot(const Engine::Picture& screen) {

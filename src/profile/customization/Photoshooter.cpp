@@ -269,25 +269,31 @@ Photoshooter::Developed Photoshooter::Develop(Picture screenshot, const std::str
     return developed;
 }
 
-Engine::Routine Photoshooter::Capture() {
-    co_await Engine::Seconds(kCaptureSeconds);
-    co_await Engine::EndOfFrame();
-    Picture screenshot = GetScreenshot();
-    // What the frame must not wait for: reading the overlay, drawing it, the PNG and the disk.
+std::shared_ptr<Photoshooter::Developing> Photoshooter::DevelopOnWorker(Picture screenshot, std::string overlayFile,
+                                                                        std::string title) {
     // On the run's worker, which a scripted run waits for at each frame, so that the photo lands on the same frame in
     // every run however busy the machine is.
-    const auto job = std::make_shared<Developing>();
-    developing = job;
-    Engine::RunTask([job, shot = std::make_shared<Picture>(std::move(screenshot)),
-                     overlay = pictureOverlay ? pictureOverlay->PixelFile() : std::string(), title = GetPictureName(),
-                     where = PictureSaver::Where()] {
+    auto job = std::make_shared<Developing>();
+    Engine::RunTask([job, shot = std::make_shared<Picture>(std::move(screenshot)), overlay = std::move(overlayFile),
+                     name = std::move(title), where = PictureSaver::Where()] {
         try {
-            job->developed = Develop(std::move(*shot), overlay, title, where);
+            job->developed = Develop(std::move(*shot), overlay, name, where);
         } catch (const std::exception& failure) {
             job->developed.error = failure.what();
         }
         job->done = true;
     });
+    return job;
+}
+
+Engine::Routine Photoshooter::Capture() {
+    co_await Engine::Seconds(kCaptureSeconds);
+    co_await Engine::EndOfFrame();
+    Picture screenshot = GetScreenshot();
+    // What the frame must not wait for: reading the overlay, drawing it, the PNG and the disk.
+    const std::shared_ptr<Developing> job = DevelopOnWorker(
+        std::move(screenshot), pictureOverlay ? pictureOverlay->PixelFile() : std::string(), GetPictureName());
+    developing = job;
     while (!job->done) {
         co_await Engine::Seconds(0);
     }

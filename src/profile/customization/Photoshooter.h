@@ -79,6 +79,9 @@ private:
         Developed developed;
     };
 
+    /// Starts developing the photo on the run's worker.
+    static std::shared_ptr<Developing> DevelopOnWorker(Engine::Picture screenshot, std::string overlayFile,
+                                                       std::string title);
     /// On the worker: the overlay, the preview, the PNG and the save.
     static Developed Develop(Engine::Picture screenshot, const std::string& overlayFile, const std::string& title,
                              const PictureSaver::Destination& destination);

@@ -422,7 +422,8 @@ private:
 }  // namespace
 
 HttpServer::HttpServer(boost::asio::io_context& io, boost::asio::thread_pool& workers, const Router& router,
-                       Limits limits, const tcp::endpoint& endpoint, std::unique_ptr<boost::asio::ssl::context> tls)
+                       const Limits& limits, const tcp::endpoint& endpoint,
+                       std::unique_ptr<boost::asio::ssl::context> tls)
     : acceptor(io), acceptPause(io), state(std::make_shared<State>(router, workers, limits)), tls(std::move(tls)) {
     acceptor.open(endpoint.protocol());
     acceptor.set_option(boost::asio::socket_base::reuse_address(true));

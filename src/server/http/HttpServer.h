@@ -50,8 +50,9 @@ struct Limits {
 class HttpServer {
 public:
     /// With `tls`, every connection speaks TLS.
-    HttpServer(boost::asio::io_context& io, boost::asio::thread_pool& workers, const Router& router, Limits limits,
-               const boost::asio::ip::tcp::endpoint& endpoint, std::unique_ptr<boost::asio::ssl::context> tls = {});
+    HttpServer(boost::asio::io_context& io, boost::asio::thread_pool& workers, const Router& router,
+               const Limits& limits, const boost::asio::ip::tcp::endpoint& endpoint,
+               std::unique_ptr<boost::asio::ssl::context> tls = {});
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;

@@ -151,7 +151,7 @@ std::string DuelReferee::Populate(int seat, const Duel::Populate& populate) {
     if (seat != singular)
         return "opening stones from the side that does not fill the board";
     const bool opening = phase == Phase::Opening;
-    if (!opening && !(phase == Phase::Playing && tiePending))
+    if (!opening && (phase != Phase::Playing || !tiePending))
         return "stones that no opening or tie waits for";
     const std::int64_t most = opening ? Catalogue::kLargestFill : Catalogue::kLargestTopUp;
     if (!RowFits(populate.player1Slots, most) || !RowFits(populate.player2Slots, most) || populate.player1Store < 0 ||

@@ -85,7 +85,7 @@ private:
 
     /// As the board's victory rule sees it at the start of a turn.
     void CheckEnd(TimePoint now);
-    void Decide(int winner, Ending ending, TimePoint now);
+    void Decide(int side, Ending how, TimePoint now);
     void Report(std::optional<int> rank);
     void NoContest();
     std::string DuelName() const;
