@@ -30,7 +30,7 @@ TEST(JsonValue, ReadsEscapesAndWritesControlCharactersEscaped) {
                   .Dump(),
               R"("a\u0001b")");
     // A text written straight into a reply is escaped as a dumped value is, and reads back whole.
-    for (const std::string text :
+    for (const std::string& text :
          {std::string("plain"), std::string("\"quoted\" \\ back\tslash\r\n"), std::string("nul\0and\x1f", 8),
           std::string("\xc3\xa9 \xf0\x9f\x98\x80"), std::string()}) {
         std::string written = "[";
