@@ -170,7 +170,7 @@ TEST(GameServicesSavedGames, AStaleCommitIsKeptAsAConflictCopyUntilANewestCommit
         EXPECT_EQ(server.Send("GET", SavePath() + "/data", "", account.token).text, "three");
     }
 
-    const auto withResolves = [](std::string commit, const std::string& id) {
+    const auto withResolves = [](const std::string& commit, const std::string& id) {
         JsonValue message = JsonValue::Parse(commit);
         message.Set("resolves", JsonValue::MakeArray({JsonValue(id)}));
         return message.Dump();
