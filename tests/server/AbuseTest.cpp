@@ -178,7 +178,13 @@ public:
         Script("start");
         address = ServerProcess::FirstLine(folder / "address");
     }
-    ~OwnCluster() { Script("stop"); }
+    ~OwnCluster() {
+        try {
+            Script("stop");
+        } catch (const std::exception& failure) {
+            std::cerr << "The cluster did not stop: " << failure.what() << "\n";
+        }
+    }
     OwnCluster(const OwnCluster&) = delete;
     OwnCluster& operator=(const OwnCluster&) = delete;
 
@@ -233,6 +239,7 @@ std::int64_t ProcessorTicks(pid_t pid) {
 TEST(Abuse, OneAddressHoldsOnlyItsShareOfTheConnections) {
     const AbusedServer server("abuse-share", R"({"maxConnectionsPerAddress": 20})");
     std::vector<std::unique_ptr<Socket>> held;
+    held.reserve(30);
     for (int i = 0; i < 30; ++i)
         held.push_back(std::make_unique<Socket>(kAttacker, server.Port()));
     int cut = 0;
@@ -320,6 +327,7 @@ TEST(Abuse, RunningOutOfDescriptorsDoesNotSpinTheAcceptLoop) {
     const AbusedServer server("abuse-descriptors", R"({"maxConnectionsPerAddress": 1000})",
                               {"/usr/bin/prlimit", "--nofile=96:96", "--"});
     std::vector<std::unique_ptr<Socket>> held;
+    held.reserve(120);
     for (int i = 0; i < 120; ++i)
         held.push_back(std::make_unique<Socket>(kAttacker, server.Port()));
     std::this_thread::sleep_for(300ms);
@@ -346,6 +354,7 @@ TEST(Abuse, TheStoresLogStaysBoundedUnderLoginsThatNeverPause) {
     std::atomic<int> logins = 0;
     std::atomic<int> refused = 0;
     std::vector<std::thread> clients;
+    clients.reserve(16);
     for (int i = 0; i < 16; ++i) {
         clients.emplace_back([&] {
             while (!stop) {
@@ -403,6 +412,7 @@ TEST(StoreFaults, APostgreSQLRestartCostsNoRequest) {
     const AbusedServer server("fault-restart", "{}", {}, cluster.Address());
     // Enough at once to leave the pool full of connections.
     std::vector<std::thread> clients;
+    clients.reserve(16);
     for (int i = 0; i < 16; ++i)
         clients.emplace_back([&] { EXPECT_EQ(HonestLogin(server.Port()), 200); });
     for (std::thread& client : clients)
@@ -423,6 +433,7 @@ TEST(StoreFaults, AnOutageUnderLoadIsLoggedInAFewLinesAndTheStoreIsTriedAgain) {
     std::atomic<bool> stop = false;
     std::atomic<int> unavailable = 0;
     std::vector<std::thread> clients;
+    clients.reserve(8);
     for (int i = 0; i < 8; ++i) {
         clients.emplace_back([&] {
             while (!stop) {
@@ -459,6 +470,7 @@ TEST(StoreFaults, ThePoolOfConnectionsIsBounded) {
     const OwnCluster cluster;
     const AbusedServer server("fault-pool", R"({"storeConnections": 4})", {}, cluster.Address());
     std::vector<std::thread> clients;
+    clients.reserve(32);
     for (int i = 0; i < 32; ++i) {
         clients.emplace_back([&] {
             for (int login = 0; login < 5; ++login)

@@ -71,7 +71,7 @@ struct Referee : ::testing::Test {
     }
     std::string Sync(int seat, const std::string& id) { return referee->Raise(seat, kSync, id, now); }
     /// As the filling side's game sends it: the other's row first in its sowing order, its own last and reversed.
-    std::string Populate(int seat, std::vector<std::int64_t> other, std::vector<std::int64_t> ownReversed,
+    std::string Populate(int seat, const std::vector<std::int64_t>& other, const std::vector<std::int64_t>& ownReversed,
                          std::int64_t ownStore = 0) {
         return Act(seat, "SlotPopulateAction",
                    JsonValue::MakeObject(

@@ -280,7 +280,7 @@ TEST(ServerStart, RefusesAStoreThatIsEmptyOrDamagedAndSaysWhatToDo) {
 
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    std::ofstream{store};
+    { const std::ofstream created(store); }
     const auto empty = RunServer(fixture, "--data-dir " + folder.string());
     EXPECT_NE(empty.first, 0);
     EXPECT_NE(empty.second.find("is an empty file where a store was kept"), std::string::npos) << empty.second;
