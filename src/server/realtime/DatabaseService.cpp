@@ -691,6 +691,7 @@ bool DatabaseService::WithinQuota(const std::string& uid, const Db::Path& path, 
         bound = settings.maxRoomBytes;
         if (path[1] == "rooms" && path.size() >= 3 && !root->Find({"lobby", "rooms", path[2]})) {
             std::vector<std::pair<std::string, std::string>> makers;
+            makers.reserve(roomFacts.size());
             for (const auto& [roomId, fact] : roomFacts)
                 makers.emplace_back(roomId, fact.maker);
             if (madeBy(makers, {"lobby", "rooms"}) >= static_cast<std::ptrdiff_t>(settings.maxRoomsPerAccount))
