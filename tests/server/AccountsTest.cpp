@@ -99,7 +99,7 @@ TEST_F(AccountsTest, ADeviceKeepsItsFiveNewestSessions) {
     std::vector<std::string> tokens;
     for (int login = 0; login < 8; ++login) {
         // Each a moment after the one before, so that the newest are plain.
-        clock.Fix(1'000 * kDay + login * 1'000);
+        clock.Fix(1'000 * kDay + std::int64_t{login} * 1'000);
         tokens.push_back(accounts.Login({.deviceId = device, .createAccount = true}, {.fromLoopback = true}).token);
         const std::size_t kept = std::min<std::size_t>(tokens.size(), Server::Sessions::kSessionsKept);
         for (std::size_t i = 0; i < tokens.size(); ++i)

@@ -668,7 +668,7 @@ TEST(RealtimeDatabase, EveryListenerOfAQueryHearsEachChangeToItsAnswerWhereverTh
         children.Set(Engine::Format("c{:02}", i), JsonValue::MakeObject({{"n", i % 10}}));
     ASSERT_EQ(CodeOf(writer.Set(base, children)), 0);
 
-    const auto child = [](JsonValue more) {
+    const auto child = [](const JsonValue& more) {
         JsonValue query = JsonValue::MakeObject({{"orderBy", "child"}, {"child", "n"}});
         for (const auto& [key, value] : more.AsObject())
             query.Set(key, value);
@@ -770,6 +770,7 @@ TEST(RealtimeDatabase, AnAccountKeepsOnlyItsShareOfLinksListenersAndTheTree) {
     const std::string token = server.NewPlayer();
     for (const std::string_view path : {Wire::Database::kPath, std::string_view("/realtime/v1")}) {
         std::vector<std::unique_ptr<RoomClient>> links;
+        links.reserve(9);
         for (int i = 0; i < 9; ++i)
             links.push_back(std::make_unique<RoomClient>(server.Port(), token, std::string(path)));
         int open = 0;
