@@ -20,7 +20,7 @@ protected:
 
     bool Accepts(const std::string& token) {
         try {
-            accounts.Logins().Authenticate({.authorization = "Bearer " + token});
+            accounts.Authenticate({.authorization = "Bearer " + token});
             return true;
         } catch (const Server::Refusal& refusal) {
             EXPECT_EQ(refusal.status, 401);
@@ -64,7 +64,7 @@ TEST_F(AccountsTest, OnlyABearerTokenOfTheRightShapeIsLookedUp) {
     EXPECT_TRUE(Accepts(token));
     for (const std::string& header :
          {std::string(), token, "Basic " + token, "Bearer " + token + "x", std::string("Bearer ")}) {
-        EXPECT_THROW(accounts.Logins().Authenticate({.authorization = header}), Server::Refusal) << header;
+        EXPECT_THROW(accounts.Authenticate({.authorization = header}), Server::Refusal) << header;
     }
 }
 
@@ -99,7 +99,7 @@ TEST_F(AccountsTest, ADeviceKeepsItsFiveNewestSessions) {
     std::vector<std::string> tokens;
     for (int login = 0; login < 8; ++login) {
         // Each a moment after the one before, so that the newest are plain.
-        clock.Fix(1'000 * kDay + login * std::int64_t{1'000});
+        clock.Fix(1'000 * kDay + std::int64_t{login} * 1'000);
         tokens.push_back(accounts.Login({.deviceId = device, .createAccount = true}, {.fromLoopback = true}).token);
         const std::size_t kept = std::min<std::size_t>(tokens.size(), Server::Sessions::kSessionsKept);
         for (std::size_t i = 0; i < tokens.size(); ++i)
