@@ -43,6 +43,11 @@ namespace {
 using tcp = boost::asio::ip::tcp;
 
 constexpr int kWorkers = 32;
+/// How long a node that drains keeps serving after /ready first says so: the balancer checks every half second and
+/// takes a node out after two failures (packaging/haproxy.cfg.in).
+constexpr auto kOutOfRotation = std::chrono::seconds(2);
+/// How long a stopping node waits for the answers that it owes.
+constexpr auto kAnswersOwed = std::chrono::seconds(3);
 
 tcp::endpoint ParseEndpoint(const std::string& listen) {
     const std::size_t colon = listen.rfind(':');
@@ -151,14 +156,17 @@ Engine::JsonValue ReadSeed(const std::string& file) {
 }
 
 /// What a balancer and a scraper ask, without a token and without a word of any player: /health while the process
-/// answers, /ready while the store does too, and /metrics. `sample` reads the gauges on the network thread, where what
-/// they count lives.
+/// answers, /ready while the store does too and the server is not draining, and /metrics. `sample` reads the gauges on
+/// the network thread, where what they count lives.
 void AddOperatorRoutes(Router& router, boost::asio::io_context& io, Database& database, Metrics& metrics,
-                       std::function<void()> sample) {
+                       const std::atomic<bool>& draining, std::function<void()> sample) {
     router.Add("GET", "/health", kPublic, [](const Request&) {
         return Reply{200, R"({"status":"up"})", "application/json"};
     });
-    router.Add("GET", "/ready", kPublic, [&database](const Request&) {
+    router.Add("GET", "/ready", kPublic, [&database, &draining](const Request&) {
+        // A balancer sends a server that drains no new player; those that it has finish what they do.
+        if (draining)
+            return Reply{503, R"({"status":"draining"})", "application/json"};
         try {
             database.Check();
         } catch (const std::exception& failure) {
@@ -329,7 +337,9 @@ int Run(const ServerOptions& options) {
     } const stopsFeed(realtimeDatabase);
     server.HandUpgrades(realtimeDatabase);
     server.CountIn(metrics);
-    AddOperatorRoutes(router, io, *database, metrics, [&] {
+    std::atomic<bool> draining = false;
+    AddOperatorRoutes(router, io, *database, metrics, draining, [&] {
+        metrics.Set(Metrics::Gauge::Draining, draining ? 1 : 0);
         metrics.Set(Metrics::Gauge::HttpConnections, server.OpenConnections());
         metrics.Set(Metrics::Gauge::RoomLinks, static_cast<double>(realtime.OpenConnections()));
         metrics.Set(Metrics::Gauge::DatabaseLinks, static_cast<double>(realtimeDatabase.OpenConnections()));
@@ -377,16 +387,33 @@ int Run(const ServerOptions& options) {
     watchSnapshot();
 
     RoomService& rooms = realtime.Service();
+    // Behind a balancer, the answers that a stopping node owes are written before it goes, a few seconds at most.
+    boost::asio::steady_timer answersOwed(io);
+    std::function<void(std::chrono::steady_clock::time_point)> stopWhenAnswered =
+        [&](std::chrono::steady_clock::time_point until) {
+            if (server.Answering() == 0 || std::chrono::steady_clock::now() >= until)
+                return io.stop();
+            answersOwed.expires_after(std::chrono::milliseconds(10));
+            answersOwed.async_wait([&, until](const boost::system::error_code& error) {
+                if (!error)
+                    stopWhenAnswered(until);
+            });
+        };
     const auto stop = [&] {
         rooms.StopDuels(std::chrono::steady_clock::now());
         server.Stop();
         snapshotTimer.cancel();
-        io.stop();
+        if (!redis)
+            return io.stop();
+        stopWhenAnswered(std::chrono::steady_clock::now() + kAnswersOwed);
     };
     // The room service's clock; after SIGTERM it also watches for the last duel's end. A duel that ended in the drain
     // leaves its games a while to store what it changed, their ranks and board rows, before the server goes.
     constexpr auto kResultsGrace = std::chrono::seconds(10);
     std::optional<std::chrono::steady_clock::time_point> drainUntil;
+    // A node that drains serves on until its balancer has surely taken it out, so that no player that the balancer
+    // still sends it finds the door shut.
+    std::chrono::steady_clock::time_point outOfRotation{};
     bool duelsInDrain = false;
     std::optional<std::chrono::steady_clock::time_point> graceUntil;
     boost::asio::steady_timer roomClock(io);
@@ -400,7 +427,7 @@ int Run(const ServerOptions& options) {
             if (drainUntil && rooms.RunningDuels() == 0 && duelsInDrain && !graceUntil)
                 graceUntil = std::min(now + kResultsGrace, *drainUntil);
             const bool ended = rooms.RunningDuels() == 0 && (!graceUntil || now >= *graceUntil);
-            if (drainUntil && (ended || now >= *drainUntil)) {
+            if (drainUntil && now >= outOfRotation && (ended || now >= *drainUntil)) {
                 Engine::Log::Info(rooms.RunningDuels() == 0 ? "Stopping: every duel has ended"
                                                             : "Stopping: the duels that still run are no contest");
                 return stop();
@@ -422,7 +449,12 @@ int Run(const ServerOptions& options) {
         Engine::Log::Info("Stopping once the duels under way have ended, in " + std::to_string(options.drainSeconds) +
                           " s at most");
         rooms.Drain();
+        draining = true;
         drainUntil = std::chrono::steady_clock::now() + std::chrono::seconds(options.drainSeconds);
+        if (redis) {
+            server.CloseAfterEachAnswer();
+            outOfRotation = std::chrono::steady_clock::now() + kOutOfRotation;
+        }
         duelsInDrain = rooms.RunningDuels() > 0;
         signals.async_wait([&](const boost::system::error_code& again, int) {
             if (!again) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "RoomClient.h"
 #include "TestServer.h"
@@ -13,6 +14,7 @@
 #include "server/http/Sessions.h"
 #include "server/leaderboard/Leaderboard.h"
 #include "server/store/Database.h"
+#include "support/ServerProcess.h"
 #include "wire/Base64.h"
 
 using Engine::JsonValue;
@@ -230,6 +232,65 @@ TEST(Nodes, OnlyOneNodeRecountsTheBoardsAtItsStart) {
             skipped += line.find("Another node checked the boards' counts") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(skipped, 2);
+}
+
+/// A node of the test's own on the fixture's store and Redis, beside its three.
+struct ExtraNode {
+    ExtraNode(const Cluster& cluster, const std::filesystem::path& folder, std::vector<std::string> more = {}) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::vector<std::string> arguments = ServerProcess::NodeCommand(cluster.folder, folder);
+        arguments.insert(arguments.end(), {"--redis", Cluster::Line(cluster.folder / "redis-address"), "--config",
+                                           (cluster.folder / "settings.json").string()});
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        pid = ServerProcess::Start(arguments, folder / "log", folder / "port");
+        port = static_cast<unsigned short>(std::stoi(Cluster::Line(folder / "port")));
+    }
+    ~ExtraNode() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    ExtraNode(const ExtraNode&) = delete;
+    ExtraNode& operator=(const ExtraNode&) = delete;
+
+    /// Whether the process ended within the wait, reaped if so.
+    bool EndedWithin(std::chrono::milliseconds wait) {
+        const auto until = std::chrono::steady_clock::now() + wait;
+        while (std::chrono::steady_clock::now() < until) {
+            if (waitpid(pid, nullptr, WNOHANG) == pid) {
+                pid = -1;
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    pid_t pid = -1;
+    unsigned short port = 0;
+};
+
+TEST(Nodes, ANodeThatDrainsIsNotReadyYetServesUntilItsBalancerHasTakenItOut) {
+    const Cluster cluster;
+    ExtraNode node(cluster, cluster.folder / "draining");
+    const std::string source = NewSource();
+    EXPECT_EQ(Ask(node.port, source, "GET", "/ready").status, 200);
+    ASSERT_EQ(kill(node.pid, SIGTERM), 0);
+    const auto asked = std::chrono::steady_clock::now();
+    // Not ready at once, while the process still answers and serves what it is asked.
+    for (int tries = 0; tries < 50 && Ask(node.port, source, "GET", "/ready").status != 503; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const Answer ready = Ask(node.port, source, "GET", "/ready");
+    EXPECT_EQ(ready.status, 503);
+    EXPECT_NE(ready.text.find("draining"), std::string::npos) << ready.text;
+    EXPECT_EQ(Ask(node.port, source, "GET", "/health").status, 200);
+    EXPECT_NE(Ask(node.port, source, "GET", "/metrics").text.find("ulvaro_draining 1"), std::string::npos);
+    EXPECT_NO_THROW(LogIn(node.port, source, NewDeviceId()));
+    // It goes once the balancer's checks have surely seen it, and without a duel to wait for, soon after.
+    EXPECT_TRUE(node.EndedWithin(std::chrono::seconds(10)));
+    EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1900));
 }
 
 TEST(Nodes, AWebSocketPassesThroughHAProxyToANode) {

@@ -913,15 +913,7 @@ public:
     OwnNode(const std::filesystem::path& fixture, const std::vector<std::string>& options)
         : folder(fixture / ("node-" + std::to_string(getpid()) + "-" + NewDeviceId().substr(0, 6))) {
         std::filesystem::create_directories(folder / "data");
-        std::vector<std::string> arguments = {ServerProcess::FirstLine(fixture / "server"),
-                                              "--listen",
-                                              "127.0.0.1:0",
-                                              "--port-file",
-                                              (folder / "port").string(),
-                                              "--data-dir",
-                                              (folder / "data").string(),
-                                              "--database",
-                                              ServerProcess::FirstLine(fixture / "database")};
+        std::vector<std::string> arguments = ServerProcess::NodeCommand(fixture, folder);
         arguments.insert(arguments.end(), options.begin(), options.end());
         command = arguments;
         pid = ServerProcess::Start(std::move(arguments), folder / "log", folder / "port");

@@ -60,4 +60,18 @@ inline pid_t Start(std::vector<std::string> arguments, const std::filesystem::pa
     return pid;
 }
 
+/// The command of a server of a test's own, with its port file and data folder in `folder`, on the PostgreSQL store of
+/// the fixture whose folder is `fixture`, which names the server program and the store.
+inline std::vector<std::string> NodeCommand(const std::filesystem::path& fixture, const std::filesystem::path& folder) {
+    return {FirstLine(fixture / "server"),
+            "--listen",
+            "127.0.0.1:0",
+            "--port-file",
+            (folder / "port").string(),
+            "--data-dir",
+            (folder / "data").string(),
+            "--database",
+            FirstLine(fixture / "database")};
+}
+
 }  // namespace ServerProcess

@@ -326,6 +326,7 @@ private:
             }
         }
         const bool keepAlive = message.keep_alive();
+        ++state->answering;
         boost::asio::post(
             state->workers, [self = shared_from_this(), request = std::move(request), started, keepAlive] {
                 Reply reply = self->state->router.Handle(request);
@@ -339,7 +340,7 @@ private:
                                   std::to_string(reply.status) + " " + std::to_string(took.count()) + " us");
                 boost::asio::post(self->stream.get_executor(), [self, reply = std::move(reply), keepAlive] {
                     self->Send(static_cast<http::status>(reply.status), reply.contentType, reply.body,
-                               keepAlive && !self->state->stopping);
+                               keepAlive && !self->state->stopping && !self->state->closing, true);
                 });
             });
     }
@@ -384,7 +385,8 @@ private:
         Send(status, "application/json", body.Write().Dump(), false);
     }
 
-    void Send(http::status status, const std::string& type, std::string body, bool keepAlive) {
+    /// An answer `counted` among those that the server waits for at its stop.
+    void Send(http::status status, const std::string& type, std::string body, bool keepAlive, bool counted = false) {
         auto reply = std::make_shared<http::response<http::string_body>>(status, 11);
         reply->set(http::field::server, "ulvaro-server");
         reply->set(http::field::content_type, type);
@@ -392,7 +394,9 @@ private:
         reply->body() = std::move(body);
         reply->prepare_payload();
         http::async_write(stream, *reply,
-                          [self = shared_from_this(), reply, keepAlive](beast::error_code error, std::size_t) {
+                          [self = shared_from_this(), reply, keepAlive, counted](beast::error_code error, std::size_t) {
+                              if (counted)
+                                  --self->state->answering;
                               if (error || !keepAlive)
                                   return self->Close();
                               self->Read();

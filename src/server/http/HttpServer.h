@@ -60,6 +60,11 @@ public:
     unsigned short Port() const;
     /// Takes no more connections; those open finish the request they are in and close.
     void Stop();
+    /// From now on every answer closes its connection, so that the callers' next requests go where a balancer sends
+    /// them; for a server that drains.
+    void CloseAfterEachAnswer() { state->closing = true; }
+    /// The requests read whose answers are not yet written whole.
+    int Answering() const { return state->answering; }
 
     /// Hands the requests to become a WebSocket at its path to `upgrades`, which must outlive the server's thread. Each
     /// endpoint is handed over once, under its own path.
@@ -87,6 +92,8 @@ public:
         std::mutex openFromMutex;
         std::unordered_map<std::string, int> openFrom;
         bool stopping = false;
+        std::atomic<bool> closing = false;
+        std::atomic<int> answering = 0;
         std::chrono::steady_clock::time_point lastRequest = std::chrono::steady_clock::now();
     };
 
