@@ -23,6 +23,9 @@ int main(int argc, char** argv) try {
     commandLine.add_option("--database", options.database, "a postgresql:// address to keep the store in instead");
     commandLine.add_option("--redis", options.redis,
                            "host:port of the Redis shared by the servers on one PostgreSQL store");
+    std::string prefixGiven;
+    commandLine.add_option("--redis-prefix", prefixGiven,
+                           "what every key of this group of nodes in Redis begins with (ulvaro: unless given)");
     commandLine.add_option("--config", options.configFile, "a JSON file of settings")->check(CLI::ExistingFile);
     commandLine
         .add_option("--profanity-words", options.profanityWords,
@@ -74,6 +77,8 @@ int main(int argc, char** argv) try {
         options.log.file = logFileGiven;
     if (!redisGiven.empty())
         options.redis = redisGiven;
+    if (!prefixGiven.empty())
+        options.nodes.prefix = prefixGiven;
     if (options.profanityWords.empty()) {
         // An installed server finds the word list that was installed beside it.
         std::error_code error;

@@ -29,6 +29,7 @@
 #include "server/leaderboard/Leaderboard.h"
 #include "server/nodes/Counters.h"
 #include "server/nodes/Heartbeats.h"
+#include "server/nodes/Links.h"
 #include "server/nodes/Redis.h"
 #include "server/realtime/DatabaseEndpoint.h"
 #include "server/realtime/DatabaseFeed.h"
@@ -193,9 +194,9 @@ void AddOperatorRoutes(Router& router, boost::asio::io_context& io, Database& da
 namespace {
 
 /// Whether this node is the first in the hour to check the boards' counts; a Redis that cannot say leaves it to check.
-bool FirstToCheckTheBoard(Redis& redis, const std::string& node) {
+bool FirstToCheckTheBoard(Redis& redis, const std::string& prefix, const std::string& node) {
     try {
-        const RedisReply taken = redis.Call({"SET", "ulvaro:board-check", node, "NX", "PX",
+        const RedisReply taken = redis.Call({"SET", prefix + "board-check", node, "NX", "PX",
                                              std::to_string(std::chrono::milliseconds(std::chrono::hours(1)).count())});
         if (taken.IsNil()) {
             Engine::Log::Info("Another node checked the boards' counts within the hour");
@@ -286,11 +287,15 @@ int Run(const ServerOptions& options) {
     std::optional<Redis> redis;
     std::optional<SharedCounters> counters;
     std::optional<NodeHeartbeats> heartbeats;
+    std::optional<SharedLinks> links;
     if (!options.redis.empty()) {
         redis.emplace(io.get_executor(), RedisSettings{.address = options.redis});
-        counters.emplace(*redis, "ulvaro:");
+        counters.emplace(*redis, options.nodes.prefix);
         services.ShareLimitsThrough(*counters);
-        heartbeats.emplace(io.get_executor(), *redis, ServerName(options));
+        const HeartbeatSettings beats{
+            .beat = options.nodes.beat, .lapse = options.nodes.lapse, .prefix = options.nodes.prefix};
+        heartbeats.emplace(io.get_executor(), *redis, ServerName(options), beats);
+        links.emplace(io.get_executor(), *redis, heartbeats->Run(), beats);
         // What the links of a node that ended held for their end, the node that claims its work runs.
         heartbeats->WhenNodeEnds([&](const std::string& node, const std::string& run, bool claimed) {
             if (claimed)
@@ -304,6 +309,21 @@ int Run(const ServerOptions& options) {
     }
     boost::asio::ssl::context* liveTls = tls.get();
     HttpServer server(io, workers, router, options.limits, endpoint, std::move(tls));
+    // The connections of each address are counted with the other nodes' too. The count goes before the network's
+    // context, whose connections are dropped last, so the server lets go of it first.
+    struct LetsGoOfLinks {
+        explicit LetsGoOfLinks(HttpServer& server) : server(server) {}
+        LetsGoOfLinks(const LetsGoOfLinks&) = delete;
+        LetsGoOfLinks& operator=(const LetsGoOfLinks&) = delete;
+        LetsGoOfLinks(LetsGoOfLinks&&) = delete;
+        LetsGoOfLinks& operator=(LetsGoOfLinks&&) = delete;
+        ~LetsGoOfLinks() { server.CountLinksAcross(nullptr); }
+        HttpServer& server;
+    } const letsGoOfLinks(server);
+    if (links) {
+        server.CountLinksAcross(&*links);
+        links->Start();
+    }
     server.CheckTokensWith([&](const Request& request) {
         try {
             services.GetAccounts().Logins().Authenticate(request);
@@ -323,7 +343,8 @@ int Run(const ServerOptions& options) {
     server.HandUpgrades(realtime);
     // Nodes hear one another's changes to the realtime tree through Redis; servers that share a PostgreSQL store
     // without it find them at their next look.
-    realtimeDatabase.Start(io.get_executor(), redis ? std::make_unique<RedisDatabaseFeed>(*redis, "ulvaro:") : nullptr,
+    realtimeDatabase.Start(io.get_executor(),
+                           redis ? std::make_unique<RedisDatabaseFeed>(*redis, options.nodes.prefix) : nullptr,
                            !options.database.empty());
     // The feed's and the writer's threads post to the network's context, and so end before it does.
     struct StopsFeed {
@@ -357,7 +378,7 @@ int Run(const ServerOptions& options) {
     // Of nodes that share a store, the first to start in an hour checks them for all.
     boost::asio::post(workers, [&] {
         try {
-            if (redis && !FirstToCheckTheBoard(*redis, heartbeats->Name()))
+            if (redis && !FirstToCheckTheBoard(*redis, options.nodes.prefix, heartbeats->Name()))
                 return;
             Leaderboard::CheckCounts(*database);
         } catch (const std::exception& failure) {

@@ -31,6 +31,18 @@ void ReadConfigFile(ServerOptions& options) {
         if (fields.Has("redis")) {
             options.redis = fields.Text("redis", Wire::TextRule{.minLength = 3, .maxLength = 300});
         }
+        if (fields.Has("nodes")) {
+            const Wire::Fields nodes(fields.Object("nodes"), "settings.nodes");
+            if (nodes.Has("prefix"))
+                options.nodes.prefix = nodes.Text("prefix", Wire::TextRule{.minLength = 1, .maxLength = 64});
+            if (nodes.Has("beatMs"))
+                options.nodes.beat = std::chrono::milliseconds(nodes.Whole("beatMs", 50, 60'000));
+            if (nodes.Has("lapseMs"))
+                options.nodes.lapse = std::chrono::milliseconds(nodes.Whole("lapseMs", 100, 600'000));
+            // A lapse within two beats would take a slow beat for an end.
+            if (options.nodes.lapse < 2 * options.nodes.beat)
+                throw std::runtime_error(options.configFile + ": nodes.lapseMs must be at least twice nodes.beatMs");
+        }
         if (fields.Has("log")) {
             const Wire::Fields log(fields.Object("log"), "settings.log");
             if (log.Has("file"))

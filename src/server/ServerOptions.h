@@ -25,6 +25,14 @@ struct ServerOptions {
     std::size_t storeConnections = 16;
     /// host:port of the Redis that the nodes on one PostgreSQL store share; none for a server alone.
     std::string redis;
+    /// How the nodes that share Redis keep it.
+    struct Nodes {
+        /// Before every key and channel in Redis, so that two groups of nodes on one Redis never meet.
+        std::string prefix = "ulvaro:";
+        /// How often a node says that it lives, and how long one not heard has ended.
+        std::chrono::milliseconds beat{1000};
+        std::chrono::milliseconds lapse{5000};
+    } nodes;
     /// A JSON file of settings: limits, and the certificate and key that listening off loopback needs.
     std::string configFile;
     /// Ends the server after this many seconds with no request and no connection; 0 never.

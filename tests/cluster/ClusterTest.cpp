@@ -1,9 +1,16 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -236,13 +243,15 @@ TEST(Nodes, OnlyOneNodeRecountsTheBoardsAtItsStart) {
 
 /// A node of the test's own on the fixture's store and Redis, beside its three.
 struct ExtraNode {
-    ExtraNode(const Cluster& cluster, const std::filesystem::path& folder, std::vector<std::string> more = {}) {
+    /// With the fixture's settings unless `options` names others.
+    ExtraNode(const Cluster& cluster, const std::filesystem::path& folder, std::vector<std::string> options = {}) {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         std::vector<std::string> arguments = ServerProcess::NodeCommand(cluster.folder, folder);
-        arguments.insert(arguments.end(), {"--redis", Cluster::Line(cluster.folder / "redis-address"), "--config",
-                                           (cluster.folder / "settings.json").string()});
-        arguments.insert(arguments.end(), more.begin(), more.end());
+        arguments.insert(arguments.end(), {"--redis", Cluster::Line(cluster.folder / "redis-address")});
+        if (options.empty())
+            options = {"--config", (cluster.folder / "settings.json").string()};
+        arguments.insert(arguments.end(), options.begin(), options.end());
         pid = ServerProcess::Start(arguments, folder / "log", folder / "port");
         port = static_cast<unsigned short>(std::stoi(Cluster::Line(folder / "port")));
     }
@@ -291,6 +300,105 @@ TEST(Nodes, ANodeThatDrainsIsNotReadyYetServesUntilItsBalancerHasTakenItOut) {
     // It goes once the balancer's checks have surely seen it, and without a duel to wait for, soon after.
     EXPECT_TRUE(node.EndedWithin(std::chrono::seconds(10)));
     EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1900));
+}
+
+/// A connection held open from a loopback address of its own.
+class HeldLink {
+public:
+    HeldLink(unsigned short port, const std::string& source) : descriptor(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in from{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {}, .sin_zero = {}};
+        inet_pton(AF_INET, source.c_str(), &from.sin_addr);
+        sockaddr_in to{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {}, .sin_zero = {}};
+        inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+        const timeval wait{.tv_sec = 2, .tv_usec = 0};
+        setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        if (bind(descriptor, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0 ||
+            connect(descriptor, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0)
+            throw std::runtime_error("Cannot connect from " + source);
+    }
+    ~HeldLink() { close(descriptor); }
+    HeldLink(const HeldLink&) = delete;
+    HeldLink& operator=(const HeldLink&) = delete;
+
+    /// Whether the server answers a request on the link and keeps it open; a link that it refused is closed unread.
+    bool Answers() {
+        const std::string ask = "GET /health HTTP/1.1\r\nHost: node\r\n\r\n";
+        if (send(descriptor, ask.data(), ask.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(ask.size()))
+            return false;
+        std::array<char, 512> reply{};
+        const ssize_t got = recv(descriptor, reply.data(), reply.size(), 0);
+        return got > 0 && std::string_view(reply.data(), static_cast<std::size_t>(got)).starts_with("HTTP/1.1 200");
+    }
+
+private:
+    int descriptor;
+};
+
+TEST(Nodes, AnAddresssConnectionsAreCountedAcrossNodesAndThoseOfANodeThatDiedLapse) {
+    const Cluster cluster;
+    // Two nodes of the test's own, a group apart from the fixture's under a prefix of their own.
+    const std::filesystem::path folder = cluster.folder / ("links-" + NewDeviceId().substr(0, 8));
+    std::filesystem::create_directories(folder);
+    const std::string prefix = "t" + NewDeviceId().substr(0, 10) + ":";
+    std::ofstream(folder / "settings.json")
+        << JsonValue::MakeObject(
+               {{"maxConnectionsPerAddress", 3},
+                {"storeConnections", 2},
+                {"nodes", JsonValue::MakeObject({{"prefix", prefix}, {"beatMs", 100}, {"lapseMs", 600}})}})
+               .Dump();
+    const std::vector<std::string> options{"--config", (folder / "settings.json").string()};
+    std::optional<ExtraNode> a(std::in_place, cluster, folder / "a", options);
+    ExtraNode b(cluster, folder / "b", options);
+
+    // The limits of the fixture's group are not this group's: an address that made its hour's accounts there makes
+    // more here.
+    const std::string maker = NewSource();
+    for (int each = 0; each < Server::CreationLimit::kPerHour; ++each)
+        LogIn(cluster.nodes[each % 3], maker, NewDeviceId());
+    EXPECT_EQ(Ask(cluster.front, maker, "POST", "/backend/v1/login",
+                  JsonValue::MakeObject({{"deviceId", NewDeviceId()}}).Dump())
+                  .status,
+              429);
+    EXPECT_NO_THROW(LogIn(b.port, maker, NewDeviceId()));
+
+    const std::string source = NewSource();
+    std::vector<std::unique_ptr<HeldLink>> onA;
+    std::vector<std::unique_ptr<HeldLink>> onB;
+    for (int each = 0; each < 2; ++each) {
+        onA.push_back(std::make_unique<HeldLink>(a->port, source));
+        ASSERT_TRUE(onA.back()->Answers());
+    }
+    onB.push_back(std::make_unique<HeldLink>(b.port, source));
+    ASSERT_TRUE(onB.back()->Answers());
+    // Three across the two nodes is the address's share, on either.
+    EXPECT_FALSE(HeldLink(b.port, source).Answers());
+    EXPECT_FALSE(HeldLink(a->port, source).Answers());
+    // Another address has its own.
+    EXPECT_TRUE(HeldLink(b.port, NewSource()).Answers());
+
+    // One closed on B leaves room for one on A, once B has let it go.
+    onB.clear();
+    bool admitted = false;
+    for (int tries = 0; tries < 40 && !admitted; ++tries) {
+        auto link = std::make_unique<HeldLink>(a->port, source);
+        if ((admitted = link->Answers()))
+            onA.push_back(std::move(link));
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(admitted);
+    EXPECT_FALSE(HeldLink(b.port, source).Answers());
+
+    // A killed, its three lapse with its beat, and B takes three again.
+    kill(a->pid, SIGKILL);
+    a.reset();
+    onA.clear();
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    for (int each = 0; each < 3; ++each) {
+        onB.push_back(std::make_unique<HeldLink>(b.port, source));
+        EXPECT_TRUE(onB.back()->Answers()) << each;
+    }
+    EXPECT_FALSE(HeldLink(b.port, source).Answers());
 }
 
 TEST(Nodes, AWebSocketPassesThroughHAProxyToANode) {

@@ -83,6 +83,24 @@ TEST(Heartbeats, ANodeThatDiesIsSeenToEndByEveryOtherAndClaimedByOne) {
     EXPECT_EQ(a.heartbeats->Alive(), (std::vector<std::string>{"a", "b"}));
 }
 
+TEST(Heartbeats, GroupsOfNodesUnderOtherPrefixesOnOneRedisNeverSeeEachOther) {
+    const std::string address = FixtureRedis();
+    const std::string first = FreshPrefix();
+    const std::string second = FreshPrefix();
+    Node a(address, "a", first);
+    Node b(address, "b", first);
+    std::optional<Node> c(std::in_place, address, "c", second);
+    ASSERT_TRUE(Eventually([&] { return a.heartbeats->Alive() == std::vector<std::string>{"a", "b"}; }));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(c->heartbeats->Alive(), std::vector<std::string>{"c"});
+    // Nor does the end of one concern the other group.
+    c->Kill();
+    c.reset();
+    std::this_thread::sleep_for(1300ms);
+    EXPECT_TRUE(a.ends.Told().empty());
+    EXPECT_TRUE(b.ends.Told().empty());
+}
+
 TEST(Heartbeats, ANodeBackAsANewRunEndsItsLastRun) {
     const std::string address = FixtureRedis();
     const std::string prefix = FreshPrefix();

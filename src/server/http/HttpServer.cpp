@@ -102,6 +102,8 @@ public:
         ++this->state->open;
     }
     ~Connection() {
+        if (counted && state->shared)
+            state->shared->Release(address);
         --state->open;
         const std::scoped_lock lock(state->openFromMutex);
         if (const auto found = state->openFrom.find(address); found != state->openFrom.end() && --found->second <= 0)
@@ -113,7 +115,7 @@ public:
     void Start() {
         if (IsTrustedProxy(*state, address))
             return ReadProxyHeader();
-        Begin();
+        AdmitAcross();
     }
 
 private:
@@ -160,8 +162,25 @@ private:
                                           self->buffer.commit(boost::asio::buffer_copy(
                                               self->buffer.prepare(rest.size()), boost::asio::buffer(rest)));
                                           self->proxyText.clear();
-                                          self->Begin();
+                                          if (!self->proxied)
+                                              return self->Begin();
+                                          self->AdmitAcross();
                                       });
+    }
+
+    /// Asks the count that the servers share whether the client may hold one more connection, where there is one.
+    void AdmitAcross() {
+        if (!state->shared)
+            return Begin();
+        state->shared->Admit(address, state->limits.maxConnectionsPerAddress,
+                             [self = shared_from_this()](SharedLinkCount::Admission admission) {
+                                 boost::asio::post(self->stream.get_executor(), [self, admission] {
+                                     self->counted = admission == SharedLinkCount::Admission::Counted;
+                                     if (admission == SharedLinkCount::Admission::Refused)
+                                         return self->Close();
+                                     self->Begin();
+                                 });
+                             });
     }
 
     /// Counts the connection as the proxied client's from now on; false when that address holds its share already.
@@ -419,6 +438,8 @@ private:
     std::shared_ptr<HttpServer::State> state;
     std::string address;
     bool proxied = false;
+    /// Whether the servers' shared count holds this connection.
+    bool counted = false;
     std::string proxyText;
     boost::asio::steady_timer idle;
 };

@@ -44,6 +44,25 @@ struct Limits {
     std::vector<std::string> trustedProxies;
 };
 
+/// Where the connections of each client address are counted together with those of other servers, so that
+/// `maxConnectionsPerAddress` holds for all of them at once.
+class SharedLinkCount {
+public:
+    enum class Admission {
+        Refused,
+        /// Let in and counted: released once when it closes.
+        Counted,
+        /// Let in uncounted, since the count could not be reached: this server's own count still holds it.
+        Uncounted,
+    };
+
+    virtual ~SharedLinkCount() = default;
+    /// Whether `address` may hold one more connection, given `limit` across the servers; `done` may be called on any
+    /// thread.
+    virtual void Admit(const std::string& address, int limit, std::function<void(Admission)> done) = 0;
+    virtual void Release(const std::string& address) = 0;
+};
+
 /// HTTP/1.1 with keep-alive on one port. Each request is read whole within the limits on the network thread, handed to
 /// the router on a worker, where it may wait for the store, and answered back on the network thread; one that breaks a
 /// limit is refused with its status and the connection closed.
@@ -74,6 +93,9 @@ public:
     void CheckTokensWith(std::function<bool(const Request&)> check) { state->knowsToken = std::move(check); }
     /// Counts every request answered there, before the first connection.
     void CountIn(Metrics& metrics) { state->metrics = &metrics; }
+    /// Counts each address's connections with the other servers' too, before the first connection; null stops it,
+    /// once the network's thread has stopped, before the count goes.
+    void CountLinksAcross(SharedLinkCount* count) { state->shared = count; }
 
     int OpenConnections() const { return state->open; }
     /// When the last request arrived, or the server started.
@@ -87,6 +109,7 @@ public:
         std::vector<Upgrades*> upgrades;
         std::function<bool(const Request&)> knowsToken;
         Metrics* metrics = nullptr;
+        SharedLinkCount* shared = nullptr;
         std::atomic<int> open = 0;
         /// The connections open from each address.
         std::mutex openFromMutex;
