@@ -774,6 +774,179 @@ HttpFigures HttpLoads(const Settings& settings, unsigned short port, pid_t pid, 
     return figures;
 }
 
+/// Pins a running process, and the processes that it starts from now on, to the cores given.
+void Pin(pid_t pid, int first, int last) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int core = first; core <= last; ++core)
+        CPU_SET(core, &set);
+    sched_setaffinity(pid, sizeof set, &set);
+}
+
+/// Processor seconds of a process and of its children that run.
+double FamilySeconds(pid_t parent) {
+    double seconds = ProcessorSeconds(parent);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const std::size_t close = text.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream fields(text.substr(close + 2));
+        std::string state;
+        pid_t ppid = 0;
+        if (fields >> state >> ppid && ppid == parent)
+            seconds += ProcessorSeconds(std::stoi(name));
+    }
+    return seconds;
+}
+
+/// The cores of the nodes' bench: the nodes on the first four, one each, and the rest around them.
+struct NodeCores {
+    int haproxy = 4;
+    int redis = 5;
+    int postgresFirst = 6;
+    int postgresLast = 9;
+    int clientsFirst = 10;
+    int clientsLast = 14;
+};
+
+/// Logins through HAProxy to 1, 2 and 4 nodes on one PostgreSQL store and one Redis, each node pinned to a core of its
+/// own and HAProxy, Redis, PostgreSQL and the clients to others, side by side, with each rate against one node's.
+/// Gives the requests that failed.
+std::int64_t NodesBench(const Settings& settings, const std::filesystem::path& folder, const std::string& scripts,
+                        const std::string& haproxyTemplate, const std::vector<int>& counts) {
+    NodeCores cores;
+    const int available = static_cast<int>(std::thread::hardware_concurrency());
+    if (available < cores.clientsLast + 1) {
+        std::cout << "nodes: " << available << " cores, fewer than the " << cores.clientsLast + 1
+                  << " that keep every process on cores of its own; the figures share cores\n";
+        cores = {.haproxy = 0,
+                 .redis = 0,
+                 .postgresFirst = 0,
+                 .postgresLast = available - 1,
+                 .clientsFirst = 0,
+                 .clientsLast = available - 1};
+    }
+    const auto script = [&](const std::string& name, const std::string& command, const std::filesystem::path& dir) {
+        return std::system(
+            ("'" + scripts + "/" + name + "' " + command + " '" + dir.string() + "' >/dev/null").c_str());
+    };
+    const std::filesystem::path postgres = folder / "nodes-postgres";
+    const std::filesystem::path redis = folder / "nodes-redis";
+    if (script("test-postgres", "start", postgres) != 0 || script("test-redis", "start", redis) != 0)
+        throw std::runtime_error("PostgreSQL or Redis did not start");
+    std::int64_t failed = 0;
+    try {
+        Pin(std::stoi(FirstLine(postgres / "pid")), cores.postgresFirst, cores.postgresLast);
+        Pin(std::stoi(FirstLine(redis / "pid")), cores.redis, cores.redis);
+        const std::string database = FirstLine(postgres / "address");
+        RunAdmin(settings, (folder / "nodes-seed").string(), database,
+                 {"seed-players", std::to_string(settings.players)});
+        const std::string config = (folder / "nodes.json").string();
+        std::ofstream(config) << R"({"maxConnectionsPerAddress": 100000, "trustedProxies": ["127.0.0.1"]})";
+        std::optional<double> one;
+        for (const int count : counts) {
+            // The nodes and HAProxy go with the round, however it ends.
+            struct Ends {
+                Ends() = default;
+                Ends(const Ends&) = delete;
+                Ends& operator=(const Ends&) = delete;
+                Ends(Ends&&) = delete;
+                Ends& operator=(Ends&&) = delete;
+                ~Ends() {
+                    for (const pid_t pid : pids)
+                        kill(pid, SIGINT);
+                    for (const pid_t pid : pids)
+                        waitpid(pid, nullptr, 0);
+                }
+                std::vector<pid_t> pids;
+            } ends;
+            std::vector<pid_t> nodes;
+            std::string servers;
+            for (int node = 0; node < count; ++node) {
+                const std::filesystem::path dir = folder / ("node" + std::to_string(node));
+                std::filesystem::remove(dir / "port");
+                nodes.push_back(
+                    StartPinned({settings.serverProgram, "--listen", "127.0.0.1:0", "--port-file",
+                                 (dir / "port").string(), "--data-dir", (dir / "data").string(), "--database", database,
+                                 "--redis", FirstLine(redis / "address"), "--config", config},
+                                node));
+                ends.pids.push_back(nodes.back());
+                servers += "    server node" + std::to_string(node) +
+                           " 127.0.0.1:" + std::to_string(WaitForPort(dir / "port")) + " send-proxy check\n";
+            }
+            for (const pid_t node : nodes)
+                WaitForQuiet(node);
+            // HAProxy as the template has it, in front of these nodes.
+            std::ifstream in(haproxyTemplate);
+            std::stringstream text;
+            text << in.rdbuf();
+            std::string haproxy = text.str();
+            const unsigned short front = static_cast<unsigned short>(20000 + std::random_device{}() % 30000);
+            haproxy.replace(haproxy.find("@FRONT@", haproxy.find("bind")), 7, "127.0.0.1:" + std::to_string(front));
+            const std::size_t marker = haproxy.rfind("@NODES@");
+            haproxy.replace(haproxy.rfind('\n', marker) + 1, haproxy.find('\n', marker) - haproxy.rfind('\n', marker),
+                            servers);
+            std::ofstream(folder / "haproxy.cfg") << haproxy;
+            const pid_t balancer =
+                StartPinned({"/usr/sbin/haproxy", "-f", (folder / "haproxy.cfg").string(), "-db"}, cores.haproxy);
+            ends.pids.push_back(balancer);
+            // Up once every node has passed a check.
+            for (int tries = 0;; ++tries) {
+                if (tries == 100)
+                    throw std::runtime_error("HAProxy did not pass requests on to every node");
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                int ready = 0;
+                for (int each = 0; each < 2 * count; ++each) {
+                    try {
+                        if (Connection(front).Get("/ready", "").first == 200)
+                            ++ready;
+                    } catch (const std::exception&) {
+                    }
+                }
+                if (ready == 2 * count)
+                    break;
+            }
+            std::vector<double> used;
+            used.reserve(nodes.size());
+            for (const pid_t node : nodes)
+                used.push_back(ProcessorSeconds(node));
+            const double balancerUsed = ProcessorSeconds(balancer);
+            const pid_t postmaster = std::stoi(FirstLine(postgres / "pid"));
+            const double postgresUsed = FamilySeconds(postmaster);
+            std::atomic<std::int64_t> next = 0;
+            const Figures logins = Load(settings, front, [&](Connection& connection, int) {
+                return [&] {
+                    return connection.Post("/backend/v1/login", LoginBody(next++ % settings.players)).first == 200;
+                };
+            });
+            failed += logins.failures;
+            double busiest = 0;
+            for (std::size_t node = 0; node < nodes.size(); ++node)
+                busiest = std::max(busiest, ProcessorSeconds(nodes[node]) - used[node]);
+            const double rate = static_cast<double>(logins.requests) / logins.seconds;
+            Print("logins, " + std::to_string(count) + (count == 1 ? " node" : " nodes"), logins, busiest);
+            if (!one)
+                one = rate;
+            std::cout << "  x" << std::setprecision(2) << rate / *one << " of one node's   HAProxy's core busy "
+                      << std::setprecision(0) << 100 * (ProcessorSeconds(balancer) - balancerUsed) / logins.seconds
+                      << "%   PostgreSQL's " << cores.postgresLast - cores.postgresFirst + 1 << " cores busy "
+                      << 100 * (FamilySeconds(postmaster) - postgresUsed) / logins.seconds << "% of one\n";
+        }
+    } catch (...) {
+        script("test-redis", "stop", redis);
+        script("test-postgres", "stop", postgres);
+        throw;
+    }
+    script("test-redis", "stop", redis);
+    script("test-postgres", "stop", postgres);
+    return failed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) try {
@@ -795,8 +968,14 @@ int main(int argc, char** argv) try {
     commandLine.add_option("--listeners", settings.listeners, "listeners held by the realtime database")
         ->check(CLI::Range(100, 100'000));
     std::string only;
-    commandLine.add_option("--only", only, "run one part alone: http, rooms, database, or leaderboard")
-        ->check(CLI::IsMember({"http", "rooms", "database", "leaderboard"}));
+    commandLine.add_option("--only", only, "run one part alone: http, rooms, database, leaderboard or nodes")
+        ->check(CLI::IsMember({"http", "rooms", "database", "leaderboard", "nodes"}));
+    std::vector<int> nodeCounts{1, 2, 4};
+    commandLine.add_option("--node-counts", nodeCounts, "the numbers of nodes that the nodes part loads, one first")
+        ->delimiter(',')
+        ->check(CLI::Range(1, 4));
+    std::string haproxyTemplate = "packaging/haproxy.cfg.in";
+    commandLine.add_option("--haproxy-template", haproxyTemplate, "HAProxy's configuration, for the nodes part");
     std::int64_t boardPlayers = 1'000'000;
     commandLine.add_option("--board-players", boardPlayers, "players on the boards of the leaderboard part")
         ->check(CLI::Range(1'000, 5'000'000));
@@ -828,6 +1007,21 @@ int main(int argc, char** argv) try {
         std::filesystem::temp_directory_path() / ("ulvaro-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::string data = (folder / "data").string();
+    if (only == "nodes") {
+        // With the clients on cores of their own.
+        const NodeCores cores;
+        if (static_cast<int>(std::thread::hardware_concurrency()) > cores.clientsLast)
+            Pin(0, cores.clientsFirst, cores.clientsLast);
+        const std::int64_t failed =
+            NodesBench(settings, folder, std::filesystem::path(postgresScript).parent_path().string(), haproxyTemplate,
+                       nodeCounts);
+        std::filesystem::remove_all(folder);
+        if (failed > 0) {
+            std::cerr << "ulvaro-server-bench: " << failed << " of the nodes' logins failed\n";
+            return 1;
+        }
+        return 0;
+    }
     if (only == "leaderboard") {
         LeaderboardBench(boardPlayers, boardSamples, folder, postgresScript);
         std::filesystem::remove_all(folder);
