@@ -381,7 +381,8 @@ TEST(Nodes, AnAddresssConnectionsAreCountedAcrossNodesAndThoseOfANodeThatDiedLap
     bool admitted = false;
     for (int tries = 0; tries < 40 && !admitted; ++tries) {
         auto link = std::make_unique<HeldLink>(a->port, source);
-        if ((admitted = link->Answers()))
+        admitted = link->Answers();
+        if (admitted)
             onA.push_back(std::move(link));
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(50));

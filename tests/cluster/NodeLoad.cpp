@@ -69,8 +69,7 @@ public:
         const auto until = Clock::now() + kGiveUp;
         while (true) {
             try {
-                const TestServer::Answer answer =
-                    SendTo(port, source, "POST", path, body, withToken ? token : std::string());
+                TestServer::Answer answer = SendTo(port, source, "POST", path, body, withToken ? token : std::string());
                 if (answer.status != 503)
                     return answer;
             } catch (const std::exception&) {
@@ -258,7 +257,7 @@ private:
     }
 
     std::optional<JsonValue> Answer(std::int64_t id) {
-        while (const std::optional<JsonValue> message = link->Next(std::chrono::seconds(5))) {
+        while (std::optional<JsonValue> message = link->Next(std::chrono::seconds(5))) {
             if (const JsonValue* answered = message->Find("id"); answered && answered->AsInt() == id)
                 return message;
         }
