@@ -20,7 +20,7 @@ protected:
 
     bool Accepts(const std::string& token) {
         try {
-            accounts.Authenticate({.authorization = "Bearer " + token});
+            accounts.Logins().Authenticate({.authorization = "Bearer " + token});
             return true;
         } catch (const Server::Refusal& refusal) {
             EXPECT_EQ(refusal.status, 401);
@@ -64,7 +64,7 @@ TEST_F(AccountsTest, OnlyABearerTokenOfTheRightShapeIsLookedUp) {
     EXPECT_TRUE(Accepts(token));
     for (const std::string& header :
          {std::string(), token, "Basic " + token, "Bearer " + token + "x", std::string("Bearer ")}) {
-        EXPECT_THROW(accounts.Authenticate({.authorization = header}), Server::Refusal) << header;
+        EXPECT_THROW(accounts.Logins().Authenticate({.authorization = header}), Server::Refusal) << header;
     }
 }
 
