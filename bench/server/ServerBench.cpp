@@ -774,6 +774,13 @@ HttpFigures HttpLoads(const Settings& settings, unsigned short port, pid_t pid, 
     return figures;
 }
 
+/// A port on loopback that is free just now.
+unsigned short FreePort() {
+    boost::asio::io_context io;
+    tcp::acceptor acceptor(io, tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0));
+    return acceptor.local_endpoint().port();
+}
+
 /// Pins a running process, and the processes that it starts from now on, to the cores given.
 void Pin(pid_t pid, int first, int last) {
     cpu_set_t set;
@@ -886,31 +893,45 @@ std::int64_t NodesBench(const Settings& settings, const std::filesystem::path& f
             std::stringstream text;
             text << in.rdbuf();
             std::string haproxy = text.str();
-            const unsigned short front = static_cast<unsigned short>(20000 + std::random_device{}() % 30000);
-            haproxy.replace(haproxy.find("@FRONT@", haproxy.find("bind")), 7, "127.0.0.1:" + std::to_string(front));
             const std::size_t marker = haproxy.rfind("@NODES@");
             haproxy.replace(haproxy.rfind('\n', marker) + 1, haproxy.find('\n', marker) - haproxy.rfind('\n', marker),
                             servers);
-            std::ofstream(folder / "haproxy.cfg") << haproxy;
-            const pid_t balancer =
-                StartPinned({"/usr/sbin/haproxy", "-f", (folder / "haproxy.cfg").string(), "-db"}, cores.haproxy);
-            ends.pids.push_back(balancer);
-            // Up once every node has passed a check.
-            for (int tries = 0;; ++tries) {
-                if (tries == 100)
+            const std::size_t bind = haproxy.find("@FRONT@", haproxy.find("bind"));
+            // A port that another program took between its choice and HAProxy's start fails the start: another is
+            // tried.
+            unsigned short front = 0;
+            pid_t balancer = -1;
+            for (int attempt = 0; balancer < 0; ++attempt) {
+                if (attempt == 5)
                     throw std::runtime_error("HAProxy did not pass requests on to every node");
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                int ready = 0;
-                for (int each = 0; each < 2 * count; ++each) {
-                    try {
-                        if (Connection(front).Get("/ready", "").first == 200)
-                            ++ready;
-                    } catch (const std::exception&) {
+                front = FreePort();
+                std::string config = haproxy;
+                config.replace(bind, 7, "127.0.0.1:" + std::to_string(front));
+                std::ofstream(folder / "haproxy.cfg") << config;
+                balancer =
+                    StartPinned({"/usr/sbin/haproxy", "-f", (folder / "haproxy.cfg").string(), "-db"}, cores.haproxy);
+                // Up once every node has passed a check, 30 s at most on a busy machine.
+                for (int tries = 0; tries < 300; ++tries) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    if (waitpid(balancer, nullptr, WNOHANG) == balancer) {
+                        balancer = -1;
+                        break;
                     }
+                    int ready = 0;
+                    for (int each = 0; each < 2 * count; ++each) {
+                        try {
+                            if (Connection(front).Get("/ready", "").first == 200)
+                                ++ready;
+                        } catch (const std::exception&) {
+                        }
+                    }
+                    if (ready == 2 * count)
+                        break;
+                    if (tries == 299)
+                        throw std::runtime_error("HAProxy did not pass requests on to every node");
                 }
-                if (ready == 2 * count)
-                    break;
             }
+            ends.pids.push_back(balancer);
             std::vector<double> used;
             used.reserve(nodes.size());
             for (const pid_t node : nodes)
