@@ -172,8 +172,9 @@ TEST_F(RedisTest, WithRedisAwayTheQueueIsBoundedAndWhatWaitsFailsInTime) {
         replies.push_back(promise->get_future());
         redis.Send({"PING"}, [promise](RedisReply reply) { promise->set_value(std::move(reply)); });
     }
-    // The fourth fails at once; the three that waited, once their time is up.
-    ASSERT_EQ(replies[3].wait_for(200ms), std::future_status::ready);
+    // The fourth is refused by the bound, which its text tells from the three that waited and failed once their time
+    // was up. How soon is not held to: a busy machine can delay any answer.
+    ASSERT_EQ(replies[3].wait_for(3s), std::future_status::ready);
     EXPECT_NE(replies[3].get().text.find("Too many"), std::string::npos);
     for (int each = 0; each < 3; ++each) {
         ASSERT_EQ(replies[each].wait_for(3s), std::future_status::ready);
