@@ -29,6 +29,7 @@
 #include "server/leaderboard/Leaderboard.h"
 #include "server/nodes/Counters.h"
 #include "server/nodes/Heartbeats.h"
+#include "server/nodes/NodeRooms.h"
 #include "server/nodes/Redis.h"
 #include "server/realtime/DatabaseEndpoint.h"
 #include "server/realtime/DatabaseFeed.h"
@@ -278,15 +279,31 @@ int Run(const ServerOptions& options) {
     std::optional<Redis> redis;
     std::optional<SharedCounters> counters;
     std::optional<NodeHeartbeats> heartbeats;
+    std::optional<NodeRooms> nodeRooms;
     if (!options.redis.empty()) {
         redis.emplace(io.get_executor(), RedisSettings{.address = options.redis});
         counters.emplace(*redis, "ulvaro:");
         services.ShareLimitsThrough(*counters);
         heartbeats.emplace(io.get_executor(), *redis, ServerName(options));
-        // What the links of a node that ended held for their end, the node that claims its work runs.
+        // A room is its maker's node's; members whose links are elsewhere reach it through Redis.
+        nodeRooms.emplace(io.get_executor(), *redis, realtime.Service(), heartbeats->Name(), heartbeats->Run());
+        realtime.Service().RelayThrough(&*nodeRooms);
+        nodeRooms->Start();
+        // What the links of a node that ended held for their end, the node that claims its work runs: its duels had no
+        // contest, unless it came back and settled them itself.
         heartbeats->WhenNodeEnds([&](const std::string& node, const std::string& run, bool claimed) {
-            if (claimed)
-                realtimeDatabase.CarryOutFor(node, run);
+            boost::asio::post(io, [&nodeRooms, node, run, claimed] { nodeRooms->NodeEnded(node, run, claimed); });
+            if (!claimed)
+                return;
+            realtimeDatabase.CarryOutFor(node, run);
+            const std::vector<std::string> alive = heartbeats->Alive();
+            if (std::ranges::find(alive, node) != alive.end())
+                return;
+            boost::asio::post(workers, [&ledger, node] {
+                if (const int settled = ledger.SettleAbandonedBy(node); settled > 0)
+                    Engine::Log::Info("Settled " + std::to_string(settled) + " duels of node " + node +
+                                      " as no contest");
+            });
         });
         realtimeDatabase.HoldAs(heartbeats->Name(), heartbeats->Run());
         heartbeats->Start();
