@@ -414,12 +414,14 @@ int Run(const ServerOptions& options) {
                 return;
             const auto now = std::chrono::steady_clock::now();
             rooms.Tick(now);
-            if (drainUntil && rooms.RunningDuels() == 0 && duelsInDrain && !graceUntil)
+            // The links of this node's whose rooms are on other nodes play on too: their duels are those nodes'.
+            const std::size_t running = rooms.RunningDuels() + (nodeRooms ? nodeRooms->LinksInRoomsElsewhere() : 0);
+            if (drainUntil && running == 0 && duelsInDrain && !graceUntil)
                 graceUntil = std::min(now + kResultsGrace, *drainUntil);
-            const bool ended = rooms.RunningDuels() == 0 && (!graceUntil || now >= *graceUntil);
+            const bool ended = running == 0 && (!graceUntil || now >= *graceUntil);
             if (drainUntil && (ended || now >= *drainUntil)) {
-                Engine::Log::Info(rooms.RunningDuels() == 0 ? "Stopping: every duel has ended"
-                                                            : "Stopping: the duels that still run are no contest");
+                Engine::Log::Info(running == 0 ? "Stopping: every duel has ended"
+                                               : "Stopping: the duels that still run are no contest");
                 return stop();
             }
             tickRooms();
@@ -440,7 +442,7 @@ int Run(const ServerOptions& options) {
                           " s at most");
         rooms.Drain();
         drainUntil = std::chrono::steady_clock::now() + std::chrono::seconds(options.drainSeconds);
-        duelsInDrain = rooms.RunningDuels() > 0;
+        duelsInDrain = rooms.RunningDuels() + (nodeRooms ? nodeRooms->LinksInRoomsElsewhere() : 0) > 0;
         signals.async_wait([&](const boost::system::error_code& again, int) {
             if (!again) {
                 Engine::Log::Info("Stopping at once");

@@ -161,6 +161,10 @@ void NodeRooms::Drop(std::string_view why) {
     Engine::Log::Warning("Node rooms: dropped a relayed message: " + std::string(why));
 }
 
+std::size_t NodeRooms::LinksInRoomsElsewhere() const {
+    return static_cast<std::size_t>(std::ranges::count_if(fronts, [](const auto& each) { return each.second.bound; }));
+}
+
 // The list of open rooms.
 
 void NodeRooms::Listed(const ListedRoom& room) {

@@ -64,6 +64,8 @@ public:
     void Listed(const ListedRoom& room) override;
     void Unlisted(const ListedRoom& room) override;
 
+    /// This node's links that are members of rooms on other nodes; a node that drains waits for them too.
+    std::size_t LinksInRoomsElsewhere() const;
     /// Messages of other nodes that were dropped unheard, for the tests.
     std::size_t Dropped() const { return dropped; }
 
