@@ -295,7 +295,9 @@ void Act(RoomClient& from, RoomClient& to, const std::string& type, JsonValue re
 
 void Sync(RoomClient& from, RoomClient& to, const std::string& what) {
     from.Send(JsonValue::MakeObject({{"op", "raiseEvent"}, {"code", kSync}, {"content", what}}));
-    EXPECT_EQ(to.Expect("event").Find("content")->AsText(), what);
+    const JsonValue heard = to.Expect("event");
+    const JsonValue* content = heard.Find("content");
+    EXPECT_TRUE(content && content->IsText() && content->AsText() == what) << heard.Dump();
 }
 
 JsonValue MoveOf(std::int64_t pit) {
