@@ -118,11 +118,42 @@ NodeRooms::~NodeRooms() {
 }
 
 void NodeRooms::Start() {
-    redis.Subscribe(settings.prefix + "relay:" + node,
-                    [this, alive = std::weak_ptr<bool>(live)](std::string_view, std::string_view message) {
-                        if (const auto still = alive.lock(); still && *still)
-                            Heard(message);
-                    });
+    const std::weak_ptr<bool> alive = live;
+    redis.Subscribe(
+        settings.prefix + "relay:" + node,
+        [this, alive](std::string_view, std::string_view message) {
+            if (const auto still = alive.lock(); still && *still)
+                Heard(message);
+        },
+        [this, alive, first = std::make_shared<bool>(true)] {
+            if (const auto still = alive.lock(); still && *still && !std::exchange(*first, false))
+                Gap();
+        });
+}
+
+void NodeRooms::Gap() {
+    // What was published while this node did not listen is lost: a relayed member would miss its room's events, so
+    // every link between this node and another's rooms ends, as a dropped link does, and its game comes back.
+    Engine::Log::Warning("Node rooms: the relay was out of reach; the links relayed between nodes end");
+    std::vector<ConnectionId> bound;
+    for (const auto& [id, front] : fronts) {
+        if (front.bound)
+            bound.push_back(id);
+    }
+    for (const ConnectionId id : bound) {
+        Closed(id);
+        service.Cut(id, "its room's node was out of reach");
+    }
+    std::vector<InboundKey> relayed;
+    for (const auto& [key, each] : inbound)
+        relayed.push_back(key);
+    for (const InboundKey& key : relayed) {
+        if (const auto found = inbound.find(key); found != inbound.end())
+            found->second.outlet->Cut("its link's node was out of reach");
+    }
+    // A Redis that restarted forgot the lists: this node's open rooms go on them again.
+    for (const ListedRoom& room : service.OpenRooms())
+        Listed(room);
 }
 
 std::string NodeRooms::Key(std::string_view kind, const std::string& build, const std::string& name) const {

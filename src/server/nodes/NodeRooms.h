@@ -110,6 +110,8 @@ private:
     };
     using InboundKey = std::pair<std::string, std::uint64_t>;
 
+    /// The subscription was lost for a while, and is back.
+    void Gap();
     void Heard(std::string_view message);
     void HeardAsOwner(const std::string& op, const Engine::JsonValue& header, std::string_view body);
     void HeardAsFront(const std::string& op, const Engine::JsonValue& header, std::string_view body);

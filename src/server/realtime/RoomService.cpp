@@ -533,6 +533,15 @@ std::optional<RoomService::LinkInfo> RoomService::Info(ConnectionId id) const {
                     .inRoom = connection.room != nullptr};
 }
 
+std::vector<ListedRoom> RoomService::OpenRooms() const {
+    std::vector<ListedRoom> listed;
+    for (const auto& [order, room] : open) {
+        if (room->listed)
+            listed.push_back(Listing(*room));
+    }
+    return listed;
+}
+
 void RoomService::Deliver(ConnectionId id, std::shared_ptr<const std::string> frame) {
     if (const auto found = connections.find(id); found != connections.end())
         found->second->outlet->Send(std::move(frame));

@@ -145,6 +145,8 @@ public:
         bool inRoom = false;
     };
     std::optional<LinkInfo> Info(ConnectionId id) const;
+    /// The rooms that a search may join, as the relay lists them.
+    std::vector<ListedRoom> OpenRooms() const;
     /// A frame for the link, from its room on another node.
     void Deliver(ConnectionId id, std::shared_ptr<const std::string> frame);
     void Cut(ConnectionId id, std::string_view reason);
