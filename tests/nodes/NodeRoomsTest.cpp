@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 namespace {
 
 /// One player's link, as its node's socket would hold it; read from the test's thread.
-struct Link : Server::RoomOutlet {
+struct PlayerLink : Server::RoomOutlet {
     void Send(std::shared_ptr<const std::string> frame) override {
         const std::scoped_lock lock(mutex);
         frames.push_back(JsonValue::Parse(*frame));
@@ -49,8 +49,8 @@ struct Link : Server::RoomOutlet {
 };
 
 /// A node of one process's test: its network thread, Redis client, rooms and relay.
-struct Node {
-    Node(const std::string& address, const std::string& name, const std::string& prefix)
+struct RoomNode {
+    RoomNode(const std::string& address, const std::string& name, const std::string& prefix)
         : redis(network.Executor(),
                 Server::RedisSettings{.address = address, .timeout = 1000ms, .firstRetry = 20ms, .lastRetry = 50ms}),
           relay(network.Executor(), redis, rooms, name, "run-" + name, Server::NodeRoomsSettings{.prefix = prefix}) {
@@ -59,7 +59,7 @@ struct Node {
             relay.Start();
         });
     }
-    ~Node() { network.Stop(); }
+    ~RoomNode() { network.Stop(); }
 
     template <class Work>
     void On(Work work) {
@@ -70,7 +70,7 @@ struct Node {
         });
         done.get_future().wait();
     }
-    void Open(Link& link, const std::string& player) {
+    void Open(PlayerLink& link, const std::string& player) {
         On([&] {
             link.id = rooms.Open(link, player);
             rooms.Receive(link.id,
@@ -78,7 +78,7 @@ struct Node {
                           std::chrono::steady_clock::now());
         });
     }
-    void Receive(Link& link, const std::string& frame) {
+    void Receive(PlayerLink& link, const std::string& frame) {
         On([&] { rooms.Receive(link.id, frame, std::chrono::steady_clock::now()); });
     }
 
@@ -97,10 +97,10 @@ const std::string kSearch =
 TEST(NodeRooms, AMemberOnAnotherNodeJoinsAndIsHeardAndARestartOfRedisEndsItsLink) {
     RedisProcess own;
     const std::string prefix = FreshPrefix();
-    Node a(own.Address(), "a", prefix);
-    Node b(own.Address(), "b", prefix);
-    Link maker;
-    Link joiner;
+    RoomNode a(own.Address(), "a", prefix);
+    RoomNode b(own.Address(), "b", prefix);
+    PlayerLink maker;
+    PlayerLink joiner;
     a.Open(maker, "p1");
     b.Open(joiner, "p2");
     a.Receive(maker, kSearch);
@@ -129,7 +129,7 @@ TEST(NodeRooms, AMemberOnAnotherNodeJoinsAndIsHeardAndARestartOfRedisEndsItsLink
         const Server::RedisReply entries = reader.Call({"ZRANGE", list, "0", "-1"});
         return entries.items.size() == 1 && entries.items[0].text == "a|run-a|" + room;
     }));
-    Link late;
+    PlayerLink late;
     b.Open(late, "p3");
     b.Receive(late, kSearch);
     EXPECT_TRUE(Eventually([&] { return late.Heard("joinedRoom") && !late.Heard("createdRoom"); }));

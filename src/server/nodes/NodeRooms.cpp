@@ -23,6 +23,9 @@ using Steady = std::chrono::steady_clock;
 constexpr std::string_view kUnlock =
     "if redis.call('get', KEYS[1]) == ARGV[1] then return redis.call('del', KEYS[1]) else return 0 end";
 
+/// How long a listing that failed waits to be written again.
+constexpr std::chrono::milliseconds kListAgain{250};
+
 /// How often a search asks again for a lobby's lock that another holds.
 constexpr std::chrono::milliseconds kLockRetry{4};
 
@@ -217,7 +220,23 @@ void NodeRooms::Listed(const ListedRoom& room) {
         commands.push_back({"ZADD", list, score, entry});
         commands.push_back({"SADD", NodeKey(node, run), list + "\n" + entry});
     }
-    redis.SendAll(std::move(commands), [](const std::vector<RedisReply>&) {});
+    redis.SendAll(std::move(commands),
+                  [this, name = room.name, alive = std::weak_ptr<bool>(live)](const std::vector<RedisReply>& replies) {
+                      if (std::ranges::all_of(replies, [](const RedisReply& reply) { return reply.Ok(); }))
+                          return;
+                      // A room that no list holds is never found: it is listed again in a while, for as long as it is
+                      // open.
+                      auto timer = std::make_shared<boost::asio::steady_timer>(executor, kListAgain);
+                      timer->async_wait([this, name, alive, timer](const boost::system::error_code& error) {
+                          const auto still = alive.lock();
+                          if (error || !still || !*still)
+                              return;
+                          for (const ListedRoom& open : service.OpenRooms()) {
+                              if (open.name == name)
+                                  return Listed(open);
+                          }
+                      });
+                  });
 }
 
 void NodeRooms::Unlisted(const ListedRoom& room) {
