@@ -53,7 +53,8 @@ struct RoomNode {
     RoomNode(const std::string& address, const std::string& name, const std::string& prefix)
         : redis(network.Executor(),
                 Server::RedisSettings{.address = address, .timeout = 1000ms, .firstRetry = 20ms, .lastRetry = 50ms}),
-          relay(network.Executor(), redis, rooms, name, "run-" + name, Server::NodeRoomsSettings{.prefix = prefix}) {
+          relay(network.Executor(), redis, rooms, name, "run-" + name,
+                Server::NodeRoomsSettings{.prefix = prefix, .answerWait = 10s}) {
         On([&] {
             rooms.RelayThrough(&relay);
             relay.Start();
@@ -129,8 +130,13 @@ TEST(NodeRooms, AMemberOnAnotherNodeJoinsAndIsHeardAndARestartOfRedisEndsItsLink
         const Server::RedisReply entries = reader.Call({"ZRANGE", list, "0", "-1"});
         return entries.items.size() == 1 && entries.items[0].text == "a|run-a|" + room;
     }));
+    // An older room of a node that listens no more, which its end has not taken off the list yet, is passed over at
+    // once, without waiting for an answer.
+    reader.Call({"ZADD", list, "1", "ghost|r|Gone"});
+    reader.Call({"SET", prefix + "room:ghost|r|Gone", R"({"props":{"C0":1},"lobbyProps":["C0"],"maker":"x"})"});
     PlayerLink late;
     b.Open(late, "p3");
     b.Receive(late, kSearch);
-    EXPECT_TRUE(Eventually([&] { return late.Heard("joinedRoom") && !late.Heard("createdRoom"); }));
+    EXPECT_TRUE(Eventually([&] { return late.Heard("joinedRoom"); }, 3s));
+    EXPECT_FALSE(late.Heard("createdRoom"));
 }

@@ -180,14 +180,18 @@ JsonValue NodeRooms::Header(std::string_view op, std::uint64_t conn) const {
     return JsonValue::MakeObject({{"op", op}, {"from", node}, {"run", run}, {"conn", static_cast<std::int64_t>(conn)}});
 }
 
-void NodeRooms::Publish(const std::string& to, JsonValue header, std::string_view body) {
+void NodeRooms::Publish(const std::string& to, JsonValue header, std::string_view body,
+                        std::function<void(bool heard)> then) {
     std::string message = header.Dump();
     message += '\n';
     message += body;
-    redis.Send({"PUBLISH", settings.prefix + "relay:" + to, std::move(message)}, [](const RedisReply& reply) {
-        if (!reply.Ok())
-            Engine::Log::Warning("Node rooms: a relayed message was lost: " + reply.text);
-    });
+    redis.Send({"PUBLISH", settings.prefix + "relay:" + to, std::move(message)},
+               [then = std::move(then)](const RedisReply& reply) {
+                   if (!reply.Ok())
+                       Engine::Log::Warning("Node rooms: a relayed message was lost: " + reply.text);
+                   if (then)
+                       then(reply.kind == RedisReply::Kind::Integer && reply.integer > 0);
+               });
 }
 
 void NodeRooms::Drop(std::string_view why) {
@@ -440,8 +444,18 @@ void NodeRooms::TryNext(ConnectionId id) {
     header.Set("build", info->build);
     header.Set("userId", info->userId);
     header.Set("props", info->props);
-    Publish(candidate.owner.node, std::move(header), front.frame);
     const std::uint64_t serial = front.serial;
+    // A node that no longer listens, whose rooms its end has not taken off the list yet, is passed over at once.
+    Publish(candidate.owner.node, std::move(header), front.frame,
+            [this, id, serial, owner = candidate.owner, alive = std::weak_ptr<bool>(live)](bool heard) {
+                const auto still = alive.lock();
+                Front* asking = still && *still ? Find(id, serial) : nullptr;
+                if (heard || !asking || asking->bound || asking->owner != owner)
+                    return;
+                asking->timer.reset();
+                asking->owner = {};
+                TryNext(id);
+            });
     front.timer = std::make_unique<boost::asio::steady_timer>(executor, settings.answerWait);
     front.timer->async_wait(
         [this, id, serial, alive = std::weak_ptr<bool>(live)](const boost::system::error_code& error) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -125,7 +126,9 @@ private:
     void Unlock(Front& front);
     Front* Find(ConnectionId id, std::uint64_t serial);
 
-    void Publish(const std::string& node, Engine::JsonValue header, std::string_view body = {});
+    /// `then` hears whether any node listened.
+    void Publish(const std::string& node, Engine::JsonValue header, std::string_view body = {},
+                 std::function<void(bool heard)> then = {});
     Engine::JsonValue Header(std::string_view op, std::uint64_t conn) const;
     void CloseInbound(const InboundKey& key);
 
