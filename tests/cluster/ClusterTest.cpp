@@ -29,8 +29,6 @@
 
 using Engine::JsonValue;
 
-extern char** environ;
-
 namespace {
 
 /// The nodes that the fixture started, HAProxy before them, and the store that they share.
@@ -479,6 +477,7 @@ public:
             if (!line.empty())
                 args.push_back(line);
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (std::string& arg : args)
             argv.push_back(arg.data());
         argv.push_back(nullptr);

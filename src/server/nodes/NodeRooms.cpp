@@ -73,7 +73,7 @@ public:
             return;
         JsonValue header = rooms.Header("cut", key.second);
         header.Set("reason", reason);
-        rooms.Publish(key.first, std::move(header));
+        rooms.Publish(key.first, header);
         Close();
     }
     void LeftRoom(const Realtime::Properties& props) override {
@@ -81,7 +81,7 @@ public:
             return;
         JsonValue header = rooms.Header("out", key.second);
         header.Set("props", props);
-        rooms.Publish(key.first, std::move(header));
+        rooms.Publish(key.first, header);
         // Out of the room, the member's next search is its own node's again.
         Close();
     }
@@ -103,9 +103,9 @@ private:
     bool closing = false;
 };
 
-NodeRooms::NodeRooms(const boost::asio::any_io_executor& executor, Redis& redis, RoomService& service, std::string node,
+NodeRooms::NodeRooms(boost::asio::any_io_executor executor, Redis& redis, RoomService& service, std::string node,
                      std::string run, NodeRoomsSettings settings)
-    : executor(executor),
+    : executor(std::move(executor)),
       redis(redis),
       service(service),
       node(std::move(node)),
@@ -148,6 +148,7 @@ void NodeRooms::Gap() {
         service.Cut(id, "its room's node was out of reach");
     }
     std::vector<InboundKey> relayed;
+    relayed.reserve(inbound.size());
     for (const auto& [key, each] : inbound)
         relayed.push_back(key);
     for (const InboundKey& key : relayed) {
@@ -180,7 +181,7 @@ JsonValue NodeRooms::Header(std::string_view op, std::uint64_t conn) const {
     return JsonValue::MakeObject({{"op", op}, {"from", node}, {"run", run}, {"conn", static_cast<std::int64_t>(conn)}});
 }
 
-void NodeRooms::Publish(const std::string& to, JsonValue header, std::string_view body,
+void NodeRooms::Publish(const std::string& to, const JsonValue& header, std::string_view body,
                         std::function<void(bool heard)> then) {
     std::string message = header.Dump();
     message += '\n';
@@ -446,7 +447,7 @@ void NodeRooms::TryNext(ConnectionId id) {
     header.Set("props", info->props);
     const std::uint64_t serial = front.serial;
     // A node that no longer listens, whose rooms its end has not taken off the list yet, is passed over at once.
-    Publish(candidate.owner.node, std::move(header), front.frame,
+    Publish(candidate.owner.node, header, front.frame,
             [this, id, serial, owner = candidate.owner, alive = std::weak_ptr<bool>(live)](bool heard) {
                 const auto still = alive.lock();
                 Front* asking = still && *still ? Find(id, serial) : nullptr;

@@ -47,7 +47,7 @@ struct NodeRoomsSettings {
 /// Every call comes on the room service's thread, which the Redis client's handlers run on too.
 class NodeRooms final : public RoomRelay {
 public:
-    NodeRooms(const boost::asio::any_io_executor& executor, Redis& redis, RoomService& service, std::string node,
+    NodeRooms(boost::asio::any_io_executor executor, Redis& redis, RoomService& service, std::string node,
               std::string run, NodeRoomsSettings settings = {});
     ~NodeRooms() override;
     NodeRooms(const NodeRooms&) = delete;
@@ -57,7 +57,7 @@ public:
     void Start();
     /// A node's run ended: the links relayed into its rooms hear that their room is gone, and those that it relayed
     /// here close. The node that claimed its work takes its rooms off the list.
-    void NodeEnded(const std::string& node, const std::string& run, bool claimed);
+    void NodeEnded(const std::string& ended, const std::string& endedRun, bool claimed);
 
     bool Forward(ConnectionId id, std::string_view frame) override;
     bool Search(ConnectionId id, const Wire::Realtime::Request& request, std::string_view frame) override;
@@ -127,7 +127,7 @@ private:
     Front* Find(ConnectionId id, std::uint64_t serial);
 
     /// `then` hears whether any node listened.
-    void Publish(const std::string& node, Engine::JsonValue header, std::string_view body = {},
+    void Publish(const std::string& to, const Engine::JsonValue& header, std::string_view body = {},
                  std::function<void(bool heard)> then = {});
     Engine::JsonValue Header(std::string_view op, std::uint64_t conn) const;
     void CloseInbound(const InboundKey& key);
@@ -135,7 +135,7 @@ private:
     std::string Key(std::string_view kind, const std::string& build, const std::string& name) const;
     std::string Entry(const std::string& room) const;
     std::string DataKey(const std::string& entry) const;
-    std::string NodeKey(const std::string& node, const std::string& run) const;
+    std::string NodeKey(const std::string& owner, const std::string& ownerRun) const;
 
     boost::asio::any_io_executor executor;
     Redis& redis;

@@ -552,7 +552,7 @@ void RoomService::Cut(ConnectionId id, std::string_view reason) {
         found->second->outlet->Cut(reason);
 }
 
-void RoomService::KeepProps(ConnectionId id, Realtime::Properties props) {
+void RoomService::KeepProps(ConnectionId id, const Realtime::Properties& props) {
     const auto found = connections.find(id);
     if (found == connections.end())
         return;

@@ -151,7 +151,7 @@ public:
     void Deliver(ConnectionId id, std::shared_ptr<const std::string> frame);
     void Cut(ConnectionId id, std::string_view reason);
     /// The player's properties, as its room on another node left them.
-    void KeepProps(ConnectionId id, Wire::Realtime::Properties props);
+    void KeepProps(ConnectionId id, const Wire::Realtime::Properties& props);
 
     /// Tells `value` of every link, and of every search that waits, finds an opponent or gives up.
     void WatchSearches(Searches& value) { searches = &value; }
