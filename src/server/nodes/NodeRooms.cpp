@@ -26,6 +26,9 @@ constexpr std::string_view kUnlock =
 /// How long a listing that failed waits to be written again.
 constexpr std::chrono::milliseconds kListAgain{250};
 
+/// The links that ended whose late messages are let go unlogged.
+constexpr std::size_t kEndedKept = 4096;
+
 /// How often a search asks again for a lobby's lock that another holds.
 constexpr std::chrono::milliseconds kLockRetry{4};
 
@@ -467,6 +470,7 @@ void NodeRooms::TryNext(ConnectionId id) {
             // No answer: whatever the owner did, this link is not its member.
             Engine::Log::Warning("Node rooms: node " + waiting->owner.node + " did not answer a join");
             Publish(waiting->owner.node, Header("closed", id));
+            Ended(id, waiting->owner);
             waiting->owner = {};
             TryNext(id);
         });
@@ -492,11 +496,21 @@ void NodeRooms::Unlock(Front& front) {
     front.lockToken.clear();
 }
 
+void NodeRooms::Ended(ConnectionId id, const Owner& owner) {
+    if (owner.node.empty())
+        return;
+    // Link numbers are never used twice in a run; the oldest are forgotten first.
+    if (ended.size() >= kEndedKept)
+        ended.clear();
+    ended.insert({owner.node + "|" + owner.run, id});
+}
+
 void NodeRooms::Closed(ConnectionId id) {
     left.erase(id);
     const auto found = fronts.find(id);
     if (found == fronts.end())
         return;
+    Ended(id, found->second.owner);
     if (!found->second.owner.node.empty())
         Publish(found->second.owner.node, Header("closed", id));
     Unlock(found->second);
@@ -536,6 +550,9 @@ void NodeRooms::CloseInbound(const InboundKey& key) {
     if (found == inbound.end())
         return;
     const RoomService::ConnectionId local = found->second.local;
+    if (ended.size() >= kEndedKept)
+        ended.clear();
+    ended.insert({key.first + "|" + found->second.run + "|in", key.second});
     found->second.outlet->Quiet();
     service.Closed(local);
     inbound.erase(key);
@@ -547,6 +564,8 @@ void NodeRooms::HeardAsOwner(const std::string& op, const JsonValue& header, std
     const auto found = inbound.find(key);
     if (op == "frame-in") {
         // Only the node that holds the link, in the run that joined it, speaks for it.
+        if (found == inbound.end() && ended.contains({key.first + "|" + from + "|in", key.second}))
+            return;
         if (found == inbound.end() || found->second.run != from)
             return Drop("a frame for link " + std::to_string(key.second) + " that node " + key.first +
                         " has in no room here");
@@ -588,6 +607,9 @@ void NodeRooms::HeardAsFront(const std::string& op, const JsonValue& header, std
     const ConnectionId id = NumberOf(header, "conn");
     const Owner owner{TextOf(header, "from"), TextOf(header, "run")};
     const auto found = fronts.find(id);
+    // What a room's node sent before it heard that the link had left, or had ended, comes late and is no forgery.
+    if (found == fronts.end() && ended.contains({owner.node + "|" + owner.run, id}))
+        return;
     // Only the node that this link asked, in the run that it asked, speaks to it.
     if (found == fronts.end() || found->second.owner != owner)
         return Drop("a message for link " + std::to_string(id) + " that node " + owner.node + " does not hold");
@@ -616,11 +638,13 @@ void NodeRooms::HeardAsFront(const std::string& op, const JsonValue& header, std
         if (const JsonValue* props = header.Find("props"))
             service.KeepProps(id, *props);
         left[id].insert(front.entry);
+        Ended(id, owner);
         fronts.erase(found);
         return;
     }
     if (op == "cut") {
         const JsonValue* reason = header.Find("reason");
+        Ended(id, owner);
         fronts.erase(found);
         service.Cut(id, reason && reason->IsText() ? reason->AsText() : "cut by its room's node");
         return;

@@ -111,6 +111,8 @@ private:
     };
     using InboundKey = std::pair<std::string, std::uint64_t>;
 
+    /// The link is done with that node's room.
+    void Ended(ConnectionId id, const Owner& owner);
     /// The subscription was lost for a while, and is back.
     void Gap();
     void Heard(std::string_view message);
@@ -148,6 +150,9 @@ private:
     std::map<ConnectionId, Front> fronts;
     std::map<ConnectionId, std::set<std::string>> left;
     std::map<InboundKey, Inbound> inbound;
+    /// Links that are done with a room: of this node's, the room's node and run and the link; of another node's in
+    /// this node's rooms, that node and run, marked "in", and the link.
+    std::set<std::pair<std::string, ConnectionId>> ended;
     std::size_t dropped = 0;
 };
 
