@@ -175,7 +175,7 @@ void BoothWithoutPixels(benchmark::State& state) {
     constexpr int kFramesEachPhoto = 250;
     Drive::Driver driver;
     driver.RunSeconds(1);
-    Drive::RunScript(driver, "tap CustomizeTab\nwait 1.5\ntap PhotoButton\nwait 1");
+    Drive::RunScript(driver, "give hats/cap 1\ntap CustomizeTab\nwait 1.5\ntap PhotoButton\nwait 1");
     Photoshooter& booth = *Drive::NodeAt("Customize/Sub").Find<Photoshooter>();
     int frame = 0;
     MeasureFrames(state, driver, [&] {
@@ -210,7 +210,7 @@ void PhotoOnTheMainThread(benchmark::State& state, bool drawsAgain) {
     Renderer renderer;
     Provide<PhotoCamera>(std::make_shared<RendererCamera>(renderer, drawsAgain));
     driver.RunSeconds(1);
-    Drive::RunScript(driver, "tap CustomizeTab\nwait 1.5\ntap PhotoButton\nwait 1");
+    Drive::RunScript(driver, "give hats/cap 1\ntap CustomizeTab\nwait 1.5\ntap PhotoButton\nwait 1");
     Photoshooter& booth = *Drive::NodeAt("Customize/Sub").Find<Photoshooter>();
     std::vector<double> developing;
     std::vector<double> frames;

@@ -1,14 +1,18 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "drive/Table.h"
 #include "drive/Targets.h"
 #include "engine/Runtime.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Format.h"
+#include "engine/base/Log.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Sprite.h"
 #include "game/match/hud/AnnouncerHUDManager.h"
@@ -57,6 +61,31 @@ TEST_F(Match, SowingCapturesAndFreeTurnsFollowTheRules) {
     for (const auto& [script, board] : cases) {
         EXPECT_EQ(Play(std::string("duel ") + script + "\nboard"), std::string("board ") + board + "\n");
     }
+}
+
+// A swipe across the table is noted in the log, and the pits under it neither sow nor change.
+TEST_F(Match, ASwipeOverTheTableIsNotedAndSowsNothing) {
+    std::mutex mutex;
+    int drags = 0;
+    const Engine::Log::Subscription listening([&](Engine::Log::Level /*level*/, std::string_view line) {
+        if (line.find("Dragging") != std::string_view::npos) {
+            const std::scoped_lock lock(mutex);
+            ++drags;
+        }
+    });
+    Play("duel\nwait 1");
+    const std::string before = Play("board");
+    Play("drag Board/Cloth 400 0\nwait 1");
+    EXPECT_EQ(Play("board"), before);
+    // The sink hears the lines on the log's own thread.
+    for (int tries = 0; tries < 200; ++tries) {
+        if (const std::scoped_lock lock(mutex); drags > 0) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const std::scoped_lock lock(mutex);
+    EXPECT_GT(drags, 0);
 }
 
 TEST_F(Match, TheTableComesOnShowingTheChallengerAlready) {

@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "drive/Targets.h"
 #include "economy/EconomicManager.h"
 #include "economy/shop/StockDisplay.h"
 #include "economy/shop/StoreServices.h"
@@ -39,6 +41,9 @@ struct CountingAchievements : StoreAchievements {
     void Grant(Achievement achievement) override { granted.push_back(achievement); }
     std::vector<Achievement> granted;
 };
+
+/// The booth opens once the avatar has a part beyond those it started with.
+const std::string kOwnAPart = "give hats/cap 1\nwait 0.5\n";
 
 class Customize : public GameTest {
 protected:
@@ -153,6 +158,49 @@ TEST_F(Customize, AHatBoughtWithCoinsIsPaidOnceWornAndKeptWithItsColourAcrossARe
     EXPECT_FALSE(NodeAt("Wardrobe/Shelf/Viewport/Content/cap/Buy").IsActiveInScene());
 }
 
+// Ten colours do not fit one row at full size: they take two rows of five, every one in view and clear of the shelf,
+// which gives up the second row's room; seven take one row, and a hat's none let the shelf rise into the row's place.
+TEST_F(Customize, EverySwatchIsInViewAboveTheShelfInRowsOfEvenLength) {
+    struct Case {
+        const char* tab;
+        std::size_t swatches;
+        std::size_t rows;
+    };
+    Play("tap Types/Faces\nwait 1");
+    const float rowShelf = Drive::WorldAreaOf(NodeAt("Wardrobe/Shelf")).max.y;
+    for (const Case& tried : {Case{"Hair", 10, 2}, Case{"Faces", 7, 1}, Case{"Hair", 10, 2}}) {
+        Play(std::string("tap Types/") + tried.tab + "\nwait 1");
+        const std::vector<Ref<ColorDisplay>>& swatches = Swatches().Swatches();
+        ASSERT_EQ(swatches.size(), tried.swatches) << tried.tab;
+        const Engine::Area room = Drive::WorldAreaOf(NodeAt("Parts/Preview"));
+        const Engine::Area shelf = Drive::WorldAreaOf(NodeAt("Wardrobe/Shelf"));
+        std::vector<float> tops;
+        for (const Ref<ColorDisplay>& swatch : swatches) {
+            const Engine::Area area = Drive::WorldAreaOf(swatch->GetNode());
+            EXPECT_GE(area.min.x, room.min.x) << tried.tab;
+            EXPECT_LE(area.max.x, room.max.x) << tried.tab;
+            EXPECT_GT(area.min.y, shelf.max.y) << tried.tab;
+            tops.push_back(area.max.y);
+        }
+        std::sort(tops.begin(), tops.end());
+        const float height = Drive::WorldAreaOf(swatches.front()->GetNode()).Size().y;
+        const auto newRow = [height](float a, float b) { return b - a > height / 2; };
+        const std::size_t rows =
+            1 + static_cast<std::size_t>(std::adjacent_find(tops.begin(), tops.end(), newRow) != tops.end());
+        EXPECT_EQ(rows, tried.rows) << tried.tab;
+        if (rows == 2) {
+            const auto split = std::adjacent_find(tops.begin(), tops.end(), newRow) + 1;
+            EXPECT_EQ(split - tops.begin(), tops.end() - split) << tried.tab;
+            EXPECT_LT(shelf.max.y, rowShelf) << tried.tab;
+        } else {
+            EXPECT_FLOAT_EQ(shelf.max.y, rowShelf) << tried.tab;
+        }
+    }
+    Play("tap Types/Hats\nwait 1");
+    EXPECT_TRUE(Swatches().Swatches().empty());
+    EXPECT_GT(Drive::WorldAreaOf(NodeAt("Wardrobe/Shelf")).max.y, rowShelf);
+}
+
 TEST_F(Customize, APartThatThePlayerCannotPayForOpensTheFundsPopupAndChangesNothing) {
     const int coins = Coins();
     ASSERT_LT(coins, 500);
@@ -241,7 +289,7 @@ TEST_F(Customize, ExpensiveTastesComeAbove100000AndAShopaholicFromThe51stPurchas
 }
 
 TEST_F(Customize, APhotoIsSavedUnderANewNumberedNameAndSavedShowsOnlyForAPictureOnDisk) {
-    Play("tap PhotoButton\nwait 1\ntap Shutter");
+    Play(kOwnAPart + "tap PhotoButton\nwait 1\ntap Shutter");
     AwaitPhoto();
     const std::vector<std::string> first = Photos();
     ASSERT_EQ(first.size(), 1U);
@@ -284,7 +332,7 @@ TEST_F(Customize, APhotoIsSavedUnderANewNumberedNameAndSavedShowsOnlyForAPicture
 }
 
 TEST_F(Customize, ForAPhotoTheBarsMoveAwayAndTheAvatarComesCloserAndAllReturn) {
-    Play("tap PhotoButton\nwait 1");
+    Play(kOwnAPart + "tap PhotoButton\nwait 1");
     const auto place = [](const char* path) { return NodeAt(path).LocalPosition(); };
     const Engine::Vec3 bar = place("Menu/TabBar");
     const Engine::Vec3 counters = place("Menu/TopBar");
@@ -302,7 +350,7 @@ TEST_F(Customize, ForAPhotoTheBarsMoveAwayAndTheAvatarComesCloserAndAllReturn) {
 }
 
 TEST_F(Customize, ATapOnTheShutterWhileThePageIsStillChangingLeavesTheButtonsUsable) {
-    Play("tap PhotoButton");
+    Play(kOwnAPart + "tap PhotoButton");
     auto& booth = At<Photoshooter>("Customize/Sub");
     booth.OnTapTakePicture();
     Play("wait 4");

@@ -77,6 +77,9 @@ public:
     ~AbusedServer() {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
+        // A failure is read beside what the server said meanwhile.
+        if (::testing::Test::HasFailure())
+            std::cerr << "The log of the server " << folder.filename().string() << ":\n" << Log();
         std::filesystem::remove_all(folder);
     }
     AbusedServer(const AbusedServer&) = delete;
@@ -418,6 +421,9 @@ TEST(StoreFaults, APostgreSQLRestartCostsNoRequest) {
     for (std::thread& client : clients)
         client.join();
     cluster.Pause();
+    // Long enough for the realtime database's looks at the store, once a second, to fail a few times: they must not
+    // keep requests away once the store is back.
+    std::this_thread::sleep_for(5s);
     cluster.Resume();
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(HonestLogin(server.Port()), 200) << "login " << i << " after the restart";

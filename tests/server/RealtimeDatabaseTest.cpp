@@ -1007,14 +1007,18 @@ void HearAcross(const TestServer& server, unsigned short first, unsigned short s
     ASSERT_EQ(CodeOf(onFirst.Set(base + "/kids/a", 2)), 0);
     EXPECT_EQ(onFirst.ValueAt(base + "/kids"), R"({"a":2,"b":1})");
     ASSERT_EQ(CodeOf(onFirst.Set(base + "/kids", JsonValue::MakeObject({{"c", 3}}))), 0);
+    // The second may hear of it only at its next look. The first is asked each time too: a test's link answers no
+    // ping between its calls, and a server cuts a link that is silent for longer than a second.
     std::string secondSees;
+    std::string firstSees;
     for (int tries = 0; tries < 100 && secondSees != R"({"c":3})"; ++tries) {
         secondSees = onSecond.ValueAt(base + "/kids");
+        firstSees = onFirst.ValueAt(base + "/kids");
         if (secondSees != R"({"c":3})")
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_EQ(secondSees, R"({"c":3})");
-    EXPECT_EQ(onFirst.ValueAt(base + "/kids"), R"({"c":3})");
+    EXPECT_EQ(firstSees, R"({"c":3})");
     std::string rows;
     OpenServerDatabase()->Read([&](Server::Sql& sql) {
         for (const Server::SqlRow& row : sql.Query("SELECT path FROM realtime_node WHERE path >= ? AND path < ?"

@@ -64,8 +64,7 @@ BotDuels::Counts BotDuelRecorder::Counts() const {
     for (int side = 0; side < MindBoard::kSides; ++side) {
         const Player& player = *board->players.at(static_cast<std::size_t>(side));
         for (int slot = 0; slot < MindPlayer::kSlots; ++slot) {
-            counts[static_cast<std::size_t>(side) * MindPlayer::kSlots + static_cast<std::size_t>(slot)] =
-                player.slots.at(static_cast<std::size_t>(slot))->GetNumberOfBalls();
+            counts[CountIndex(side, slot)] = player.slots.at(static_cast<std::size_t>(slot))->GetNumberOfBalls();
         }
     }
     return counts;

@@ -1,10 +1,13 @@
 #include "profile/customization/ColorSelectSetDisplay.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/graphics/Image.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Rect.h"
+#include "engine/widgets/LayoutGroup.h"
 #include "foundation/core/Pooler.h"
 #include "profile/lum/AvatarComponent.h"
 #include "profile/player/CharacterManager.h"
@@ -77,10 +80,33 @@ void ColorSelectSetDisplay::WhenDisabled() {
     }
 }
 
-void ColorSelectSetDisplay::FitShelf() {
-    if (shelf) {
-        shelf->SetSize({shelf->Size().x, shelfHeight + (colorDisplays.empty() ? shelfRise : 0)});
+int ColorSelectSetDisplay::BalanceRows() const {
+    const Ref<Engine::GridLayout> grid = layout ? layout->Find<Engine::GridLayout>() : nullptr;
+    const int count = static_cast<int>(colorDisplays.size());
+    if (!grid || !layout->GetRect() || count == 0) {
+        return 1;
     }
+    const float step = grid->cellSize.x + grid->spacing.x;
+    const float room = layout->GetRect()->LocalArea().Size().x - 2 * grid->padding.x;
+    const int fitting = step > 0 ? std::max(static_cast<int>((room + grid->spacing.x) / step), 1) : count;
+    const int rows = (count + fitting - 1) / fitting;
+    // Rows of even length: ten colours are two rows of five rather than eight and two.
+    grid->columns = (count + rows - 1) / rows;
+    return rows;
+}
+
+void ColorSelectSetDisplay::FitShelf() {
+    const int rows = BalanceRows();
+    if (!shelf) {
+        return;
+    }
+    float height = shelfHeight;
+    if (colorDisplays.empty()) {
+        height += shelfRise;
+    } else if (const Ref<Engine::GridLayout> grid = layout->Find<Engine::GridLayout>(); grid && rows > 1) {
+        height -= static_cast<float>(rows - 1) * (grid->cellSize.y + grid->spacing.y);
+    }
+    shelf->SetSize({shelf->Size().x, height});
 }
 
 void ColorSelectSetDisplay::ShowColorsFor(Ref<Lum::AvatarComponent> part) {

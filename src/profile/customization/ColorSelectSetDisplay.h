@@ -78,7 +78,10 @@ private:
     void CreateColorDisplay(Engine::Color color);
     /// Rings the swatch of the colour that the trait has now.
     void MarkSelected();
-    /// Lets `shelf` rise into the row's place while the row is empty, and puts it back otherwise.
+    /// Where the swatches lie in a grid, gives its rows one length, as few rows as its width allows; returns how many.
+    int BalanceRows() const;
+    /// Lets `shelf` rise into the row's place while the row is empty, gives up the room of the rows past the first,
+    /// and puts it back otherwise.
     void FitShelf();
     void WhenCreated() override;
     void WhenEnabled() override { FitShelf(); }

@@ -198,7 +198,7 @@ void DatabaseEndpoint::CatchUp(std::int64_t after, std::function<void(DatabaseCa
         DatabaseCatchUp caught;
         caught.last = after;
         try {
-            store.Read([&](Sql& sql) { caught = DatabaseService::ReadSince(sql, after); });
+            store.ReadUnasked([&](Sql& sql) { caught = DatabaseService::ReadSince(sql, after); });
             readFailing = false;
         } catch (const std::exception& failure) {
             // The next write or look reads again; an outage is told once, not at every look.

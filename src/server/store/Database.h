@@ -49,6 +49,10 @@ public:
     virtual void Transact(const std::function<void(Sql&)>& work) = 0;
     /// Runs `work`, which only reads, in one transaction that sees one state of the store.
     virtual void Read(const std::function<void(Sql&)>& work) { Transact(work); }
+    /// As `Read`, for a look that the server takes of its own accord and not for a request. Where the store turns
+    /// requests away for a moment after it could not be reached, this read tries it all the same; its failure does not
+    /// lengthen that moment, and its success ends it.
+    virtual void ReadUnasked(const std::function<void(Sql&)>& work) { Read(work); }
     /// The store's kind, for the log.
     virtual std::string_view Kind() const = 0;
     /// After most rows of `table` were written or deleted: frees the room of the deleted rows and brings up to date

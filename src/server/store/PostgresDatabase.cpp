@@ -193,7 +193,8 @@ struct PostgresDatabase::Link {
     std::chrono::steady_clock::time_point nextTry{};
     std::chrono::milliseconds backOff{0};
 
-    std::unique_ptr<PostgresConnection> Take(const std::string& address) {
+    /// An `unasked` take is the server's own look: it connects even in the pause, and only its success counts.
+    std::unique_ptr<PostgresConnection> Take(const std::string& address, bool unasked) {
         std::unique_lock lock(mutex);
         if (!freed.wait_for(lock, kPoolWait, [&] { return !idle.empty() || open < size; }))
             throw StoreError("Every connection to PostgreSQL is in use");
@@ -204,7 +205,7 @@ struct PostgresDatabase::Link {
                 return connection;
             --open;
         }
-        if (std::chrono::steady_clock::now() < nextTry)
+        if (!unasked && std::chrono::steady_clock::now() < nextTry)
             throw StoreError("PostgreSQL could not be reached a moment ago");
         ++open;
         lock.unlock();
@@ -212,12 +213,17 @@ struct PostgresDatabase::Link {
             auto connection = std::make_unique<PostgresConnection>(address);
             lock.lock();
             backOff = std::chrono::milliseconds(0);
+            nextTry = {};
             return connection;
         } catch (const std::exception& failure) {
             lock.lock();
             --open;
-            backOff = std::clamp(backOff * 2, kFirstBackOff, kLongestBackOff);
-            nextTry = std::chrono::steady_clock::now() + backOff;
+            // A look of the server's own while the store restarts would otherwise keep requests away for seconds
+            // after it is back.
+            if (!unasked) {
+                backOff = std::clamp(backOff * 2, kFirstBackOff, kLongestBackOff);
+                nextTry = std::chrono::steady_clock::now() + backOff;
+            }
             freed.notify_one();
             throw StoreError("Could not reach PostgreSQL: " + PlainReason(failure.what(), address));
         }
@@ -267,9 +273,9 @@ PostgresDatabase::PostgresDatabase(std::string address, std::size_t connections)
 PostgresDatabase::~PostgresDatabase() = default;
 
 template <class Transaction>
-void PostgresDatabase::RunIn(const std::function<void(Sql&)>& work) {
+void PostgresDatabase::RunIn(const std::function<void(Sql&)>& work, bool unasked) {
     for (int attempt = 1;; ++attempt) {
-        std::unique_ptr<PostgresConnection> connection = link->Take(address);
+        std::unique_ptr<PostgresConnection> connection = link->Take(address, unasked);
         try {
             {
                 Transaction transaction(connection->connection);
@@ -302,6 +308,10 @@ void PostgresDatabase::Transact(const std::function<void(Sql&)>& work) {
 
 void PostgresDatabase::Read(const std::function<void(Sql&)>& work) {
     RunIn<pqxx::transaction<pqxx::isolation_level::repeatable_read, pqxx::read_only>>(work);
+}
+
+void PostgresDatabase::ReadUnasked(const std::function<void(Sql&)>& work) {
+    RunIn<pqxx::transaction<pqxx::isolation_level::repeatable_read, pqxx::read_only>>(work, true);
 }
 
 void PostgresDatabase::Tidy(std::string_view table) {

@@ -28,6 +28,7 @@ public:
     void Transact(const std::function<void(Sql&)>& work) override;
     /// In one snapshot of the store (repeatable read), so that the counts and rows that a reply joins agree.
     void Read(const std::function<void(Sql&)>& work) override;
+    void ReadUnasked(const std::function<void(Sql&)>& work) override;
     std::string_view Kind() const override { return "PostgreSQL"; }
     /// Vacuums and analyses the table at once, rather than when the store's own sweep comes round to it.
     void Tidy(std::string_view table) override;
@@ -36,7 +37,7 @@ private:
     struct Link;
 
     template <class Transaction>
-    void RunIn(const std::function<void(Sql&)>& work);
+    void RunIn(const std::function<void(Sql&)>& work, bool unasked = false);
 
     std::string address;
     std::unique_ptr<Link> link;
