@@ -30,6 +30,7 @@
 #include "server/nodes/Counters.h"
 #include "server/nodes/Heartbeats.h"
 #include "server/nodes/Links.h"
+#include "server/nodes/NodeRooms.h"
 #include "server/nodes/Redis.h"
 #include "server/realtime/DatabaseEndpoint.h"
 #include "server/realtime/DatabaseFeed.h"
@@ -288,6 +289,7 @@ int Run(const ServerOptions& options) {
     std::optional<SharedCounters> counters;
     std::optional<NodeHeartbeats> heartbeats;
     std::optional<SharedLinks> links;
+    std::optional<NodeRooms> nodeRooms;
     if (!options.redis.empty()) {
         redis.emplace(io.get_executor(), RedisSettings{.address = options.redis});
         counters.emplace(*redis, options.nodes.prefix);
@@ -296,10 +298,26 @@ int Run(const ServerOptions& options) {
             .beat = options.nodes.beat, .lapse = options.nodes.lapse, .prefix = options.nodes.prefix};
         heartbeats.emplace(io.get_executor(), *redis, ServerName(options), beats);
         links.emplace(io.get_executor(), *redis, heartbeats->Run(), beats);
-        // What the links of a node that ended held for their end, the node that claims its work runs.
+        // A room is its maker's node's; members whose links are elsewhere reach it through Redis.
+        nodeRooms.emplace(io.get_executor(), *redis, realtime.Service(), heartbeats->Name(), heartbeats->Run(),
+                          NodeRoomsSettings{.prefix = options.nodes.prefix});
+        realtime.Service().RelayThrough(&*nodeRooms);
+        nodeRooms->Start();
+        // What the links of a node that ended held for their end, the node that claims its work runs: its duels had no
+        // contest, unless it came back and settled them itself.
         heartbeats->WhenNodeEnds([&](const std::string& node, const std::string& run, bool claimed) {
-            if (claimed)
-                realtimeDatabase.CarryOutFor(node, run);
+            boost::asio::post(io, [&nodeRooms, node, run, claimed] { nodeRooms->NodeEnded(node, run, claimed); });
+            if (!claimed)
+                return;
+            realtimeDatabase.CarryOutFor(node, run);
+            const std::vector<std::string> alive = heartbeats->Alive();
+            if (std::ranges::find(alive, node) != alive.end())
+                return;
+            boost::asio::post(workers, [&ledger, node] {
+                if (const int settled = ledger.SettleAbandonedBy(node); settled > 0)
+                    Engine::Log::Info("Settled " + std::to_string(settled) + " duels of node " + node +
+                                      " as no contest");
+            });
         });
         realtimeDatabase.HoldAs(heartbeats->Name(), heartbeats->Run());
         heartbeats->Start();
@@ -445,12 +463,14 @@ int Run(const ServerOptions& options) {
                 return;
             const auto now = std::chrono::steady_clock::now();
             rooms.Tick(now);
-            if (drainUntil && rooms.RunningDuels() == 0 && duelsInDrain && !graceUntil)
+            // The links of this node's whose rooms are on other nodes play on too: their duels are those nodes'.
+            const std::size_t running = rooms.RunningDuels() + (nodeRooms ? nodeRooms->LinksInRoomsElsewhere() : 0);
+            if (drainUntil && running == 0 && duelsInDrain && !graceUntil)
                 graceUntil = std::min(now + kResultsGrace, *drainUntil);
-            const bool ended = rooms.RunningDuels() == 0 && (!graceUntil || now >= *graceUntil);
+            const bool ended = running == 0 && (!graceUntil || now >= *graceUntil);
             if (drainUntil && now >= outOfRotation && (ended || now >= *drainUntil)) {
-                Engine::Log::Info(rooms.RunningDuels() == 0 ? "Stopping: every duel has ended"
-                                                            : "Stopping: the duels that still run are no contest");
+                Engine::Log::Info(running == 0 ? "Stopping: every duel has ended"
+                                               : "Stopping: the duels that still run are no contest");
                 return stop();
             }
             tickRooms();
@@ -476,7 +496,7 @@ int Run(const ServerOptions& options) {
             server.CloseAfterEachAnswer();
             outOfRotation = std::chrono::steady_clock::now() + kOutOfRotation;
         }
-        duelsInDrain = rooms.RunningDuels() > 0;
+        duelsInDrain = rooms.RunningDuels() + (nodeRooms ? nodeRooms->LinksInRoomsElsewhere() : 0) > 0;
         signals.async_wait([&](const boost::system::error_code& again, int) {
             if (!again) {
                 Engine::Log::Info("Stopping at once");

@@ -1,11 +1,20 @@
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,9 +29,11 @@
 #include "server/duels/DuelLedger.h"
 #include "server/http/Sessions.h"
 #include "server/leaderboard/Leaderboard.h"
+#include "server/nodes/Redis.h"
 #include "server/store/Database.h"
 #include "support/ServerProcess.h"
 #include "wire/Base64.h"
+#include "wire/Realtime.h"
 
 using Engine::JsonValue;
 
@@ -411,3 +422,384 @@ TEST(Nodes, AWebSocketPassesThroughHAProxyToANode) {
 }
 
 }  // namespace
+
+// Rooms across the nodes.
+
+namespace {
+
+constexpr int kAction = 10;
+constexpr int kSync = 11;
+
+/// A player's link to one node's room service, in a build of the case's own so that no other case meets it.
+std::unique_ptr<RoomClient> LinkTo(unsigned short port, const std::string& build, Login* login = nullptr) {
+    const Login made = LogIn(port, NewSource(), NewDeviceId());
+    if (login)
+        *login = made;
+    return std::make_unique<RoomClient>(port, RoomClient::As{made.token}, RoomClient::TestBuild() + "-" + build);
+}
+
+JsonValue Wholes(const std::vector<std::int64_t>& values) {
+    JsonValue::Items items;
+    for (const std::int64_t value : values)
+        items.emplace_back(value);
+    return JsonValue::MakeArray(std::move(items));
+}
+
+/// One of the duel's actions, as the sender's game raises it.
+void Act(RoomClient& from, RoomClient& to, const std::string& type, JsonValue record) {
+    from.Send(JsonValue::MakeObject({{"op", "raiseEvent"},
+                                     {"code", kAction},
+                                     {"content", JsonValue::MakeObject({{"aIT", type},
+                                                                        {"aI", std::move(record)},
+                                                                        {"p", from.UserId()},
+                                                                        {"l", 2},
+                                                                        {"r", JsonValue::MakeObject()}})}}));
+    const JsonValue heard = to.Expect("event");
+    const JsonValue* content = heard.Find("content");
+    ASSERT_TRUE(content && content->Find("aIT")) << heard.Dump();
+    EXPECT_EQ(content->Find("aIT")->AsText(), type);
+}
+
+void Sync(RoomClient& from, RoomClient& to, const std::string& what) {
+    from.Send(JsonValue::MakeObject({{"op", "raiseEvent"}, {"code", kSync}, {"content", what}}));
+    const JsonValue heard = to.Expect("event");
+    const JsonValue* content = heard.Find("content");
+    EXPECT_TRUE(content && content->IsText() && content->AsText() == what) << heard.Dump();
+}
+
+JsonValue MoveOf(std::int64_t pit) {
+    return JsonValue::MakeObject({{"mI", 0}, {"pI", 1}, {"sI", pit}});
+}
+
+JsonValue Opening(const std::vector<std::int64_t>& other, const std::vector<std::int64_t>& own) {
+    return JsonValue::MakeObject({{"p1Ss", Wholes(other)}, {"p1Se", 0}, {"p2Ss", Wholes(own)}, {"p2Se", 0}});
+}
+
+/// The first searches and the second joins its room: the two are in one room, the first its seat 0.
+void Meet(RoomClient& first, RoomClient& second, int maxPlayers = 2) {
+    first.Search("", 0, maxPlayers);
+    first.Expect("createdRoom");
+    first.Expect("joinedRoom");
+    second.Search("", 0, maxPlayers);
+    const JsonValue joined = second.Expect("joinedRoom");
+    ASSERT_TRUE(joined.Find("room")) << joined.Dump();
+    EXPECT_EQ(joined.Find("room")->Find("players")->AsArray().size(), 2U) << joined.Dump();
+    first.Expect("playerEntered");
+}
+
+Server::Standing StandingOf(Server::Database& store, const std::string& player) {
+    Server::Standing standing;
+    store.Read([&](Server::Sql& sql) { standing = Server::DuelLedger::Read(sql, player); });
+    return standing;
+}
+
+void GiveRank(Server::Database& store, const std::string& player, std::int64_t rank) {
+    store.Transact([&](Server::Sql& sql) {
+        Server::DuelLedger::Store(sql, player, Server::Standing{.rank = rank, .maxRank = rank}, Server::Clock().Now());
+    });
+}
+
+/// Waits a few seconds for the player's standing to pass the test, which the nodes report as they settle.
+bool StandingBecomes(Server::Database& store, const std::string& player,
+                     const std::function<bool(const Server::Standing&)>& test,
+                     std::chrono::milliseconds longest = std::chrono::seconds(5)) {
+    const auto until = std::chrono::steady_clock::now() + longest;
+    while (!test(StandingOf(store, player))) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(Nodes, TwoLinksOnTwoNodesMeetBySearchAndPlayAWholeDuelInStepWithTheRematch) {
+    const Cluster cluster;
+    const auto store = SharedStore(cluster);
+    struct Case {
+        std::string name;
+        unsigned short first;
+        unsigned short second;
+    };
+    // Each node's own port, and once HAProxy for the one that joins, which sends it to any node.
+    for (const Case& each :
+         {Case{"direct", cluster.nodes[0], cluster.nodes[1]}, Case{"front", cluster.nodes[2], cluster.front}}) {
+        SCOPED_TRACE(each.name);
+        Login maker;
+        Login joiner;
+        const auto a = LinkTo(each.first, "duel-" + each.name, &maker);
+        const auto b = LinkTo(each.second, "duel-" + each.name, &joiner);
+        GiveRank(*store, maker.player, 1000);
+        GiveRank(*store, joiner.player, 1000);
+        Meet(*a, *b);
+
+        // Seat 0 fills the board with one stone a side; seat 1's move into its store ends the game, 1 to 0.
+        Act(*a, *b, "SlotPopulateAction", Opening({0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 1}));
+        EXPECT_TRUE(StandingBecomes(*store, maker.player, [](const auto& now) { return now.rank < 1000; }))
+            << "the duel's start charged no one";
+        Act(*a, *b, "RemoteMoveAction", MoveOf(0));
+        Act(*b, *a, "RemoteMoveAction", MoveOf(5));
+        Act(*a, *b, "RemoteGameOverRankAction", JsonValue::MakeObject({{"r", 5}}));
+        Act(*b, *a, "RemoteGameOverRankAction", JsonValue::MakeObject({{"r", 3}}));
+        EXPECT_TRUE(
+            StandingBecomes(*store, joiner.player, [](const auto& now) { return now.wins == 1 && now.rank > 1000; }));
+        EXPECT_TRUE(
+            StandingBecomes(*store, maker.player, [](const auto& now) { return now.losses == 1 && now.rank < 1000; }));
+
+        // The rematch, in the same room on its owner: seat 1 fills and moves first.
+        Sync(*a, *b, "Rematch");
+        Sync(*b, *a, "Rematch");
+        Act(*b, *a, "SlotPopulateAction", Opening({3, 4, 5, 4, 3, 4}, {5, 4, 3, 4, 5, 3}));
+        // Seat 0's move out of turn is refused on the owner, whichever node relayed it, and its sender is out.
+        a->Send(JsonValue::MakeObject({{"op", "raiseEvent"},
+                                       {"code", kAction},
+                                       {"content", JsonValue::MakeObject({{"aIT", "RemoteMoveAction"},
+                                                                          {"aI", MoveOf(0)},
+                                                                          {"p", a->UserId()},
+                                                                          {"l", 2},
+                                                                          {"r", JsonValue::MakeObject()}})}}));
+        EXPECT_TRUE(a->ClosedWithin(std::chrono::seconds(3)));
+        b->Expect("playerLeft");
+    }
+}
+
+TEST(Nodes, AGameIdMadeOnOneNodeIsJoinedFromAnother) {
+    const Cluster cluster;
+    const auto a = LinkTo(cluster.nodes[0], "game-id");
+    const auto b = LinkTo(cluster.nodes[1], "game-id");
+    const auto c = LinkTo(cluster.nodes[2], "game-id");
+    const std::string game = "g-" + NewDeviceId().substr(0, 12);
+    a->Send(JsonValue::MakeObject(
+        {{"op", "createRoom"}, {"maxPlayers", 2}, {"props", JsonValue::MakeObject({{"Id", game}})}}));
+    a->Expect("createdRoom");
+    a->Expect("joinedRoom");
+    const auto join = [&](RoomClient& link, const std::string& id) {
+        link.Send(
+            JsonValue::MakeObject({{"op", "joinRandom"}, {"expectedProps", JsonValue::MakeObject({{"Id", id}})}}));
+    };
+    // Another id is no one's game.
+    join(*b, game + "x");
+    EXPECT_EQ(b->Expect("joinRandomFailed").Find("code")->AsInt(), Wire::Realtime::Code::kNoMatchFound);
+    join(*b, game);
+    b->Expect("joinedRoom");
+    a->Expect("playerEntered");
+    // Full, it is no one else's.
+    join(*c, game);
+    c->Expect("joinRandomFailed");
+    Sync(*b, *a, "hello");
+    Sync(*a, *b, "welcome");
+}
+
+TEST(Nodes, TwoSearchesAtOnceOnTwoNodesMeet) {
+    const Cluster cluster;
+    for (int round = 0; round < 6; ++round) {
+        const std::string build = "at-once-" + std::to_string(round);
+        std::array<std::unique_ptr<RoomClient>, 2> links{LinkTo(cluster.nodes[round % 3], build),
+                                                         LinkTo(cluster.nodes[(round + 1) % 3], build)};
+        std::array<std::size_t, 2> players{};
+        std::array<std::thread, 2> searches;
+        for (std::size_t each = 0; each < 2; ++each) {
+            searches[each] = std::thread([&, each] {
+                links[each]->Search("C0 < 10", 1);
+                // Either made the room and heard the other come, or joined the other's.
+                for (int message = 0; message < 3; ++message) {
+                    const std::optional<JsonValue> next = links[each]->Next();
+                    if (!next)
+                        return;
+                    if (KindOf(*next) == "joinedRoom")
+                        players[each] = next->Find("room")->Find("players")->AsArray().size();
+                    if (KindOf(*next) == "playerEntered" || players[each] == 2)
+                        return (void)(players[each] = 2);
+                }
+            });
+        }
+        for (std::thread& search : searches)
+            search.join();
+        EXPECT_EQ(players, (std::array<std::size_t, 2>{2, 2})) << "round " << round;
+    }
+}
+
+namespace {
+
+/// A fourth node on the fixture's store and Redis, with the fixture's options, that a case may kill.
+class ExtraNode {
+public:
+    explicit ExtraNode(const Cluster& cluster) {
+        folder = cluster.folder / ("extra-" + NewDeviceId().substr(0, 8));
+        std::filesystem::create_directories(folder);
+        std::vector<std::string> args{Cluster::Line(cluster.folder / "server"),
+                                      "--listen",
+                                      "127.0.0.1:0",
+                                      "--port-file",
+                                      (folder / "port").string(),
+                                      "--data-dir",
+                                      (folder / "data").string(),
+                                      "--database",
+                                      Cluster::Line(cluster.folder / "database"),
+                                      "--redis",
+                                      Cluster::Line(cluster.folder / "redis-address"),
+                                      "--config",
+                                      (cluster.folder / "settings.json").string()};
+        std::ifstream options(cluster.folder / "options");
+        for (std::string line; std::getline(options, line);)
+            if (!line.empty())
+                args.push_back(line);
+        std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string log = (folder / "log").string();
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (failed != 0)
+            throw std::runtime_error("The extra node did not start");
+        for (int tries = 0; tries < 400 && !std::filesystem::exists(folder / "port"); ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        port = static_cast<unsigned short>(std::stoi(Cluster::Line(folder / "port")));
+        name = Cluster::Line(folder / "data" / "server-name");
+    }
+    ~ExtraNode() { Kill(); }
+    ExtraNode(const ExtraNode&) = delete;
+    ExtraNode& operator=(const ExtraNode&) = delete;
+
+    void Kill() {
+        if (pid <= 0)
+            return;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        pid = 0;
+    }
+
+    unsigned short port = 0;
+    std::string name;
+
+private:
+    std::filesystem::path folder;
+    pid_t pid = 0;
+};
+
+}  // namespace
+
+TEST(Nodes, ANodeKilledMidDuelCostsNoRankAndItsPlayersSearchAgainAtOnce) {
+    const Cluster cluster;
+    const auto store = SharedStore(cluster);
+    ExtraNode doomed(cluster);
+    Login maker;
+    Login joiner;
+    auto a = LinkTo(doomed.port, "killed", &maker);
+    const auto b = LinkTo(cluster.nodes[0], "killed", &joiner);
+    GiveRank(*store, maker.player, 1000);
+    GiveRank(*store, joiner.player, 1000);
+    // The room is the doomed node's, and the joiner's link is relayed into it.
+    Meet(*a, *b);
+    Act(*a, *b, "SlotPopulateAction", Opening({4, 4, 4, 4, 4, 4}, {4, 4, 4, 4, 4, 4}));
+    ASSERT_TRUE(StandingBecomes(*store, joiner.player, [](const auto& now) { return now.rank < 1000; }))
+        << "the duel's start charged no one";
+    Act(*a, *b, "RemoteMoveAction", MoveOf(0));
+
+    doomed.Kill();
+    // Told once a survivor has seen the node's heartbeat lapse.
+    b->Expect("leftRoom", std::chrono::seconds(12));
+    for (const std::string& player : {maker.player, joiner.player}) {
+        EXPECT_TRUE(StandingBecomes(*store, player, [](const auto& now) {
+            return now.rank == 1000 && now.wins == 0 && now.losses == 0;
+        })) << "the killed node's duel cost a rank";
+    }
+    // Both search again at once: the one whose link fell with the node through HAProxy, the other on its link.
+    b->Search("", 0);
+    b->Expect("createdRoom");
+    b->Expect("joinedRoom");
+    a = std::make_unique<RoomClient>(cluster.front, RoomClient::As{maker.token}, RoomClient::TestBuild() + "-killed");
+    a->Search("", 0);
+    a->Expect("joinedRoom");
+    b->Expect("playerEntered");
+}
+
+TEST(Nodes, ForgedRelayedMessagesAreDroppedAndTheRoomPlaysOn) {
+    const Cluster cluster;
+    const auto a = LinkTo(cluster.nodes[0], "forged");
+    const auto b = LinkTo(cluster.nodes[1], "forged");
+    Meet(*a, *b, 3);
+    const auto nameOf = [&](int node) {
+        return Cluster::Line(cluster.folder / ("node" + std::to_string(node)) / "data" / "server-name");
+    };
+    const auto drops = [&](int node) {
+        std::ifstream log(cluster.folder / ("node" + std::to_string(node)) / "log");
+        int count = 0;
+        for (std::string line; std::getline(log, line);)
+            count += line.find("dropped a relayed message") != std::string::npos ? 1 : 0;
+        return count;
+    };
+    const std::array<int, 2> before{drops(1), drops(2)};
+
+    boost::asio::io_context io;
+    auto work = boost::asio::make_work_guard(io);
+    std::thread runner([&] { io.run(); });
+    {
+        Server::Redis redis(io.get_executor(), {.address = Cluster::Line(cluster.folder / "redis-address")});
+        const std::string event =
+            JsonValue::MakeObject({{"op", "raiseEvent"}, {"code", 7}, {"content", "forged"}}).Dump();
+        const auto header = [](const std::string& op, const std::string& from, std::int64_t conn) {
+            return JsonValue::MakeObject({{"op", op}, {"from", from}, {"run", "0000"}, {"conn", conn}}).Dump() + "\n";
+        };
+        for (std::int64_t conn = 1; conn <= 40; ++conn) {
+            // To the room's owner, as the joiner's node for a link it does not hold in that run; and to the joiner's
+            // node, as the owner for a link that it never asked.
+            redis.Call({"PUBLISH", "ulvaro:relay:" + nameOf(1), header("frame-in", nameOf(2), conn) + event});
+            redis.Call({"PUBLISH", "ulvaro:relay:" + nameOf(2),
+                        header("frame", nameOf(1), conn) + R"({"ev":"event","code":7,"sender":1,"content":"x"})"});
+        }
+        redis.Call({"PUBLISH", "ulvaro:relay:" + nameOf(1), "no header"});
+        redis.Call({"PUBLISH", "ulvaro:relay:" + nameOf(2), "{\"op\":\"frame\"}\nx"});
+    }
+    work.reset();
+    runner.join();
+
+    // Nothing forged came through: the next event each hears is the other's.
+    Sync(*a, *b, "genuine");
+    Sync(*b, *a, "genuine too");
+    EXPECT_GE(drops(1), before[0] + 41);
+    EXPECT_GE(drops(2), before[1] + 41);
+}
+
+TEST(Nodes, MeasuresARelayedEventsAddedLatency) {
+    const Cluster cluster;
+    constexpr int kSamples = 90;
+    const auto timings = [&](unsigned short first, unsigned short second, const std::string& build) {
+        const auto a = LinkTo(first, build);
+        const auto b = LinkTo(second, build);
+        Meet(*a, *b, 3);
+        std::vector<double> micros;
+        const std::string event =
+            JsonValue::MakeObject({{"op", "raiseEvent"}, {"code", 7}, {"content", "tick"}}).Dump();
+        // Within the burst of events that a link may raise at once.
+        for (int each = 0; each < kSamples; ++each) {
+            const auto sent = std::chrono::steady_clock::now();
+            a->SendText(event);
+            if (!b->Next())
+                break;
+            micros.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - sent).count());
+        }
+        EXPECT_EQ(micros.size(), static_cast<std::size_t>(kSamples));
+        std::ranges::sort(micros);
+        return micros;
+    };
+    const std::vector<double> here = timings(cluster.nodes[0], cluster.nodes[0], "latency-here");
+    const std::vector<double> across = timings(cluster.nodes[0], cluster.nodes[1], "latency-across");
+    if (here.empty() || across.empty())
+        return;
+    const auto at = [](const std::vector<double>& sorted, double share) {
+        return sorted[static_cast<std::size_t>(share * static_cast<double>(sorted.size() - 1))];
+    };
+    std::printf("An event to a member on the same node: median %.0f us, p99 %.0f us\n", at(here, 0.5), at(here, 0.99));
+    std::printf("An event relayed to a member on another node: median %.0f us, p99 %.0f us (added: median %.0f us)\n",
+                at(across, 0.5), at(across, 0.99), at(across, 0.5) - at(here, 0.5));
+}

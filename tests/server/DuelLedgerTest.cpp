@@ -173,7 +173,14 @@ TEST(DuelRanks, DuelsThatADeadServerLeftOpenAreNoContestAndBotDuelsStayOpen) {
         dead.Began("Room-" + one.id, {one.id, two.id});
         dead.Began("Bot-" + two.id, {two.id, Server::DuelLedger::kBotSide});
     }
+    // A node that died under another name: the node that claims its work settles its duels, and no other's.
+    const Duelist five = NewNamed(server);
+    const Duelist six = NewNamed(server);
+    GiveStanding(five.id, Standing{.rank = 70, .maxRank = 70});
+    Server::DuelLedger(*store, clock, "gone").Began("Room-" + five.id, {five.id, six.id});
     Server::DuelLedger next(*store, clock, "this");
+    EXPECT_EQ(next.SettleAbandonedBy("gone"), 1);
+    EXPECT_EQ(next.Of(five.id), (Standing{.rank = 70, .maxRank = 70}));
     EXPECT_GE(next.SettleAbandoned(), 1);
     EXPECT_TRUE(next.IsOpen("Room-" + three.id));
     other.Won("Room-" + three.id, 0, 0);

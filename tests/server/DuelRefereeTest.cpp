@@ -394,3 +394,85 @@ TEST(RoomServiceReferee, WhileDrainingMakesAndJoinsNoRoom) {
     ASSERT_TRUE(outlet.Find("joinRandomFailed"));
     EXPECT_EQ(service.Rooms(), 0U);
 }
+
+namespace {
+
+/// What the room service tells the nodes' relay; it runs no search of its own.
+struct Relay : Server::RoomRelay {
+    bool Forward(ConnectionId, std::string_view) override { return false; }
+    bool Search(ConnectionId, const Wire::Realtime::Request&, std::string_view) override {
+        ++searches;
+        return false;
+    }
+    void Closed(ConnectionId id) override { closed.push_back(id); }
+    void Listed(const Server::ListedRoom& room) override { listed.push_back(room.name + " " + room.lobby); }
+    void Unlisted(const Server::ListedRoom& room) override { unlisted.push_back(room.name); }
+
+    int searches = 0;
+    std::vector<ConnectionId> closed;
+    std::vector<std::string> listed;
+    std::vector<std::string> unlisted;
+};
+
+std::string Search(const std::string& room, const std::string& filter) {
+    return R"({"op":"joinRandomOrCreate","lobby":{"name":"duelGames","type":"sql"},"filter":")" + filter +
+           R"(","create":{"name":")" + room +
+           R"(","maxPlayers":2,"publishUserId":true,"props":{"C0":5},"lobbyProps":["C0"]}})";
+}
+
+}  // namespace
+
+TEST(RoomServiceRelay, ListsTheOpenRoomsAndJoinsARelayedSearchOnlyWhereItMayStillJoin) {
+    Server::RoomService service;
+    Relay relay;
+    service.RelayThrough(&relay);
+    const auto now = Clock::now();
+    std::array<Outlet, 4> outlets;
+    const auto maker = service.Open(outlets[0], "a");
+    service.Receive(maker, R"({"op":"connect","appId":"ulvaro-duels","appVersion":"1.0","region":"eu","build":"b"})",
+                    now);
+    service.Receive(maker, Search("R", ""), now);
+    EXPECT_EQ(relay.searches, 1);
+    EXPECT_EQ(relay.listed, std::vector<std::string>{"R duelGames"});
+
+    const auto joiner = service.OpenRelayed(outlets[1], "b", "b", "ub", JsonValue::MakeObject());
+    const auto otherBuild = service.OpenRelayed(outlets[2], "c", "other", "uc", JsonValue::MakeObject());
+    struct Case {
+        std::string name;
+        Server::RoomService::ConnectionId id;
+        std::string room;
+        std::string frame;
+    };
+    for (const Case& each : {
+             Case{"another build", otherBuild, "R", Search("S", "")},
+             Case{"a room not here", joiner, "Q", Search("S", "")},
+             Case{"a filter it fails", joiner, "R", Search("S", "C0 > 10")},
+             Case{"another lobby", joiner, "R",
+                  R"({"op":"joinRandomOrCreate","lobby":{"name":"else","type":"sql"},"filter":"",)"
+                  R"("create":{"maxPlayers":2,"props":{},"lobbyProps":[]}})"},
+             Case{"no search", joiner, "R", R"({"op":"leave"})"},
+             Case{"a frame that does not read", joiner, "R", "{"},
+             Case{"an id that the room has not", joiner, "R", R"({"op":"joinRandom","expectedProps":{"Id":"g"}})"},
+         }) {
+        EXPECT_FALSE(service.JoinRelayed(each.id, each.room, each.frame, now)) << each.name;
+    }
+    EXPECT_TRUE(outlets[1].frames.empty()) << "a refused relayed join is answered by its own node";
+    EXPECT_TRUE(service.JoinRelayed(joiner, "R", Search("S", "C0 < 10"), now));
+    ASSERT_TRUE(outlets[1].Find("joinedRoom"));
+    EXPECT_TRUE(outlets[0].Find("playerEntered"));
+    EXPECT_EQ(relay.unlisted, std::vector<std::string>{"R"}) << "a full room is off the list";
+    const auto late = service.OpenRelayed(outlets[3], "d", "b", "ud", JsonValue::MakeObject());
+    EXPECT_FALSE(service.JoinRelayed(late, "R", Search("S", ""), now)) << "the room filled meanwhile";
+
+    // The relayed member leaves, as its own node's frame tells it to.
+    service.ReceiveHere(joiner, R"({"op":"leave"})", now);
+    EXPECT_TRUE(outlets[1].Find("leftRoom"));
+
+    // A node that drains takes its open rooms off the list.
+    service.Receive(late, Search("T", ""), now);
+    ASSERT_EQ(relay.listed.size(), 2U);
+    service.Drain();
+    EXPECT_EQ(relay.unlisted.back(), relay.listed.back().substr(0, relay.listed.back().find(' ')));
+    service.Closed(maker, now);
+    EXPECT_EQ(relay.closed, std::vector<Server::RoomService::ConnectionId>{maker});
+}

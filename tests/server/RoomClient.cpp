@@ -33,6 +33,12 @@ RoomClient::RoomClient(const TestServer& server, const As& player, std::string b
     Connect();
 }
 
+RoomClient::RoomClient(unsigned short port, const As& player, std::string build)
+    : ws(io), build(std::move(build)), token(player.token) {
+    Open(port, player.token, "/realtime/v1");
+    Connect();
+}
+
 RoomClient::RoomClient(unsigned short port, const std::string& token, const std::string& path) : ws(io) {
     Open(port, token, path);
 }

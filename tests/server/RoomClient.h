@@ -23,6 +23,8 @@ public:
     };
     /// The room service as the player of that login, connected.
     RoomClient(const TestServer& server, const As& player, std::string build = TestBuild());
+    /// The room service on `port` (one node of several) as the player of that login, connected.
+    RoomClient(unsigned short port, const As& player, std::string build = TestBuild());
     /// A link to another WebSocket endpoint of the server, on `port` (the server's, or a relay's before it), logged in
     /// with `token`, over which nothing is sent yet.
     RoomClient(unsigned short port, const std::string& token, const std::string& path);

@@ -252,10 +252,14 @@ bool DuelLedger::SettleRound(const std::string& duel, std::optional<int> winner,
 }
 
 int DuelLedger::SettleAbandoned() {
+    return SettleAbandonedBy(server);
+}
+
+int DuelLedger::SettleAbandonedBy(const std::string& other) {
     std::vector<std::string> open;
     database.Transact([&](Sql& sql) {
         for (const SqlRow& row : sql.Query(
-                 "SELECT id FROM duel WHERE outcome IS NULL AND player1 <> ? AND began_by = ?", {kBotSide, server}))
+                 "SELECT id FROM duel WHERE outcome IS NULL AND player1 <> ? AND began_by = ?", {kBotSide, other}))
             open.push_back(AsText(row[0]));
     });
     for (const std::string& duel : open)

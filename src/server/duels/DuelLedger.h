@@ -53,6 +53,8 @@ public:
     /// gone. Another server's on the same store run on. Duels against a bot are the game's to end, and stay open.
     /// Gives how many it settled.
     int SettleAbandoned();
+    /// The same for another server of the store, whose run has ended.
+    int SettleAbandonedBy(const std::string& other);
 
     /// A duel begun and not settled yet.
     struct OpenDuel {

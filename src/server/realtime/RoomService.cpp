@@ -85,6 +85,8 @@ void RoomService::Closed(ConnectionId id, TimePoint now) {
         return;
     RefereeLeft(*found->second, true, now);
     LeaveRoom(*found->second);
+    if (relay)
+        relay->Closed(id);
     if (searches)
         searches->Unlinked(found->second->player);
     connections.erase(found);
@@ -121,6 +123,16 @@ void RoomService::Refuse(Connection& connection, std::string_view op, int code, 
 }
 
 void RoomService::Receive(ConnectionId id, std::string_view frame, TimePoint now) {
+    if (relay && connections.contains(id) && relay->Forward(id, frame))
+        return;
+    Receive(id, frame, now, relay);
+}
+
+void RoomService::ReceiveHere(ConnectionId id, std::string_view frame, TimePoint now) {
+    Receive(id, frame, now, nullptr);
+}
+
+void RoomService::Receive(ConnectionId id, std::string_view frame, TimePoint now, RoomRelay* across) {
     const auto found = connections.find(id);
     if (found == connections.end())
         return;
@@ -134,6 +146,11 @@ void RoomService::Receive(ConnectionId id, std::string_view frame, TimePoint now
     } catch (const Wire::Invalid& invalid) {
         return Refuse(connection, "", Realtime::Code::kInvalidRequest, invalid.what(), std::nullopt);
     }
+    // A search may find its room on another node; the relay hands it back where it finds none there.
+    const bool search = std::holds_alternative<Realtime::JoinRandomOrCreate>(request.body) ||
+                        std::holds_alternative<Realtime::JoinRandom>(request.body);
+    if (across && search && connection.connected && !connection.room && !draining && across->Search(id, request, frame))
+        return;
     Handle(connection, request, now);
 }
 
@@ -249,6 +266,8 @@ void RoomService::JoinOrCreate(Connection& connection, const Realtime::JoinRando
     Engine::Log::Info("Room service: connection " + std::to_string(connection.id) + " made a room");
     Send(connection, {.body = Realtime::CreatedRoom{}, .id = id});
     Enter(connection, *made, id);
+    if (!made->everFull)
+        List(*made);
     if (searches && !made->everFull)
         searches->Waiting(connection.player, std::chrono::steady_clock::now());
 }
@@ -286,6 +305,8 @@ void RoomService::CreateById(Connection& connection, const Realtime::CreateRoom&
     connection.props = std::move(props);
     Send(connection, {.body = Realtime::CreatedRoom{}, .id = id});
     Enter(connection, *made, id);
+    if (!made->everFull)
+        List(*made);
     if (searches && !made->everFull)
         searches->Waiting(connection.player, std::chrono::steady_clock::now());
 }
@@ -372,7 +393,7 @@ void RoomService::Enter(Connection& connection, Room& room, std::optional<std::i
     room.members.push_back({.actor = actor, .connection = &connection});
     if (static_cast<int>(room.members.size()) >= room.maxPlayers) {
         room.everFull = true;
-        open.erase(room.order);
+        Unlist(room);
         StartReferee(room);
         for (const Member& member : room.members) {
             if (searches)
@@ -410,11 +431,134 @@ void RoomService::LeaveRoom(Connection& connection) {
     for (const Member& member : room->members)
         member.connection->outlet->Send(left);
     connection.actor = 0;
+    connection.outlet->LeftRoom(connection.props);
     if (room->members.empty()) {
-        open.erase(room->order);
+        Unlist(*room);
         if (!room->gameId.empty())
             invitations.Forget(room->gameId, room->maker);
         rooms.erase(room->name);
+    }
+}
+
+void RoomService::Unlist(Room& room) {
+    open.erase(room.order);
+    if (relay && std::exchange(room.listed, false))
+        relay->Unlisted(Listing(room));
+}
+
+void RoomService::List(Room& room) {
+    if (!relay || room.everFull || room.listed)
+        return;
+    room.listed = true;
+    relay->Listed(Listing(room));
+}
+
+ListedRoom RoomService::Listing(const Room& room) const {
+    return {.name = room.name,
+            .lobby = room.lobby,
+            .build = room.build,
+            .maker = room.maker,
+            .gameId = room.gameId,
+            .props = room.props,
+            .lobbyProps = room.lobbyProps};
+}
+
+RoomService::ConnectionId RoomService::OpenRelayed(RoomOutlet& outlet, std::string player, std::string build,
+                                                   std::string userId, Realtime::Properties props) {
+    auto connection = std::make_unique<Connection>();
+    connection->id = nextConnection++;
+    connection->outlet = &outlet;
+    connection->player = std::move(player);
+    connection->connected = true;
+    connection->build = std::move(build);
+    connection->userId = std::move(userId);
+    connection->props = std::move(props);
+    connection->eventTokens = settings.eventBurst;
+    connection->refusalTokens = settings.refusalBurst;
+    const ConnectionId id = connection->id;
+    connections.emplace(id, std::move(connection));
+    return id;
+}
+
+bool RoomService::JoinRelayed(ConnectionId id, const std::string& roomName, std::string_view frame, TimePoint now) {
+    const auto found = connections.find(id);
+    const auto room = rooms.find(roomName);
+    if (found == connections.end() || room == rooms.end() || draining)
+        return false;
+    Connection& connection = *found->second;
+    Refill(connection, now);
+    if (connection.room || connection.refusalTokens < 0 || !IsOpenTo(*room->second, connection))
+        return false;
+    Realtime::Request request;
+    try {
+        request = Realtime::Request::Read(Wire::ParseMessage(frame));
+    } catch (const Wire::Invalid&) {
+        return false;
+    }
+    Room& target = *room->second;
+    if (const auto* join = std::get_if<Realtime::JoinRandomOrCreate>(&request.body)) {
+        if (target.lobby != join->lobby || target.lobby.empty())
+            return false;
+        LobbyFilter filter;
+        try {
+            filter = LobbyFilter::Parse(join->filter);
+        } catch (const FilterError&) {
+            return false;
+        }
+        if (!filter.Empty() && std::ranges::none_of(filter.alternatives, [&](const auto& alternative) {
+                return LobbyFilter::Matches(alternative, target.props, target.lobbyProps);
+            }))
+            return false;
+    } else if (const auto* byId = std::get_if<Realtime::JoinRandom>(&request.body)) {
+        if (RoomOfGame(connection, *byId) != &target)
+            return false;
+    } else {
+        return false;
+    }
+    Engine::Log::Info("Room service: relayed connection " + std::to_string(id) + " joins room " + roomName);
+    Enter(connection, target, request.id);
+    return true;
+}
+
+std::optional<RoomService::LinkInfo> RoomService::Info(ConnectionId id) const {
+    const auto found = connections.find(id);
+    if (found == connections.end())
+        return std::nullopt;
+    const Connection& connection = *found->second;
+    return LinkInfo{.player = connection.player,
+                    .build = connection.build,
+                    .userId = connection.userId,
+                    .props = connection.props,
+                    .connected = connection.connected,
+                    .inRoom = connection.room != nullptr};
+}
+
+std::vector<ListedRoom> RoomService::OpenRooms() const {
+    std::vector<ListedRoom> listed;
+    for (const auto& [order, room] : open) {
+        if (room->listed)
+            listed.push_back(Listing(*room));
+    }
+    return listed;
+}
+
+void RoomService::Deliver(ConnectionId id, std::shared_ptr<const std::string> frame) {
+    if (const auto found = connections.find(id); found != connections.end())
+        found->second->outlet->Send(std::move(frame));
+}
+
+void RoomService::Cut(ConnectionId id, std::string_view reason) {
+    if (const auto found = connections.find(id); found != connections.end())
+        found->second->outlet->Cut(reason);
+}
+
+void RoomService::KeepProps(ConnectionId id, const Realtime::Properties& props) {
+    const auto found = connections.find(id);
+    if (found == connections.end())
+        return;
+    try {
+        found->second->props = Realtime::ReadProperties(props, "props");
+    } catch (const Wire::Invalid&) {
     }
 }
 

@@ -29,6 +29,39 @@ public:
     virtual void Send(std::shared_ptr<const std::string> frame) = 0;
     /// Ends the connection; the owner then calls `RoomService::Closed`.
     virtual void Cut(std::string_view reason) = 0;
+    /// The connection is out of its room, with the player's properties as they stand.
+    virtual void LeftRoom(const Wire::Realtime::Properties& /*props*/) {}
+};
+
+/// A room open to searches, as the nodes that share them list it.
+struct ListedRoom {
+    std::string name;
+    /// Empty for a room made by game id.
+    std::string lobby;
+    std::string build;
+    std::string maker;
+    std::string gameId;
+    Wire::Realtime::Properties props;
+    std::vector<std::string> lobbyProps;
+};
+
+/// Where the rooms of several nodes meet: searches that may find a room on another node, the links whose room is
+/// there, and the list of this node's rooms that are open. Every call comes on the service's own thread.
+class RoomRelay {
+public:
+    using ConnectionId = std::uint64_t;
+    virtual ~RoomRelay() = default;
+    /// A frame of a connection whose room is on another node, or whose search is under way there: true where the
+    /// relay took it.
+    virtual bool Forward(ConnectionId id, std::string_view frame) = 0;
+    /// A search of a connection in no room: true where the relay runs it across the nodes. It ends by handing the
+    /// frame back to `RoomService::ReceiveHere`, or with the connection in a room of another node.
+    virtual bool Search(ConnectionId id, const Wire::Realtime::Request& request, std::string_view frame) = 0;
+    /// A link of this node closed.
+    virtual void Closed(ConnectionId id) = 0;
+    /// A room of this node is open to searches, or is no longer.
+    virtual void Listed(const ListedRoom& room) = 0;
+    virtual void Unlisted(const ListedRoom& room) = 0;
 };
 
 struct RoomSettings {
@@ -90,6 +123,36 @@ public:
     /// The server stops now: every duel under way is no contest.
     void StopDuels(TimePoint now);
 
+    /// Shares the rooms with other nodes through `value`; none by default, where one process serves every room.
+    void RelayThrough(RoomRelay* value) { relay = value; }
+    /// A frame as `Receive` takes it, but never handed to the relay.
+    void ReceiveHere(ConnectionId id, std::string_view frame, TimePoint now);
+
+    /// A player whose link is on another node and who asks to join one of this node's rooms: connected already, with
+    /// the user id and properties that its link's node gave it.
+    ConnectionId OpenRelayed(RoomOutlet& outlet, std::string player, std::string build, std::string userId,
+                             Wire::Realtime::Properties props);
+    /// The relayed connection's search, `frame`, tried on the named room alone: true where it joined it. A room that
+    /// filled meanwhile, or that the search does not match, is not joined, and nothing is sent.
+    bool JoinRelayed(ConnectionId id, const std::string& room, std::string_view frame, TimePoint now);
+    /// What a connection of this node's is, for the relay.
+    struct LinkInfo {
+        std::string player;
+        std::string build;
+        std::string userId;
+        Wire::Realtime::Properties props;
+        bool connected = false;
+        bool inRoom = false;
+    };
+    std::optional<LinkInfo> Info(ConnectionId id) const;
+    /// The rooms that a search may join, as the relay lists them.
+    std::vector<ListedRoom> OpenRooms() const;
+    /// A frame for the link, from its room on another node.
+    void Deliver(ConnectionId id, std::shared_ptr<const std::string> frame);
+    void Cut(ConnectionId id, std::string_view reason);
+    /// The player's properties, as its room on another node left them.
+    void KeepProps(ConnectionId id, const Wire::Realtime::Properties& props);
+
     /// Tells `value` of every link, and of every search that waits, finds an opponent or gives up.
     void WatchSearches(Searches& value) { searches = &value; }
 
@@ -133,6 +196,8 @@ private:
         std::vector<std::string> lobbyProps;
         std::uint64_t order = 0;
         bool everFull = false;
+        /// Whether the relay lists it.
+        bool listed = false;
         int nextActor = 1;
         std::vector<Member> members;
         /// Those who left it, and whom a search never sends back.
@@ -142,6 +207,7 @@ private:
         std::array<ConnectionId, 2> seats{};
     };
 
+    void Receive(ConnectionId id, std::string_view frame, TimePoint now, RoomRelay* across);
     void Handle(Connection& connection, const Wire::Realtime::Request& request, TimePoint now);
     void Handle(Connection& connection, const Wire::Realtime::Connect& connect, std::optional<std::int64_t> id);
     void JoinOrCreate(Connection& connection, const Wire::Realtime::JoinRandomOrCreate& join,
@@ -157,6 +223,10 @@ private:
     void Enter(Connection& connection, Room& room, std::optional<std::int64_t> id);
     /// Takes the connection out of its room, telling the others; removes a room left empty.
     void LeaveRoom(Connection& connection);
+    /// The room is no longer one that a search may join.
+    void Unlist(Room& room);
+    void List(Room& room);
+    ListedRoom Listing(const Room& room) const;
     bool IsOpenTo(const Room& room, const Connection& connection) const;
     /// The room made for the game id that the request names, where the connection may join one.
     Room* RoomOfGame(const Connection& connection, const Wire::Realtime::JoinRandom& join);
@@ -181,6 +251,7 @@ private:
     DuelResults* results = nullptr;
     bool draining = false;
     Searches* searches = nullptr;
+    RoomRelay* relay = nullptr;
     ConnectionId nextConnection = 1;
     std::uint64_t nextRoomOrder = 1;
     std::unordered_map<ConnectionId, std::unique_ptr<Connection>> connections;

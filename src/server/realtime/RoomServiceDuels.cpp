@@ -100,6 +100,10 @@ void RoomService::Tick(TimePoint now) {
 void RoomService::Drain() {
     if (std::exchange(draining, true))
         return;
+    for (auto each = open.begin(); each != open.end();) {
+        Room& room = *(each++)->second;
+        Unlist(room);
+    }
     Engine::Log::Info("Room service: no more rooms; " + std::to_string(RunningDuels()) + " duels play on");
 }
 
