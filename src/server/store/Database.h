@@ -49,6 +49,13 @@ public:
     virtual void Transact(const std::function<void(Sql&)>& work) = 0;
     /// Runs `work`, which only reads, in one transaction that sees one state of the store.
     virtual void Read(const std::function<void(Sql&)>& work) { Transact(work); }
+    /// The rows of one statement that only reads. A store that runs a statement alone in one state of its own does so
+    /// without the words that begin and end a transaction.
+    virtual std::vector<SqlRow> ReadOne(std::string_view statement, std::initializer_list<SqlValue> parameters) {
+        std::vector<SqlRow> rows;
+        Read([&](Sql& sql) { rows = sql.Query(statement, parameters); });
+        return rows;
+    }
     /// The store's kind, for the log.
     virtual std::string_view Kind() const = 0;
     /// After most rows of `table` were written or deleted: frees the room of the deleted rows and brings up to date
