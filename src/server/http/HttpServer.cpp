@@ -7,6 +7,8 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <optional>
 #include <sstream>
@@ -326,22 +328,39 @@ private:
             }
         }
         const bool keepAlive = message.keep_alive();
-        boost::asio::post(
-            state->workers, [self = shared_from_this(), request = std::move(request), started, keepAlive] {
-                Reply reply = self->state->router.Handle(request);
-                const auto took =
-                    std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
-                if (self->state->metrics) {
-                    self->state->metrics->Served(self->state->router.RouteOf(request.method, request.path),
-                                                 reply.status, took);
-                }
-                Engine::Log::Info(LogField(request.method, 16) + " " + LogField(request.path) + " " +
-                                  std::to_string(reply.status) + " " + std::to_string(took.count()) + " us");
-                boost::asio::post(self->stream.get_executor(), [self, reply = std::move(reply), keepAlive] {
-                    self->Send(static_cast<http::status>(reply.status), reply.contentType, reply.body,
-                               keepAlive && !self->state->stopping);
-                });
-            });
+        if (request.method != "GET" && request.method != "HEAD") {
+            boost::asio::post(state->workers, [self = shared_from_this(), request = std::move(request), started,
+                                               keepAlive] { self->Answer(request, started, keepAlive); });
+            return;
+        }
+        HttpServer::Lane* lane = &state->lanes.front();
+        for (HttpServer::Lane& each : state->lanes) {
+            if (each.waiting < lane->waiting)
+                lane = &each;
+        }
+        ++lane->waiting;
+        // The lane lives as long as the state, which the connection holds.
+        boost::asio::post(lane->strand,
+                          [self = shared_from_this(), lane, request = std::move(request), started, keepAlive] {
+                              --lane->waiting;
+                              self->Answer(request, started, keepAlive);
+                          });
+    }
+
+    /// Has the router answer the request, on a worker, and hands the reply back to the network thread.
+    void Answer(const Request& request, std::chrono::steady_clock::time_point started, bool keepAlive) {
+        Reply reply = state->router.Handle(request);
+        const auto took =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+        if (state->metrics)
+            state->metrics->Served(state->router.RouteOf(request.method, request.path), reply.status, took);
+        Engine::Log::Info(LogField(request.method, 16) + " " + LogField(request.path) + " " +
+                          std::to_string(reply.status) + " " + std::to_string(took.count()) + " us");
+        boost::asio::post(stream.get_executor(),
+                          [self = this->shared_from_this(), reply = std::move(reply), keepAlive] {
+                              self->Send(static_cast<http::status>(reply.status), reply.contentType, reply.body,
+                                         keepAlive && !self->state->stopping);
+                          });
     }
 
     /// Authorizes the request on a worker, then hands the connection over, or refuses it.
@@ -420,6 +439,25 @@ private:
 };
 
 }  // namespace
+
+namespace {
+
+/// The cores that this process may run on.
+int CoresOfThisProcess() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
+        return 1;
+    return std::max(CPU_COUNT(&allowed), 1);
+}
+
+}  // namespace
+
+HttpServer::State::State(const Router& router, boost::asio::thread_pool& workers, Limits limits)
+    : router(router), workers(workers), limits(std::move(limits)) {
+    for (int i = 0; i < std::max(CoresOfThisProcess(), 2); ++i)
+        lanes.emplace_back(workers);
+}
 
 HttpServer::HttpServer(boost::asio::io_context& io, boost::asio::thread_pool& workers, const Router& router,
                        const Limits& limits, const tcp::endpoint& endpoint,

@@ -4,11 +4,13 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -46,7 +48,10 @@ struct Limits {
 
 /// HTTP/1.1 with keep-alive on one port. Each request is read whole within the limits on the network thread, handed to
 /// the router on a worker, where it may wait for the store, and answered back on the network thread; one that breaks a
-/// limit is refused with its status and the connection closed.
+/// limit is refused with its status and the connection closed. Requests that only ask (GET and HEAD) take one of a few
+/// lanes of the workers, as many as the server's cores and at least two: the requests of one lane run one after the
+/// other on one worker, without waking another for each, and each goes to the lane with the fewest waiting, so that a
+/// slow one holds up only those that came behind it in its lane.
 class HttpServer {
 public:
     /// With `tls`, every connection speaks TLS.
@@ -74,10 +79,19 @@ public:
     /// When the last request arrived, or the server started.
     std::chrono::steady_clock::time_point LastRequest() const { return state->lastRequest; }
 
+    /// A lane of the workers, and the requests in it now.
+    struct Lane {
+        explicit Lane(boost::asio::thread_pool& workers) : strand(boost::asio::make_strand(workers)) {}
+        boost::asio::strand<boost::asio::thread_pool::executor_type> strand;
+        std::atomic<int> waiting = 0;
+    };
+
     /// What the connections share with the server, and may outlive it by a moment.
     struct State {
+        State(const Router& router, boost::asio::thread_pool& workers, Limits limits);
         const Router& router;
         boost::asio::thread_pool& workers;
+        std::deque<Lane> lanes;
         Limits limits;
         std::vector<Upgrades*> upgrades;
         std::function<bool(const Request&)> knowsToken;
