@@ -342,8 +342,8 @@ private:
         // The lane lives as long as the state, which the connection holds.
         boost::asio::post(lane->strand,
                           [self = shared_from_this(), lane, request = std::move(request), started, keepAlive] {
-                              --lane->waiting;
                               self->Answer(request, started, keepAlive);
+                              --lane->waiting;
                           });
     }
 

@@ -79,7 +79,7 @@ public:
     /// When the last request arrived, or the server started.
     std::chrono::steady_clock::time_point LastRequest() const { return state->lastRequest; }
 
-    /// A lane of the workers, and the requests in it now.
+    /// A lane of the workers, and the requests in it now, the one that runs among them.
     struct Lane {
         explicit Lane(boost::asio::thread_pool& workers) : strand(boost::asio::make_strand(workers)) {}
         boost::asio::strand<boost::asio::thread_pool::executor_type> strand;
