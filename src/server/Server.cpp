@@ -296,6 +296,7 @@ int Run(const ServerOptions& options) {
     }
     boost::asio::ssl::context* liveTls = tls.get();
     HttpServer server(io, workers, router, options.limits, endpoint, std::move(tls));
+    server.ReadsAtOnce(database->ReadsAtOnce());
     server.CheckTokensWith([&](const Request& request) {
         try {
             services.GetAccounts().Logins().Authenticate(request);

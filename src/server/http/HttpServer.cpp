@@ -459,6 +459,11 @@ HttpServer::State::State(const Router& router, boost::asio::thread_pool& workers
         lanes.emplace_back(workers);
 }
 
+void HttpServer::ReadsAtOnce(std::size_t reads) {
+    while (state->lanes.size() < reads)
+        state->lanes.emplace_back(state->workers);
+}
+
 HttpServer::HttpServer(boost::asio::io_context& io, boost::asio::thread_pool& workers, const Router& router,
                        const Limits& limits, const tcp::endpoint& endpoint,
                        std::unique_ptr<boost::asio::ssl::context> tls)

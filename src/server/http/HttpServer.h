@@ -49,9 +49,9 @@ struct Limits {
 /// HTTP/1.1 with keep-alive on one port. Each request is read whole within the limits on the network thread, handed to
 /// the router on a worker, where it may wait for the store, and answered back on the network thread; one that breaks a
 /// limit is refused with its status and the connection closed. Requests that only ask (GET and HEAD) take one of a few
-/// lanes of the workers, as many as the server's cores and at least two: the requests of one lane run one after the
-/// other on one worker, without waking another for each, and each goes to the lane with the fewest waiting, so that a
-/// slow one holds up only those that came behind it in its lane.
+/// lanes of the workers, as many as the store's reads at once or the server's cores, and at least two: the requests of
+/// one lane run one after the other on one worker, without waking another for each, and each goes to the lane with the
+/// fewest waiting, so that a slow one holds up only those that came behind it in its lane.
 class HttpServer {
 public:
     /// With `tls`, every connection speaks TLS.
@@ -72,6 +72,9 @@ public:
     /// Whether a request bears a token that the server knows; asked on a worker before a body larger than
     /// `maxAnonymousBodyBytes` is read. Without it, no body may be larger.
     void CheckTokensWith(std::function<bool(const Request&)> check) { state->knowsToken = std::move(check); }
+    /// Sizes the lanes of the requests that only ask to a store that serves `reads` at once, before the first
+    /// connection: as many lanes as that, or as the server's cores, and at least two.
+    void ReadsAtOnce(std::size_t reads);
     /// Counts every request answered there, before the first connection.
     void CountIn(Metrics& metrics) { state->metrics = &metrics; }
 

@@ -56,6 +56,8 @@ public:
         Read([&](Sql& sql) { rows = sql.Query(statement, parameters); });
         return rows;
     }
+    /// How many reads the store serves at once; more in flight only wait for one of those.
+    virtual std::size_t ReadsAtOnce() const { return 1; }
     /// The store's kind, for the log.
     virtual std::string_view Kind() const = 0;
     /// After most rows of `table` were written or deleted: frees the room of the deleted rows and brings up to date

@@ -310,6 +310,10 @@ std::vector<SqlRow> PostgresDatabase::ReadOne(std::string_view statement, std::i
     return rows;
 }
 
+std::size_t PostgresDatabase::ReadsAtOnce() const {
+    return link->size;
+}
+
 void PostgresDatabase::Tidy(std::string_view table) {
     if (table.empty() || !std::ranges::all_of(table, [](char c) { return (c >= 'a' && c <= 'z') || c == '_'; }))
         throw StoreError("No table of the schema is named " + std::string(table));
