@@ -18,7 +18,7 @@ namespace {
 namespace http = boost::beast::http;
 using tcp = boost::asio::ip::tcp;
 
-int Get(unsigned short port, const std::string& path) {
+int AskLane(unsigned short port, const std::string& path) {
     boost::asio::io_context io;
     boost::beast::tcp_stream stream(io);
     stream.connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port));
@@ -53,12 +53,12 @@ TEST(HttpLanes, ASlowReadHoldsUpNoOtherRead) {
                               tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0));
     std::thread network([&] { io.run(); });
 
-    auto slow = std::async(std::launch::async, [&] { return Get(server.Port(), "/slow"); });
+    auto slow = std::async(std::launch::async, [&] { return AskLane(server.Port(), "/slow"); });
     slowStarted.get_future().wait();
     // Several in a row, each after the one before has left its lane; a wrong lane would wait for the slow one.
     auto quick = std::async(std::launch::async, [&] {
         for (int i = 0; i < 4; ++i) {
-            if (Get(server.Port(), "/quick") != 200)
+            if (AskLane(server.Port(), "/quick") != 200)
                 return false;
         }
         return true;
