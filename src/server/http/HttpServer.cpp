@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "server/Logging.h"
@@ -34,6 +35,35 @@ beast::tcp_stream& Lowest(beast::tcp_stream& stream) {
 }
 beast::tcp_stream& Lowest(TlsStream& stream) {
     return beast::get_lowest_layer(stream);
+}
+
+/// Runs what waits in `lane`, one after another, until it is empty.
+void DrainLane(HttpServer::Lane& lane) {
+    for (;;) {
+        std::function<void()> next;
+        {
+            const std::scoped_lock lock(lane.mutex);
+            if (lane.queue.empty()) {
+                lane.running = false;
+                return;
+            }
+            next = std::move(lane.queue.front());
+            lane.queue.pop_front();
+        }
+        next();
+    }
+}
+
+/// Queues `work` in `lane`, and has a worker run the lane where none runs it now.
+void RunInLane(const std::shared_ptr<HttpServer::State>& state, HttpServer::Lane& lane, std::function<void()> work) {
+    {
+        const std::scoped_lock lock(lane.mutex);
+        lane.queue.push_back(std::move(work));
+        if (std::exchange(lane.running, true))
+            return;
+    }
+    // The worker holds the state, and with it the lane, while it runs the lane.
+    boost::asio::post(state->workers, [state, &lane] { DrainLane(lane); });
 }
 
 /// The PROXY protocol's text header is at most this long, its line end included.
@@ -340,11 +370,10 @@ private:
         }
         ++lane->waiting;
         // The lane lives as long as the state, which the connection holds.
-        boost::asio::post(lane->strand,
-                          [self = shared_from_this(), lane, request = std::move(request), started, keepAlive] {
-                              self->Answer(request, started, keepAlive);
-                              --lane->waiting;
-                          });
+        RunInLane(state, *lane, [self = shared_from_this(), lane, request = std::move(request), started, keepAlive] {
+            self->Answer(request, started, keepAlive);
+            --lane->waiting;
+        });
     }
 
     /// Has the router answer the request, on a worker, and hands the reply back to the network thread.
@@ -456,12 +485,12 @@ int CoresOfThisProcess() {
 HttpServer::State::State(const Router& router, boost::asio::thread_pool& workers, Limits limits)
     : router(router), workers(workers), limits(std::move(limits)) {
     for (int i = 0; i < std::max(CoresOfThisProcess(), 2); ++i)
-        lanes.emplace_back(workers);
+        lanes.emplace_back();
 }
 
 void HttpServer::ReadsAtOnce(std::size_t reads) {
     while (state->lanes.size() < reads)
-        state->lanes.emplace_back(state->workers);
+        state->lanes.emplace_back();
 }
 
 HttpServer::HttpServer(boost::asio::io_context& io, boost::asio::thread_pool& workers, const Router& router,

@@ -4,7 +4,6 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 
 #include <atomic>
@@ -82,10 +81,12 @@ public:
     /// When the last request arrived, or the server started.
     std::chrono::steady_clock::time_point LastRequest() const { return state->lastRequest; }
 
-    /// A lane of the workers, and the requests in it now, the one that runs among them.
+    /// A lane of the workers: the requests that wait in it, run one after another by one worker at a time, and how
+    /// many are in it, the one that runs among them. It holds nothing of the workers, which may go before it.
     struct Lane {
-        explicit Lane(boost::asio::thread_pool& workers) : strand(boost::asio::make_strand(workers)) {}
-        boost::asio::strand<boost::asio::thread_pool::executor_type> strand;
+        std::mutex mutex;
+        std::deque<std::function<void()>> queue;
+        bool running = false;
         std::atomic<int> waiting = 0;
     };
 
