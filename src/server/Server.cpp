@@ -342,6 +342,7 @@ int Run(const ServerOptions& options) {
         server.CountLinksAcross(&*links);
         links->Start();
     }
+    server.ReadsAtOnce(database->ReadsAtOnce());
     server.CheckTokensWith([&](const Request& request) {
         try {
             services.GetAccounts().Logins().Authenticate(request);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestServer.h"
+#include "server/store/Database.h"
 #include "wire/Base64.h"
 
 using Engine::JsonValue;
@@ -48,6 +49,27 @@ TEST(GameServicesSignIn, OneSecretIsOneAccountWithTokensOfItsOwn) {
     // A game-services token is no backend token, and the other way round.
     EXPECT_EQ(server.Post("/backend/v1/title-data", std::string(R"({"keys":[]})"), first.token).status, 401);
     EXPECT_EQ(server.Post(std::string(kRoot) + "/server-auth-code", std::string("{}"), server.NewPlayer()).status, 401);
+}
+
+TEST(GameServicesSignIn, AnAccountKeepsFiveSessionsAndItsNewestName) {
+    const TestServer server;
+    const std::string secret = NewDeviceId();
+    const auto held = [&](const std::string& account) {
+        std::int64_t count = 0;
+        std::string name;
+        OpenServerDatabase()->Read([&](Server::Sql& sql) {
+            count = Server::AsInt(*sql.QueryOne("SELECT COUNT(*) FROM gs_session WHERE account_id = ?", {account}));
+            name = Server::AsText(*sql.QueryOne("SELECT display_name FROM gs_account WHERE id = ?", {account}));
+        });
+        return std::pair{count, name};
+    };
+    std::string account;
+    for (int signIn = 1; signIn <= 8; ++signIn) {
+        account = SignIn(server, secret, signIn % 2 == 0 ? "Ilse" : "Ilse " + std::to_string(signIn)).id;
+        const auto [count, name] = held(account);
+        EXPECT_EQ(count, std::min(signIn, 5)) << "sign-in " << signIn;
+        EXPECT_EQ(name, signIn % 2 == 0 ? "Ilse" : "Ilse " + std::to_string(signIn)) << "sign-in " << signIn;
+    }
 }
 
 TEST(GameServicesSignIn, RefusesBadSecretsAndNames) {

@@ -385,7 +385,7 @@ TEST(Leaderboard, CountsAgreeWithTheIndexAndAreRebuiltWhenTheyDiffer) {
                 const std::int64_t counted = Server::Leaderboard::PositionByCounting(sql, board, score, id);
                 EXPECT_EQ(Server::Leaderboard::Position(sql, board, score, id), counted)
                     << id << " on '" << board << "'";
-                // A reply sums the counts from the nearer end of the board.
+                // A reply sums the blocks of scores above, then the counts within the player's own block.
                 const auto own = Server::Leaderboard::Get(sql, board, id).own;
                 ASSERT_TRUE(own.has_value()) << id;
                 EXPECT_EQ(own->index, counted) << id << " in the reply of '" << board << "'";
@@ -400,6 +400,8 @@ TEST(Leaderboard, CountsAgreeWithTheIndexAndAreRebuiltWhenTheyDiffer) {
     });
     EXPECT_TRUE(Server::Leaderboard::CheckCounts(*store));
     EXPECT_FALSE(Server::Leaderboard::CheckCounts(*store));
+    store->Transact([&](Server::Sql& sql) { sql.Execute("UPDATE rank_block SET n = n - 1 WHERE block = -1", {}); });
+    EXPECT_TRUE(Server::Leaderboard::CheckCounts(*store));
     // So are the boards' sizes, missing as in a store kept before there were any.
     store->Transact([](Server::Sql& sql) { sql.Execute("DELETE FROM board_size", {}); });
     EXPECT_TRUE(Server::Leaderboard::CheckCounts(*store));

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "TestServer.h"
+#include "server/leaderboard/Leaderboard.h"
 #include "server/store/Database.h"
 
 namespace {
@@ -36,6 +37,9 @@ void ExpectTheKeptStore(Server::Database& store) {
     EXPECT_EQ(One(store, "SELECT COUNT(*) FROM player"), 2);
     EXPECT_EQ(One(store, "SELECT COUNT(*) FROM user_data WHERE key = 'dp_u'"), 2);
     EXPECT_EQ(One(store, "SELECT score FROM leaderboard_entry"), -120);
+    // The blocks of scores that positions are summed by, which that version did not keep, agree with its counts.
+    store.Read([](Server::Sql& sql) { EXPECT_EQ(Server::Leaderboard::CountDifferences(sql), 0); });
+    EXPECT_EQ(One(store, "SELECT COUNT(*) FROM rank_block WHERE block = -2 AND n = 1"), 2);
     EXPECT_EQ(One(store, "SELECT COUNT(*) FROM saved_game"), 1);
     // The saved game has the version that its writer last read, unknown before it was kept.
     EXPECT_EQ(One(store, "SELECT base_version FROM saved_game"), 0);

@@ -28,8 +28,10 @@ Wire::Backend::LoginReply Accounts::Login(const Wire::Backend::LoginRequest& log
     Wire::Backend::LoginReply reply{.token = token};
     // Most logins are of a known account, and find it without waiting for a commit.
     std::optional<SqlValue> known;
-    database.Read(
-        [&](Sql& sql) { known = sql.QueryOne("SELECT player_id FROM credential WHERE hash = ?", {credential}); });
+    if (const std::vector<SqlRow> rows =
+            database.ReadOne("SELECT player_id FROM credential WHERE hash = ?", {credential});
+        !rows.empty())
+        known = rows[0][0];
     database.Transact([&](Sql& sql) {
         std::optional<SqlValue> player = known;
         if (!player)
@@ -65,16 +67,14 @@ Wire::Backend::LoginReply Accounts::Login(const Wire::Backend::LoginRequest& log
     });
     if (!login.wantUserData)
         return reply;
-    database.Read([&](Sql& sql) {
-        for (const SqlRow& row :
-             sql.Query("SELECT key, value, permission FROM user_data WHERE player_id = ?", {reply.playerId})) {
-            reply.userData[AsText(row[0])] = {
-                .value = AsText(row[1]),
-                .permission = AsText(row[2]) == PermissionName(Wire::Backend::Permission::Public)
-                                  ? Wire::Backend::Permission::Public
-                                  : Wire::Backend::Permission::Private};
-        }
-    });
+    for (const SqlRow& row :
+         database.ReadOne("SELECT key, value, permission FROM user_data WHERE player_id = ?", {reply.playerId})) {
+        reply.userData[AsText(row[0])] = {
+            .value = AsText(row[1]),
+            .permission = AsText(row[2]) == PermissionName(Wire::Backend::Permission::Public)
+                              ? Wire::Backend::Permission::Public
+                              : Wire::Backend::Permission::Private};
+    }
     return reply;
 }
 

@@ -183,8 +183,9 @@ Backend::UserDataUpdateReply BackendRoutes::UpdateUserData(const std::string& pl
         if (keys > static_cast<std::int64_t>(Backend::kMaxKeys)) {
             throw Refusal(400, Code::kInvalidRequest, "A player keeps at most 64 keys");
         }
-        sql.Execute("UPDATE player SET data_version = data_version + 1 WHERE id = ?", {player});
-        reply.dataVersion = AsInt(*sql.QueryOne("SELECT data_version FROM player WHERE id = ?", {player}));
+        // One statement steps the version and gives it back: one round to the store fewer.
+        reply.dataVersion = AsInt(*sql.QueryOne(
+            "UPDATE player SET data_version = data_version + 1 WHERE id = ? RETURNING data_version", {player}));
     });
     return reply;
 }

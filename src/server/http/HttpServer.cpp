@@ -7,9 +7,12 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "server/Logging.h"
@@ -32,6 +35,35 @@ beast::tcp_stream& Lowest(beast::tcp_stream& stream) {
 }
 beast::tcp_stream& Lowest(TlsStream& stream) {
     return beast::get_lowest_layer(stream);
+}
+
+/// Runs what waits in `lane`, one after another, until it is empty.
+void DrainLane(HttpServer::Lane& lane) {
+    for (;;) {
+        std::function<void()> next;
+        {
+            const std::scoped_lock lock(lane.mutex);
+            if (lane.queue.empty()) {
+                lane.running = false;
+                return;
+            }
+            next = std::move(lane.queue.front());
+            lane.queue.pop_front();
+        }
+        next();
+    }
+}
+
+/// Queues `work` in `lane`, and has a worker run the lane where none runs it now.
+void RunInLane(const std::shared_ptr<HttpServer::State>& state, HttpServer::Lane& lane, std::function<void()> work) {
+    {
+        const std::scoped_lock lock(lane.mutex);
+        lane.queue.push_back(std::move(work));
+        if (std::exchange(lane.running, true))
+            return;
+    }
+    // The worker holds the state, and with it the lane, while it runs the lane.
+    boost::asio::post(state->workers, [state, &lane] { DrainLane(lane); });
 }
 
 /// The PROXY protocol's text header is at most this long, its line end included.
@@ -346,22 +378,38 @@ private:
         }
         const bool keepAlive = message.keep_alive();
         ++state->answering;
-        boost::asio::post(
-            state->workers, [self = shared_from_this(), request = std::move(request), started, keepAlive] {
-                Reply reply = self->state->router.Handle(request);
-                const auto took =
-                    std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
-                if (self->state->metrics) {
-                    self->state->metrics->Served(self->state->router.RouteOf(request.method, request.path),
-                                                 reply.status, took);
-                }
-                Engine::Log::Info(LogField(request.method, 16) + " " + LogField(request.path) + " " +
-                                  std::to_string(reply.status) + " " + std::to_string(took.count()) + " us");
-                boost::asio::post(self->stream.get_executor(), [self, reply = std::move(reply), keepAlive] {
-                    self->Send(static_cast<http::status>(reply.status), reply.contentType, reply.body,
-                               keepAlive && !self->state->stopping && !self->state->closing, true);
-                });
-            });
+        if (request.method != "GET" && request.method != "HEAD") {
+            boost::asio::post(state->workers, [self = shared_from_this(), request = std::move(request), started,
+                                               keepAlive] { self->Answer(request, started, keepAlive); });
+            return;
+        }
+        HttpServer::Lane* lane = &state->lanes.front();
+        for (HttpServer::Lane& each : state->lanes) {
+            if (each.waiting < lane->waiting)
+                lane = &each;
+        }
+        ++lane->waiting;
+        // The lane lives as long as the state, which the connection holds.
+        RunInLane(state, *lane, [self = shared_from_this(), lane, request = std::move(request), started, keepAlive] {
+            self->Answer(request, started, keepAlive);
+            --lane->waiting;
+        });
+    }
+
+    /// Has the router answer the request, on a worker, and hands the reply back to the network thread.
+    void Answer(const Request& request, std::chrono::steady_clock::time_point started, bool keepAlive) {
+        Reply reply = state->router.Handle(request);
+        const auto took =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+        if (state->metrics)
+            state->metrics->Served(state->router.RouteOf(request.method, request.path), reply.status, took);
+        Engine::Log::Info(LogField(request.method, 16) + " " + LogField(request.path) + " " +
+                          std::to_string(reply.status) + " " + std::to_string(took.count()) + " us");
+        boost::asio::post(stream.get_executor(),
+                          [self = this->shared_from_this(), reply = std::move(reply), keepAlive] {
+                              self->Send(static_cast<http::status>(reply.status), reply.contentType, reply.body,
+                                         keepAlive && !self->state->stopping && !self->state->closing, true);
+                          });
     }
 
     /// Authorizes the request on a worker, then hands the connection over, or refuses it.
@@ -445,6 +493,30 @@ private:
 };
 
 }  // namespace
+
+namespace {
+
+/// The cores that this process may run on.
+int CoresOfThisProcess() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
+        return 1;
+    return std::max(CPU_COUNT(&allowed), 1);
+}
+
+}  // namespace
+
+HttpServer::State::State(const Router& router, boost::asio::thread_pool& workers, Limits limits)
+    : router(router), workers(workers), limits(std::move(limits)) {
+    for (int i = 0; i < std::max(CoresOfThisProcess(), 2); ++i)
+        lanes.emplace_back();
+}
+
+void HttpServer::ReadsAtOnce(std::size_t reads) {
+    while (state->lanes.size() < reads)
+        state->lanes.emplace_back();
+}
 
 HttpServer::HttpServer(boost::asio::io_context& io, boost::asio::thread_pool& workers, const Router& router,
                        const Limits& limits, const tcp::endpoint& endpoint,

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -65,7 +66,10 @@ public:
 
 /// HTTP/1.1 with keep-alive on one port. Each request is read whole within the limits on the network thread, handed to
 /// the router on a worker, where it may wait for the store, and answered back on the network thread; one that breaks a
-/// limit is refused with its status and the connection closed.
+/// limit is refused with its status and the connection closed. Requests that only ask (GET and HEAD) take one of a few
+/// lanes of the workers, as many as the store's reads at once or the server's cores, and at least two: the requests of
+/// one lane run one after the other on one worker, without waking another for each, and each goes to the lane with the
+/// fewest waiting, so that a slow one holds up only those that came behind it in its lane.
 class HttpServer {
 public:
     /// With `tls`, every connection speaks TLS.
@@ -91,6 +95,9 @@ public:
     /// Whether a request bears a token that the server knows; asked on a worker before a body larger than
     /// `maxAnonymousBodyBytes` is read. Without it, no body may be larger.
     void CheckTokensWith(std::function<bool(const Request&)> check) { state->knowsToken = std::move(check); }
+    /// Sizes the lanes of the requests that only ask to a store that serves `reads` at once, before the first
+    /// connection: as many lanes as that, or as the server's cores, and at least two.
+    void ReadsAtOnce(std::size_t reads);
     /// Counts every request answered there, before the first connection.
     void CountIn(Metrics& metrics) { state->metrics = &metrics; }
     /// Counts each address's connections with the other servers' too, before the first connection; null stops it,
@@ -101,10 +108,21 @@ public:
     /// When the last request arrived, or the server started.
     std::chrono::steady_clock::time_point LastRequest() const { return state->lastRequest; }
 
+    /// A lane of the workers: the requests that wait in it, run one after another by one worker at a time, and how
+    /// many are in it, the one that runs among them. It holds nothing of the workers, which may go before it.
+    struct Lane {
+        std::mutex mutex;
+        std::deque<std::function<void()>> queue;
+        bool running = false;
+        std::atomic<int> waiting = 0;
+    };
+
     /// What the connections share with the server, and may outlive it by a moment.
     struct State {
+        State(const Router& router, boost::asio::thread_pool& workers, Limits limits);
         const Router& router;
         boost::asio::thread_pool& workers;
+        std::deque<Lane> lanes;
         Limits limits;
         std::vector<Upgrades*> upgrades;
         std::function<bool(const Request&)> knowsToken;

@@ -38,8 +38,7 @@ SessionCheck::SessionCheck(Database& database, const Clock& clock, const Kind& k
 std::string SessionCheck::Authenticate(const Request& request) const {
     const std::string hash = Secrets::Hash(Sessions::BearerToken(request, token));
     const std::int64_t now = clock.Now();
-    std::vector<SqlRow> rows;
-    database.Read([&](Sql& sql) { rows = sql.Query(find, {hash}); });
+    const std::vector<SqlRow> rows = database.ReadOne(find, {hash});
     if (rows.empty())
         throw Refusal(401, Code::kNotLoggedIn, std::string(refusal));
     const std::int64_t issued = AsInt(rows[0][1]);

@@ -27,7 +27,6 @@ struct Statements {
     std::string top;
     std::string around;
     std::string position;
-    std::string positionFromTotal;
     std::string counting;
     std::string fill;
     std::string boundary;
@@ -44,20 +43,12 @@ Statements MakeStatements(bool country) {
                   "(e.score, e.player_id) < (?, ?) ORDER BY e.score DESC, e.player_id DESC LIMIT ?) AS a "
                   "UNION ALL SELECT b.*, 2 FROM (" +
                   columns + where + "(e.score, e.player_id) > (?, ?) ORDER BY e.score, e.player_id LIMIT ?) AS b",
-        // The rows of lower scores, of the same score in lower buckets, and of the same bucket with lower ids: one
-        // statement, so that a position costs one round to the store.
+        // The rows of the blocks of lower scores, of lower scores in the same block, of the same score in lower
+        // buckets, and of the same bucket with lower ids: one statement, so that a position costs one round to the
+        // store, and a few dozen counts whatever the board's size.
         .position =
-            "SELECT (SELECT COALESCE(SUM(n), 0) FROM rank_count WHERE board = ? AND score < ?) + "
-            "(SELECT COALESCE(SUM(n), 0) FROM tie_count WHERE board = ? AND score = ? AND bucket < ?) + "
-            "(SELECT COUNT(*) FROM leaderboard_entry " +
-            plainWhere + "score = ? AND player_id >= ? AND player_id < ?)",
-        // The same, given the board's size: the rows of lower scores are summed from whichever end of the board's
-        // scores lies nearer, so that a player far down sums the few counts below rather than all those above.
-        .positionFromTotal =
-            "SELECT CASE WHEN ? - (SELECT score FROM rank_count WHERE board = ? ORDER BY score LIMIT 1) <= "
-            "(SELECT score FROM rank_count WHERE board = ? ORDER BY score DESC LIMIT 1) - ? "
-            "THEN (SELECT COALESCE(SUM(n), 0) FROM rank_count WHERE board = ? AND score < ?) "
-            "ELSE ? - (SELECT COALESCE(SUM(n), 0) FROM rank_count WHERE board = ? AND score >= ?) END + "
+            "SELECT (SELECT COALESCE(SUM(n), 0) FROM rank_block WHERE board = ? AND block < ?) + "
+            "(SELECT COALESCE(SUM(n), 0) FROM rank_count WHERE board = ? AND score >= ? AND score < ?) + "
             "(SELECT COALESCE(SUM(n), 0) FROM tie_count WHERE board = ? AND score = ? AND bucket < ?) + "
             "(SELECT COUNT(*) FROM leaderboard_entry " +
             plainWhere + "score = ? AND player_id >= ? AND player_id < ?)",
@@ -83,6 +74,13 @@ const Statements& StatementsFor(const Board& board) {
 
 std::string BucketOf(const std::string& player) {
     return player.substr(0, 2);
+}
+
+/// The block of 64 scores that a score lies in; the schema and the recount below shift alike.
+constexpr int kBlockShift = 6;
+
+std::int64_t BlockOf(std::int64_t score) {
+    return score >> kBlockShift;
 }
 
 std::int64_t Generation(Sql& sql) {
@@ -160,6 +158,7 @@ bool Emptied(const std::vector<SqlRow>& left) {
 /// Count changes, each applied in one order of keys, so that two writes never wait for each other's rows in turn.
 struct CountChanges {
     std::map<std::tuple<Board, std::int64_t>, std::int64_t> ranks;
+    std::map<std::tuple<Board, std::int64_t>, std::int64_t> blocks;
     std::map<std::tuple<Board, std::int64_t, std::string>, std::int64_t> ties;
     /// Moves only when a row joins or leaves a board, not with a rank.
     std::map<Board, std::int64_t> sizes;
@@ -167,10 +166,12 @@ struct CountChanges {
     void Add(const std::string& player, const std::string& country, std::int64_t score, std::int64_t delta) {
         const std::string bucket = BucketOf(player);
         ranks[{Board(), score}] += delta;
+        blocks[{Board(), BlockOf(score)}] += delta;
         ties[{Board(), score, bucket}] += delta;
         sizes[Board()] += delta;
         if (!country.empty()) {
             ranks[{country, score}] += delta;
+            blocks[{country, BlockOf(score)}] += delta;
             ties[{country, score, bucket}] += delta;
             sizes[country] += delta;
         }
@@ -189,6 +190,20 @@ struct CountChanges {
                 if (Emptied(sql.Query("UPDATE rank_count SET n = n + ? WHERE board = ? AND score = ? RETURNING n",
                                       {delta, board, score}))) {
                     sql.Execute("DELETE FROM rank_count WHERE board = ? AND score = ? AND n <= 0", {board, score});
+                }
+            }
+        }
+        for (const auto& [key, delta] : blocks) {
+            const auto& [board, block] = key;
+            if (delta > 0) {
+                sql.Execute(
+                    "INSERT INTO rank_block (board, block, n) VALUES (?, ?, ?) "
+                    "ON CONFLICT (board, block) DO UPDATE SET n = rank_block.n + excluded.n",
+                    {board, block, delta});
+            } else if (delta < 0) {
+                if (Emptied(sql.Query("UPDATE rank_block SET n = n + ? WHERE board = ? AND block = ? RETURNING n",
+                                      {delta, board, block}))) {
+                    sql.Execute("DELETE FROM rank_block WHERE board = ? AND block = ? AND n <= 0", {board, block});
                 }
             }
         }
@@ -225,6 +240,10 @@ struct CountChanges {
 constexpr std::string_view kRankRecount =
     "SELECT '' AS board, score, COUNT(*) AS n FROM leaderboard_entry GROUP BY score "
     "UNION ALL SELECT country, score, COUNT(*) FROM leaderboard_entry WHERE country <> '' GROUP BY country, score";
+constexpr std::string_view kBlockRecount =
+    "SELECT '' AS board, (score >> 6) AS block, COUNT(*) AS n FROM leaderboard_entry GROUP BY (score >> 6) "
+    "UNION ALL SELECT country, (score >> 6), COUNT(*) FROM leaderboard_entry WHERE country <> '' "
+    "GROUP BY country, (score >> 6)";
 constexpr std::string_view kTieRecount =
     "SELECT '' AS board, score, substr(player_id, 1, 2) AS bucket, COUNT(*) AS n FROM leaderboard_entry "
     "GROUP BY score, substr(player_id, 1, 2) "
@@ -325,8 +344,13 @@ void Put(Sql& sql, const Entry& entry, std::int64_t now) {
 std::int64_t Position(Sql& sql, const Board& board, std::int64_t score, const std::string& player) {
     const std::string bucket = BucketOf(player);
     const std::string& position = StatementsFor(board).position;
-    return board.empty() ? Sum(sql, position, {board, score, board, score, bucket, score, bucket, player})
-                         : Sum(sql, position, {board, score, board, score, bucket, board, score, bucket, player});
+    const std::int64_t block = BlockOf(score);
+    const std::int64_t blockStart = block << kBlockShift;
+    return board.empty()
+               ? Sum(sql, position,
+                     {board, block, board, blockStart, score, board, score, bucket, score, bucket, player})
+               : Sum(sql, position,
+                     {board, block, board, blockStart, score, board, score, bucket, board, score, bucket, player});
 }
 
 std::int64_t PositionByCounting(Sql& sql, const Board& board, std::int64_t score, const std::string& player) {
@@ -359,15 +383,7 @@ View Get(Sql& sql, const Board& board, const std::string& player) {
     if (own.empty() || (!board.empty() && AsText(own[0][2]) != board))
         return view;
     const std::int64_t score = AsInt(own[0][7]);
-    const std::string bucket = BucketOf(player);
-    const std::string& statement = StatementsFor(board).positionFromTotal;
-    const std::int64_t total = view.total;
-    const std::int64_t position = board.empty() ? Sum(sql, statement,
-                                                      {score, board, board, score, board, score, total, board, score,
-                                                       board, score, bucket, score, bucket, player})
-                                                : Sum(sql, statement,
-                                                      {score, board, board, score, board, score, total, board, score,
-                                                       board, score, bucket, board, score, bucket, player});
+    const std::int64_t position = Position(sql, board, score, player);
     view.own = ReadRow(own[0], position);
     std::tie(view.above, view.below) = CloseTo(sql, board, generation, score, player, position);
     return view;
@@ -375,6 +391,8 @@ View Get(Sql& sql, const Board& board, const std::string& player) {
 
 std::int64_t CountDifferences(Sql& sql) {
     const std::string ranks(kRankRecount);
+    const std::string blocks(kBlockRecount);
+    const std::string blockTable = "SELECT board, block, n FROM rank_block";
     const std::string ties(kTieRecount);
     const std::string rankTable = "SELECT board, score, n FROM rank_count";
     const std::string tieTable = "SELECT board, score, bucket, n FROM tie_count";
@@ -384,6 +402,8 @@ std::int64_t CountDifferences(Sql& sql) {
     for (const std::string& statement :
          {"SELECT COUNT(*) FROM (" + rankTable + " EXCEPT SELECT * FROM (" + ranks + ") AS r) AS d",
           "SELECT COUNT(*) FROM (SELECT * FROM (" + ranks + ") AS r EXCEPT " + rankTable + ") AS d",
+          "SELECT COUNT(*) FROM (" + blockTable + " EXCEPT SELECT * FROM (" + blocks + ") AS r) AS d",
+          "SELECT COUNT(*) FROM (SELECT * FROM (" + blocks + ") AS r EXCEPT " + blockTable + ") AS d",
           "SELECT COUNT(*) FROM (" + tieTable + " EXCEPT SELECT * FROM (" + ties + ") AS r) AS d",
           "SELECT COUNT(*) FROM (SELECT * FROM (" + ties + ") AS r EXCEPT " + tieTable + ") AS d",
           "SELECT COUNT(*) FROM (" + sizeTable + " EXCEPT SELECT * FROM (" + sizes + ") AS r) AS d",
@@ -395,11 +415,15 @@ std::int64_t CountDifferences(Sql& sql) {
 
 void RebuildCounts(Sql& sql) {
     sql.Execute("DELETE FROM rank_count", {});
+    sql.Execute("DELETE FROM rank_block", {});
     sql.Execute("DELETE FROM tie_count", {});
     sql.Execute("DELETE FROM board_size", {});
     // In the order that a position sums them, so that the rows of one board lie together on the disk.
     sql.Execute("INSERT INTO rank_count (board, score, n) SELECT * FROM (" + std::string(kRankRecount) +
                     ") AS r ORDER BY board, score",
+                {});
+    sql.Execute("INSERT INTO rank_block (board, block, n) SELECT * FROM (" + std::string(kBlockRecount) +
+                    ") AS r ORDER BY board, block",
                 {});
     sql.Execute("INSERT INTO tie_count (board, score, bucket, n) SELECT * FROM (" + std::string(kTieRecount) +
                     ") AS r ORDER BY board, score, bucket",
@@ -547,7 +571,8 @@ void Seed(Database& database, std::int64_t count, std::uint64_t seed) {
     RebuildCounts(database);
     // PostgreSQL plans by what it knows of a table, and knows nothing of rows just added until its next analysis.
     if (database.Kind() == "PostgreSQL") {
-        database.Transact([](Sql& sql) { sql.Execute("ANALYZE leaderboard_entry, rank_count, tie_count", {}); });
+        database.Transact(
+            [](Sql& sql) { sql.Execute("ANALYZE leaderboard_entry, rank_count, rank_block, tie_count", {}); });
     }
 }
 

@@ -117,13 +117,21 @@ GameServices::SignInReply GameServicesRoutes::SignIn(const GameServices::SignInR
             account = sql.QueryOne("SELECT id FROM gs_account WHERE secret_hash = ?", {secret});
         }
         reply.accountId = AsText(*account);
-        sql.Execute("UPDATE gs_account SET display_name = ? WHERE id = ?", {signIn.displayName, reply.accountId});
+        // A name that stays the same is not written again.
+        sql.Execute("UPDATE gs_account SET display_name = ? WHERE id = ? AND display_name <> ?",
+                    {signIn.displayName, reply.accountId, signIn.displayName});
         sql.Execute("INSERT INTO gs_session (token_hash, account_id, issued_at, used_at) VALUES (?, ?, ?, ?)",
                     {Secrets::Hash(token), reply.accountId, now, now});
-        sql.Execute(
-            "DELETE FROM gs_session WHERE account_id = ? AND token_hash NOT IN "
-            "(SELECT token_hash FROM gs_session WHERE account_id = ? ORDER BY issued_at DESC, token_hash LIMIT ?)",
-            {reply.accountId, reply.accountId, std::int64_t{Sessions::kSessionsKept}});
+        // As a login's: the oldest sessions are searched for only where more are held than are kept.
+        const std::int64_t held =
+            AsInt(*sql.QueryOne("SELECT COUNT(*) FROM (SELECT 1 FROM gs_session WHERE account_id = ? LIMIT ?) AS held",
+                                {reply.accountId, std::int64_t{Sessions::kSessionsKept + 1}}));
+        if (held > Sessions::kSessionsKept) {
+            sql.Execute(
+                "DELETE FROM gs_session WHERE account_id = ? AND token_hash NOT IN "
+                "(SELECT token_hash FROM gs_session WHERE account_id = ? ORDER BY issued_at DESC, token_hash LIMIT ?)",
+                {reply.accountId, reply.accountId, std::int64_t{Sessions::kSessionsKept}});
+        }
     });
     return reply;
 }

@@ -231,6 +231,16 @@ CREATE TABLE IF NOT EXISTS tie_count (
     n BIGINT NOT NULL,
     PRIMARY KEY (board, score, bucket)
 );
+-- The rows of each block of 64 scores (block = score >> 6), so that a position sums a few blocks and the counts of
+-- one block rather than the count of every score above it. A store that had no blocks has them summed from its counts.
+CREATE TABLE IF NOT EXISTS rank_block (
+    board TEXT COLLATE "C" NOT NULL,
+    block BIGINT NOT NULL,
+    n BIGINT NOT NULL,
+    PRIMARY KEY (board, block)
+);
+INSERT INTO rank_block (board, block, n) SELECT board, (score >> 6), SUM(n) FROM rank_count
+    WHERE NOT EXISTS (SELECT 1 FROM rank_block) GROUP BY board, (score >> 6);
 CREATE TABLE IF NOT EXISTS board_size (board TEXT COLLATE "C" PRIMARY KEY, n BIGINT NOT NULL);
 CREATE TABLE IF NOT EXISTS leaderboard_snapshot (
     generation BIGINT NOT NULL,

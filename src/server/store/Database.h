@@ -53,6 +53,15 @@ public:
     /// requests away for a moment after it could not be reached, this read tries it all the same; its failure does not
     /// lengthen that moment, and its success ends it.
     virtual void ReadUnasked(const std::function<void(Sql&)>& work) { Read(work); }
+    /// The rows of one statement that only reads. A store that runs a statement alone in one state of its own does so
+    /// without the words that begin and end a transaction.
+    virtual std::vector<SqlRow> ReadOne(std::string_view statement, std::initializer_list<SqlValue> parameters) {
+        std::vector<SqlRow> rows;
+        Read([&](Sql& sql) { rows = sql.Query(statement, parameters); });
+        return rows;
+    }
+    /// How many reads the store serves at once; more in flight only wait for one of those.
+    virtual std::size_t ReadsAtOnce() const { return 1; }
     /// The store's kind, for the log.
     virtual std::string_view Kind() const = 0;
     /// After most rows of `table` were written or deleted: frees the room of the deleted rows and brings up to date

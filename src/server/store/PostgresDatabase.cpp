@@ -314,6 +314,16 @@ void PostgresDatabase::ReadUnasked(const std::function<void(Sql&)>& work) {
     RunIn<pqxx::transaction<pqxx::isolation_level::repeatable_read, pqxx::read_only>>(work, true);
 }
 
+std::vector<SqlRow> PostgresDatabase::ReadOne(std::string_view statement, std::initializer_list<SqlValue> parameters) {
+    std::vector<SqlRow> rows;
+    RunIn<pqxx::nontransaction>([&](Sql& sql) { rows = sql.Query(statement, parameters); });
+    return rows;
+}
+
+std::size_t PostgresDatabase::ReadsAtOnce() const {
+    return link->size;
+}
+
 void PostgresDatabase::Tidy(std::string_view table) {
     if (table.empty() || !std::ranges::all_of(table, [](char c) { return (c >= 'a' && c <= 'z') || c == '_'; }))
         throw StoreError("No table of the schema is named " + std::string(table));

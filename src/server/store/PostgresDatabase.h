@@ -29,6 +29,11 @@ public:
     /// In one snapshot of the store (repeatable read), so that the counts and rows that a reply joins agree.
     void Read(const std::function<void(Sql&)>& work) override;
     void ReadUnasked(const std::function<void(Sql&)>& work) override;
+    /// Alone, outside a transaction: a single statement sees one snapshot anyway, and the words that would begin and
+    /// end its transaction cost a round to PostgreSQL each.
+    std::vector<SqlRow> ReadOne(std::string_view statement, std::initializer_list<SqlValue> parameters) override;
+    /// One on each connection of the pool.
+    std::size_t ReadsAtOnce() const override;
     std::string_view Kind() const override { return "PostgreSQL"; }
     /// Vacuums and analyses the table at once, rather than when the store's own sweep comes round to it.
     void Tidy(std::string_view table) override;

@@ -369,17 +369,26 @@ void SqliteDatabase::Read(const std::function<void(Sql&)>& work) {
     }
 }
 
+std::vector<SqlRow> SqliteDatabase::ReadOne(std::string_view statement, std::initializer_list<SqlValue> parameters) {
+    // A statement outside a transaction reads one snapshot of its own.
+    const std::scoped_lock lock(readMutex);
+    return readStatements->Query(statement, parameters);
+}
+
 void SqliteDatabase::Transact(const std::function<void(Sql&)>& work) {
     Waiting mine{.work = &work};
     std::unique_lock lock(mutex);
     queue.push_back(&mine);
+    // Whoever arrives during a commit joins the next one.
+    const std::uint64_t next = commits + 1;
     while (!mine.done) {
         if (committing) {
-            mine.woken.wait(lock);
+            committed[next % 2].wait(lock);
             continue;
         }
         // This caller leads: it commits whatever waits now, its own work among it, in one transaction.
         committing = true;
+        const std::uint64_t leading = ++commits;
         std::vector<Waiting*> batch = std::exchange(queue, {});
         lock.unlock();
         CommitTogether(batch);
@@ -387,14 +396,12 @@ void SqliteDatabase::Transact(const std::function<void(Sql&)>& work) {
             CutLog();
         lock.lock();
         committing = false;
-        // Only those of the batch are woken, and the first of those that came since, to lead the next commit.
-        for (Waiting* each : batch) {
+        for (Waiting* each : batch)
             each->done = true;
-            if (each != &mine)
-                each->woken.notify_one();
-        }
+        // Those of the batch with one wake, and one of those that came since, to lead the commit after.
+        committed[leading % 2].notify_all();
         if (!queue.empty())
-            queue.front()->woken.notify_one();
+            committed[(leading + 1) % 2].notify_one();
     }
     if (mine.failure)
         std::rethrow_exception(mine.failure);

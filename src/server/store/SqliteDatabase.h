@@ -38,6 +38,7 @@ public:
     void Transact(const std::function<void(Sql&)>& work) override;
     /// On a connection of its own, so that reading never waits for a commit.
     void Read(const std::function<void(Sql&)>& work) override;
+    std::vector<SqlRow> ReadOne(std::string_view statement, std::initializer_list<SqlValue> parameters) override;
     std::string_view Kind() const override { return "SQLite"; }
     /// Also fails where the file is no longer at its path: a folder removed or unmounted under the server.
     void Check() override;
@@ -53,7 +54,6 @@ private:
         const std::function<void(Sql&)>* work = nullptr;
         bool done = false;
         std::exception_ptr failure;
-        std::condition_variable woken;
     };
 
     void Run(const char* statement);
@@ -69,6 +69,10 @@ private:
     std::mutex mutex;
     std::vector<Waiting*> queue;
     bool committing = false;
+    /// The number of the last commit begun. Those that wait for the next one wait on the signal of its parity, so that
+    /// one wake serves a whole commit's callers, and none of the commit after.
+    std::uint64_t commits = 0;
+    std::condition_variable committed[2];
     /// The pages in the log after the last commit; only the leader of the commits reads it.
     std::int64_t logPages = 0;
     void Checkpoint();
