@@ -78,6 +78,7 @@ void Play(const App::Options& options, Platform::Window& window, const std::stri
             const float seconds = pacer.AwaitFrame(rate, Platform::Window::AwaitEvent);
             frameTimes.Begin();
             const bool hasHappened = window.FeedEvents(runtime);
+            const bool isAtRest = !hasHappened && calmSeconds >= kCalmBeforeRest;
             runtime.Step(seconds);
             frameTimes.Mark(1);
             if (window.TakeLostPicture()) {
@@ -86,7 +87,7 @@ void Play(const App::Options& options, Platform::Window& window, const std::stri
             // A frame that would show what the window shows already is neither drawn nor shown.
             auto frame = Engine::Renderer::Frame::Unchanged;
             if (window.IsShowing()) {
-                Engine::Guarded([&] { frame = renderer.DrawScreen(); });
+                Engine::Guarded([&] { frame = renderer.DrawScreen(isAtRest); });
             }
             frameTimes.Mark(2);
             if (frame == Engine::Renderer::Frame::Looping || frame == Engine::Renderer::Frame::Changed) {

@@ -173,6 +173,9 @@ constexpr double kPaceTolerance = 1e-3;
 /// About a picture of 640x640 a frame: its cells and their smaller levels take a few milliseconds to reach the page on
 /// a software renderer, so settling what was read ahead does not hold a frame up.
 constexpr int kSettledEachFrame = 640 * 640;
+/// At rest, the scene is drawn this often at the least, to find the changes that its count does not see (a colour, a
+/// sprite written straight to its member): the pace of slow looping motion.
+constexpr double kLongestUnlooked = 1 / Node::kAmbientPace;
 /// A frame that would redraw more than this share of the screen in parts is drawn whole, in one pass.
 constexpr float kMostDrawnInParts = 0.6f;
 
@@ -402,11 +405,34 @@ void Renderer::MarkPaceShown(float pace, double now) {
     }
 }
 
-Renderer::Frame Renderer::DrawScreen() {
+bool Renderer::IsSurelyUnchanged(double now, bool& isHeld) const {
+    const Scene::ShownChanges& changes = Shared<Scene>().Changes();
+    isHeld = false;
+    if (changes.steady != steadyChangesDrawn || listMadeAt <= changes.fadingUntil ||
+        now - listMadeAt >= kLongestUnlooked - kPaceTolerance || Camera::Main().ScreenSize() != shownSize ||
+        !Shared<Atlas>().uploads.empty()) {
+        return false;
+    }
+    if (changes.looping != loopingChangesDrawn) {
+        if (shownPace <= 0 || IsPaceDue(shownPace, now)) {
+            return false;
+        }
+        isHeld = true;
+    }
+    return true;
+}
+
+Renderer::Frame Renderer::DrawScreen(bool isAtRest) {
     const Vec2 size = Camera::Main().ScreenSize();
     Sprite::SettleReadAhead(kSettledEachFrame);
-    const DrawList& list = drawer.Draw(Shared<Scene>().Root(), Camera::Main().WorldArea(), DrawGui);
     const double now = Time::UnscaledNow();
+    if (bool isHeld = false; isAtRest && IsSurelyUnchanged(now, isHeld)) {
+        return isHeld ? Frame::Held : Frame::Unchanged;
+    }
+    steadyChangesDrawn = Shared<Scene>().Changes().steady;
+    loopingChangesDrawn = Shared<Scene>().Changes().looping;
+    listMadeAt = now;
+    const DrawList& list = drawer.Draw(Shared<Scene>().Root(), Camera::Main().WorldArea(), DrawGui);
     // A cell of the atlas may have new pixels where no quad moved. A picture's first cell lies where nothing was drawn,
     // and goes to its page now, so that a sprite read ahead is there before it first shows.
     auto& uploads = Shared<Atlas>().uploads;
