@@ -2,7 +2,9 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "engine/base/Format.h"
 #include "engine/base/Time.h"
@@ -37,6 +39,18 @@ protected:
         LoadScene(Format(R"(children: [{{name: Canvas, Canvas: {{}}, Image: {{color: "#000000"}}, children: [{}]}}])",
                          children));
         RunFrames();
+    }
+
+    /// Draws the screen once its pictures are read, which the renderer waits for before it shows a frame that needs
+    /// them.
+    Renderer::Frame DrawWhenRead() {
+        for (int tries = 0; tries < 2000; ++tries) {
+            if (const Renderer::Frame frame = renderer.DrawScreen(); frame != Renderer::Frame::Held) {
+                return frame;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return Renderer::Frame::Held;
     }
 
     /// In UI units from the middle of the screen.
@@ -198,7 +212,7 @@ TEST_F(Rendering, AFrameThatChangedInPlacesShowsWhatAWholeFrameWouldInTheWindowO
                 {name: Far, Rect: {size: 100, position: [-400, 700]}, Image: {color: "#00FF00"}})");
         NodeAt("Swaying").CountLoopingMover(true);
         NodeAt("Swaying").SetLocalAngle(-1);
-        renderer.DrawScreen();
+        ASSERT_EQ(DrawWhenRead(), Renderer::Frame::Changed);
         const auto expectWhole = [&](const std::string& after) {
             const Vec2 size = Camera::Main().ScreenSize();
             const Picture whole = renderer.ReadScreen({{}, size});
@@ -285,8 +299,14 @@ TEST_F(Rendering, AtRestOnlyACountedChangeIsLookedForAtOnceAndTheRestNowAndThen)
 
     // Each is counted as it is made, and shows at the next frame at rest.
     const std::vector<std::pair<std::string, std::function<void()>>> counted{
-        {"a move", [&] { NodeAt("Still").SetLocalPosition({50, 0, 0}); }},
-        {"a new size", [&] { NodeAt("Still").GetRect()->SetSizeDelta({300, 300}); }},
+        {"a move",
+         [&] {
+             NodeAt("Still").SetLocalPosition({50, 0, 0});
+         }},
+        {"a new size",
+         [&] {
+             NodeAt("Still").GetRect()->SetSizeDelta({300, 300});
+         }},
         {"a node shown", [&] { NodeAt("Hidden").SetActive(true); }},
         {"a node hidden", [&] { NodeAt("Hidden").SetActive(false); }},
         {"a new text", [&] { At<Label>("Words").SetText("2:59"); }},
@@ -338,4 +358,20 @@ TEST_F(Rendering, AtRestOnlyACountedChangeIsLookedForAtOnceAndTheRestNowAndThen)
     EXPECT_EQ(drawn + std::ranges::count(frames, Frame::Held), 50);
     At<Label>("Words").SetText("2:58");
     EXPECT_EQ(renderer.DrawScreen(true), Frame::Changed) << "a steady change at once, beside looping motion";
+}
+
+TEST_F(Rendering, AFrameThatNeedsPicturesNotReadYetIsHeldUntilTheyAre) {
+    using Frame = Renderer::Frame;
+    Show(R"({name: Square, Rect: {size: 200}, Image: {color: "#FF0000"}})");
+    ASSERT_EQ(renderer.DrawScreen(), Frame::Changed);
+    const std::vector<std::uint8_t> before = WindowPixels();
+
+    LoadScene(R"(children: [{name: Canvas, Canvas: {}, Image: {color: "#000000"}, children: [
+                   {name: Round, Rect: {size: 400}, Image: {sprite: art/ui/circle, color: "#FFFFFF"}}]}])");
+    RunFrames();
+    EXPECT_EQ(renderer.DrawScreen(), Frame::Held) << "its picture is read on another thread meanwhile";
+    EXPECT_TRUE(WindowPixels() == before) << "the window keeps the last frame";
+    EXPECT_EQ(DrawWhenRead(), Frame::Changed);
+    EXPECT_THAT(PixelAt(0, 0), kIsWhite);
+    EXPECT_THAT(PixelAt(190, 190), kIsBlack) << "outside the circle";
 }

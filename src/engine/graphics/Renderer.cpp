@@ -176,6 +176,9 @@ constexpr int kSettledEachFrame = 640 * 640;
 /// At rest, the scene is drawn this often at the least, to find the changes that its count does not see (a colour, a
 /// sprite written straight to its member): the pace of slow looping motion.
 constexpr double kLongestUnlooked = 1 / Node::kAmbientPace;
+/// A new screen whose pictures are still being read is held back this long at most, and then drawn with each picture
+/// read as it is needed.
+constexpr double kLongestHeldForPictures = 0.5;
 /// A frame that would redraw more than this share of the screen in parts is drawn whole, in one pass.
 constexpr float kMostDrawnInParts = 0.6f;
 
@@ -432,7 +435,30 @@ Renderer::Frame Renderer::DrawScreen(bool isAtRest) {
     steadyChangesDrawn = Shared<Scene>().Changes().steady;
     loopingChangesDrawn = Shared<Scene>().Changes().looping;
     listMadeAt = now;
-    const DrawList& list = drawer.Draw(Shared<Scene>().Root(), Camera::Main().WorldArea(), DrawGui);
+    // A frame that needs pictures not read yet is not drawn until they are, so that the window shows the last one
+    // meanwhile instead of stalling on them.
+    const bool mayHold = heldForPicturesSince < 0 || now - heldForPicturesSince < kLongestHeldForPictures;
+    int missing = 0;
+    const DrawList& list = [&]() -> const DrawList& {
+        struct Deferral {
+            bool isOn;
+            int& missing;
+            Deferral(bool on, int& count) : isOn(on), missing(count) {}
+            Deferral(const Deferral&) = delete;
+            Deferral& operator=(const Deferral&) = delete;
+            ~Deferral() { missing = isOn ? Sprite::StopDeferring() : 0; }
+        } deferral{mayHold, missing};
+        if (mayHold) {
+            Sprite::DeferReading();
+        }
+        return drawer.Draw(Shared<Scene>().Root(), Camera::Main().WorldArea(), DrawGui);
+    }();
+    if (missing > 0) {
+        heldForPicturesSince = heldForPicturesSince < 0 ? now : heldForPicturesSince;
+        listMadeAt = -kLongestUnlooked;
+        return Frame::Held;
+    }
+    heldForPicturesSince = -1;
     // A cell of the atlas may have new pixels where no quad moved. A picture's first cell lies where nothing was drawn,
     // and goes to its page now, so that a sprite read ahead is there before it first shows.
     auto& uploads = Shared<Atlas>().uploads;

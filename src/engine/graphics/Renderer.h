@@ -85,6 +85,8 @@ private:
     std::uint64_t steadyChangesDrawn = 0;
     std::uint64_t loopingChangesDrawn = 0;
     double listMadeAt = 0;
+    /// Since when, on the unscaled clock, the frame has been held for pictures that are being read; negative when not.
+    double heldForPicturesSince = -1;
     /// What the window shows, and when it was drawn, on the game's clock.
     DrawList shown;
     Vec2 shownSize;
