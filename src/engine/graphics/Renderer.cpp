@@ -320,6 +320,7 @@ Renderer::~Renderer() {
     if (current == this)
         current = nullptr;
     glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+    glDeleteTextures(1, &spareSharedPage);
     glDeleteBuffers(1, &vertexBuffer);
     glDeleteBuffers(1, &indexBuffer);
     glDeleteProgram(paintProgram);
@@ -430,6 +431,9 @@ Renderer::Frame Renderer::DrawScreen(bool isAtRest) {
     Sprite::SettleReadAhead(kSettledEachFrame);
     const double now = Time::UnscaledNow();
     if (bool isHeld = false; isAtRest && IsSurelyUnchanged(now, isHeld)) {
+        if (spareSharedPage == 0 && std::ranges::count(Shared<Atlas>().pages, Atlas::kSharedPage) > 0) {
+            spareSharedPage = MakeTexture(Atlas::kSharedPage.width, Atlas::kSharedPage.height, true);
+        }
         return isHeld ? Frame::Held : Frame::Unchanged;
     }
     steadyChangesDrawn = Shared<Scene>().Changes().steady;
@@ -673,7 +677,10 @@ void Renderer::Draw(const DrawList& list, Area shown, int width, int height, std
 void Renderer::UploadAtlas() {
     auto& atlas = Shared<Atlas>();
     while (textures.size() < atlas.pages.size()) {
-        textures.push_back(MakeTexture(atlas.pages[textures.size()].width, atlas.pages[textures.size()].height, true));
+        const Atlas::Page& page = atlas.pages[textures.size()];
+        textures.push_back(page == Atlas::kSharedPage && spareSharedPage != 0
+                               ? std::exchange(spareSharedPage, 0)
+                               : MakeTexture(page.width, page.height, true));
     }
     for (auto& [page, x, y, cell, replaces] : atlas.uploads) {
         glBindTexture(GL_TEXTURE_2D, textures[page]);

@@ -100,6 +100,9 @@ private:
     Steady steadyShown;
     Steady steadyNow;
     std::vector<unsigned> textures;
+    /// The texture of the next shared page of the atlas, made ahead on a frame at rest: making one takes tens of
+    /// milliseconds on a software renderer, which the frame that opens a screen should not spend.
+    unsigned spareSharedPage = 0;
     unsigned paintProgram = 0;
     unsigned stampProgram = 0;
     unsigned copyProgram = 0;
