@@ -100,9 +100,8 @@ std::string Sprite::PixelFile() const {
 }
 
 const Region& Sprite::GetRegion() const {
-    if (auto& deferred = Shared<DeferredReads>();
-        !region && deferred.isOn &&
-        !(reading.valid() && reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
+    // Even one that has been read goes to the atlas through `SettleReadAhead`, a few each frame.
+    if (auto& deferred = Shared<DeferredReads>(); !region && deferred.isOn) {
         ReadAhead();
         ++deferred.missing;
         return Shared<Atlas>().White();
