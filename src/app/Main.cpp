@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <random>
 
@@ -28,7 +29,8 @@ constexpr float kWakeSeconds = 0.25f;
 
 /// Writes how long each frame that was shown took to make, from its step to its present, one line each in
 /// milliseconds, to find the frames that hold the game up in a real window: the whole, then its step, its drawing and
-/// its present.
+/// its present; and last, when it was shown, in milliseconds of the system's clock, to time the answer to a tap from
+/// outside.
 class FrameTimes {
 public:
     explicit FrameTimes(const std::string& file) {
@@ -48,8 +50,11 @@ public:
             const auto ms = [](auto from, auto to) {
                 return std::chrono::duration<double, std::milli>(to - from).count();
             };
+            const auto shownAt = std::chrono::duration_cast<std::chrono::microseconds>(
+                std::chrono::system_clock::now().time_since_epoch());
             out << ms(marks[0], marks[3]) << ' ' << ms(marks[0], marks[1]) << ' ' << ms(marks[1], marks[2]) << ' '
-                << ms(marks[2], marks[3]) << std::endl;
+                << ms(marks[2], marks[3]) << ' ' << std::fixed << std::setprecision(3)
+                << static_cast<double>(shownAt.count()) / 1000 << std::defaultfloat << std::endl;
         }
     }
 
