@@ -290,7 +290,7 @@ TEST_F(Rendering, ThePictureShownIsReadWithoutDrawingAgainAndAMovedSceneIsNotInI
 
 TEST_F(Rendering, AtRestOnlyACountedChangeIsLookedForAtOnceAndTheRestNowAndThen) {
     using Frame = Renderer::Frame;
-    Show(R"({name: Still, Rect: {size: 200}, Image: {color: "#FF0000"}},
+    Show(R"({name: Still, Rect: {size: 200}, Image: {color: "#FF0000", fill: Horizontal}},
             {name: Words, Rect: {size: [600, 100], position: [0, -400]}, Text: {text: "3:00", color: "#FFFFFF"}},
             {name: Hidden, active: false, Rect: {size: 100, position: [-300, 300]}, Image: {color: "#0000FF"}},
             {name: Swaying, Rect: {size: 100, position: [300, 300]}, Image: {color: "#0000FF"}})");
@@ -310,6 +310,7 @@ TEST_F(Rendering, AtRestOnlyACountedChangeIsLookedForAtOnceAndTheRestNowAndThen)
         {"a node shown", [&] { NodeAt("Hidden").SetActive(true); }},
         {"a node hidden", [&] { NodeAt("Hidden").SetActive(false); }},
         {"a new text", [&] { At<Label>("Words").SetText("2:59"); }},
+        {"a bar filled", [&] { At<Image>("Still").SetFillAmount(0.5f); }},
         {"a component disabled", [&] { At<Image>("Still").SetEnabled(false); }},
     };
     for (const auto& [name, change] : counted) {
