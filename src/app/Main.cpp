@@ -76,6 +76,9 @@ void Play(const App::Options& options, Platform::Window& window, const std::stri
     try {
         application.Start();
         float calmSeconds = 0;
+        // A lone change at rest wakes the game's pace, but need not have each frame of the wake draw the scene to learn
+        // whether anything else changed: the count of changes tells, as at rest, until the next input.
+        float secondsSinceInput = 0;
         while (!runtime.IsQuitRequested()) {
             const int rate = calmSeconds >= kCalmBeforeRest
                                  ? std::max(kRestingRate, static_cast<int>(std::ceil(renderer.LoopingPace())))
@@ -83,7 +86,8 @@ void Play(const App::Options& options, Platform::Window& window, const std::stri
             const float seconds = pacer.AwaitFrame(rate, Platform::Window::AwaitEvent);
             frameTimes.Begin();
             const bool hasHappened = window.FeedEvents(runtime);
-            const bool isAtRest = !hasHappened && calmSeconds >= kCalmBeforeRest;
+            secondsSinceInput = hasHappened ? 0 : secondsSinceInput + seconds;
+            const bool isAtRest = secondsSinceInput >= kCalmBeforeRest;
             runtime.Step(seconds);
             frameTimes.Mark(1);
             if (window.TakeLostPicture()) {
