@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <random>
 
@@ -28,7 +29,8 @@ constexpr float kWakeSeconds = 0.25f;
 
 /// Writes how long each frame that was shown took to make, from its step to its present, one line each in
 /// milliseconds, to find the frames that hold the game up in a real window: the whole, then its step, its drawing and
-/// its present.
+/// its present; and last, when it was shown, in milliseconds of the system's clock, to time the answer to a tap from
+/// outside.
 class FrameTimes {
 public:
     explicit FrameTimes(const std::string& file) {
@@ -48,8 +50,11 @@ public:
             const auto ms = [](auto from, auto to) {
                 return std::chrono::duration<double, std::milli>(to - from).count();
             };
+            const auto shownAt = std::chrono::duration_cast<std::chrono::microseconds>(
+                std::chrono::system_clock::now().time_since_epoch());
             out << ms(marks[0], marks[3]) << ' ' << ms(marks[0], marks[1]) << ' ' << ms(marks[1], marks[2]) << ' '
-                << ms(marks[2], marks[3]) << std::endl;
+                << ms(marks[2], marks[3]) << ' ' << std::fixed << std::setprecision(3)
+                << static_cast<double>(shownAt.count()) / 1000 << std::defaultfloat << std::endl;
         }
     }
 
@@ -71,6 +76,9 @@ void Play(const App::Options& options, Platform::Window& window, const std::stri
     try {
         application.Start();
         float calmSeconds = 0;
+        // A lone change at rest wakes the game's pace, but need not have each frame of the wake draw the scene to learn
+        // whether anything else changed: the count of changes tells, as at rest, until the next input.
+        float secondsSinceInput = 0;
         while (!runtime.IsQuitRequested()) {
             const int rate = calmSeconds >= kCalmBeforeRest
                                  ? std::max(kRestingRate, static_cast<int>(std::ceil(renderer.LoopingPace())))
@@ -78,6 +86,8 @@ void Play(const App::Options& options, Platform::Window& window, const std::stri
             const float seconds = pacer.AwaitFrame(rate, Platform::Window::AwaitEvent);
             frameTimes.Begin();
             const bool hasHappened = window.FeedEvents(runtime);
+            secondsSinceInput = hasHappened ? 0 : secondsSinceInput + seconds;
+            const bool isAtRest = secondsSinceInput >= kCalmBeforeRest;
             runtime.Step(seconds);
             frameTimes.Mark(1);
             if (window.TakeLostPicture()) {
@@ -86,7 +96,7 @@ void Play(const App::Options& options, Platform::Window& window, const std::stri
             // A frame that would show what the window shows already is neither drawn nor shown.
             auto frame = Engine::Renderer::Frame::Unchanged;
             if (window.IsShowing()) {
-                Engine::Guarded([&] { frame = renderer.DrawScreen(); });
+                Engine::Guarded([&] { frame = renderer.DrawScreen(isAtRest); });
             }
             frameTimes.Mark(2);
             if (frame == Engine::Renderer::Frame::Looping || frame == Engine::Renderer::Frame::Changed) {

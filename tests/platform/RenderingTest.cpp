@@ -2,12 +2,17 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 #include "engine/base/Format.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/graphics/RichText.h"
+#include "engine/scene/Rect.h"
 #include "platform/OffscreenContext.h"
 #include "support/EngineTest.h"
 
@@ -34,6 +39,18 @@ protected:
         LoadScene(Format(R"(children: [{{name: Canvas, Canvas: {{}}, Image: {{color: "#000000"}}, children: [{}]}}])",
                          children));
         RunFrames();
+    }
+
+    /// Draws the screen once its pictures are read, which the renderer waits for before it shows a frame that needs
+    /// them.
+    Renderer::Frame DrawWhenRead() {
+        for (int tries = 0; tries < 2000; ++tries) {
+            if (const Renderer::Frame frame = renderer.DrawScreen(); frame != Renderer::Frame::Held) {
+                return frame;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return Renderer::Frame::Held;
     }
 
     /// In UI units from the middle of the screen.
@@ -195,7 +212,7 @@ TEST_F(Rendering, AFrameThatChangedInPlacesShowsWhatAWholeFrameWouldInTheWindowO
                 {name: Far, Rect: {size: 100, position: [-400, 700]}, Image: {color: "#00FF00"}})");
         NodeAt("Swaying").CountLoopingMover(true);
         NodeAt("Swaying").SetLocalAngle(-1);
-        renderer.DrawScreen();
+        ASSERT_EQ(DrawWhenRead(), Renderer::Frame::Changed);
         const auto expectWhole = [&](const std::string& after) {
             const Vec2 size = Camera::Main().ScreenSize();
             const Picture whole = renderer.ReadScreen({{}, size});
@@ -269,4 +286,93 @@ TEST_F(Rendering, ThePictureShownIsReadWithoutDrawingAgainAndAMovedSceneIsNotInI
     EXPECT_FALSE(renderer.ReadScreen(part).bytes == read.bytes);
     renderer.DrawScreen();
     EXPECT_TRUE(renderer.ReadShown(part).bytes == renderer.ReadScreen(part).bytes);
+}
+
+TEST_F(Rendering, AtRestOnlyACountedChangeIsLookedForAtOnceAndTheRestNowAndThen) {
+    using Frame = Renderer::Frame;
+    Show(R"({name: Still, Rect: {size: 200}, Image: {color: "#FF0000", fill: Horizontal}},
+            {name: Words, Rect: {size: [600, 100], position: [0, -400]}, Text: {text: "3:00", color: "#FFFFFF"}},
+            {name: Hidden, active: false, Rect: {size: 100, position: [-300, 300]}, Image: {color: "#0000FF"}},
+            {name: Swaying, Rect: {size: 100, position: [300, 300]}, Image: {color: "#0000FF"}})");
+    ASSERT_EQ(renderer.DrawScreen(), Frame::Changed);
+    EXPECT_EQ(renderer.DrawScreen(true), Frame::Unchanged);
+
+    // Each is counted as it is made, and shows at the next frame at rest.
+    const std::vector<std::pair<std::string, std::function<void()>>> counted{
+        {"a move",
+         [&] {
+             NodeAt("Still").SetLocalPosition({50, 0, 0});
+         }},
+        {"a new size",
+         [&] {
+             NodeAt("Still").GetRect()->SetSizeDelta({300, 300});
+         }},
+        {"a node shown", [&] { NodeAt("Hidden").SetActive(true); }},
+        {"a node hidden", [&] { NodeAt("Hidden").SetActive(false); }},
+        {"a new text", [&] { At<Label>("Words").SetText("2:59"); }},
+        {"a bar filled", [&] { At<Image>("Still").SetFillAmount(0.5f); }},
+        {"a component disabled", [&] { At<Image>("Still").SetEnabled(false); }},
+    };
+    for (const auto& [name, change] : counted) {
+        RunSeconds(0.1f);
+        ASSERT_EQ(renderer.DrawScreen(true), Frame::Unchanged) << "before " << name;
+        change();
+        EXPECT_EQ(renderer.DrawScreen(true), Frame::Changed) << name;
+    }
+
+    // A member written straight is not counted: at rest it shows within the slow pace, and at once when not at rest.
+    RunSeconds(0.3f);
+    ASSERT_EQ(renderer.DrawScreen(true), Frame::Unchanged);
+    At<Image>("Swaying").color = {0, 1, 0, 1};
+    EXPECT_EQ(renderer.DrawScreen(true), Frame::Unchanged);
+    RunSeconds(0.3f);
+    EXPECT_EQ(renderer.DrawScreen(true), Frame::Changed);
+    At<Image>("Swaying").color = {1, 1, 0, 1};
+    EXPECT_EQ(renderer.DrawScreen(), Frame::Changed);
+
+    // A fade is looked at each frame while it runs, and once more when it has ended.
+    At<Image>("Swaying").FadeAlpha(0.5f, 0.2f);
+    for (int frame = 0; frame < 3; ++frame) {
+        RunSeconds(0.05f);
+        EXPECT_EQ(renderer.DrawScreen(true), Frame::Changed) << "frame " << frame << " of the fade";
+    }
+    RunSeconds(0.1f);
+    EXPECT_EQ(renderer.DrawScreen(true), Frame::Changed) << "its end";
+    RunSeconds(0.05f);
+    EXPECT_EQ(renderer.DrawScreen(true), Frame::Unchanged);
+
+    // Looping motion at rest is looked at only at its pace.
+    Node& swaying = NodeAt("Swaying");
+    swaying.CountLoopingMover(true);
+    swaying.SetLocalAngle(-1);
+    RunFrames();
+    ASSERT_EQ(renderer.DrawScreen(true), Frame::Changed);
+    std::vector<Frame> frames;
+    for (int frame = 1; frame <= 50; ++frame) {
+        swaying.SetLocalAngle(static_cast<float>(frame));
+        RunFrames();
+        frames.push_back(renderer.DrawScreen(true));
+    }
+    const auto drawn = std::ranges::count(frames, Frame::Looping);
+    EXPECT_GE(drawn, 2);
+    EXPECT_LE(drawn, 50 / 5);
+    EXPECT_EQ(drawn + std::ranges::count(frames, Frame::Held), 50);
+    At<Label>("Words").SetText("2:58");
+    EXPECT_EQ(renderer.DrawScreen(true), Frame::Changed) << "a steady change at once, beside looping motion";
+}
+
+TEST_F(Rendering, AFrameThatNeedsPicturesNotReadYetIsHeldUntilTheyAre) {
+    using Frame = Renderer::Frame;
+    Show(R"({name: Square, Rect: {size: 200}, Image: {color: "#FF0000"}})");
+    ASSERT_EQ(renderer.DrawScreen(), Frame::Changed);
+    const std::vector<std::uint8_t> before = WindowPixels();
+
+    LoadScene(R"(children: [{name: Canvas, Canvas: {}, Image: {color: "#000000"}, children: [
+                   {name: Round, Rect: {size: 400}, Image: {sprite: art/ui/circle, color: "#FFFFFF"}}]}])");
+    RunFrames();
+    EXPECT_EQ(renderer.DrawScreen(), Frame::Held) << "its picture is read on another thread meanwhile";
+    EXPECT_TRUE(WindowPixels() == before) << "the window keeps the last frame";
+    EXPECT_EQ(DrawWhenRead(), Frame::Changed);
+    EXPECT_THAT(PixelAt(0, 0), kIsWhite);
+    EXPECT_THAT(PixelAt(190, 190), kIsBlack) << "outside the circle";
 }

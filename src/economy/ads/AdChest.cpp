@@ -99,7 +99,7 @@ void AdChestOfferDisplay::UpdateCounter() {
     const auto ads = AdManager::Instance();
     const double cooldown = ads ? ads->AdChestCooldownTime() : 1;
     for (const auto& fill : counterFills) {
-        fill->fillAmount = static_cast<float>(1 - remaining / cooldown);
+        fill->SetFillAmount(static_cast<float>(1 - remaining / cooldown));
     }
 }
 

@@ -100,7 +100,7 @@ void GachaBoxBarDisplay::UpdateRatio() const {
 
 void GachaBoxBarDisplay::ShowProgress(float completionAmount) const {
     for (const auto& filler : fillers) {
-        filler->fillAmount = completionAmount;
+        filler->SetFillAmount(completionAmount);
     }
     exciter->color.a = Engine::Lerp(kCalmAlpha, kExcitedAlpha, completionAmount);
     changeEffect->arc = completionAmount * kFullCircle;

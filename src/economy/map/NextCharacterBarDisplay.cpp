@@ -78,7 +78,7 @@ void NextCharacterBarDisplay::UpdateOrb() {
 
 void NextCharacterBarDisplay::SetCompletionDisplay(float completion) {
     for (const auto& filler : fillers) {
-        filler->fillAmount = completion;
+        filler->SetFillAmount(completion);
     }
     exciter->color.a = Engine::Lerp(kDimmestGlow, 1.0f, completion);
     changeEffect->arc = completion * kFullCircle;

@@ -82,7 +82,7 @@ void TicketDisplay::Refresh() {
     ticketAmountText->SetText(ticketManager->GetTickets().ToString());
     ticketTimerText->SetText(
         Engine::Format("{}:{:02}", seconds / kSecondsPerMinute % kMinutesPerHour, seconds % kSecondsPerMinute));
-    fill->fillAmount = 1 - static_cast<float>(seconds) / static_cast<float>(ticketManager->EarnTime());
+    fill->SetFillAmount(1 - static_cast<float>(seconds) / static_cast<float>(ticketManager->EarnTime()));
 
     Tamsel::Page& page = ticketManager->IsTicketsFull() ? *ticketsFull : *ticketsCounting;
     if (GetNode().IsActiveInScene() && !page.IsShowing()) {

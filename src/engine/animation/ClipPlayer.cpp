@@ -165,6 +165,7 @@ void ClipPlayer::Advance(float seconds) {
         if (state.isPlaying) {
             state.Advance(seconds);
             Mix(state, Eased(Ease::Smooth, state.weight));
+            GetNode().NoteShownChange();
         }
     }
     const auto hasEnded = [](const State& state) { return state.targetWeight == 0 || state.IsAtEnd(); };

@@ -134,6 +134,7 @@ void ParticleSystem::EachLateFrame() {
     }
     if (!particles.empty()) {
         AdvanceParticles(Time::Delta());
+        GetNode().NoteShownChange();
     }
 }
 

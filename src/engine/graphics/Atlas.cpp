@@ -11,7 +11,7 @@ namespace {
 
 /// Wide, so that most cells of a screen share one page, and not taller than a session usually fills, since a page takes
 /// its whole memory as soon as it is made.
-constexpr Atlas::Page kSharedPage{4096, 2048};
+constexpr Atlas::Page kSharedPage = Atlas::kSharedPage;
 constexpr int kMargin = Atlas::kCellAlignment / 2;
 /// A picture taller or wider than this, such as a backdrop, gets a page to itself.
 constexpr int kLargestShared = 640;

@@ -21,7 +21,10 @@ public:
     struct Page {
         int width;
         int height;
+        bool operator==(const Page&) const = default;
     };
+    /// The size of a page that many cells share.
+    static constexpr Page kSharedPage{4096, 2048};
 
     /// A padded, premultiplied cell that has not reached its page yet.
     struct Upload {

@@ -3,6 +3,7 @@
 #include "engine/base/Time.h"
 #include "engine/reflection/Reflect.h"
 #include "engine/scene/Rect.h"
+#include "engine/scene/Scene.h"
 
 namespace Engine {
 
@@ -19,6 +20,7 @@ Area Graphic::LocalArea() const {
 
 void Graphic::Fade::Start(Color target, float seconds) {
     *this = {Now(), target, Time::UnscaledNow(), seconds};
+    Shared<Scene>().NoteFadeUntil(start + length);
 }
 
 Color Graphic::Fade::Now() const {

@@ -37,6 +37,13 @@ void Image::Describe(TypeBuilder<Image>& type) {
         .Field("borderScale", &Image::borderScale);
 }
 
+void Image::SetFillAmount(float amount) {
+    if (fillAmount != amount) {
+        fillAmount = amount;
+        GetNode().NoteShownChange();
+    }
+}
+
 Area Image::LocalArea() const {
     return sprite && !GetNode().GetRect() ? sprite->NativeArea() : Graphic::LocalArea();
 }

@@ -17,6 +17,8 @@ public:
     Area LocalArea() const override;
     void Draw(Painter& painter) override;
     void ReadAhead(const Painter& painter) const override;
+    /// Sets `fillAmount`, and counts the change for a renderer at rest, as a bar that fills by itself needs.
+    void SetFillAmount(float amount);
 
     Ref<Sprite> sprite;
     Fill fill = Fill::None;

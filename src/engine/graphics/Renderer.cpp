@@ -173,6 +173,12 @@ constexpr double kPaceTolerance = 1e-3;
 /// About a picture of 640x640 a frame: its cells and their smaller levels take a few milliseconds to reach the page on
 /// a software renderer, so settling what was read ahead does not hold a frame up.
 constexpr int kSettledEachFrame = 640 * 640;
+/// At rest, the scene is drawn this often at the least, to find the changes that its count does not see (a colour, a
+/// sprite written straight to its member): the pace of slow looping motion.
+constexpr double kLongestUnlooked = 1 / Node::kAmbientPace;
+/// A new screen whose pictures are still being read is held back this long at most, and then drawn with each picture
+/// read as it is needed.
+constexpr double kLongestHeldForPictures = 0.5;
 /// A frame that would redraw more than this share of the screen in parts is drawn whole, in one pass.
 constexpr float kMostDrawnInParts = 0.6f;
 
@@ -314,6 +320,7 @@ Renderer::~Renderer() {
     if (current == this)
         current = nullptr;
     glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+    glDeleteTextures(1, &spareSharedPage);
     glDeleteBuffers(1, &vertexBuffer);
     glDeleteBuffers(1, &indexBuffer);
     glDeleteProgram(paintProgram);
@@ -402,11 +409,60 @@ void Renderer::MarkPaceShown(float pace, double now) {
     }
 }
 
-Renderer::Frame Renderer::DrawScreen() {
+bool Renderer::IsSurelyUnchanged(double now, bool& isHeld) const {
+    const Scene::ShownChanges& changes = Shared<Scene>().Changes();
+    isHeld = false;
+    if (changes.steady != steadyChangesDrawn || listMadeAt <= changes.fadingUntil ||
+        now - listMadeAt >= kLongestUnlooked - kPaceTolerance || Camera::Main().ScreenSize() != shownSize ||
+        !Shared<Atlas>().uploads.empty()) {
+        return false;
+    }
+    if (changes.looping != loopingChangesDrawn) {
+        if (shownPace <= 0 || IsPaceDue(shownPace, now)) {
+            return false;
+        }
+        isHeld = true;
+    }
+    return true;
+}
+
+Renderer::Frame Renderer::DrawScreen(bool isAtRest) {
     const Vec2 size = Camera::Main().ScreenSize();
     Sprite::SettleReadAhead(kSettledEachFrame);
-    const DrawList& list = drawer.Draw(Shared<Scene>().Root(), Camera::Main().WorldArea(), DrawGui);
     const double now = Time::UnscaledNow();
+    if (bool isHeld = false; isAtRest && IsSurelyUnchanged(now, isHeld)) {
+        if (spareSharedPage == 0 && std::ranges::count(Shared<Atlas>().pages, Atlas::kSharedPage) > 0) {
+            spareSharedPage = MakeTexture(Atlas::kSharedPage.width, Atlas::kSharedPage.height, true);
+        }
+        return isHeld ? Frame::Held : Frame::Unchanged;
+    }
+    steadyChangesDrawn = Shared<Scene>().Changes().steady;
+    loopingChangesDrawn = Shared<Scene>().Changes().looping;
+    listMadeAt = now;
+    // A frame that needs pictures not read yet is not drawn until they are, so that the window shows the last one
+    // meanwhile instead of stalling on them.
+    const bool mayHold = heldForPicturesSince < 0 || now - heldForPicturesSince < kLongestHeldForPictures;
+    int missing = 0;
+    const DrawList& list = [&]() -> const DrawList& {
+        struct Deferral {
+            bool isOn;
+            int& missing;
+            Deferral(bool on, int& count) : isOn(on), missing(count) {}
+            Deferral(const Deferral&) = delete;
+            Deferral& operator=(const Deferral&) = delete;
+            ~Deferral() { missing = isOn ? Sprite::StopDeferring() : 0; }
+        } deferral{mayHold, missing};
+        if (mayHold) {
+            Sprite::DeferReading();
+        }
+        return drawer.Draw(Shared<Scene>().Root(), Camera::Main().WorldArea(), DrawGui);
+    }();
+    if (missing > 0) {
+        heldForPicturesSince = heldForPicturesSince < 0 ? now : heldForPicturesSince;
+        listMadeAt = -kLongestUnlooked;
+        return Frame::Held;
+    }
+    heldForPicturesSince = -1;
     // A cell of the atlas may have new pixels where no quad moved. A picture's first cell lies where nothing was drawn,
     // and goes to its page now, so that a sprite read ahead is there before it first shows.
     auto& uploads = Shared<Atlas>().uploads;
@@ -621,7 +677,10 @@ void Renderer::Draw(const DrawList& list, Area shown, int width, int height, std
 void Renderer::UploadAtlas() {
     auto& atlas = Shared<Atlas>();
     while (textures.size() < atlas.pages.size()) {
-        textures.push_back(MakeTexture(atlas.pages[textures.size()].width, atlas.pages[textures.size()].height, true));
+        const Atlas::Page& page = atlas.pages[textures.size()];
+        textures.push_back(page == Atlas::kSharedPage && spareSharedPage != 0
+                               ? std::exchange(spareSharedPage, 0)
+                               : MakeTexture(page.width, page.height, true));
     }
     for (auto& [page, x, y, cell, replaces] : atlas.uploads) {
         glBindTexture(GL_TEXTURE_2D, textures[page]);

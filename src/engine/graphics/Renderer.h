@@ -31,8 +31,10 @@ public:
     };
 
     /// Draws what the main camera sees into the window, unless the window shows that already. A change that only
-    /// looping motion made waits for the slower pace of such motion. Only a frame that it drew is to be shown.
-    Frame DrawScreen();
+    /// looping motion made waits for the slower pace of such motion. Only a frame that it drew is to be shown. At rest,
+    /// it learns from the scene's count of changes whether anything changed, and draws the scene to find out only when
+    /// something did, when looping motion is due, or now and then for what the count does not see.
+    Frame DrawScreen(bool isAtRest = false);
     /// Has the next `DrawScreen` draw whatever it finds, as when the window has lost what it showed.
     void Redraw() { shownSize = {}; }
     /// Whether the window keeps what it showed from one frame to the next. Then frames are drawn straight into it,
@@ -75,7 +77,16 @@ private:
     bool IsPaceDue(float pace, double now) const;
     void MarkPaceShown(float pace, double now);
 
+    /// Whether a call to `DrawScreen` at rest need not draw the scene to know that it would find nothing to show.
+    bool IsSurelyUnchanged(double now, bool& isHeld) const;
+
     SceneDrawer drawer;
+    /// The scene's count of changes when its draw list was last made, and when that was on the unscaled clock.
+    std::uint64_t steadyChangesDrawn = 0;
+    std::uint64_t loopingChangesDrawn = 0;
+    double listMadeAt = 0;
+    /// Since when, on the unscaled clock, the frame has been held for pictures that are being read; negative when not.
+    double heldForPicturesSince = -1;
     /// What the window shows, and when it was drawn, on the game's clock.
     DrawList shown;
     Vec2 shownSize;
@@ -89,6 +100,9 @@ private:
     Steady steadyShown;
     Steady steadyNow;
     std::vector<unsigned> textures;
+    /// The texture of the next shared page of the atlas, made ahead on a frame at rest: making one takes tens of
+    /// milliseconds on a software renderer, which the frame that opens a screen should not spend.
+    unsigned spareSharedPage = 0;
     unsigned paintProgram = 0;
     unsigned stampProgram = 0;
     unsigned copyProgram = 0;

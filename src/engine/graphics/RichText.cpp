@@ -44,6 +44,7 @@ void Label::SetText(std::string_view newText) {
     if (text != newText) {
         text = newText;
         shapedWith = nullptr;
+        GetNode().NoteShownChange();
         textChanged.Trigger();
     }
 }

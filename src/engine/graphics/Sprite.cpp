@@ -29,6 +29,12 @@ struct SpritesReadAhead {
     std::vector<Ref<const Sprite>> waiting;
 };
 
+/// Whether reads are deferred now, and how many sprites were missing since they were.
+struct DeferredReads {
+    bool isOn = false;
+    int missing = 0;
+};
+
 Atlas::Cell ReadCell(const std::string& file) {
     Picture pixels = Picture::ReadPng(file);
     pixels.Premultiply();
@@ -94,6 +100,12 @@ std::string Sprite::PixelFile() const {
 }
 
 const Region& Sprite::GetRegion() const {
+    // Even one that has been read goes to the atlas through `SettleReadAhead`, a few each frame.
+    if (auto& deferred = Shared<DeferredReads>(); !region && deferred.isOn) {
+        ReadAhead();
+        ++deferred.missing;
+        return Shared<Atlas>().White();
+    }
     if (!region) {
         region = Shared<Atlas>().White();
         Guarded([this] {
@@ -118,6 +130,14 @@ void Sprite::ReadAhead() const {
             promise->set_exception(std::current_exception());
         }
     });
+}
+
+void Sprite::DeferReading() {
+    Shared<DeferredReads>() = {.isOn = true};
+}
+
+int Sprite::StopDeferring() {
+    return std::exchange(Shared<DeferredReads>(), {}).missing;
 }
 
 bool Sprite::SettleReadAhead(int pixels) {

@@ -44,6 +44,12 @@ public:
     /// `pixels` have gone in, so that the frame that first draws them neither waits for them nor builds their cells.
     /// True when some went in.
     static bool SettleReadAhead(int pixels);
+    /// While on, a sprite whose pixels are not in the atlas yet is read ahead instead of waited for, and drawn white,
+    /// until `SettleReadAhead` has put it there; so the renderer can keep showing its last frame until the pictures of
+    /// a new screen are there, rather than stall a frame to read them. Turning it off tells how many were missing since
+    /// it was on.
+    static void DeferReading();
+    static int StopDeferring();
 
     /// The nine-slice border: left and bottom, then right and top.
     Vec2 borderMin;

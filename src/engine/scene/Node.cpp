@@ -135,6 +135,7 @@ void Node::CountLoopingMover(bool starts, float pace) {
     } else if (const auto found = std::ranges::find(loopingPaces, pace); found != loopingPaces.end()) {
         loopingPaces.erase(found);
     }
+    Shared<Scene>().NoteShownChange(false);
 }
 
 bool Node::IsBelow(const Node& ancestor) const {
@@ -181,7 +182,19 @@ void Node::MarkActivity(std::vector<Ref<Component>>& changed) {
     }
 }
 
+void Node::NoteShownChange() const {
+    if (!isActiveInScene) {
+        return;
+    }
+    bool isLooping = false;
+    for (const Node* at = this; at != nullptr && !isLooping; at = at->parent) {
+        isLooping = !at->loopingPaces.empty();
+    }
+    Shared<Scene>().NoteShownChange(isLooping);
+}
+
 void Node::RefreshActivity() {
+    Shared<Scene>().NoteShownChange(false);
     std::vector<Ref<Component>> changed;
     MarkActivity(changed);
     Scene::RunDueHooks(changed);

@@ -70,6 +70,9 @@ public:
     void CountLoopingMover(bool starts, float pace = kAmbientPace);
     bool HasLoopingMover() const { return !loopingPaces.empty(); }
     /// The fastest pace that its looping movers ask for, or 0 when there are none.
+    /// Counts a change of this node, or of what it shows, that may alter the screen, when it is in the scene: apart
+    /// from others when a looping mover moves it or a node above it (`Scene::Changes`).
+    void NoteShownChange() const;
     float LoopingPace() const {
         float fastest = 0;
         for (const float pace : loopingPaces) {
@@ -92,7 +95,12 @@ public:
     float LocalAngle() const { return LocalAngles().z; }
     void SetLocalAngle(float degrees);
     Vec3 LocalScale() const { return scale; }
-    void SetLocalScale(Vec3 newScale) { scale = newScale; }
+    void SetLocalScale(Vec3 newScale) {
+        if (scale != newScale) {
+            scale = newScale;
+            NoteShownChange();
+        }
+    }
 
     /// These are in the world.
     Vec3 Position() const;

@@ -8,17 +8,29 @@ Vec3 Node::LocalPosition() const {
 }
 
 void Node::SetLocalPosition(Vec3 position) {
+    const Vec3 before = offset;
     offset = rect ? position - Vec3::Of(rect->AnchorPoint()) : position;
+    if (offset != before) {
+        NoteShownChange();
+    }
 }
 
 void Node::SetLocalRotation(Quaternion newRotation) {
+    const bool isChanged = !(rotation == newRotation) || angles;
     rotation = newRotation;
     angles.reset();
+    if (isChanged) {
+        NoteShownChange();
+    }
 }
 
 void Node::SetLocalAngles(Vec3 degrees) {
+    if (angles == degrees) {
+        return;
+    }
     rotation = Quaternion::FromAngles(degrees);
     angles = degrees;
+    NoteShownChange();
 }
 
 void Node::SetLocalAngle(float degrees) {
@@ -51,8 +63,8 @@ void Node::SetLossyScale(Vec3 newScale) {
     const auto local = [](float wanted, float inherited, float present) {
         return inherited != 0 ? wanted / inherited : present;
     };
-    scale = {local(newScale.x, above.x, scale.x), local(newScale.y, above.y, scale.y),
-             local(newScale.z, above.z, scale.z)};
+    SetLocalScale({local(newScale.x, above.x, scale.x), local(newScale.y, above.y, scale.y),
+                   local(newScale.z, above.z, scale.z)});
 }
 
 Affine Node::LocalToWorld() const {

@@ -60,7 +60,9 @@ Rect::Anchor Rect::GetAnchor() const {
 
 void Rect::SetAnchor(Anchor anchor) {
     if (anchor != Anchor::Custom) {
-        anchors = kAnchorings.at(static_cast<std::size_t>(anchor)).anchors;
+        const Area wanted = kAnchorings.at(static_cast<std::size_t>(anchor)).anchors;
+        Change(anchors.min, wanted.min);
+        Change(anchors.max, wanted.max);
     }
 }
 
@@ -89,7 +91,7 @@ Area Rect::ParentArea() const {
 }
 
 void Rect::SetOffsets(Vec2 min, Vec2 max) {
-    sizeDelta = max - min;
+    Change(sizeDelta, max - min);
     SetAnchoredPosition(min + sizeDelta * pivot);
 }
 

@@ -40,15 +40,15 @@ public:
     Anchor GetAnchor() const;
     void SetAnchor(Anchor anchor);
     Vec2 AnchorMin() const { return anchors.min; }
-    void SetAnchorMin(Vec2 fractions) { anchors.min = fractions; }
+    void SetAnchorMin(Vec2 fractions) { Change(anchors.min, fractions); }
     Vec2 AnchorMax() const { return anchors.max; }
-    void SetAnchorMax(Vec2 fractions) { anchors.max = fractions; }
+    void SetAnchorMax(Vec2 fractions) { Change(anchors.max, fractions); }
     Vec2 Pivot() const { return pivot; }
-    void SetPivot(Vec2 fractions) { pivot = fractions; }
+    void SetPivot(Vec2 fractions) { Change(pivot, fractions); }
     Vec2 AnchoredPosition() const { return GetNode().offset.XY(); }
-    void SetAnchoredPosition(Vec2 position) { GetNode().offset = Vec3::Of(position, GetNode().offset.z); }
+    void SetAnchoredPosition(Vec2 position) { Change(GetNode().offset, Vec3::Of(position, GetNode().offset.z)); }
     Vec2 SizeDelta() const { return sizeDelta; }
-    void SetSizeDelta(Vec2 delta) { sizeDelta = delta; }
+    void SetSizeDelta(Vec2 delta) { Change(sizeDelta, delta); }
 
     /// From the lower left anchor to the lower left corner. Setting it leaves the opposite corner in place.
     Vec2 OffsetMin() const { return AnchoredPosition() - sizeDelta * pivot; }
@@ -59,7 +59,7 @@ public:
 
     Vec2 Size() const;
     /// Chooses the size delta that gives this size with the present anchors.
-    void SetSize(Vec2 size) { sizeDelta += size - Size(); }
+    void SetSize(Vec2 size) { Change(sizeDelta, sizeDelta + size - Size()); }
     /// The rectangle in the node's own space.
     Area LocalArea() const;
     /// Lower left, upper left, upper right, lower right.
@@ -68,6 +68,15 @@ public:
     Vec2 AnchorPoint() const;
 
 private:
+    /// Sets a member that places the rectangle, and counts the change when there is one.
+    template <class T>
+    void Change(T& member, const T& value) {
+        if (!(member == value)) {
+            member = value;
+            GetNode().NoteShownChange();
+        }
+    }
+
     Area ParentArea() const;
     void SetOffsets(Vec2 min, Vec2 max);
 

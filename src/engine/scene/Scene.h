@@ -21,6 +21,23 @@ public:
     /// derived from the tree's shape can be kept until then.
     std::uint64_t StructureVersion() const { return structureVersion; }
 
+    /// Counts the changes that may alter what the screen shows, as they are made: nodes that move, show or hide,
+    /// components enabled or disabled, texts, clips, particles and fades. Changes at or below a node that a looping
+    /// mover moves are counted apart, since they are shown at that mover's pace. Not every member is counted as it is
+    /// written (a colour, a sprite), so whoever skips drawing while the counts stand still must draw now and then.
+    struct ShownChanges {
+        std::uint64_t steady = 0;
+        std::uint64_t looping = 0;
+        /// Until when, on the unscaled clock, a fade changes the picture by itself.
+        double fadingUntil = 0;
+    };
+    const ShownChanges& Changes() const { return changes; }
+    void NoteShownChange(bool isLooping) { ++(isLooping ? changes.looping : changes.steady); }
+    void NoteFadeUntil(double time) {
+        changes.fadingUntil = std::max(changes.fadingUntil, time);
+        ++changes.steady;
+    }
+
     /// Destroys the present nodes and takes the children of `loaded` instead. Components of the types in `createFirst`
     /// are created ahead of all others, in that order.
     void Replace(std::unique_ptr<Node> loaded, std::span<const Type* const> createFirst);
@@ -57,7 +74,10 @@ private:
     /// All creates, then all enables and disables.
     static void RunDueHooks(std::span<const Ref<Component>> components);
 
-    void NoteStructureChanged() { ++structureVersion; }
+    void NoteStructureChanged() {
+        ++structureVersion;
+        ++changes.steady;
+    }
     void NoteEnabledChanged(Component& component);
     void Enlist(Component& component);
     void Run(HookList& list);
@@ -74,6 +94,7 @@ private:
     std::vector<Doomed> doomed;
     std::vector<std::unique_ptr<Object>> destroyed;
     std::uint64_t structureVersion = 0;
+    ShownChanges changes;
 };
 
 /// The first component of a class or interface in the whole scene.

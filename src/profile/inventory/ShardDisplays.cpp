@@ -50,7 +50,7 @@ void StoneShardsItemDisplay::OnDisplayInventoryItem() {
     const int amount = GetItem()->multiWare.amount;
     shardIcon->sprite = shard.icon;
     for (const auto& image : shardFillParent->FindAllBelow<Engine::Image>(Include::Inactive)) {
-        image->fillAmount = Engine::Clamp01(FillOf(amount, shard));
+        image->SetFillAmount(Engine::Clamp01(FillOf(amount, shard)));
     }
     shardAmounts->SetText(std::to_string(amount));
     shardTotalAmounts->SetText(std::to_string(shard.totalShards));

@@ -73,7 +73,7 @@ void TimedTurnsDisplay::OnTimedTurnStart(Player& player) {
 void TimedTurnsDisplay::OnTimedTurnUpdate(float timeRemaining) {
     counterText->SetText(Engine::Format("{:.1f}", timeRemaining));
     for (const auto& fill : counterFills) {
-        fill->fillAmount = timeRemaining / totalTime;
+        fill->SetFillAmount(timeRemaining / totalTime);
     }
     CheckThresholds(timeRemaining / totalTime);
     const int seconds = static_cast<int>(std::ceil(timeRemaining));
