@@ -623,9 +623,9 @@ TEST(Nodes, TwoSearchesAtOnceOnTwoNodesMeet) {
 namespace {
 
 /// A fourth node on the fixture's store and Redis, with the fixture's options, that a case may kill.
-class ExtraNode {
+class DoomedNode {
 public:
-    explicit ExtraNode(const Cluster& cluster) {
+    explicit DoomedNode(const Cluster& cluster) {
         folder = cluster.folder / ("extra-" + NewDeviceId().substr(0, 8));
         std::filesystem::create_directories(folder);
         std::vector<std::string> args{Cluster::Line(cluster.folder / "server"),
@@ -665,9 +665,9 @@ public:
         port = static_cast<unsigned short>(std::stoi(Cluster::Line(folder / "port")));
         name = Cluster::Line(folder / "data" / "server-name");
     }
-    ~ExtraNode() { Kill(); }
-    ExtraNode(const ExtraNode&) = delete;
-    ExtraNode& operator=(const ExtraNode&) = delete;
+    ~DoomedNode() { Kill(); }
+    DoomedNode(const DoomedNode&) = delete;
+    DoomedNode& operator=(const DoomedNode&) = delete;
 
     void Kill() {
         if (pid <= 0)
@@ -690,7 +690,7 @@ private:
 TEST(Nodes, ANodeKilledMidDuelCostsNoRankAndItsPlayersSearchAgainAtOnce) {
     const Cluster cluster;
     const auto store = SharedStore(cluster);
-    ExtraNode doomed(cluster);
+    DoomedNode doomed(cluster);
     Login maker;
     Login joiner;
     auto a = LinkTo(doomed.port, "killed", &maker);
