@@ -628,40 +628,15 @@ public:
     explicit DoomedNode(const Cluster& cluster) {
         folder = cluster.folder / ("extra-" + NewDeviceId().substr(0, 8));
         std::filesystem::create_directories(folder);
-        std::vector<std::string> args{Cluster::Line(cluster.folder / "server"),
-                                      "--listen",
-                                      "127.0.0.1:0",
-                                      "--port-file",
-                                      (folder / "port").string(),
-                                      "--data-dir",
-                                      (folder / "data").string(),
-                                      "--database",
-                                      Cluster::Line(cluster.folder / "database"),
-                                      "--redis",
-                                      Cluster::Line(cluster.folder / "redis-address"),
-                                      "--config",
-                                      (cluster.folder / "settings.json").string()};
+        std::vector<std::string> args = ServerProcess::NodeCommand(cluster.folder, folder);
+        args.insert(args.end(), {"--redis", Cluster::Line(cluster.folder / "redis-address"), "--config",
+                                 (cluster.folder / "settings.json").string()});
         std::ifstream options(cluster.folder / "options");
         for (std::string line; std::getline(options, line);)
             if (!line.empty())
                 args.push_back(line);
-        std::vector<char*> argv;
-        argv.reserve(args.size() + 1);
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string log = (folder / "log").string();
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed != 0)
-            throw std::runtime_error("The extra node did not start");
-        for (int tries = 0; tries < 400 && !std::filesystem::exists(folder / "port"); ++tries)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // A node that does not name its port in time is ended by the start, and none is left behind.
+        pid = ServerProcess::Start(std::move(args), folder / "log", folder / "port");
         port = static_cast<unsigned short>(std::stoi(Cluster::Line(folder / "port")));
         name = Cluster::Line(folder / "data" / "server-name");
     }
