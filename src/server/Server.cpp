@@ -287,6 +287,18 @@ int Run(const ServerOptions& options) {
     // Nodes on one store share Redis: each says that it lives there, and the limits are counted there.
     std::optional<Redis> redis;
     std::optional<SharedCounters> counters;
+    std::optional<RedisSearches> sharedSearches;
+    // The searches let go of the shared record before it goes, while the links that the network's context drops on its
+    // way out still end their searches.
+    struct LetsGoOfSearches {
+        explicit LetsGoOfSearches(Searches& searches) : searches(searches) {}
+        LetsGoOfSearches(const LetsGoOfSearches&) = delete;
+        LetsGoOfSearches& operator=(const LetsGoOfSearches&) = delete;
+        LetsGoOfSearches(LetsGoOfSearches&&) = delete;
+        LetsGoOfSearches& operator=(LetsGoOfSearches&&) = delete;
+        ~LetsGoOfSearches() { searches.ShareThrough(nullptr); }
+        Searches& searches;
+    } const letsGoOfSearches(ledger.Searches());
     std::optional<NodeHeartbeats> heartbeats;
     std::optional<SharedLinks> links;
     std::optional<NodeRooms> nodeRooms;
@@ -294,6 +306,9 @@ int Run(const ServerOptions& options) {
         redis.emplace(io.get_executor(), RedisSettings{.address = options.redis});
         counters.emplace(*redis, options.nodes.prefix);
         services.ShareLimitsThrough(*counters);
+        // A duel against a bot may follow a search that waited in a room of another node.
+        sharedSearches.emplace(*redis, options.nodes.prefix);
+        ledger.Searches().ShareThrough(&*sharedSearches);
         const HeartbeatSettings beats{
             .beat = options.nodes.beat, .lapse = options.nodes.lapse, .prefix = options.nodes.prefix};
         heartbeats.emplace(io.get_executor(), *redis, ServerName(options), beats);
@@ -427,11 +442,13 @@ int Run(const ServerOptions& options) {
     watchSnapshot();
 
     RoomService& rooms = realtime.Service();
-    // Behind a balancer, the answers that a stopping node owes are written before it goes, a few seconds at most.
+    // Behind a balancer, the answers that a stopping node owes, and what it tells the rooms of other nodes, are written
+    // before it goes, a few seconds at most.
     boost::asio::steady_timer answersOwed(io);
     std::function<void(std::chrono::steady_clock::time_point)> stopWhenAnswered =
         [&](std::chrono::steady_clock::time_point until) {
-            if (server.Answering() == 0 || std::chrono::steady_clock::now() >= until)
+            const bool owed = server.Answering() > 0 || (nodeRooms && nodeRooms->Sending() > 0);
+            if (!owed || std::chrono::steady_clock::now() >= until)
                 return io.stop();
             answersOwed.expires_after(std::chrono::milliseconds(10));
             answersOwed.async_wait([&, until](const boost::system::error_code& error) {
@@ -441,6 +458,9 @@ int Run(const ServerOptions& options) {
         };
     const auto stop = [&] {
         rooms.StopDuels(std::chrono::steady_clock::now());
+        // The duels of this node's links in rooms of other nodes have no contest there either.
+        if (nodeRooms)
+            nodeRooms->Stop();
         server.Stop();
         snapshotTimer.cancel();
         if (!redis)
@@ -464,8 +484,9 @@ int Run(const ServerOptions& options) {
                 return;
             const auto now = std::chrono::steady_clock::now();
             rooms.Tick(now);
-            // The links of this node's whose rooms are on other nodes play on too: their duels are those nodes'.
-            const std::size_t running = rooms.RunningDuels() + (nodeRooms ? nodeRooms->LinksInRoomsElsewhere() : 0);
+            // The links of this node's whose rooms on other nodes play a duel play on too: their duels are those
+            // nodes'.
+            const std::size_t running = rooms.RunningDuels() + (nodeRooms ? nodeRooms->LinksInDuelsElsewhere() : 0);
             if (drainUntil && running == 0 && duelsInDrain && !graceUntil)
                 graceUntil = std::min(now + kResultsGrace, *drainUntil);
             const bool ended = running == 0 && (!graceUntil || now >= *graceUntil);
@@ -497,7 +518,7 @@ int Run(const ServerOptions& options) {
             server.CloseAfterEachAnswer();
             outOfRotation = std::chrono::steady_clock::now() + kOutOfRotation;
         }
-        duelsInDrain = rooms.RunningDuels() + (nodeRooms ? nodeRooms->LinksInRoomsElsewhere() : 0) > 0;
+        duelsInDrain = rooms.RunningDuels() + (nodeRooms ? nodeRooms->LinksInDuelsElsewhere() : 0) > 0;
         signals.async_wait([&](const boost::system::error_code& again, int) {
             if (!again) {
                 Engine::Log::Info("Stopping at once");

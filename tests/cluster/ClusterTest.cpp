@@ -665,36 +665,49 @@ private:
 TEST(Nodes, ANodeKilledMidDuelCostsNoRankAndItsPlayersSearchAgainAtOnce) {
     const Cluster cluster;
     const auto store = SharedStore(cluster);
-    DoomedNode doomed(cluster);
-    Login maker;
-    Login joiner;
-    auto a = LinkTo(doomed.port, "killed", &maker);
-    const auto b = LinkTo(cluster.nodes[0], "killed", &joiner);
-    GiveRank(*store, maker.player, 1000);
-    GiveRank(*store, joiner.player, 1000);
-    // The room is the doomed node's, and the joiner's link is relayed into it.
-    Meet(*a, *b);
-    Act(*a, *b, "SlotPopulateAction", Opening({4, 4, 4, 4, 4, 4}, {4, 4, 4, 4, 4, 4}));
-    ASSERT_TRUE(StandingBecomes(*store, joiner.player, [](const auto& now) { return now.rank < 1000; }))
-        << "the duel's start charged no one";
-    Act(*a, *b, "RemoteMoveAction", MoveOf(0));
+    // The node that dies holds the room, or the link of the player who joined it from there.
+    for (const bool ownsTheRoom : {true, false}) {
+        SCOPED_TRACE(ownsTheRoom ? "the room's node" : "the joiner's node");
+        const std::string build = ownsTheRoom ? "killed" : "killed-joiner";
+        DoomedNode doomed(cluster);
+        Login maker;
+        Login joiner;
+        auto a = LinkTo(ownsTheRoom ? doomed.port : cluster.nodes[0], build, &maker);
+        auto b = LinkTo(ownsTheRoom ? cluster.nodes[0] : doomed.port, build, &joiner);
+        GiveRank(*store, maker.player, 1000);
+        GiveRank(*store, joiner.player, 1000);
+        Meet(*a, *b);
+        Act(*a, *b, "SlotPopulateAction", Opening({4, 4, 4, 4, 4, 4}, {4, 4, 4, 4, 4, 4}));
+        ASSERT_TRUE(StandingBecomes(*store, joiner.player, [](const auto& now) { return now.rank < 1000; }))
+            << "the duel's start charged no one";
+        Act(*a, *b, "RemoteMoveAction", MoveOf(0));
 
-    doomed.Kill();
-    // Told once a survivor has seen the node's heartbeat lapse.
-    b->Expect("leftRoom", std::chrono::seconds(12));
-    for (const std::string& player : {maker.player, joiner.player}) {
-        EXPECT_TRUE(StandingBecomes(*store, player, [](const auto& now) {
-            return now.rank == 1000 && now.wins == 0 && now.losses == 0;
-        })) << "the killed node's duel cost a rank";
+        doomed.Kill();
+        // The survivor is told once its node has seen the killed one's heartbeat lapse: its room went, or the other
+        // player left it, neither by the players' doing.
+        auto& survivor = ownsTheRoom ? b : a;
+        auto& fallen = ownsTheRoom ? a : b;
+        const Login& fallenLogin = ownsTheRoom ? maker : joiner;
+        survivor->Expect(ownsTheRoom ? "leftRoom" : "playerLeft", std::chrono::seconds(12));
+        for (const std::string& player : {maker.player, joiner.player}) {
+            EXPECT_TRUE(StandingBecomes(*store, player, [](const auto& now) {
+                return now.rank == 1000 && now.wins == 0 && now.losses == 0;
+            })) << "the killed node's duel cost a rank";
+        }
+        // Both search again at once: the one whose link fell with the node through HAProxy, the other on its link.
+        if (!ownsTheRoom) {
+            survivor->Send(JsonValue::MakeObject({{"op", "leave"}}));
+            survivor->Expect("leftRoom");
+        }
+        survivor->Search("", 0);
+        survivor->Expect("createdRoom");
+        survivor->Expect("joinedRoom");
+        fallen = std::make_unique<RoomClient>(cluster.front, RoomClient::As{fallenLogin.token},
+                                              RoomClient::TestBuild() + "-" + build);
+        fallen->Search("", 0);
+        fallen->Expect("joinedRoom");
+        survivor->Expect("playerEntered");
     }
-    // Both search again at once: the one whose link fell with the node through HAProxy, the other on its link.
-    b->Search("", 0);
-    b->Expect("createdRoom");
-    b->Expect("joinedRoom");
-    a = std::make_unique<RoomClient>(cluster.front, RoomClient::As{maker.token}, RoomClient::TestBuild() + "-killed");
-    a->Search("", 0);
-    a->Expect("joinedRoom");
-    b->Expect("playerEntered");
 }
 
 TEST(Nodes, ForgedRelayedMessagesAreDroppedAndTheRoomPlaysOn) {
@@ -777,4 +790,80 @@ TEST(Nodes, MeasuresARelayedEventsAddedLatency) {
     std::printf("An event to a member on the same node: median %.0f us, p99 %.0f us\n", at(here, 0.5), at(here, 0.99));
     std::printf("An event relayed to a member on another node: median %.0f us, p99 %.0f us (added: median %.0f us)\n",
                 at(across, 0.5), at(across, 0.99), at(across, 0.5) - at(here, 0.5));
+}
+
+TEST(Nodes, ANodeThatDrainsWaitsForItsLinksDuelsOnOtherNodesAsLongAsTheyRunAndNoLonger) {
+    const Cluster cluster;
+    const auto store = SharedStore(cluster);
+    const std::string settings = (cluster.folder / "settings.json").string();
+    struct Case {
+        std::string name;
+        bool played;
+        std::vector<std::string> options;
+    };
+    // A duel that ended, whose players stay in their room as games that show the result do, holds no drain; one that
+    // still runs when the drain runs out has no contest, on the room's node too.
+    for (const Case& each : {Case{"ended", true, {"--config", settings}},
+                             Case{"running", false, {"--config", settings, "--drain-seconds", "1"}}}) {
+        SCOPED_TRACE(each.name);
+        ExtraNode node(cluster, cluster.folder / ("drains-" + each.name + "-" + NewDeviceId().substr(0, 8)),
+                       each.options);
+        Login maker;
+        Login joiner;
+        const auto a = LinkTo(cluster.nodes[0], "drain-" + each.name, &maker);
+        const auto b = LinkTo(node.port, "drain-" + each.name, &joiner);
+        GiveRank(*store, maker.player, 1000);
+        GiveRank(*store, joiner.player, 1000);
+        Meet(*a, *b);
+        Act(*a, *b, "SlotPopulateAction", Opening({0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 1}));
+        ASSERT_TRUE(StandingBecomes(*store, maker.player, [](const auto& now) { return now.rank < 1000; }));
+        if (each.played) {
+            Act(*a, *b, "RemoteMoveAction", MoveOf(0));
+            Act(*b, *a, "RemoteMoveAction", MoveOf(5));
+            Act(*b, *a, "RemoteGameOverRankAction", JsonValue::MakeObject({{"r", 3}}));
+            ASSERT_TRUE(StandingBecomes(*store, joiner.player, [](const auto& now) { return now.wins == 1; }));
+        }
+        const Server::Standing maker0 = StandingOf(*store, maker.player);
+        const Server::Standing joiner0 = StandingOf(*store, joiner.player);
+
+        ASSERT_EQ(kill(node.pid, SIGTERM), 0);
+        // Out of its balancer's rotation first, then gone: the drain's whole limit is five minutes. The other player
+        // reads on meanwhile, so that its link answers the pings of its node.
+        a->Expect("playerLeft", std::chrono::seconds(8));
+        EXPECT_TRUE(node.EndedWithin(std::chrono::seconds(3))) << "the drain waited for a duel that does not run";
+        if (each.played) {
+            EXPECT_EQ(StandingOf(*store, maker.player), maker0);
+            EXPECT_EQ(StandingOf(*store, joiner.player), joiner0);
+        } else {
+            for (const std::string& player : {maker.player, joiner.player}) {
+                EXPECT_TRUE(StandingBecomes(*store, player, [](const auto& now) {
+                    return now.rank == 1000 && now.wins == 0 && now.losses == 0;
+                })) << "the duel that the stop cut cost a rank";
+            }
+        }
+    }
+}
+
+TEST(Nodes, ABotDuelFollowsASearchThatWaitedOnAnotherNodeOnce) {
+    const Cluster cluster;
+    Login login;
+    const auto link = LinkTo(cluster.nodes[0], "bot-after-search", &login);
+    const std::string source = NewSource();
+    const auto ticket = [&](unsigned short port) {
+        return Ask(port, source, "POST", "/backend/v1/duels/bot/ticket",
+                   JsonValue::MakeObject({{"gameId", "BotGame"}}).Dump(), login.token)
+            .status;
+    };
+    // No search yet: no node gives a ticket.
+    EXPECT_EQ(ticket(cluster.nodes[1]), 409);
+    // The search waited on one node, and nobody came; the game asks for a bot through another, as HAProxy may send it.
+    link->Search("", 0);
+    link->Expect("createdRoom");
+    link->Expect("joinedRoom");
+    link->Send(JsonValue::MakeObject({{"op", "leave"}}));
+    link->Expect("leftRoom");
+    EXPECT_EQ(ticket(cluster.nodes[1]), 200);
+    // Once: the search is used up on every node.
+    for (const unsigned short port : cluster.nodes)
+        EXPECT_EQ(ticket(port), 409) << port;
 }

@@ -2,6 +2,8 @@
 
 #include <boost/asio/post.hpp>
 
+#include <array>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <string>
@@ -11,6 +13,7 @@
 #include "engine/storage/JsonValue.h"
 #include "server/nodes/NodeRooms.h"
 #include "server/nodes/Redis.h"
+#include "server/realtime/DuelResults.h"
 #include "server/realtime/RoomService.h"
 
 using Engine::JsonValue;
@@ -41,6 +44,14 @@ struct PlayerLink : Server::RoomOutlet {
         const std::scoped_lock lock(mutex);
         return cut;
     }
+    std::string UserId() {
+        const std::scoped_lock lock(mutex);
+        for (const JsonValue& frame : frames) {
+            if (const JsonValue* name = frame.Find("ev"); name && name->AsText() == "connected")
+                return frame.Find("userId")->AsText();
+        }
+        return "";
+    }
 
     std::mutex mutex;
     std::vector<JsonValue> frames;
@@ -50,8 +61,10 @@ struct PlayerLink : Server::RoomOutlet {
 
 /// A node of one process's test: its network thread, Redis client, rooms and relay.
 struct RoomNode {
-    RoomNode(const std::string& address, const std::string& name, const std::string& prefix)
-        : redis(network.Executor(),
+    RoomNode(const std::string& address, const std::string& name, const std::string& prefix,
+             Server::DuelResults* results = nullptr)
+        : rooms(Server::RoomSettings{}, results),
+          redis(network.Executor(),
                 Server::RedisSettings{.address = address, .timeout = 1000ms, .firstRetry = 20ms, .lastRetry = 50ms}),
           relay(network.Executor(), redis, rooms, name, "run-" + name,
                 Server::NodeRoomsSettings{.prefix = prefix, .answerWait = 10s}) {
@@ -111,10 +124,7 @@ TEST(NodeRooms, AMemberOnAnotherNodeJoinsAndIsHeardAndARestartOfRedisEndsItsLink
     EXPECT_FALSE(joiner.Heard("createdRoom")) << "the search made a room of its own";
     b.Receive(joiner, R"({"op":"raiseEvent","code":7,"content":"hi"})");
     ASSERT_TRUE(Eventually([&] { return maker.Heard("event"); }));
-    b.On([&] {
-        EXPECT_EQ(b.rooms.Rooms(), 0U);
-        EXPECT_EQ(b.relay.LinksInRoomsElsewhere(), 1U);
-    });
+    b.On([&] { EXPECT_EQ(b.rooms.Rooms(), 0U); });
 
     // Redis forgets everything, and what was published meanwhile is lost: the relayed link ends, as a dropped one
     // would, and the room that is still open goes on the list again.
@@ -139,4 +149,111 @@ TEST(NodeRooms, AMemberOnAnotherNodeJoinsAndIsHeardAndARestartOfRedisEndsItsLink
     b.Receive(late, kSearch);
     EXPECT_TRUE(Eventually([&] { return late.Heard("joinedRoom"); }, 3s));
     EXPECT_FALSE(late.Heard("createdRoom"));
+}
+
+namespace {
+
+/// What one node's rooms reported of their duels, a line each.
+struct Reports : Server::DuelResults {
+    void Began(const std::string& duel, const std::array<std::string, 2>&) override { Add("began " + duel); }
+    void Won(const std::string& duel, int winner, int pointRank) override {
+        Add("won " + duel + " " + std::to_string(winner) + " " + std::to_string(pointRank));
+    }
+    void NoContest(const std::string& duel) override { Add("no contest " + duel); }
+
+    void Add(std::string line) {
+        const std::scoped_lock lock(mutex);
+        lines.push_back(std::move(line));
+    }
+    std::string Last() {
+        const std::scoped_lock lock(mutex);
+        return lines.empty() ? "" : lines.back();
+    }
+
+    std::mutex mutex;
+    std::vector<std::string> lines;
+};
+
+const std::string kDuelSearch =
+    R"({"op":"joinRandomOrCreate","lobby":{"name":"duelGames","type":"sql"},)"
+    R"("create":{"maxPlayers":2,"publishUserId":true,"props":{"C0":5},"lobbyProps":["C0"]}})";
+
+std::string Action(PlayerLink& from, const std::string& type, JsonValue record) {
+    return JsonValue::MakeObject({{"op", "raiseEvent"},
+                                  {"code", 10},
+                                  {"content", JsonValue::MakeObject({{"aIT", type},
+                                                                     {"aI", std::move(record)},
+                                                                     {"p", from.UserId()},
+                                                                     {"l", 2},
+                                                                     {"r", JsonValue::MakeObject()}})}})
+        .Dump();
+}
+
+/// One stone a side: the first side's move passes it on, the second's puts its own in its store and ends the game.
+JsonValue Opening() {
+    const JsonValue row = JsonValue::MakeArray({0, 0, 0, 0, 0, 1});
+    return JsonValue::MakeObject({{"p1Ss", row}, {"p1Se", 0}, {"p2Ss", row}, {"p2Se", 0}});
+}
+
+JsonValue Pit(int pit) {
+    return JsonValue::MakeObject({{"mI", 0}, {"pI", 1}, {"sI", pit}});
+}
+
+}  // namespace
+
+TEST(NodeRooms, ARelayedDuelHoldsItsLinksNodeWhileItRunsAndHasNoContestWhereTheNodesLoseEachOther) {
+    struct Case {
+        std::string name;
+        std::function<void(RedisProcess& redis, RoomNode& owner, RoomNode& front)> end;
+    };
+    const std::vector<Case> cases = {
+        {"Redis restarts, and each node missed what the other published",
+         [](RedisProcess& redis, RoomNode&, RoomNode&) { redis.Restart(); }},
+        {"the joiner's node stops",
+         [](RedisProcess&, RoomNode&, RoomNode& front) { front.On([&] { front.relay.Stop(); }); }},
+        {"the joiner's node ended", [](RedisProcess&, RoomNode& owner,
+                                       RoomNode&) { owner.On([&] { owner.relay.NodeEnded("b", "run-b", true); }); }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        RedisProcess own;
+        const std::string prefix = FreshPrefix();
+        Reports reports;
+        RoomNode a(own.Address(), "a", prefix, &reports);
+        RoomNode b(own.Address(), "b", prefix);
+        PlayerLink maker;
+        PlayerLink joiner;
+        a.Open(maker, "p1");
+        b.Open(joiner, "p2");
+        a.Receive(maker, kDuelSearch);
+        ASSERT_TRUE(Eventually([&] { return maker.Heard("joinedRoom"); }));
+        b.Receive(joiner, kDuelSearch);
+        ASSERT_TRUE(Eventually([&] { return joiner.Heard("joinedRoom") && maker.Heard("playerEntered"); }));
+        const auto inDuels = [&] {
+            std::size_t count = 0;
+            b.On([&] { count = b.relay.LinksInDuelsElsewhere(); });
+            return count;
+        };
+        EXPECT_EQ(inDuels(), 0U) << "a room whose duel has not begun holds the joiner's node's drain";
+
+        // The duel holds the joiner's node while it runs, and no longer once its result is in.
+        a.Receive(maker, Action(maker, "SlotPopulateAction", Opening()));
+        EXPECT_TRUE(Eventually([&] { return inDuels() == 1; }));
+        a.Receive(maker, Action(maker, "RemoteMoveAction", Pit(0)));
+        b.Receive(joiner, Action(joiner, "RemoteMoveAction", Pit(5)));
+        b.Receive(joiner, Action(joiner, "RemoteGameOverRankAction", JsonValue::MakeObject({{"r", 3}})));
+        EXPECT_TRUE(Eventually([&] { return inDuels() == 0; }));
+        EXPECT_TRUE(reports.Last().starts_with("won ") && reports.Last().ends_with(" 1 3")) << reports.Last();
+
+        // The rematch, which the joiner fills; then the nodes lose each other mid-game, which neither player caused.
+        const std::string rematch = R"({"op":"raiseEvent","code":11,"content":"Rematch"})";
+        a.Receive(maker, rematch);
+        b.Receive(joiner, rematch);
+        b.Receive(joiner, Action(joiner, "SlotPopulateAction", Opening()));
+        ASSERT_TRUE(Eventually([&] { return inDuels() == 1; }));
+        ASSERT_TRUE(reports.Last().starts_with("began ") && reports.Last().ends_with("#2")) << reports.Last();
+        each.end(own, a, b);
+        EXPECT_TRUE(Eventually([&] { return reports.Last().starts_with("no contest "); })) << reports.Last();
+        EXPECT_TRUE(Eventually([&] { return maker.Heard("playerLeft"); }));
+    }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <latch>
 #include <thread>
 
 #include "TestServer.h"
@@ -191,6 +192,37 @@ TEST(DuelRanks, DuelsThatADeadServerLeftOpenAreNoContestAndBotDuelsStayOpen) {
     EXPECT_TRUE(next.IsOpen("Bot-" + two.id));
     next.Won("Bot-" + two.id, 1, 3);
     EXPECT_EQ(next.Of(two.id), (Standing{.rank = 53, .maxRank = 60, .losses = 1}));
+}
+
+TEST(DuelRanks, TwoServersThatSettleOneDuelAtOnceRefundItOnce) {
+    const TestServer server;
+    const auto store = OpenServerDatabase();
+    Server::Clock clock;
+    const Duelist one = NewNamed(server);
+    const Duelist two = NewNamed(server);
+    GiveStanding(one.id, Standing{.rank = 50, .maxRank = 50});
+    GiveStanding(two.id, Standing{.rank = 60, .maxRank = 60});
+    // A node ended with a duel open, and its next run and the node that claimed its work settle it at the same time.
+    const std::string name = "gone-" + one.id;
+    Server::DuelLedger gone(*store, clock, name);
+    Server::DuelLedger again(*store, clock, name);
+    Server::DuelLedger claimer(*store, clock, "claimer");
+    for (int round = 0; round < 12; ++round) {
+        gone.Began("Room-" + one.id, {one.id, two.id});
+        std::latch start(2);
+        std::thread first([&] {
+            start.arrive_and_wait();
+            again.SettleAbandoned();
+        });
+        std::thread second([&] {
+            start.arrive_and_wait();
+            claimer.SettleAbandonedBy(name);
+        });
+        first.join();
+        second.join();
+        EXPECT_EQ(gone.Of(one.id), (Standing{.rank = 50, .maxRank = 50})) << "round " << round;
+        EXPECT_EQ(gone.Of(two.id), (Standing{.rank = 60, .maxRank = 60})) << "round " << round;
+    }
 }
 
 TEST(DuelRanks, TheGamesRedemptionThatComesBeforeTheDuelsEndIsTakenOnceTheEndCame) {

@@ -287,6 +287,13 @@ TEST_F(Referee, ADepartureIsTheOthersWinUnlessBothLinksFellTogether) {
          },
          "won Room1 1 2"},
         {"the server's stop", [](Referee& r) { r.referee->Stop(r.now); }, "no contest Room1"},
+        {"a link lost between the nodes", [](Referee& r) { r.referee->Lost(1, r.now); }, "no contest Room1"},
+        {"a link lost between the nodes, then the other's drop",
+         [](Referee& r) {
+             r.referee->Lost(0, r.now);
+             r.referee->Left(1, true, r.now + 1h);
+         },
+         "no contest Room1"},
         {"the server's stop soon after a drop",
          [](Referee& r) {
              r.referee->Left(1, true, r.now);
@@ -307,6 +314,20 @@ TEST_F(Referee, ADepartureIsTheOthersWinUnlessBothLinksFellTogether) {
     referee->Left(0, true, now);
     referee->Stop(now);
     EXPECT_TRUE(results.lines.empty());
+
+    // A game that the rules had decided stays decided: the loser's lost link waits for the winner's rank, and the
+    // winner's goes without it.
+    for (const int lost : {0, 1}) {
+        Reset();
+        EXPECT_EQ(Populate(0, {0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 1}), "");
+        EXPECT_EQ(Move(0, 0), "");
+        EXPECT_EQ(Move(1, 5), "");
+        referee->Lost(lost, now);
+        if (lost == 0) {
+            EXPECT_EQ(Rank(1, 4), "");
+        }
+        EXPECT_EQ(results.lines.back(), lost == 0 ? "won Room1 1 4" : "won Room1 1 0");
+    }
 }
 
 namespace {

@@ -43,7 +43,19 @@ RoomClient::RoomClient(unsigned short port, const std::string& token, const std:
     Open(port, token, path);
 }
 
-void RoomClient::Open(unsigned short port, const std::string& token, const std::string& path) {
+RoomClient::RoomClient(unsigned short port, const std::string& token, const std::string& path,
+                       const std::string& source)
+    : ws(io) {
+    Open(port, token, path, source);
+}
+
+void RoomClient::Open(unsigned short port, const std::string& token, const std::string& path,
+                      const std::string& source) {
+    if (!source.empty()) {
+        auto& socket = beast::get_lowest_layer(ws).socket();
+        socket.open(tcp::v4());
+        socket.bind(tcp::endpoint(boost::asio::ip::make_address(source), 0));
+    }
     beast::get_lowest_layer(ws).connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port));
     ws.set_option(websocket::stream_base::decorator([token](websocket::request_type& request) {
         request.set(beast::http::field::authorization, "Bearer " + token);
@@ -77,10 +89,12 @@ std::optional<JsonValue> RoomClient::Next(std::chrono::milliseconds wait) {
     io.restart();
     io.run_for(wait);
     if (!done) {
-        beast::get_lowest_layer(ws).cancel();
+        // The read is cut short mid-way; the link is of no further use. Closed, rather than only cancelled, so that
+        // whatever the stream still does (a closing handshake's wait for its end, say) ends with it.
+        beast::error_code ignored;
+        beast::get_lowest_layer(ws).socket().close(ignored);
         io.restart();
         io.run();
-        // The read was cut short mid-way; the link is of no further use.
         return std::nullopt;
     }
     return message;
@@ -109,7 +123,8 @@ bool RoomClient::ClosedWithin(std::chrono::milliseconds wait) {
         io.restart();
         io.run_for(std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()));
         if (!done) {
-            beast::get_lowest_layer(ws).cancel();
+            beast::error_code ignored;
+            beast::get_lowest_layer(ws).socket().close(ignored);
             io.restart();
             io.run();
             return false;

@@ -28,6 +28,8 @@ public:
     /// A link to another WebSocket endpoint of the server, on `port` (the server's, or a relay's before it), logged in
     /// with `token`, over which nothing is sent yet.
     RoomClient(unsigned short port, const std::string& token, const std::string& path);
+    /// The same from a loopback address of the caller's, as a player elsewhere.
+    RoomClient(unsigned short port, const std::string& token, const std::string& path, const std::string& source);
 
     /// A build of this test's own, so that tests running at the same time on one server never meet in a room.
     static std::string TestBuild();
@@ -51,7 +53,7 @@ public:
     const std::string& PlayerId() const { return playerId; }
 
 private:
-    void Open(unsigned short port, const std::string& token, const std::string& path);
+    void Open(unsigned short port, const std::string& token, const std::string& path, const std::string& source = "");
     void Connect();
 
     boost::asio::io_context io;

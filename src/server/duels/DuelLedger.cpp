@@ -218,7 +218,12 @@ bool DuelLedger::SettleRound(const std::string& duel, std::optional<int> winner,
     std::optional<OpenRound> settled;
     database.Transact([&](Sql& sql) {
         std::optional<OpenRound> open = FindOpen(sql, duel);
-        if (!open) {
+        const std::string outcome = winner ? "won" + std::to_string(*winner) : "none";
+        // The round is this settlement's before any standing moves: of two servers that settle it at once, as a node
+        // that starts again and the one that claimed its work may, the second waits for the first and finds it taken.
+        if (!open || sql.Execute("UPDATE duel SET outcome = ?, settled_at = ? WHERE id = ? AND round = ? AND "
+                                 "outcome IS NULL",
+                                 {outcome, now, duel, open->round}) == 0) {
             Engine::Log::Warning("The duel " + duel + " was settled again, or never began: nothing changes");
             return;
         }
@@ -237,9 +242,6 @@ bool DuelLedger::SettleRound(const std::string& duel, std::optional<int> winner,
             }
             Store(sql, open->players[side], standing, now);
         }
-        const std::string outcome = winner ? "won" + std::to_string(*winner) : "none";
-        sql.Execute("UPDATE duel SET outcome = ?, settled_at = ? WHERE id = ? AND round = ?",
-                    {outcome, now, duel, open->round});
         settled = std::move(open);
     });
     if (!settled)

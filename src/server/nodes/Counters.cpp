@@ -12,6 +12,10 @@ namespace {
 /// The windows that this node keeps while Redis is away, past which the lapsed ones are dropped.
 constexpr std::size_t kWindowsKept = 10'000;
 
+/// Deletes the key and says whether it was there, in one step, so that two nodes never both take it.
+constexpr std::string_view kTake =
+    "if redis.call('get', KEYS[1]) then redis.call('del', KEYS[1]) return 1 else return 0 end";
+
 }  // namespace
 
 SharedCounters::SharedCounters(Redis& redis, std::string prefix) : redis(redis), prefix(std::move(prefix)) {}
@@ -47,6 +51,28 @@ std::int64_t SharedCounters::AddHere(const std::string& key, std::chrono::millis
     if (now - found->second.start >= window)
         found->second = {.start = now};
     return ++found->second.count;
+}
+
+void RedisSearches::Keep(const std::string& player, std::chrono::seconds time, bool whereKept) {
+    RedisCommand command{"SET", Key(player), "1", "EX", std::to_string(time.count())};
+    if (whereKept)
+        command.emplace_back("XX");
+    redis.Send(command, [](const RedisReply&) {});
+}
+
+void RedisSearches::Forget(const std::string& player) {
+    redis.Send({"DEL", Key(player)}, [](const RedisReply&) {});
+}
+
+std::optional<bool> RedisSearches::Take(const std::string& player) {
+    try {
+        const RedisReply reply = redis.Call({"EVAL", std::string(kTake), "1", Key(player)});
+        if (reply.kind == RedisReply::Kind::Integer)
+            return reply.integer == 1;
+    } catch (const RedisError& failure) {
+        Engine::Log::Warning(std::string("A search is looked for on this node alone: ") + failure.what());
+    }
+    return std::nullopt;
 }
 
 }  // namespace Server

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "server/duels/Searches.h"
+
 namespace Server {
 
 class Redis;
@@ -33,6 +35,23 @@ private:
     };
     std::map<std::string, Window> here;
     std::chrono::steady_clock::time_point lastWarning{};
+};
+
+/// The players' searches in Redis, each under its player's key, lapsing with the time that it is kept for.
+class RedisSearches final : public SharedSearches {
+public:
+    /// `prefix` goes before every key in Redis.
+    RedisSearches(Redis& redis, std::string prefix) : redis(redis), prefix(std::move(prefix)) {}
+
+    void Keep(const std::string& player, std::chrono::seconds time, bool whereKept) override;
+    void Forget(const std::string& player) override;
+    std::optional<bool> Take(const std::string& player) override;
+
+private:
+    std::string Key(const std::string& player) const { return prefix + "search:" + player; }
+
+    Redis& redis;
+    const std::string prefix;
 };
 
 }  // namespace Server

@@ -89,6 +89,14 @@ public:
         Close();
     }
 
+    void DuelRuns(bool running) override {
+        if (closing)
+            return;
+        JsonValue header = rooms.Header("duel", key.second);
+        header.Set("running", running);
+        rooms.Publish(key.first, header);
+    }
+
     /// Closing: the link's node needs to hear nothing more of it.
     void Quiet() { closing = true; }
 
@@ -139,7 +147,8 @@ void NodeRooms::Start() {
 
 void NodeRooms::Gap() {
     // What was published while this node did not listen is lost: a relayed member would miss its room's events, so
-    // every link between this node and another's rooms ends, as a dropped link does, and its game comes back.
+    // every link between this node and another's rooms ends, and its game comes back. Neither player is the cause: a
+    // duel under way has no contest.
     Engine::Log::Warning("Node rooms: the relay was out of reach; the links relayed between nodes end");
     std::vector<ConnectionId> bound;
     for (const auto& [id, front] : fronts) {
@@ -147,7 +156,8 @@ void NodeRooms::Gap() {
             bound.push_back(id);
     }
     for (const ConnectionId id : bound) {
-        Closed(id);
+        left.erase(id);
+        Leave(id, true);
         service.Cut(id, "its room's node was out of reach");
     }
     std::vector<InboundKey> relayed;
@@ -155,8 +165,10 @@ void NodeRooms::Gap() {
     for (const auto& [key, each] : inbound)
         relayed.push_back(key);
     for (const InboundKey& key : relayed) {
-        if (const auto found = inbound.find(key); found != inbound.end())
-            found->second.outlet->Cut("its link's node was out of reach");
+        JsonValue header = Header("cut", key.second);
+        header.Set("reason", "its link's node was out of reach");
+        Publish(key.first, header);
+        CloseInbound(key, true);
     }
     // A Redis that restarted forgot the lists: this node's open rooms go on them again.
     for (const ListedRoom& room : service.OpenRooms())
@@ -189,8 +201,11 @@ void NodeRooms::Publish(const std::string& to, const JsonValue& header, std::str
     std::string message = header.Dump();
     message += '\n';
     message += body;
+    ++sending;
     redis.Send({"PUBLISH", settings.prefix + "relay:" + to, std::move(message)},
-               [then = std::move(then)](const RedisReply& reply) {
+               [this, then = std::move(then), alive = std::weak_ptr<bool>(live)](const RedisReply& reply) {
+                   if (const auto still = alive.lock(); still && *still)
+                       --sending;
                    if (!reply.Ok())
                        Engine::Log::Warning("Node rooms: a relayed message was lost: " + reply.text);
                    if (then)
@@ -203,8 +218,20 @@ void NodeRooms::Drop(std::string_view why) {
     Engine::Log::Warning("Node rooms: dropped a relayed message: " + std::string(why));
 }
 
-std::size_t NodeRooms::LinksInRoomsElsewhere() const {
-    return static_cast<std::size_t>(std::ranges::count_if(fronts, [](const auto& each) { return each.second.bound; }));
+std::size_t NodeRooms::LinksInDuelsElsewhere() const {
+    return static_cast<std::size_t>(
+        std::ranges::count_if(fronts, [](const auto& each) { return each.second.bound && each.second.inDuel; }));
+}
+
+void NodeRooms::Stop() {
+    std::vector<ConnectionId> all;
+    all.reserve(fronts.size());
+    for (const auto& [id, front] : fronts)
+        all.push_back(id);
+    for (const ConnectionId id : all) {
+        left.erase(id);
+        Leave(id, true);
+    }
 }
 
 // The list of open rooms.
@@ -507,12 +534,20 @@ void NodeRooms::Ended(ConnectionId id, const Owner& owner) {
 
 void NodeRooms::Closed(ConnectionId id) {
     left.erase(id);
+    Leave(id, false);
+}
+
+void NodeRooms::Leave(ConnectionId id, bool lost) {
     const auto found = fronts.find(id);
     if (found == fronts.end())
         return;
     Ended(id, found->second.owner);
-    if (!found->second.owner.node.empty())
-        Publish(found->second.owner.node, Header("closed", id));
+    if (!found->second.owner.node.empty()) {
+        JsonValue header = Header("closed", id);
+        if (lost && found->second.bound)
+            header.Set("lost", true);
+        Publish(found->second.owner.node, header);
+    }
     Unlock(found->second);
     fronts.erase(found);
 }
@@ -545,7 +580,7 @@ void NodeRooms::Heard(std::string_view message) {
     }
 }
 
-void NodeRooms::CloseInbound(const InboundKey& key) {
+void NodeRooms::CloseInbound(const InboundKey& key, bool lost) {
     const auto found = inbound.find(key);
     if (found == inbound.end())
         return;
@@ -554,7 +589,10 @@ void NodeRooms::CloseInbound(const InboundKey& key) {
         ended.clear();
     ended.insert({key.first + "|" + found->second.run + "|in", key.second});
     found->second.outlet->Quiet();
-    service.Closed(local);
+    if (lost)
+        service.Lost(local, Steady::now());
+    else
+        service.Closed(local);
     inbound.erase(key);
 }
 
@@ -572,8 +610,10 @@ void NodeRooms::HeardAsOwner(const std::string& op, const JsonValue& header, std
         return service.ReceiveHere(found->second.local, body, Steady::now());
     }
     if (op == "closed") {
+        // Said where the link's node stops, or lost its way to this one: its player is not the cause.
+        const JsonValue* lost = header.Find("lost");
         if (found != inbound.end() && found->second.run == from)
-            CloseInbound(key);
+            CloseInbound(key, lost && lost->GetKind() == JsonValue::Kind::Bool && lost->AsBool());
         return;
     }
     // A join: to this run, by a link that is in no room here yet.
@@ -616,6 +656,13 @@ void NodeRooms::HeardAsFront(const std::string& op, const JsonValue& header, std
     Front& front = found->second;
     if (op == "frame")
         return service.Deliver(id, std::make_shared<const std::string>(body));
+    if (op == "duel") {
+        const JsonValue* running = header.Find("running");
+        if (!running || running->GetKind() != JsonValue::Kind::Bool)
+            return Drop("a duel's news that does not say whether it runs");
+        front.inDuel = front.bound && running->AsBool();
+        return;
+    }
     if (op == "joined") {
         if (front.bound)
             return;
@@ -683,8 +730,9 @@ void NodeRooms::NodeEnded(const std::string& ended, const std::string& endedRun,
         if (key.first == ended && each.run == endedRun)
             theirs.push_back(key);
     }
+    // Its players did not leave: a duel under way has no contest.
     for (const InboundKey& key : theirs)
-        CloseInbound(key);
+        CloseInbound(key, true);
     if (!claimed)
         return;
     // Its open rooms leave the lists, which no search then offers.

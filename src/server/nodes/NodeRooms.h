@@ -55,6 +55,9 @@ public:
 
     /// Listens on this node's channel.
     void Start();
+    /// The server stops: this node's links leave the rooms of other nodes through no fault of their players, and a duel
+    /// under way there has no contest.
+    void Stop();
     /// A node's run ended: the links relayed into its rooms hear that their room is gone, and those that it relayed
     /// here close. The node that claimed its work takes its rooms off the list.
     void NodeEnded(const std::string& ended, const std::string& endedRun, bool claimed);
@@ -65,10 +68,12 @@ public:
     void Listed(const ListedRoom& room) override;
     void Unlisted(const ListedRoom& room) override;
 
-    /// This node's links that are members of rooms on other nodes; a node that drains waits for them too.
-    std::size_t LinksInRoomsElsewhere() const;
+    /// This node's links whose rooms on other nodes play a duel; a node that drains waits for them as for its own.
+    std::size_t LinksInDuelsElsewhere() const;
     /// Messages of other nodes that were dropped unheard, for the tests.
     std::size_t Dropped() const { return dropped; }
+    /// Messages to other nodes that Redis has not taken yet; a node that stops sends them first.
+    std::size_t Sending() const { return sending; }
 
     class Outlet;
 
@@ -87,6 +92,8 @@ private:
     /// A link of this node's whose search runs across the nodes, or whose room is on another node.
     struct Front {
         bool bound = false;
+        /// Bound, and its room's node said that a duel runs there.
+        bool inDuel = false;
         std::uint64_t serial = 0;
         /// The node that holds its room, or that it asks to join.
         Owner owner;
@@ -113,6 +120,8 @@ private:
 
     /// The link is done with that node's room.
     void Ended(ConnectionId id, const Owner& owner);
+    /// Ends the link's search or membership on another node; `lost` where its player is not the cause.
+    void Leave(ConnectionId id, bool lost);
     /// The subscription was lost for a while, and is back.
     void Gap();
     void Heard(std::string_view message);
@@ -132,7 +141,8 @@ private:
     void Publish(const std::string& to, const Engine::JsonValue& header, std::string_view body = {},
                  std::function<void(bool heard)> then = {});
     Engine::JsonValue Header(std::string_view op, std::uint64_t conn) const;
-    void CloseInbound(const InboundKey& key);
+    /// The member leaves its room; `lost` where its player is not the cause, so that a duel under way has no contest.
+    void CloseInbound(const InboundKey& key, bool lost = false);
 
     std::string Key(std::string_view kind, const std::string& build, const std::string& name) const;
     std::string Entry(const std::string& room) const;
@@ -154,6 +164,7 @@ private:
     /// this node's rooms, that node and run, marked "in", and the link.
     std::set<std::pair<std::string, ConnectionId>> ended;
     std::size_t dropped = 0;
+    std::size_t sending = 0;
 };
 
 }  // namespace Server

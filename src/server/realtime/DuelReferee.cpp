@@ -287,6 +287,15 @@ void DuelReferee::Left(int seat, bool dropped, TimePoint now) {
         Report(std::nullopt);
 }
 
+void DuelReferee::Lost(int seat, TimePoint now) {
+    if (present[seat] && phase == Phase::Playing) {
+        present[seat] = false;
+        NoContest();
+        return;
+    }
+    Left(seat, true, now);
+}
+
 void DuelReferee::Tick(TimePoint now) {
     if (phase == Phase::Decided && now - decidedAt > kRankWait)
         Report(std::nullopt);

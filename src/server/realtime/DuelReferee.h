@@ -52,6 +52,9 @@ public:
     /// The seat's player is out of the room: `dropped` where its link failed or fell silent, not where it left, or was
     /// cut for a refused event.
     void Left(int seat, bool dropped, TimePoint now);
+    /// The seat's link is gone through the servers' fault and not its player's: its node ended, or the link between
+    /// the nodes broke. A game under way has no contest; one decided goes on as after a dropped link.
+    void Lost(int seat, TimePoint now);
     void Tick(TimePoint now);
     /// The server stops: a game under way is no contest, and a result that waits for its point rank goes without.
     void Stop(TimePoint now);

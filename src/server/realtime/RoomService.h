@@ -31,6 +31,8 @@ public:
     virtual void Cut(std::string_view reason) = 0;
     /// The connection is out of its room, with the player's properties as they stand.
     virtual void LeftRoom(const Wire::Realtime::Properties& /*props*/) {}
+    /// A duel in the connection's room began, or its result is reported.
+    virtual void DuelRuns(bool /*running*/) {}
 };
 
 /// A room open to searches, as the nodes that share them list it.
@@ -111,6 +113,9 @@ public:
     /// The connection is gone: it leaves its room.
     void Closed(ConnectionId id);
     void Closed(ConnectionId id, TimePoint now);
+    /// The connection is gone through the servers' fault and not its player's, as a link relayed from a node that
+    /// ended: a duel under way in its room has no contest. It leaves its room.
+    void Lost(ConnectionId id, TimePoint now);
 
     /// For the service's clock, a few times a second: a duel's result that waits for its point rank goes out without
     /// it once it has waited long enough.
@@ -204,6 +209,8 @@ private:
         std::vector<ConnectionId> leavers;
         /// From when its two players are in: the record of their duels.
         std::unique_ptr<DuelReferee> referee;
+        /// Whether its members were last told that a duel runs.
+        bool toldRunning = false;
         std::array<ConnectionId, 2> seats{};
     };
 
@@ -237,8 +244,10 @@ private:
     void RefereeLeft(const Connection& connection, bool dropped, TimePoint now);
     /// Empty where the event may be relayed; else the referee's refusal, after which the sender is out of the room.
     std::string Referee(Connection& connection, const Wire::Realtime::RaiseEvent& raise, TimePoint now);
-    /// Keeps the room among those whose result waits for the clock, while its referee has one that does.
-    void WatchReferee(const Room& room);
+    /// Keeps the room among those whose result waits for the clock, while its referee has one that does, and tells its
+    /// members whether a duel runs where that changed.
+    void WatchReferee(Room& room);
+    void TellWhetherDuelRuns(Room& room);
     /// Answers a request for a room while the server drains; true where it did.
     bool RefusedWhileDraining(Connection& connection, const Wire::Realtime::Request& request);
 

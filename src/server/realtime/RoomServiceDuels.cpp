@@ -24,6 +24,20 @@ void RoomService::StartReferee(Room& room) {
     room.referee = std::make_unique<DuelReferee>(room.name, std::move(seats), results);
 }
 
+void RoomService::Lost(ConnectionId id, TimePoint now) {
+    const auto found = connections.find(id);
+    if (found == connections.end())
+        return;
+    if (Room* room = found->second->room; room && room->referee) {
+        for (int seat = 0; seat < 2; ++seat) {
+            if (room->seats[static_cast<std::size_t>(seat)] == id)
+                room->referee->Lost(seat, now);
+        }
+        WatchReferee(*room);
+    }
+    Closed(id, now);
+}
+
 void RoomService::RefereeLeft(const Connection& connection, bool dropped, TimePoint now) {
     Room* room = connection.room;
     if (!room || !room->referee)
@@ -35,11 +49,21 @@ void RoomService::RefereeLeft(const Connection& connection, bool dropped, TimePo
     WatchReferee(*room);
 }
 
-void RoomService::WatchReferee(const Room& room) {
+void RoomService::WatchReferee(Room& room) {
     if (room.referee->AwaitsRank())
         awaitingRank.insert(room.name);
     else
         awaitingRank.erase(room.name);
+    TellWhetherDuelRuns(room);
+}
+
+void RoomService::TellWhetherDuelRuns(Room& room) {
+    // A member whose link is on another node tells its node, which waits for the duels of its links as it drains.
+    if (const bool running = room.referee->Running(); running != room.toldRunning) {
+        room.toldRunning = running;
+        for (const Member& member : room.members)
+            member.connection->outlet->DuelRuns(running);
+    }
 }
 
 std::string RoomService::Referee(Connection& connection, const Realtime::RaiseEvent& raise, TimePoint now) {
@@ -88,6 +112,7 @@ void RoomService::Tick(TimePoint now) {
         const auto found = rooms.find(*name);
         if (found != rooms.end() && found->second->referee) {
             found->second->referee->Tick(now);
+            TellWhetherDuelRuns(*found->second);
             if (found->second->referee->AwaitsRank()) {
                 ++name;
                 continue;
