@@ -370,6 +370,10 @@ public:
                 latencies.push_back(static_cast<double>(now.count() - sent) / 1000.0);
                 ++arrivedWhileMeasuring;
             }
+            // The other player of the duel sent it.
+            if (const auto from = static_cast<std::size_t>(player.index ^ 1);
+                from < inFlight.size() && inFlight[from] > 0)
+                --inFlight[from];
             ++relayed;
             return;
         }
@@ -411,11 +415,15 @@ public:
     }
 
     /// Each player, or the first `senders`, raises events at the pace set, for the time set: a duel's powerup draw,
-    /// which the server's referee reads whole and checks against the catalogue before it relays it.
+    /// which the server's referee reads whole and checks against the catalogue before it relays it. With a `window`, a
+    /// player with that many events on their way sends its next only once one has arrived, and never sooner than the
+    /// pace; `measured` is called as the time ends, before what is on its way arrives.
     void Traffic(double seconds, double perSecond, const std::string& op,
-                 std::size_t senders = std::numeric_limits<std::size_t>::max()) {
+                 std::size_t senders = std::numeric_limits<std::size_t>::max(), int window = 0,
+                 const std::function<void()>& measured = {}) {
         std::mt19937 random(5);
         std::vector<Clock::time_point> next(std::min(senders, players.size()));
+        inFlight.assign(players.size(), 0);
         std::uniform_real_distribution<double> start(0, 1 / perSecond);
         for (auto& at : next)
             at = Clock::now() +
@@ -426,9 +434,10 @@ public:
         while (Clock::now() < until && failures == 0) {
             const auto now = Clock::now();
             for (std::size_t i = 0; i < next.size(); ++i) {
-                if (next[i] > now)
+                if (next[i] > now || (window > 0 && inFlight[i] >= window))
                     continue;
-                next[i] += gap;
+                next[i] = window > 0 ? now + gap : next[i] + gap;
+                ++inFlight[i];
                 const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch());
                 players[i]->Send(op +
                                  R"(,"content":{"aIT":"RemoteDrawPowerupAction","aI":{"p":["70","71","72"]},"p":")" +
@@ -438,6 +447,8 @@ public:
             io.run_for(std::chrono::milliseconds(1));
         }
         measuring = false;
+        if (measured)
+            measured();
         // What is still on its way arrives.
         RunUntil([&] { return relayed >= sent; }, std::chrono::seconds(drainSeconds));
     }
@@ -457,6 +468,8 @@ public:
     std::vector<double> latencies;
     std::int64_t sent = 0;
     std::int64_t relayed = 0;
+    /// Each player's events on their way.
+    std::vector<int> inFlight;
     /// Events that arrived while the traffic ran, the backlog after it aside.
     std::int64_t arrivedWhileMeasuring = 0;
     /// How long what is on its way after the traffic may take to arrive.
@@ -956,27 +969,32 @@ std::int64_t NodeRelays(const Settings& settings, const std::vector<unsigned sho
     std::cout << "  " << settings.rooms << " duels open, " << players << " links, met in " << std::setprecision(2)
               << std::chrono::duration<double>(Clock::now() - searchStarted).count() << " s\n";
 
-    const auto busy = [&](const std::function<void()>& run) {
+    // The cores' shares while the traffic runs, what arrives after it aside.
+    const auto busy = [&](std::size_t senders, double perSecond, int window, const std::string& op) {
         std::vector<double> used;
         used.reserve(nodes.size());
         for (const pid_t node : nodes)
             used.push_back(ProcessorSeconds(node));
         const double redisUsed = ProcessorSeconds(redisPid);
         const double selfUsed = ProcessorSeconds(getpid());
-        run();
-        const double seconds = settings.seconds;
-        double busiest = 0;
-        for (std::size_t node = 0; node < nodes.size(); ++node)
-            busiest = std::max(busiest, ProcessorSeconds(nodes[node]) - used[node]);
-        return std::array<double, 3>{100 * busiest / seconds, 100 * (ProcessorSeconds(redisPid) - redisUsed) / seconds,
-                                     100 * (ProcessorSeconds(getpid()) - selfUsed) / seconds};
+        const auto started = Clock::now();
+        std::array<double, 3> shares{};
+        load.Traffic(settings.seconds, perSecond, op, senders, window, [&] {
+            const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+            double busiest = 0;
+            for (std::size_t node = 0; node < nodes.size(); ++node)
+                busiest = std::max(busiest, ProcessorSeconds(nodes[node]) - used[node]);
+            shares = {100 * busiest / seconds, 100 * (ProcessorSeconds(redisPid) - redisUsed) / seconds,
+                      100 * (ProcessorSeconds(getpid()) - selfUsed) / seconds};
+        });
+        return shares;
     };
     const std::string op = R"({"op":"raiseEvent","code":10)";
     std::int64_t failed = 0;
-    const auto phase = [&](const std::string& what, std::size_t senders, double perSecond) {
+    const auto phase = [&](const std::string& what, std::size_t senders, double perSecond, int window) {
         load.latencies.clear();
         load.sent = load.relayed = load.arrivedWhileMeasuring = 0;
-        const auto shares = busy([&] { load.Traffic(settings.seconds, perSecond, op, senders); });
+        const auto shares = busy(senders, perSecond, window, op);
         std::ranges::sort(load.latencies);
         const Figures figures{
             .requests = load.sent, .failures = load.failures, .seconds = settings.seconds, .latencies = load.latencies};
@@ -1000,9 +1018,11 @@ std::int64_t NodeRelays(const Settings& settings, const std::vector<unsigned sho
         return text.str();
     };
     const NodeRelayFigures paced = phase(std::to_string(senders) + " of them at " + pace(settings.eventsPerSecond),
-                                         senders, settings.eventsPerSecond);
-    const NodeRelayFigures flood =
-        phase("all at " + pace(settings.floodPerSecond), static_cast<std::size_t>(players), settings.floodPerSecond);
+                                         senders, settings.eventsPerSecond, 0);
+    // In the flood each player waits for its last event to arrive before it sends the next, so that what is offered
+    // beyond what the nodes relay waits with the players rather than in a queue.
+    const NodeRelayFigures flood = phase("all at " + pace(settings.floodPerSecond) + ", one on its way each",
+                                         static_cast<std::size_t>(players), settings.floodPerSecond, 1);
     if (!one) {
         one = NodeRelayFigures{.p50 = paced.p50, .p99 = paced.p99, .delivered = flood.delivered};
     } else {
