@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -45,6 +47,10 @@ struct Settings {
     int rooms = 5000;
     /// Events that each player raises a second: a duel's moves, powerups and barriers.
     double eventsPerSecond = 1;
+    /// The share of the players that raise events in the nodes' relay bench while the other duels stand idle.
+    double relayShare = 0.1;
+    /// Events that each player raises a second when the nodes' relay bench floods them.
+    double floodPerSecond = 20;
     /// Listeners held by the realtime database, a hundred of them on the path that is written.
     int listeners = 10'000;
     /// Made-up players on the boards that the server's leaderboard queries read.
@@ -291,14 +297,14 @@ public:
                 tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port),
                 [self = shared_from_this(), path, token, opened](beast::error_code error) {
                     if (error)
-                        return self->load.Fail("connect");
+                        return self->load.Fail("connect", error.message());
                     self->ws.set_option(websocket::stream_base::decorator([token](websocket::request_type& request) {
                         if (!token.empty())
                             request.set(http::field::authorization, "Bearer " + token);
                     }));
                     self->ws.async_handshake("127.0.0.1", path, [self, opened](beast::error_code failed) {
                         if (failed)
-                            return self->load.Fail("handshake");
+                            return self->load.Fail("handshake", failed.message());
                         self->ws.text(true);
                         self->Read();
                         opened();
@@ -349,10 +355,10 @@ public:
         std::string userId;
     };
 
-    void Fail(const char* what) {
+    void Fail(const char* what, const std::string& why = "") {
         ++failures;
         if (failures == 1)
-            std::cerr << "room bench: a " << what << " failed\n";
+            std::cerr << "room bench: a " << what << " failed" << (why.empty() ? "" : ": " + why) << '\n';
     }
 
     void Arrived(Player& player, const std::string& text) {
@@ -360,13 +366,44 @@ public:
         if (at != std::string::npos) {
             const auto sent = std::stoll(text.substr(at + 4));
             const auto now = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch());
-            if (measuring)
+            if (measuring) {
                 latencies.push_back(static_cast<double>(now.count() - sent) / 1000.0);
+                ++arrivedWhileMeasuring;
+            }
+            // The other player of the duel sent it.
+            if (const auto from = static_cast<std::size_t>(player.index ^ 1);
+                from < inFlight.size() && inFlight[from] > 0)
+                --inFlight[from];
             ++relayed;
             return;
         }
         if (player.expect)
             player.expect(Engine::JsonValue::Parse(text));
+    }
+
+    /// Opens a player's link to the room service for each token, on the port that `portOf` gives for its index, and
+    /// waits until every link has its user id.
+    void Connect(const std::vector<std::string>& tokens, const std::function<unsigned short(int)>& portOf) {
+        int connected = 0;
+        const int count = static_cast<int>(tokens.size());
+        for (int i = 0; i < count; ++i) {
+            auto player = std::make_shared<Player>(*this, i);
+            players.push_back(player);
+            player->expect = [&connected, player = player.get()](const Engine::JsonValue& message) {
+                if (message.Find("ev")->AsText() == "connected") {
+                    player->userId = message.Find("userId")->AsText();
+                    ++connected;
+                }
+            };
+            player->Open(portOf(i), "/realtime/v1", tokens[static_cast<std::size_t>(i)], [player] {
+                player->Send(R"({"op":"connect","appId":"ulvaro-duels","appVersion":"1.0","region":"eu"})");
+            });
+            // Not all at once, so that the server's backlog holds.
+            if (i % 200 == 199)
+                RunUntil([&] { return connected > i - 100; }, std::chrono::seconds(30));
+        }
+        if (!RunUntil([&] { return connected == count; }, std::chrono::seconds(60)))
+            throw std::runtime_error("Not every player connected to the room service");
     }
 
     /// Runs the context until `done` or the time passes.
@@ -377,11 +414,16 @@ public:
         return done();
     }
 
-    /// Each player raises events at the pace set, for the time set: a duel's powerup draw, which the server's referee
-    /// reads whole and checks against the catalogue before it relays it.
-    void Traffic(double seconds, double perSecond, const std::string& op) {
+    /// Each player, or the first `senders`, raises events at the pace set, for the time set: a duel's powerup draw,
+    /// which the server's referee reads whole and checks against the catalogue before it relays it. With a `window`, a
+    /// player with that many events on their way sends its next only once one has arrived, and never sooner than the
+    /// pace; `measured` is called as the time ends, before what is on its way arrives.
+    void Traffic(double seconds, double perSecond, const std::string& op,
+                 std::size_t senders = std::numeric_limits<std::size_t>::max(), int window = 0,
+                 const std::function<void()>& measured = {}) {
         std::mt19937 random(5);
-        std::vector<Clock::time_point> next(players.size());
+        std::vector<Clock::time_point> next(std::min(senders, players.size()));
+        inFlight.assign(players.size(), 0);
         std::uniform_real_distribution<double> start(0, 1 / perSecond);
         for (auto& at : next)
             at = Clock::now() +
@@ -391,10 +433,11 @@ public:
         measuring = true;
         while (Clock::now() < until && failures == 0) {
             const auto now = Clock::now();
-            for (std::size_t i = 0; i < players.size(); ++i) {
-                if (next[i] > now)
+            for (std::size_t i = 0; i < next.size(); ++i) {
+                if (next[i] > now || (window > 0 && inFlight[i] >= window))
                     continue;
-                next[i] += gap;
+                next[i] = window > 0 ? now + gap : next[i] + gap;
+                ++inFlight[i];
                 const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch());
                 players[i]->Send(op +
                                  R"(,"content":{"aIT":"RemoteDrawPowerupAction","aI":{"p":["70","71","72"]},"p":")" +
@@ -404,8 +447,10 @@ public:
             io.run_for(std::chrono::milliseconds(1));
         }
         measuring = false;
+        if (measured)
+            measured();
         // What is still on its way arrives.
-        RunUntil([&] { return relayed >= sent; }, std::chrono::seconds(5));
+        RunUntil([&] { return relayed >= sent; }, std::chrono::seconds(drainSeconds));
     }
 
     void Close() {
@@ -423,6 +468,12 @@ public:
     std::vector<double> latencies;
     std::int64_t sent = 0;
     std::int64_t relayed = 0;
+    /// Each player's events on their way.
+    std::vector<int> inFlight;
+    /// Events that arrived while the traffic ran, the backlog after it aside.
+    std::int64_t arrivedWhileMeasuring = 0;
+    /// How long what is on its way after the traffic may take to arrive.
+    int drainSeconds = 5;
     int failures = 0;
     bool measuring = false;
     bool stopping = false;
@@ -529,25 +580,7 @@ void RoomBench(const Settings& settings, const std::filesystem::path& folder, co
     }
     const long before = ResidentKilobytes(server);
     RoomLoad load;
-    int connected = 0;
-    for (int i = 0; i < count; ++i) {
-        auto player = std::make_shared<RoomLoad::Player>(load, i);
-        load.players.push_back(player);
-        player->expect = [&connected, player = player.get()](const Engine::JsonValue& message) {
-            if (message.Find("ev")->AsText() == "connected") {
-                player->userId = message.Find("userId")->AsText();
-                ++connected;
-            }
-        };
-        player->Open(port, "/realtime/v1", tokens[static_cast<std::size_t>(i)], [player] {
-            player->Send(R"({"op":"connect","appId":"ulvaro-duels","appVersion":"1.0","region":"eu"})");
-        });
-        // Not all at once, so that the server's backlog holds.
-        if (i % 200 == 199)
-            load.RunUntil([&] { return connected > i - 100; }, std::chrono::seconds(30));
-    }
-    if (!load.RunUntil([&] { return connected == count; }, std::chrono::seconds(60)))
-        throw std::runtime_error("Not every player connected to the room service");
+    load.Connect(tokens, [port](int) { return port; });
     // The first of each pair makes a room with its own number, the second finds it by the filter.
     int joined = 0;
     const auto search = [&](int i) {
@@ -781,11 +814,25 @@ unsigned short FreePort() {
     return acceptor.local_endpoint().port();
 }
 
-/// Pins a running process, and the processes that it starts from now on, to the cores given.
-void Pin(pid_t pid, int first, int last) {
+/// The cores that this process may run on.
+std::vector<int> AllowedCores() {
     cpu_set_t set;
     CPU_ZERO(&set);
-    for (int core = first; core <= last; ++core)
+    std::vector<int> cores;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        for (int core = 0; core < CPU_SETSIZE; ++core) {
+            if (CPU_ISSET(core, &set))
+                cores.push_back(core);
+        }
+    }
+    return cores;
+}
+
+/// Pins a running process, and the processes that it starts from now on, to the cores given.
+void Pin(pid_t pid, const std::vector<int>& cores) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (const int core : cores)
         CPU_SET(core, &set);
     sched_setaffinity(pid, sizeof set, &set);
 }
@@ -811,51 +858,224 @@ double FamilySeconds(pid_t parent) {
     return seconds;
 }
 
-/// The cores of the nodes' bench: the nodes on the first four, one each, and the rest around them.
+/// The cores of the nodes' bench: a core of its own for each node, and the rest around them; where fewer than four
+/// are left, HAProxy, Redis, PostgreSQL and the clients share them.
 struct NodeCores {
-    int haproxy = 4;
-    int redis = 5;
-    int postgresFirst = 6;
-    int postgresLast = 9;
-    int clientsFirst = 10;
-    int clientsLast = 14;
+    std::vector<int> nodes;
+    int haproxy = 0;
+    std::vector<int> redis;
+    std::vector<int> postgres;
+    std::vector<int> clients;
+
+    NodeCores(const std::vector<int>& given, int most) {
+        const auto split = given.begin() + std::min<std::ptrdiff_t>(most, static_cast<std::ptrdiff_t>(given.size()));
+        nodes.assign(given.begin(), split);
+        std::vector<int> rest(split, given.end());
+        if (rest.empty())
+            rest = given;
+        if (rest.size() >= 4) {
+            haproxy = rest[0];
+            redis = {rest[1]};
+            const std::size_t clientCores = (rest.size() - 1) / 2;
+            postgres.assign(rest.begin() + 2, rest.end() - static_cast<std::ptrdiff_t>(clientCores));
+            clients.assign(rest.end() - static_cast<std::ptrdiff_t>(clientCores), rest.end());
+        } else {
+            haproxy = rest[0];
+            redis = postgres = clients = rest;
+        }
+    }
+
+    static std::string Names(const std::vector<int>& cores) {
+        std::string names;
+        for (const int core : cores)
+            names += (names.empty() ? "" : ",") + std::to_string(core);
+        return names;
+    }
+};
+
+/// Logs in players through HAProxy on a few connections at once, and gives their tokens in order.
+std::vector<std::string> LogInAll(unsigned short front, std::int64_t count, std::int64_t players) {
+    constexpr int kThreads = 16;
+    std::vector<std::string> tokens(static_cast<std::size_t>(count));
+    std::atomic<int> failures = 0;
+    std::vector<std::thread> threads;
+    threads.reserve(kThreads);
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            try {
+                Connection connection(front);
+                for (std::int64_t i = t; i < count; i += kThreads)
+                    tokens[static_cast<std::size_t>(i)] =
+                        Token(connection.Post("/backend/v1/login", LoginBody(i % players)).second);
+            } catch (const std::exception&) {
+                ++failures;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    if (failures > 0)
+        throw std::runtime_error("The relay bench's players did not all log in");
+    return tokens;
+}
+
+struct NodeRelayFigures {
+    double p50 = 0;
+    double p99 = 0;
+    double delivered = 0;
+};
+
+/// The duels of the relay bench on the nodes given: the two players of each on two nodes, one after the other (on the
+/// one node where there is one), so that every event crosses from one node to another. A share of the players raises
+/// events at the pace set while the rest of the duels stand idle, for the latency; then every player at the flood's
+/// pace, for what the nodes relay a second at most. Gives the events that failed or were lost.
+std::int64_t NodeRelays(const Settings& settings, const std::vector<unsigned short>& ports,
+                        const std::vector<pid_t>& nodes, pid_t redisPid, const std::vector<std::string>& tokens,
+                        std::optional<NodeRelayFigures>& one) {
+    const std::size_t count = ports.size();
+    const int players = 2 * settings.rooms;
+    RoomLoad load;
+    load.drainSeconds = 30;
+    load.Connect(tokens, [&](int i) {
+        const int duel = i / 2;
+        return ports[count == 1 ? 0 : static_cast<std::size_t>(duel + i % 2) % count];
+    });
+    // Each duel has a lobby of its own, so that its second player's search, on the other node, finds its room.
+    int joined = 0;
+    const auto search = [&](int i) {
+        load.players[static_cast<std::size_t>(i)]->expect = [&joined](const Engine::JsonValue& message) {
+            if (message.Find("ev")->AsText() == "joinedRoom")
+                ++joined;
+        };
+        load.players[static_cast<std::size_t>(i)]->Send(R"({"op":"joinRandomOrCreate","lobby":{"name":"duel)" +
+                                                        std::to_string(i / 2) + R"(","type":"sql"},"filter":"",)" +
+                                                        R"("create":{"maxPlayers":2,"publishUserId":true,)" +
+                                                        R"("props":{"PlayerInfo":"x"}}})");
+    };
+    const auto searchStarted = Clock::now();
+    for (int i = 0; i < players; i += 2) {
+        search(i);
+        if (i % 400 == 398)
+            load.RunUntil([&] { return joined > i / 2 - 100; }, std::chrono::seconds(30));
+    }
+    load.RunUntil([&] { return joined == settings.rooms; }, std::chrono::seconds(60));
+    for (int i = 1; i < players; i += 2) {
+        search(i);
+        if (i % 400 == 399)
+            load.RunUntil([&] { return joined > settings.rooms + i / 2 - 100; }, std::chrono::seconds(30));
+    }
+    if (!load.RunUntil([&] { return joined == players; }, std::chrono::seconds(120)))
+        throw std::runtime_error("Not every player found its duel across the nodes");
+    std::cout << "  " << settings.rooms << " duels open, " << players << " links, met in " << std::setprecision(2)
+              << std::chrono::duration<double>(Clock::now() - searchStarted).count() << " s\n";
+
+    // The cores' shares while the traffic runs, what arrives after it aside.
+    const auto busy = [&](std::size_t senders, double perSecond, int window, const std::string& op) {
+        std::vector<double> used;
+        used.reserve(nodes.size());
+        for (const pid_t node : nodes)
+            used.push_back(ProcessorSeconds(node));
+        const double redisUsed = ProcessorSeconds(redisPid);
+        const double selfUsed = ProcessorSeconds(getpid());
+        const auto started = Clock::now();
+        std::array<double, 3> shares{};
+        load.Traffic(settings.seconds, perSecond, op, senders, window, [&] {
+            const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+            double busiest = 0;
+            for (std::size_t node = 0; node < nodes.size(); ++node)
+                busiest = std::max(busiest, ProcessorSeconds(nodes[node]) - used[node]);
+            shares = {100 * busiest / seconds, 100 * (ProcessorSeconds(redisPid) - redisUsed) / seconds,
+                      100 * (ProcessorSeconds(getpid()) - selfUsed) / seconds};
+        });
+        return shares;
+    };
+    const std::string op = R"({"op":"raiseEvent","code":10)";
+    std::int64_t failed = 0;
+    const auto phase = [&](const std::string& what, std::size_t senders, double perSecond, int window) {
+        load.latencies.clear();
+        load.sent = load.relayed = load.arrivedWhileMeasuring = 0;
+        const auto shares = busy(senders, perSecond, window, op);
+        std::ranges::sort(load.latencies);
+        const Figures figures{
+            .requests = load.sent, .failures = load.failures, .seconds = settings.seconds, .latencies = load.latencies};
+        NodeRelayFigures result{.p50 = figures.Percentile(0.5),
+                                .p99 = figures.Percentile(0.99),
+                                .delivered = static_cast<double>(load.arrivedWhileMeasuring) / settings.seconds};
+        const std::int64_t lost = load.sent - load.relayed;
+        failed += lost + load.failures;
+        std::cout << "  " << std::left << std::setw(32) << what << std::right << std::fixed << std::setprecision(0)
+                  << std::setw(8) << static_cast<double>(load.sent) / settings.seconds << " sent/s" << std::setw(8)
+                  << result.delivered << " arrived/s" << std::setprecision(2) << "   p50 " << std::setw(6) << result.p50
+                  << " ms   p99 " << std::setw(7) << result.p99 << " ms   busiest node " << std::setprecision(0)
+                  << std::setw(3) << shares[0] << "%   Redis " << std::setw(3) << shares[1] << "%   clients "
+                  << std::setw(3) << shares[2] << "%   lost " << lost << '\n';
+        return result;
+    };
+    const auto senders = static_cast<std::size_t>(std::max(2.0, settings.relayShare * players));
+    const auto pace = [](double perSecond) {
+        std::ostringstream text;
+        text << perSecond << "/s";
+        return text.str();
+    };
+    const NodeRelayFigures paced = phase(std::to_string(senders) + " of them at " + pace(settings.eventsPerSecond),
+                                         senders, settings.eventsPerSecond, 0);
+    // In the flood each player waits for its last event to arrive before it sends the next, so that what is offered
+    // beyond what the nodes relay waits with the players rather than in a queue.
+    const NodeRelayFigures flood = phase("all at " + pace(settings.floodPerSecond) + ", one on its way each",
+                                         static_cast<std::size_t>(players), settings.floodPerSecond, 1);
+    if (!one) {
+        one = NodeRelayFigures{.p50 = paced.p50, .p99 = paced.p99, .delivered = flood.delivered};
+    } else {
+        std::cout << "  relayed events x" << std::setprecision(2) << flood.delivered / std::max(one->delivered, 1e-9)
+                  << " of one node's; added across nodes at " << settings.rooms << " duels: p50 "
+                  << std::setprecision(3) << paced.p50 - one->p50 << " ms, p99 " << paced.p99 - one->p99 << " ms\n";
+    }
+    load.Close();
+    return failed;
+}
+
+/// What the nodes' bench sets of the store: the pool of each node, and PostgreSQL's own settings.
+struct NodeOptions {
+    std::size_t storeConnections = 16;
+    std::string postgresSettings;
 };
 
 /// Logins through HAProxy to 1, 2 and 4 nodes on one PostgreSQL store and one Redis, each node pinned to a core of its
-/// own and HAProxy, Redis, PostgreSQL and the clients to others, side by side, with each rate against one node's.
+/// own and HAProxy, Redis, PostgreSQL and the clients to others, side by side, with each rate against one node's; the
+/// clients are as many for each node. Then, where there are duels to run, events relayed among them (`NodeRelays`).
 /// Gives the requests that failed.
-std::int64_t NodesBench(const Settings& settings, const std::filesystem::path& folder, const std::string& scripts,
-                        const std::string& haproxyTemplate, const std::vector<int>& counts) {
-    NodeCores cores;
-    const int available = static_cast<int>(std::thread::hardware_concurrency());
-    if (available < cores.clientsLast + 1) {
-        std::cout << "nodes: " << available << " cores, fewer than the " << cores.clientsLast + 1
-                  << " that keep every process on cores of its own; the figures share cores\n";
-        cores = {.haproxy = 0,
-                 .redis = 0,
-                 .postgresFirst = 0,
-                 .postgresLast = available - 1,
-                 .clientsFirst = 0,
-                 .clientsLast = available - 1};
-    }
+std::int64_t NodesBench(const Settings& settings, const NodeCores& cores, const std::filesystem::path& folder,
+                        const std::string& scripts, const std::string& haproxyTemplate, const std::vector<int>& counts,
+                        const NodeOptions& options) {
+    std::cout << "nodes on cores " << NodeCores::Names(cores.nodes) << "; HAProxy on " << cores.haproxy << ", Redis on "
+              << NodeCores::Names(cores.redis) << ", PostgreSQL on " << NodeCores::Names(cores.postgres)
+              << ", the clients on " << NodeCores::Names(cores.clients) << "; " << settings.connections
+              << " clients a node, a pool of " << options.storeConnections << " store connections a node"
+              << (options.postgresSettings.empty() ? "" : "; PostgreSQL with " + options.postgresSettings) << '\n';
     const auto script = [&](const std::string& name, const std::string& command, const std::filesystem::path& dir) {
         return std::system(
             ("'" + scripts + "/" + name + "' " + command + " '" + dir.string() + "' >/dev/null").c_str());
     };
     const std::filesystem::path postgres = folder / "nodes-postgres";
     const std::filesystem::path redis = folder / "nodes-redis";
+    if (!options.postgresSettings.empty())
+        setenv("POSTGRES_SETTINGS", options.postgresSettings.c_str(), 1);
     if (script("test-postgres", "start", postgres) != 0 || script("test-redis", "start", redis) != 0)
         throw std::runtime_error("PostgreSQL or Redis did not start");
     std::int64_t failed = 0;
     try {
-        Pin(std::stoi(FirstLine(postgres / "pid")), cores.postgresFirst, cores.postgresLast);
-        Pin(std::stoi(FirstLine(redis / "pid")), cores.redis, cores.redis);
+        Pin(std::stoi(FirstLine(postgres / "pid")), cores.postgres);
+        const pid_t redisPid = std::stoi(FirstLine(redis / "pid"));
+        Pin(redisPid, cores.redis);
         const std::string database = FirstLine(postgres / "address");
         RunAdmin(settings, (folder / "nodes-seed").string(), database,
                  {"seed-players", std::to_string(settings.players)});
         const std::string config = (folder / "nodes.json").string();
-        std::ofstream(config) << R"({"maxConnectionsPerAddress": 100000, "trustedProxies": ["127.0.0.1"]})";
+        std::ofstream(config) << R"({"maxConnections": 100000, "maxConnectionsPerAddress": 100000, )"
+                              << R"("realtime": {"maxConnections": 100000}, "trustedProxies": ["127.0.0.1"], )"
+                              << R"("storeConnections": )" << options.storeConnections << "}";
         std::optional<double> one;
+        std::optional<NodeRelayFigures> oneRelay;
         for (const int count : counts) {
             // The nodes and HAProxy go with the round, however it ends.
             struct Ends {
@@ -873,6 +1093,7 @@ std::int64_t NodesBench(const Settings& settings, const std::filesystem::path& f
                 std::vector<pid_t> pids;
             } ends;
             std::vector<pid_t> nodes;
+            std::vector<unsigned short> ports;
             std::string servers;
             for (int node = 0; node < count; ++node) {
                 const std::filesystem::path dir = folder / ("node" + std::to_string(node));
@@ -881,10 +1102,11 @@ std::int64_t NodesBench(const Settings& settings, const std::filesystem::path& f
                     StartPinned({settings.serverProgram, "--listen", "127.0.0.1:0", "--port-file",
                                  (dir / "port").string(), "--data-dir", (dir / "data").string(), "--database", database,
                                  "--redis", FirstLine(redis / "address"), "--config", config},
-                                node));
+                                cores.nodes[static_cast<std::size_t>(node) % cores.nodes.size()]));
                 ends.pids.push_back(nodes.back());
-                servers += "    server node" + std::to_string(node) +
-                           " 127.0.0.1:" + std::to_string(WaitForPort(dir / "port")) + " send-proxy check\n";
+                ports.push_back(WaitForPort(dir / "port"));
+                servers += "    server node" + std::to_string(node) + " 127.0.0.1:" + std::to_string(ports.back()) +
+                           " send-proxy check\n";
             }
             for (const pid_t node : nodes)
                 WaitForQuiet(node);
@@ -940,7 +1162,9 @@ std::int64_t NodesBench(const Settings& settings, const std::filesystem::path& f
             const pid_t postmaster = std::stoi(FirstLine(postgres / "pid"));
             const double postgresUsed = FamilySeconds(postmaster);
             std::atomic<std::int64_t> next = 0;
-            const Figures logins = Load(settings, front, [&](Connection& connection, int) {
+            Settings scaled = settings;
+            scaled.connections = settings.connections * count;
+            const Figures logins = Load(scaled, front, [&](Connection& connection, int) {
                 return [&] {
                     return connection.Post("/backend/v1/login", LoginBody(next++ % settings.players)).first == 200;
                 };
@@ -955,8 +1179,14 @@ std::int64_t NodesBench(const Settings& settings, const std::filesystem::path& f
                 one = rate;
             std::cout << "  x" << std::setprecision(2) << rate / *one << " of one node's   HAProxy's core busy "
                       << std::setprecision(0) << 100 * (ProcessorSeconds(balancer) - balancerUsed) / logins.seconds
-                      << "%   PostgreSQL's " << cores.postgresLast - cores.postgresFirst + 1 << " cores busy "
+                      << "%   PostgreSQL's " << cores.postgres.size() << " cores busy "
                       << 100 * (FamilySeconds(postmaster) - postgresUsed) / logins.seconds << "% of one\n";
+            if (settings.rooms == 0)
+                continue;
+            // Logged in after the logins' load, whose sessions of the same players take the place of older ones.
+            const std::vector<std::string> tokens =
+                LogInAll(front, 2 * static_cast<std::int64_t>(settings.rooms), settings.players);
+            failed += NodeRelays(settings, ports, nodes, redisPid, tokens, oneRelay);
         }
     } catch (...) {
         script("test-redis", "stop", redis);
@@ -972,6 +1202,9 @@ std::int64_t NodesBench(const Settings& settings, const std::filesystem::path& f
 
 int main(int argc, char** argv) try {
     Settings settings;
+    // A core that this process may use, where none is named.
+    if (const std::vector<int> allowed = AllowedCores(); !allowed.empty())
+        settings.core = allowed.front();
     std::string echoPortFile;
     CLI::App commandLine("Loads ulvaro-server and a bare echo server alike on one core each.", "ulvaro-server-bench");
     commandLine.add_option("--server-program", settings.serverProgram, "ulvaro-server")->required();
@@ -995,6 +1228,27 @@ int main(int argc, char** argv) try {
     commandLine.add_option("--node-counts", nodeCounts, "the numbers of nodes that the nodes part loads, one first")
         ->delimiter(',')
         ->check(CLI::Range(1, 4));
+    std::vector<int> benchCores;
+    commandLine
+        .add_option("--bench-cores", benchCores,
+                    "the cores of the nodes part: one for each node first, the rest shared by HAProxy, Redis, "
+                    "PostgreSQL and the clients")
+        ->delimiter(',');
+    NodeOptions nodeOptions;
+    commandLine.add_option("--store-connections", nodeOptions.storeConnections, "each node's pool, for the nodes part")
+        ->check(CLI::Range(1, 256));
+    commandLine.add_option("--postgres-settings", nodeOptions.postgresSettings,
+                           "PostgreSQL's own settings for the nodes part (\"-c commit_delay=100\")");
+    commandLine
+        .add_option("--relay-share", settings.relayShare,
+                    "the share of the players that raise events while "
+                    "the nodes part's other duels stand idle")
+        ->check(CLI::Range(0.0, 1.0));
+    commandLine
+        .add_option("--flood", settings.floodPerSecond,
+                    "events that each player raises a second in the nodes "
+                    "part's flood")
+        ->check(CLI::Range(0.1, 40.0));
     std::string haproxyTemplate = "packaging/haproxy.cfg.in";
     commandLine.add_option("--haproxy-template", haproxyTemplate, "HAProxy's configuration, for the nodes part");
     std::int64_t boardPlayers = 1'000'000;
@@ -1029,16 +1283,23 @@ int main(int argc, char** argv) try {
     std::filesystem::create_directories(folder);
     const std::string data = (folder / "data").string();
     if (only == "nodes") {
+        const int available = static_cast<int>(std::thread::hardware_concurrency());
+        if (benchCores.empty())
+            benchCores = AllowedCores();
+        if (std::ranges::any_of(benchCores, [&](int core) { return core < 0 || core >= available; }))
+            throw std::runtime_error("A core of --bench-cores is not on this machine");
+        if (static_cast<int>(benchCores.size()) < std::ranges::max(nodeCounts) + 1)
+            std::cout << "nodes: " << benchCores.size() << " cores, fewer than a node's each and one more; the figures "
+                      << "share cores\n";
+        const NodeCores cores(benchCores, std::ranges::max(nodeCounts));
         // With the clients on cores of their own.
-        const NodeCores cores;
-        if (static_cast<int>(std::thread::hardware_concurrency()) > cores.clientsLast)
-            Pin(0, cores.clientsFirst, cores.clientsLast);
+        Pin(0, cores.clients);
         const std::int64_t failed =
-            NodesBench(settings, folder, std::filesystem::path(postgresScript).parent_path().string(), haproxyTemplate,
-                       nodeCounts);
+            NodesBench(settings, cores, folder, std::filesystem::path(postgresScript).parent_path().string(),
+                       haproxyTemplate, nodeCounts, nodeOptions);
         std::filesystem::remove_all(folder);
         if (failed > 0) {
-            std::cerr << "ulvaro-server-bench: " << failed << " of the nodes' logins failed\n";
+            std::cerr << "ulvaro-server-bench: " << failed << " of the nodes' logins and relayed events failed\n";
             return 1;
         }
         return 0;

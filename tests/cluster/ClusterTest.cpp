@@ -30,9 +30,11 @@
 #include "server/http/Sessions.h"
 #include "server/leaderboard/Leaderboard.h"
 #include "server/nodes/Redis.h"
+#include "server/realtime/DatabaseService.h"
 #include "server/store/Database.h"
 #include "support/ServerProcess.h"
 #include "wire/Base64.h"
+#include "wire/Database.h"
 #include "wire/Realtime.h"
 
 using Engine::JsonValue;
@@ -411,6 +413,101 @@ TEST(Nodes, AnAddresssConnectionsAreCountedAcrossNodesAndThoseOfANodeThatDiedLap
         EXPECT_TRUE(onB.back()->Answers()) << each;
     }
     EXPECT_FALSE(HeldLink(b.port, source).Answers());
+}
+
+/// A link to one node's realtime database, signed in as the device key's uid.
+struct TreeLink {
+    TreeLink(unsigned short port, const std::string& deviceKey)
+        : link(port, LogIn(port, NewSource(), NewDeviceId()).token, std::string(Wire::Database::kPath)),
+          uid(Server::DatabaseService::UidOf(deviceKey)) {
+        link.Send(JsonValue::MakeObject({{"op", "signInAnonymously"}, {"id", 0}, {"deviceKey", deviceKey}}));
+        if (!Answer(0))
+            throw std::runtime_error("The sign-in was not answered");
+    }
+    /// The answer to the request of that id, or null where none came in time.
+    std::optional<JsonValue> Answer(std::int64_t id) {
+        while (const std::optional<JsonValue> message = link.Next(std::chrono::seconds(10))) {
+            if (const JsonValue* answered = message->Find("id"); answered && answered->AsInt() == id)
+                return message;
+        }
+        return std::nullopt;
+    }
+    RoomClient link;
+    std::string uid;
+};
+
+TEST(Nodes, ManyWritersThroughThreeNodesAtOnceHaveEveryWriteKeptAndReadBack) {
+    // Each writer sends all its writes at once, under its own player's path, so that every node has a write with the
+    // store at every moment: none waits on another node's elsewhere in the tree, so none is refused.
+    const Cluster cluster;
+    constexpr int kWriters = 12;
+    constexpr int kWrites = 40;
+    struct Writer {
+        std::string deviceKey = NewDeviceId();
+        std::string uid;
+        int kept = 0;
+        std::vector<std::string> refused;
+        std::string failure;
+    };
+    std::vector<Writer> writers(kWriters);
+    std::vector<std::thread> threads;
+    threads.reserve(kWriters);
+    for (int w = 0; w < kWriters; ++w) {
+        threads.emplace_back([&cluster, &mine = writers[static_cast<std::size_t>(w)], w] {
+            try {
+                TreeLink tree(cluster.nodes[static_cast<std::size_t>(w % 3)], mine.deviceKey);
+                mine.uid = tree.uid;
+                for (int k = 1; k <= kWrites; ++k)
+                    tree.link.Send(JsonValue::MakeObject({{"op", "set"},
+                                                          {"id", k},
+                                                          {"path", "players/" + tree.uid + "/w/" + std::to_string(k)},
+                                                          {"value", k}}));
+                for (int k = 1; k <= kWrites; ++k) {
+                    const std::optional<JsonValue> answer = tree.Answer(k);
+                    if (!answer)
+                        throw std::runtime_error("write " + std::to_string(k) + " was not answered");
+                    if (KindOf(*answer) == "ok")
+                        ++mine.kept;
+                    else
+                        mine.refused.push_back(answer->Dump());
+                }
+            } catch (const std::exception& failure) {
+                mine.failure = failure.what();
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    const std::unique_ptr<Server::Database> store = SharedStore(cluster);
+    for (std::size_t w = 0; w < writers.size(); ++w) {
+        const Writer& writer = writers[w];
+        ASSERT_EQ(writer.failure, "") << "writer " << w;
+        EXPECT_EQ(writer.kept, kWrites) << "writer " << w
+                                        << " was refused: " << (writer.refused.empty() ? "" : writer.refused.front());
+        // Every write is in the store, and reads back whole through another node once it has heard of them.
+        const std::string path = "players/" + writer.uid + "/w";
+        std::size_t rows = 0;
+        store->Read([&](Server::Sql& sql) {
+            rows = sql.Query("SELECT path FROM realtime_node WHERE path >= ? AND path < ?", {path + "/", path + "0"})
+                       .size();
+        });
+        EXPECT_EQ(rows, static_cast<std::size_t>(kWrites)) << "writer " << w;
+        TreeLink reader(cluster.nodes[(w + 1) % 3], writer.deviceKey);
+        JsonValue read;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        do {
+            reader.link.Send(JsonValue::MakeObject({{"op", "get"}, {"id", 1}, {"path", path}}));
+            const std::optional<JsonValue> answer = reader.Answer(1);
+            ASSERT_TRUE(answer.has_value());
+            read = answer->Find("value") ? *answer->Find("value") : JsonValue();
+        } while ((!read.IsObject() || read.AsObject().size() != kWrites) && std::chrono::steady_clock::now() < until);
+        ASSERT_TRUE(read.IsObject()) << read.Dump();
+        ASSERT_EQ(read.AsObject().size(), static_cast<std::size_t>(kWrites)) << read.Dump();
+        for (int k = 1; k <= kWrites; ++k) {
+            const JsonValue* value = read.Find(std::to_string(k));
+            EXPECT_TRUE(value && *value == JsonValue(k)) << "writer " << w << " write " << k << ": " << read.Dump();
+        }
+    }
 }
 
 TEST(Nodes, AWebSocketPassesThroughHAProxyToANode) {

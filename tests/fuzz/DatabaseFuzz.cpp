@@ -27,7 +27,8 @@ public:
 class Forgetful final : public Server::DatabaseKeeper {
 public:
     void Keep(Server::DatabaseChange change, std::function<void(Server::DatabaseKept)> done) override {
-        done(Server::DatabaseKept{.outcome = Server::DatabaseKept::Outcome::Kept, .number = change.after + 1});
+        done(Server::DatabaseKept{
+            .outcome = Server::DatabaseKept::Outcome::Kept, .number = change.after + 1, .before = {}});
     }
     void CatchUp(std::int64_t after, std::function<void(Server::DatabaseCatchUp)> done) override {
         done(Server::DatabaseCatchUp{.changes = {}, .whole = std::nullopt, .last = after});

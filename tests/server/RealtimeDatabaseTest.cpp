@@ -397,7 +397,9 @@ public:
     void Keep(Server::DatabaseChange change, std::function<void(Server::DatabaseKept)> done) override {
         Server::DatabaseKept kept;
         store.Transact([&](Server::Sql& sql) { kept = Server::DatabaseService::KeepIf(sql, change); });
-        done(kept);
+        if (kept.outcome == Server::DatabaseKept::Outcome::Behind)
+            ++turnedBack;
+        done(std::move(kept));
     }
     void CatchUp(std::int64_t after, std::function<void(Server::DatabaseCatchUp)> done) override {
         Server::DatabaseCatchUp caught;
@@ -405,6 +407,8 @@ public:
         done(std::move(caught));
     }
     Server::Database& store;
+    /// Writes that the store sent back, another's change that bears on them having come first.
+    int turnedBack = 0;
 };
 
 }  // namespace
@@ -903,6 +907,87 @@ TEST(RealtimeDatabase, ServersOnOneStoreCheckEachWriteAgainstTheOthersAndServeOn
     EXPECT_EQ(a.Last(0), R"({"ev":"ok","id":9})") << a.At(room);
     a.service.Closed(writer);
     b.service.Closed(watcher);
+}
+
+TEST(RealtimeDatabase, AWriteBehindAnotherServersChangesIsKeptAtOnceWhereTheyBearOnNothingItWasJudgedBy) {
+    // The store may be the fixture server's, which other tests write at the same time: each path is this test's own.
+    const std::unique_ptr<Server::Database> store = OpenTestDatabase();
+    Server::Clock clock;
+    clock.Fix(kFixedTime);
+    Node a(*store, clock);
+    Node b(*store, clock);
+    const auto [writer, writerUid] = a.Link();
+    const auto [other, otherUid] = b.Link();
+    const std::string shared = Scratch();
+    b.Send(other, JsonValue::MakeObject({{"op", "listen"}, {"lid", 1}, {"path", shared}}));
+    a.Send(writer, SetAt(shared + "/a", 1, 1));
+    ASSERT_EQ(a.Last(0), R"({"ev":"ok","id":1})");
+
+    // b has not heard of a's change, which is elsewhere in the tree: b's write is kept at its first turn, and b's tree
+    // takes a's change first, which b's listener hears before the write's answer.
+    const std::size_t heard = b.outlets[0]->frames.size();
+    b.Send(other, SetAt("players/" + otherUid + "/b", 2, 2));
+    EXPECT_EQ(b.keeper.turnedBack, 0);
+    ASSERT_EQ(b.outlets[0]->frames.size(), heard + 2);
+    EXPECT_EQ(b.outlets[0]->frames[heard], R"({"ev":"value","lid":1,"value":{"a":1}})");
+    EXPECT_EQ(b.Last(0), R"({"ev":"ok","id":2})");
+    EXPECT_EQ(b.At(shared), R"({"a":1})");
+
+    // A write to the entry that b has just changed is judged again against that change, and kept beside it.
+    b.Send(other, SetAt(shared + "/b", 3, 3));
+    ASSERT_EQ(b.Last(0), R"({"ev":"ok","id":3})");
+    const int turnedBack = a.keeper.turnedBack;
+    a.Send(writer, SetAt(shared + "/c", 4, 4));
+    EXPECT_GE(a.keeper.turnedBack, turnedBack + 1);
+    EXPECT_EQ(a.Last(0), R"({"ev":"ok","id":4})");
+    EXPECT_EQ(a.At(shared), R"({"a":1,"b":3,"c":4})");
+    b.service.Look();
+    EXPECT_EQ(b.At(shared), a.At(shared));
+    a.service.Closed(writer);
+    b.service.Closed(other);
+}
+
+TEST(RealtimeDatabase, AnotherAccountsChangeBearsOnAWriteOnlyWhereTheRulesOrQuotasThatItMeetsReadIt) {
+    const std::string u(28, 'a');
+    const std::string v(28, 'b');
+    struct Case {
+        std::string write;
+        std::string first;
+        bool removes;
+        bool bears;
+    };
+    const Case cases[] = {
+        {"players/" + u + "/save", "players/" + v + "/save", false, false},
+        {"players/" + u + "/save", "players", true, true},
+        {"leaderboards/weekly/" + u, "leaderboards/weekly/" + v, false, false},
+        {"leaderboards/weekly/" + u, "leaderboards/weekly", true, true},
+        // A room's members, limit and facts are what its writes are judged by; another room is not.
+        {"lobby/rooms/R/wP/" + u, "lobby/rooms/R/wP/" + v, false, true},
+        {"lobby/rooms/R/wP/" + u, "lobby/rooms/S/wP/" + v, false, false},
+        {"lobby/roomInfo/k/R", "lobby/rooms/R/wP/" + v, true, true},
+        {"lobby/roomInfo/k/R", "lobby/roomInfo/k/S", false, false},
+        // A new room counts the rooms that its maker made and that stand: a removal may take one of them.
+        {"lobby/rooms/R", "lobby/rooms/S", false, false},
+        {"lobby/rooms/R", "lobby/rooms/S/wP/" + v, true, true},
+        {"lobby/e1/x", "lobby/e1/y", false, true},
+        {"lobby/e1/x", "lobby/e2/y", false, false},
+        {"lobby/e1/x", "lobby/e2", true, true},
+        {"lobby/e1/x", "lobby/rooms/S", true, false},
+        {"players/" + u + "/save", "", false, true},
+    };
+    const auto change = [](const std::string& path, const std::string& uid, bool removes) {
+        return Server::DatabaseChange{.path = path.empty() ? Wire::Database::Path{} : Wire::Database::ReadPath(path),
+                                      .value = removes ? JsonValue() : JsonValue(1),
+                                      .uid = uid,
+                                      .player = "p",
+                                      .after = 0};
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Server::DatabaseService::Bears(change(c.first, v, c.removes), change(c.write, u, false)), c.bears)
+            << c.write << " after " << c.first;
+    }
+    // An account's own change bears on each of its writes: its quotas count all that it wrote.
+    EXPECT_TRUE(Server::DatabaseService::Bears(change("lobby/e2/y", u, false), change("lobby/e1/x", u, false)));
 }
 
 namespace {

@@ -187,9 +187,12 @@ void DatabaseEndpoint::Keep(DatabaseChange change, std::function<void(DatabaseKe
                 metrics->StoreFailed();
             kept = DatabaseKept{};
         }
-        boost::asio::post(network, [done = std::move(done), kept] { done(kept); });
-        if (kept.outcome == DatabaseKept::Outcome::Kept && feed)
-            feed->Tell(kept.number);
+        const bool told = kept.outcome == DatabaseKept::Outcome::Kept;
+        const std::int64_t number = kept.number;
+        boost::asio::post(network,
+                          [done = std::move(done), kept = std::move(kept)]() mutable { done(std::move(kept)); });
+        if (told && feed)
+            feed->Tell(number);
     });
 }
 

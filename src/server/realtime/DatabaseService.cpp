@@ -546,7 +546,7 @@ void DatabaseService::Pump() {
         keeping = true;
         DatabaseChange change{.path = job.path, .value = value, .uid = job.uid, .player = job.player, .after = version};
         keeper.Keep(std::move(change), [this, job = std::move(job), value = std::move(value)](DatabaseKept kept) {
-            Finish(job, value, kept);
+            Finish(job, value, std::move(kept));
         });
     }
     pumping = false;
@@ -562,6 +562,8 @@ void DatabaseService::Finish(Job job, const JsonValue& value, DatabaseKept kept)
     }
     const bool stored = kept.outcome == DatabaseKept::Outcome::Kept;
     if (stored) {
+        // What other servers kept first, bearing on nothing that this write was judged by, reaches the tree before it.
+        Take(kept.before);
         version = kept.number;
         Apply(job, value);
     }
@@ -622,27 +624,30 @@ void DatabaseService::CarryOut(std::vector<HeldWrite> writes) {
 
 void DatabaseService::Caught(DatabaseCatchUp caught) {
     keeping = false;
-    if (caught.whole) {
+    if (caught.whole)
         Replace(*caught.whole, caught.last);
-    } else {
-        for (DatabaseCatchUp::Numbered& numbered : caught.changes) {
-            if (numbered.number != version + 1)
-                continue;
-            version = numbered.number;
-            DatabaseChange& change = numbered.change;
-            const Job job{.answerTo = 0,
-                          .uid = std::move(change.uid),
-                          .player = std::move(change.player),
-                          .op = {},
-                          .id = std::nullopt,
-                          .path = std::move(change.path),
-                          .value = change.value};
-            Apply(job, change.value);
-        }
-    }
+    else
+        Take(caught.changes);
     if (caught.last > version)
         behind = true;
     Pump();
+}
+
+void DatabaseService::Take(std::vector<DatabaseCatchUp::Numbered>& changes) {
+    for (DatabaseCatchUp::Numbered& numbered : changes) {
+        if (numbered.number != version + 1)
+            continue;
+        version = numbered.number;
+        DatabaseChange& change = numbered.change;
+        const Job job{.answerTo = 0,
+                      .uid = std::move(change.uid),
+                      .player = std::move(change.player),
+                      .op = {},
+                      .id = std::nullopt,
+                      .path = std::move(change.path),
+                      .value = change.value};
+        Apply(job, change.value);
+    }
 }
 
 void DatabaseService::Replace(const std::vector<std::pair<std::string, JsonValue>>& rows, std::int64_t last) {
@@ -1001,13 +1006,57 @@ std::vector<std::pair<std::string, JsonValue>> ReadRows(Sql& sql) {
 
 }  // namespace
 
+bool DatabaseService::Bears(const DatabaseChange& first, const DatabaseChange& write) {
+    const Db::Path& at = write.path;
+    const Db::Path& other = first.path;
+    // An account's quotas count everything that it wrote.
+    if (first.uid == write.uid || at.empty() || other.empty())
+        return true;
+    const auto onLine = [&](const Db::Path& scope) {
+        return Db::IsAtOrBelow(other, scope) || Db::IsAtOrBelow(scope, other);
+    };
+    const auto upTo = [&](std::size_t depth) {
+        return Db::Path(at.begin(), at.begin() + static_cast<std::ptrdiff_t>(std::min(depth, at.size())));
+    };
+    // Only its own writes add to the rooms and entries that an account made; a removal by anyone may take from them.
+    const bool removes = first.value.IsNull();
+    if (at[0] == "players")
+        return onLine(upTo(2));
+    if (at[0] == "lobby" && at.size() >= 3 && at[1] == "rooms")
+        return onLine(upTo(3)) || (removes && onLine({"lobby", "rooms"}));
+    if (at[0] == "lobby" && at.size() == 4 && at[1] == "roomInfo")
+        return onLine(at) || onLine({"lobby", "rooms", at[3]});
+    if (at[0] == "lobby" && at.size() >= 2 && at[1] != "rooms" && at[1] != "roomInfo") {
+        const bool openLobby = other.size() < 2 || (other[1] != "rooms" && other[1] != "roomInfo");
+        return onLine(upTo(2)) || (removes && openLobby && onLine({"lobby"}));
+    }
+    // A board entry, and every write that the rules judge by its path alone.
+    return onLine(at);
+}
+
 DatabaseKept DatabaseService::KeepIf(Sql& sql, const DatabaseChange& change) {
-    // The version's row is taken by the first of two racing writers; the other finds it moved on and changes nothing.
-    if (sql.Execute("UPDATE realtime_version SET last_change = last_change + 1 WHERE id = 1 AND last_change = ?",
-                    {change.after}) != 1)
-        return DatabaseKept{.outcome = DatabaseKept::Outcome::Behind, .number = 0};
-    Record(sql, change, change.after + 1);
-    return DatabaseKept{.outcome = DatabaseKept::Outcome::Kept, .number = change.after + 1};
+    // The version's row is held to the end of the transaction, so that the writers of every server on the store take
+    // turns, and each reads under it what the others kept before its turn.
+    sql.Execute("UPDATE realtime_version SET last_change = last_change WHERE id = 1", {});
+    const std::int64_t last = LastChange(sql);
+    DatabaseKept kept{.outcome = DatabaseKept::Outcome::Behind, .number = 0, .before = {}};
+    // A tree ahead of the store, or too far behind it, catches up first.
+    if (last < change.after || last - change.after > kCatchUpBatch)
+        return kept;
+    if (last > change.after) {
+        DatabaseCatchUp since = ReadSince(sql, change.after);
+        if (since.whole || static_cast<std::int64_t>(since.changes.size()) != last - change.after)
+            return kept;
+        // A change that bears on this one sends it back to be judged again against the tree with that change.
+        if (std::ranges::any_of(since.changes, [&](const auto& first) { return Bears(first.change, change); }))
+            return kept;
+        kept.before = std::move(since.changes);
+    }
+    sql.Execute("UPDATE realtime_version SET last_change = ? WHERE id = 1", {last + 1});
+    Record(sql, change, last + 1);
+    kept.outcome = DatabaseKept::Outcome::Kept;
+    kept.number = last + 1;
+    return kept;
 }
 
 std::int64_t DatabaseService::KeepNext(Sql& sql, const DatabaseChange& change) {

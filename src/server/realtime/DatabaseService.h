@@ -39,14 +39,6 @@ struct DatabaseChange {
     std::int64_t after = 0;
 };
 
-/// What the store made of a change: kept as its change number `number`, refused because another change came first
-/// (the tree is behind the store), or not kept at all.
-struct DatabaseKept {
-    enum class Outcome { Kept, Behind, Failed };
-    Outcome outcome = Outcome::Failed;
-    std::int64_t number = 0;
-};
-
 /// What the store kept after a given change: the changes in their order, each with its number, or the whole tree where
 /// the store no longer holds them all; and the number of the store's last change.
 struct DatabaseCatchUp {
@@ -58,6 +50,16 @@ struct DatabaseCatchUp {
     /// The tree's rows, by path, where the changes could not be given.
     std::optional<std::vector<std::pair<std::string, Engine::JsonValue>>> whole;
     std::int64_t last = 0;
+};
+
+/// What the store made of a change: kept as its change number `number`, refused because another change that bears on it
+/// came first (the tree is behind the store), or not kept at all. A change kept after others that bear on nothing it
+/// was judged by gives those others too, `before`, in their order: the tree takes them first.
+struct DatabaseKept {
+    enum class Outcome { Kept, Behind, Failed };
+    Outcome outcome = Outcome::Failed;
+    std::int64_t number = 0;
+    std::vector<DatabaseCatchUp::Numbered> before;
 };
 
 /// A write that a link set to run on its end, as the store holds it for the link: run by the server that closes the
@@ -156,8 +158,11 @@ public:
 
     /// The tree as the store keeps it: one row for each value that is no object, by its path.
     static void KeepIn(Sql& sql, const DatabaseChange& change);
-    /// Keeps the change as the store's next, where its last is still `change.after`; else the store is left as it was.
+    /// Keeps the change as the store's next, where its last is still `change.after` or what the store kept after that
+    /// bears on nothing the change was judged by; else the store is left as it was. The store's writers take turns.
     static DatabaseKept KeepIf(Sql& sql, const DatabaseChange& change);
+    /// Whether a change kept first may alter how a later write is judged: the rules and quotas that the write meets.
+    static bool Bears(const DatabaseChange& first, const DatabaseChange& write);
     /// Keeps the change as the store's next whatever came before it, and gives its number.
     static std::int64_t KeepNext(Sql& sql, const DatabaseChange& change);
     static DatabaseCatchUp ReadSince(Sql& sql, std::int64_t after);
@@ -168,7 +173,7 @@ public:
     static constexpr std::int64_t kKeptChanges = 10'000;
     /// Changes read back at a time.
     static constexpr std::int64_t kCatchUpBatch = 500;
-    /// How often a write may find that another server's change came first before it is refused.
+    /// How often a write may find that another server's change that bears on it came first before it is refused.
     static constexpr int kMaxBehind = 50;
 
     /// Requests that may wait behind a connection's write before the connection is cut off.
@@ -217,6 +222,8 @@ private:
     void Finish(Job job, const Engine::JsonValue& value, DatabaseKept kept);
     /// The tree takes what the store kept after it.
     void Caught(DatabaseCatchUp caught);
+    /// The tree takes the changes that follow its own in turn, and their listeners hear of them.
+    void Take(std::vector<DatabaseCatchUp::Numbered>& changes);
     /// The tree takes the whole of the store's, and each listener whose answer that changes hears of it.
     void Replace(const std::vector<std::pair<std::string, Engine::JsonValue>>& rows, std::int64_t last);
     /// The tree takes a kept write and the listeners that it touches hear of it.
