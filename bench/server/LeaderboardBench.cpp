@@ -110,6 +110,12 @@ void BenchStore(const std::string& kind, const std::string& location, std::int64
          [&](const Sampled& s) { read([&](Server::Sql& sql) { Board::Get(sql, "", s.id); }); });
     Time("whole reply, country", sampled, 5,
          [&](const Sampled& s) { read([&](Server::Sql& sql) { Board::Get(sql, s.country, s.id); }); });
+    // As a server gives it, with the tops kept between replies while no write changes them.
+    Board::TopRows tops;
+    Time("whole reply, global, the top kept", sampled, 5,
+         [&](const Sampled& s) { read([&](Server::Sql& sql) { Board::Get(sql, "", s.id, &tops); }); });
+    Time("whole reply, country, the tops kept", sampled, 5,
+         [&](const Sampled& s) { read([&](Server::Sql& sql) { Board::Get(sql, s.country, s.id, &tops); }); });
     const std::vector<Sampled> few(sampled.begin(), sampled.begin() + std::min<std::ptrdiff_t>(100, samples));
     Time("position by counting the index, global", few, 0,
          [&](const Sampled& s) { read([&](Server::Sql& sql) { Board::PositionByCounting(sql, "", s.score, s.id); }); });

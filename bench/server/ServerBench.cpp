@@ -213,12 +213,20 @@ Figures Load(const Settings& settings, unsigned short port,
     return figures;
 }
 
+/// The machine's load over the last minute, as the kernel counts it, which the figures beside it were taken under.
+std::string MachineLoad() {
+    std::ifstream file("/proc/loadavg");
+    std::string load;
+    file >> load;
+    return load.empty() ? "?" : load;
+}
+
 void Print(const std::string& what, const Figures& figures, double busy) {
     std::cout << std::left << std::setw(34) << what << std::right << std::fixed << std::setprecision(0) << std::setw(9)
               << static_cast<double>(figures.requests) / figures.seconds << " /s" << std::setprecision(2) << "   p50 "
               << std::setw(6) << figures.Percentile(0.5) << " ms   p99 " << std::setw(6) << figures.Percentile(0.99)
               << " ms   core busy " << std::setprecision(0) << std::setw(3) << 100 * busy / figures.seconds
-              << "%   failed " << figures.failures << '\n';
+              << "%   failed " << figures.failures << "   load " << MachineLoad() << '\n';
 }
 
 /// The server's figures as a share of the bare echo's under the same load: its rate, and how many times the echo's

@@ -5,11 +5,14 @@
 #include <pqxx/pqxx>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <numeric>
 #include <random>
+#include <thread>
 
 #include "TestServer.h"
 #include "server/duels/DuelLedger.h"
@@ -428,4 +431,125 @@ TEST(Leaderboard, SeededRowsGoFirstToTheStoresAccounts) {
             EXPECT_FALSE(view.above.empty() && view.below.empty()) << id;
         }
     });
+}
+
+namespace {
+
+/// A board's rows as one text, every field that a reply shows among it.
+std::string TopShown(const std::vector<Server::Leaderboard::Row>& rows) {
+    std::string text;
+    for (const Server::Leaderboard::Row& row : rows) {
+        text += row.entry.playerId + ' ' + row.entry.username + ' ' + row.entry.country + ' ' +
+                std::to_string(row.entry.rank) + ' ' + std::to_string(row.entry.wins) + ' ' +
+                std::to_string(row.entry.losses) + ' ' + std::to_string(row.index) + ' ' +
+                std::to_string(row.pastIndex) + '\n';
+    }
+    return text;
+}
+
+Server::Leaderboard::Entry MadeEntry(int i, std::int64_t rank, std::string country = "US") {
+    char id[17];
+    std::snprintf(id, sizeof id, "%016X", static_cast<unsigned>(i));
+    return {.playerId = id,
+            .username = "Made#" + std::to_string(i),
+            .country = std::move(country),
+            .rank = rank,
+            .wins = rank,
+            .losses = 0};
+}
+
+}  // namespace
+
+TEST(Leaderboard, KeptTopRowsNeverOutliveAWriteThatChangesThem) {
+    const auto store = PrivateStore();
+    // 80 rows: the top's last row is near the middle, and writes move rows across it.
+    store->Transact([](Server::Sql& sql) {
+        for (int i = 0; i < 80; ++i)
+            Server::Leaderboard::Put(sql, MadeEntry(i, 1000 + 10 * i, i % 2 == 0 ? "US" : "DE"), 1);
+    });
+    Server::Leaderboard::TopRows tops;
+    // What a reply with the kept rows shows, beside the rows read afresh in the same state of the store.
+    const auto expectFresh = [&](const std::string& after) {
+        store->Read([&](Server::Sql& sql) {
+            for (const std::string board : {"", "US", "DE"}) {
+                EXPECT_EQ(TopShown(Server::Leaderboard::Get(sql, board, "", &tops).Top()),
+                          TopShown(Server::Leaderboard::Get(sql, board, "").Top()))
+                    << "board '" << board << "' after " << after;
+            }
+        });
+    };
+    const auto version = [&] {
+        std::int64_t global = 0;
+        store->Read([&](Server::Sql& sql) { global = Server::Leaderboard::Version(sql, ""); });
+        return global;
+    };
+    expectFresh("the first rows");
+    struct Write {
+        const char* what;
+        Server::Leaderboard::Entry entry;
+        /// Whether the global board's top changes with it.
+        bool moves;
+    };
+    const std::vector<Write> writes = {
+        {"a new row at the top", MadeEntry(100, 99'999), true},
+        {"a new row far below the top", MadeEntry(101, 1), false},
+        {"a row below the top that changes its wins",
+         {.playerId = MadeEntry(2, 0).playerId, .username = "Made#2", .country = "US", .rank = 1020, .wins = 7},
+         false},
+        {"a top row that changes its name",
+         {.playerId = MadeEntry(79, 0).playerId, .username = "Renamed", .country = "DE", .rank = 1790, .wins = 1790},
+         true},
+        {"a top row that falls far below", MadeEntry(78, 0, "DE"), true},
+        {"a row from below into the top", MadeEntry(3, 5000), true},
+        {"a top row that moves to another country", MadeEntry(77, 1770, "FR"), true},
+        {"a row below the top that moves to another country", MadeEntry(4, 1040, "FR"), false},
+    };
+    for (const Write& write : writes) {
+        const std::int64_t before = version();
+        store->Transact([&](Server::Sql& sql) { Server::Leaderboard::Put(sql, write.entry, 2); });
+        expectFresh(write.what);
+        // A write that leaves the top as it was leaves the kept rows in use.
+        EXPECT_EQ(version() != before, write.moves) << write.what;
+    }
+    // A board's snapshot taken again shows new past positions in its top.
+    Server::Leaderboard::Snapshot(*store, Server::Leaderboard::kDayMs);
+    expectFresh("a snapshot");
+    store->Transact([](Server::Sql& sql) { Server::Leaderboard::Put(sql, MadeEntry(200, 1'000'000), 3); });
+    Server::Leaderboard::SnapshotBoard(*store, "");
+    expectFresh("the global board's snapshot taken again");
+}
+
+TEST(Leaderboard, KeptTopRowsHoldUnderWritesAtOnce) {
+    const auto store = PrivateStore();
+    store->Transact([](Server::Sql& sql) {
+        for (int i = 0; i < 60; ++i)
+            Server::Leaderboard::Put(sql, MadeEntry(i, 100 + i), 1);
+    });
+    Server::Leaderboard::TopRows tops;
+    std::atomic<int> stale = 0;
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t) {
+        writers.emplace_back([&, t] {
+            std::mt19937 random(static_cast<unsigned>(t));
+            for (int n = 0; n < 40; ++n) {
+                // Rows of a few players, moved at random across the top's last row.
+                const int i = static_cast<int>(random() % 15) * 4 + t;
+                const std::int64_t rank = 100 + static_cast<std::int64_t>(random() % 60);
+                try {
+                    store->Transact([&](Server::Sql& sql) { Server::Leaderboard::Put(sql, MadeEntry(i, rank), 2); });
+                } catch (const Server::StoreError&) {
+                    // A race that PostgreSQL settled against this write again and again: not acknowledged.
+                }
+                // Once the write is acknowledged, the rows kept can only be those of this state or a later one.
+                store->Read([&](Server::Sql& sql) {
+                    if (TopShown(Server::Leaderboard::Get(sql, "", "", &tops).Top()) !=
+                        TopShown(Server::Leaderboard::Get(sql, "", "").Top()))
+                        ++stale;
+                });
+            }
+        });
+    }
+    for (std::thread& writer : writers)
+        writer.join();
+    EXPECT_EQ(stale, 0);
 }

@@ -179,13 +179,18 @@ Backend::UserDataUpdateReply BackendRoutes::UpdateUserData(const std::string& pl
                 "updated_at = excluded.updated_at",
                 {player, key, value.value_or(""), permission, now});
         }
-        const std::int64_t keys = AsInt(*sql.QueryOne("SELECT COUNT(*) FROM user_data WHERE player_id = ?", {player}));
-        if (keys > static_cast<std::int64_t>(Backend::kMaxKeys)) {
+        // One statement steps the version and gives it back with the count of the keys as written: one round to the
+        // store, where a write too many is taken back with the rest of its transaction.
+        const std::vector<SqlRow> stepped = sql.Query(
+            "UPDATE player SET data_version = data_version + 1 WHERE id = ? "
+            "RETURNING data_version, (SELECT COUNT(*) FROM user_data WHERE player_id = ?)",
+            {player, player});
+        if (stepped.empty())
+            throw StoreError("The player " + player + " has no row");
+        if (AsInt(stepped[0][1]) > static_cast<std::int64_t>(Backend::kMaxKeys)) {
             throw Refusal(400, Code::kInvalidRequest, "A player keeps at most 64 keys");
         }
-        // One statement steps the version and gives it back: one round to the store fewer.
-        reply.dataVersion = AsInt(*sql.QueryOne(
-            "UPDATE player SET data_version = data_version + 1 WHERE id = ? RETURNING data_version", {player}));
+        reply.dataVersion = AsInt(stepped[0][0]);
     });
     return reply;
 }

@@ -405,11 +405,12 @@ private:
             state->metrics->Served(state->router.RouteOf(request.method, request.path), reply.status, took);
         Engine::Log::Info(LogField(request.method, 16) + " " + LogField(request.path) + " " +
                           std::to_string(reply.status) + " " + std::to_string(took.count()) + " us");
-        boost::asio::post(stream.get_executor(),
-                          [self = this->shared_from_this(), reply = std::move(reply), keepAlive] {
-                              self->Send(static_cast<http::status>(reply.status), reply.contentType, reply.body,
-                                         keepAlive && !self->state->stopping && !self->state->closing, true);
-                          });
+        // The body goes on whole, uncopied: a board's reply is some kilobytes.
+        boost::asio::post(
+            stream.get_executor(), [self = this->shared_from_this(), reply = std::move(reply), keepAlive]() mutable {
+                self->Send(static_cast<http::status>(reply.status), reply.contentType, std::move(reply.body),
+                           keepAlive && !self->state->stopping && !self->state->closing, true);
+            });
     }
 
     /// Authorizes the request on a worker, then hands the connection over, or refuses it.

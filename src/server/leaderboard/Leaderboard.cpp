@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <limits>
 #include <map>
 #include <random>
@@ -30,6 +31,11 @@ struct Statements {
     std::string counting;
     std::string fill;
     std::string boundary;
+    /// The last of the top rows.
+    std::string lastOfTop;
+    /// The snapshot's generation, the board's size and version, and the caller's own row with its position, summed as
+    /// `position` does from the row's own score and id; the row's columns are empty where the caller has none.
+    std::string own;
 };
 
 Statements MakeStatements(bool country) {
@@ -63,6 +69,25 @@ Statements MakeStatements(bool country) {
             "WHERE true ON CONFLICT DO NOTHING",
         .boundary = "SELECT score, player_id FROM leaderboard_entry " + plainWhere +
                     "(score, player_id) > (?, ?) ORDER BY score, player_id LIMIT 1 OFFSET ?",
+        .lastOfTop = "SELECT score, player_id FROM leaderboard_entry " +
+                     std::string(country ? "WHERE country = ? " : "") + "ORDER BY score, player_id LIMIT 1 OFFSET ?",
+        .own =
+            "SELECT st.*, o.*, "
+            "(SELECT COALESCE(SUM(n), 0) FROM rank_block WHERE board = ? AND block < (o.score >> 6)) + "
+            "(SELECT COALESCE(SUM(n), 0) FROM rank_count WHERE board = ? AND score >= ((o.score >> 6) << 6) "
+            "AND score < o.score) + "
+            "(SELECT COALESCE(SUM(n), 0) FROM tie_count WHERE board = ? AND score = o.score "
+            "AND bucket < substr(o.player_id, 1, 2)) + "
+            "(SELECT COUNT(*) FROM leaderboard_entry " +
+            plainWhere +
+            "score = o.score AND player_id >= substr(o.player_id, 1, 2) AND player_id < o.player_id) "
+            "FROM (SELECT (SELECT generation FROM leaderboard_state WHERE id = 1) AS g, "
+            "(SELECT COALESCE(SUM(n), 0) FROM board_size WHERE board = ?) AS total, "
+            "(SELECT COALESCE(MAX(version), 0) FROM board_version WHERE board = ?) AS version) AS st "
+            "LEFT JOIN (SELECT e.player_id, e.username, e.country, e.duel_rank, e.wins, e.losses, s.position, "
+            "e.score FROM leaderboard_entry e LEFT JOIN leaderboard_snapshot s "
+            "ON s.generation = (SELECT generation FROM leaderboard_state WHERE id = 1) AND s.board = ? "
+            "AND s.player_id = e.player_id WHERE e.player_id = ?) AS o ON true",
     };
 }
 
@@ -309,7 +334,84 @@ void LockBoards(const Database& database, Sql& sql) {
         sql.Execute("LOCK TABLE leaderboard_entry, rank_count, tie_count, board_size IN EXCLUSIVE MODE", {});
 }
 
+/// Whether a row of that score and id is, or would be, among the top rows of `board` as they stand; on a board of
+/// fewer rows every row is.
+bool InTop(Sql& sql, const Board& board, const std::vector<std::pair<std::int64_t, std::string>>& keys) {
+    const std::string& statement = StatementsFor(board).lastOfTop;
+    const std::int64_t offset = kTop - 1;
+    const std::vector<SqlRow> last =
+        board.empty() ? sql.Query(statement, {offset}) : sql.Query(statement, {board, offset});
+    if (last.empty())
+        return true;
+    const auto lastKey = std::make_pair(AsInt(last[0][0]), AsText(last[0][1]));
+    return std::ranges::any_of(keys, [&](const auto& key) { return key <= lastKey; });
+}
+
+/// Steps the version of each board whose top a write can change, before the write: a board where the row stood among
+/// the top rows, or will stand. `keys` holds, for each board, the row's score and id there before and after.
+///
+/// Where other transactions write at once, a write that leaves a board's version holds it shared until it commits,
+/// and looks again once it holds it: a write that steps the version then waits for it, and a change to the top that
+/// committed first is seen. Without that, a write could miss a row that another had just moved out of the top, and the
+/// top kept for the other's version would lack its own row.
+void StepVersions(Sql& sql, const std::map<Board, std::vector<std::pair<std::int64_t, std::string>>>& keys) {
+    // In one order of boards, the global one first, so that two writes never wait for each other's in turn.
+    for (const auto& [board, boardKeys] : keys) {
+        bool step = InTop(sql, board, boardKeys);
+        if (!step && sql.WritesAtOnce()) {
+            const std::string_view hold = "SELECT version FROM board_version WHERE board = ? FOR SHARE";
+            // A board's first write makes the row to hold.
+            if (sql.Query(hold, {board}).empty()) {
+                sql.Execute("INSERT INTO board_version (board, version) VALUES (?, 0) ON CONFLICT (board) DO NOTHING",
+                            {board});
+                sql.Query(hold, {board});
+            }
+            step = InTop(sql, board, boardKeys);
+        }
+        if (step) {
+            sql.Execute(
+                "INSERT INTO board_version (board, version) VALUES (?, 1) "
+                "ON CONFLICT (board) DO UPDATE SET version = board_version.version + 1",
+                {board});
+        }
+    }
+}
+
+/// Steps the version of every board, after writes that did not look at the tops.
+void StepAllVersions(Sql& sql) {
+    sql.Execute(
+        "INSERT INTO board_version (board, version) SELECT board, 1 FROM board_size WHERE true "
+        "ON CONFLICT (board) DO UPDATE SET version = board_version.version + 1",
+        {});
+}
+
 }  // namespace
+
+TopRows::Rows TopRows::Find(const Board& board, std::int64_t generation, std::int64_t version) const {
+    const std::scoped_lock lock(mutex);
+    const auto found = kept.find(board);
+    if (found == kept.end() || found->second.generation != generation || found->second.version != version)
+        return nullptr;
+    return found->second.rows;
+}
+
+void TopRows::Keep(const Board& board, std::int64_t generation, std::int64_t version, Rows rows) {
+    const std::scoped_lock lock(mutex);
+    Kept& slot = kept[board];
+    // A reply that read an older state of the store, and comes later, keeps nothing over the newer rows.
+    if (slot.rows && std::tie(slot.generation, slot.version) > std::tie(generation, version))
+        return;
+    slot = Kept{.generation = generation, .version = version, .rows = std::move(rows)};
+}
+
+const std::vector<Row>& View::Top() const {
+    static const std::vector<Row> kNone;
+    return top ? *top : kNone;
+}
+
+std::int64_t Version(Sql& sql, const Board& board) {
+    return Sum(sql, "SELECT COALESCE(MAX(version), 0) FROM board_version WHERE board = ?", {board});
+}
 
 bool IsCountry(const std::string& text) {
     return text.size() == 2 && std::ranges::all_of(text, [](char c) { return c >= 'A' && c <= 'Z'; });
@@ -322,13 +424,27 @@ void Put(Sql& sql, const Entry& entry, std::int64_t now) {
         "INSERT INTO leaderboard_entry (player_id, score, country, username, duel_rank, wins, losses, updated_at) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (player_id) DO NOTHING",
         {entry.playerId, score, entry.country, entry.username, entry.rank, entry.wins, entry.losses, now});
+    // The row's keys on each board that it leaves or joins, for the versions of the boards' tops.
+    std::map<Board, std::vector<std::pair<std::int64_t, std::string>>> keys;
+    const auto onBoards = [&](const std::string& country, std::int64_t at) {
+        keys[Board()].emplace_back(at, entry.playerId);
+        if (!country.empty())
+            keys[country].emplace_back(at, entry.playerId);
+    };
     if (added == 1) {
+        // The new row counts among the rows it stands against: its place is its own, before or after.
+        onBoards(entry.country, score);
+        StepVersions(sql, keys);
         changes.Add(entry.playerId, entry.country, score, 1);
     } else {
         // Takes the row's lock as it reads it, so that two writes of one player move the counts one after the other.
         const std::vector<SqlRow> old = sql.Query(
             "UPDATE leaderboard_entry SET updated_at = updated_at WHERE player_id = ? RETURNING score, country",
             {entry.playerId});
+        onBoards(entry.country, score);
+        if (!old.empty())
+            onBoards(AsText(old[0][1]), AsInt(old[0][0]));
+        StepVersions(sql, keys);
         sql.Execute(
             "UPDATE leaderboard_entry SET score = ?, country = ?, username = ?, duel_rank = ?, wins = ?, losses = ?, "
             "updated_at = ? WHERE player_id = ?",
@@ -369,22 +485,32 @@ std::vector<Row> Top(Sql& sql, const Board& board) {
     return TopOf(sql, board, Generation(sql));
 }
 
-View Get(Sql& sql, const Board& board, const std::string& player) {
+View Get(Sql& sql, const Board& board, const std::string& player, TopRows* tops) {
     View view;
-    const std::vector<SqlRow> state = sql.Query(
-        "SELECT (SELECT generation FROM leaderboard_state WHERE id = 1), "
-        "(SELECT COALESCE(SUM(n), 0) FROM board_size WHERE board = ?)",
-        {board});
-    const std::int64_t generation = std::holds_alternative<std::nullptr_t>(state[0][0]) ? 0 : AsInt(state[0][0]);
-    view.total = AsInt(state[0][1]);
-    view.top = TopOf(sql, board, generation);
-    const std::vector<SqlRow> own =
-        sql.Query(std::string(kRowColumns) + "WHERE e.player_id = ?", {generation, board, player});
-    if (own.empty() || (!board.empty() && AsText(own[0][2]) != board))
+    // The board's state, the caller's row and its place in one statement; the top where it is not kept; and the rows
+    // around the caller's in one more.
+    const std::string& statement = StatementsFor(board).own;
+    const std::vector<SqlRow> found =
+        board.empty() ? sql.Query(statement, {board, board, board, board, board, board, player})
+                      : sql.Query(statement, {board, board, board, board, board, board, board, player});
+    const SqlRow& state = found.at(0);
+    const std::int64_t generation = std::holds_alternative<std::nullptr_t>(state[0]) ? 0 : AsInt(state[0]);
+    view.total = AsInt(state[1]);
+    const std::int64_t version = AsInt(state[2]);
+    view.top = tops ? tops->Find(board, generation, version) : nullptr;
+    if (!view.top) {
+        view.top = std::make_shared<const std::vector<Row>>(TopOf(sql, board, generation));
+        // Read in the same state of the store as the version beside it.
+        if (tops)
+            tops->Keep(board, generation, version, view.top);
+    }
+    constexpr std::ptrdiff_t kOwnFirst = 3;
+    const SqlRow own(state.begin() + kOwnFirst, state.end() - 1);
+    if (std::holds_alternative<std::nullptr_t>(own[0]) || (!board.empty() && AsText(own[2]) != board))
         return view;
-    const std::int64_t score = AsInt(own[0][7]);
-    const std::int64_t position = Position(sql, board, score, player);
-    view.own = ReadRow(own[0], position);
+    const std::int64_t score = AsInt(own[7]);
+    const std::int64_t position = AsInt(state.back());
+    view.own = ReadRow(own, position);
     std::tie(view.above, view.below) = CloseTo(sql, board, generation, score, player, position);
     return view;
 }
@@ -510,6 +636,13 @@ void SnapshotBoard(Database& database, const Board& board) {
     database.Read([&](Sql& sql) { generation = Generation(sql); });
     DeleteSnapshotRows(database, generation, &board);
     FillBoard(database, generation, board);
+    // The past positions that the board's top shows are new.
+    database.Transact([&](Sql& sql) {
+        sql.Execute(
+            "INSERT INTO board_version (board, version) VALUES (?, 1) "
+            "ON CONFLICT (board) DO UPDATE SET version = board_version.version + 1",
+            {board});
+    });
 }
 
 void Seed(Database& database, std::int64_t count, std::uint64_t seed) {
@@ -569,6 +702,7 @@ void Seed(Database& database, std::int64_t count, std::uint64_t seed) {
         });
     }
     RebuildCounts(database);
+    database.Transact(StepAllVersions);
     // PostgreSQL plans by what it knows of a table, and knows nothing of rows just added until its next analysis.
     if (database.Kind() == "PostgreSQL") {
         database.Transact(

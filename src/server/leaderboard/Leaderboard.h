@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -50,12 +53,38 @@ struct Row {
 
 /// What a player sees of one board.
 struct View {
-    std::vector<Row> top;
+    /// The top rows, shared with those kept between replies; null where no board was read.
+    std::shared_ptr<const std::vector<Row>> top;
     /// The rows just above and just below the player's own, in board order; empty without an own row.
     std::vector<Row> above;
     std::vector<Row> below;
     std::optional<Row> own;
     std::int64_t total = 0;
+
+    /// The top rows, none where no board was read.
+    const std::vector<Row>& Top() const;
+};
+
+/// The top rows of each board as a reply last read them, kept between replies. The store steps a board's version with
+/// every write that can change its top, in that write's transaction, so rows kept for the version and snapshot
+/// generation that a reply reads stand for the rows it would read; at any other version they are read again.
+class TopRows {
+public:
+    using Rows = std::shared_ptr<const std::vector<Row>>;
+
+    /// The rows kept for `board` at that generation and version, or null.
+    Rows Find(const Board& board, std::int64_t generation, std::int64_t version) const;
+    void Keep(const Board& board, std::int64_t generation, std::int64_t version, Rows rows);
+
+private:
+    struct Kept {
+        std::int64_t generation = 0;
+        std::int64_t version = 0;
+        Rows rows;
+    };
+    mutable std::mutex mutex;
+    /// One entry a board: the global board and at most one a country.
+    std::unordered_map<Board, Kept> kept;
 };
 
 /// Whether a text is a country as the boards keep it: two letters A-Z.
@@ -64,8 +93,11 @@ bool IsCountry(const std::string& text);
 /// Writes the player's row and moves the counts, inside the caller's transaction.
 void Put(Sql& sql, const Entry& entry, std::int64_t now);
 
-/// The top of `board`, the rows around `player` and the player's own row; read in one snapshot of the store.
-View Get(Sql& sql, const Board& board, const std::string& player);
+/// The top of `board`, the rows around `player` and the player's own row; read in one snapshot of the store. With
+/// `tops`, the top rows come from there while the board's version stands, and are kept there when read.
+View Get(Sql& sql, const Board& board, const std::string& player, TopRows* tops = nullptr);
+/// The version of `board` that the writes which change its top step.
+std::int64_t Version(Sql& sql, const Board& board);
 
 /// The zero-based position of a row of `board` with that score and id, from the count tables.
 std::int64_t Position(Sql& sql, const Board& board, std::int64_t score, const std::string& player);

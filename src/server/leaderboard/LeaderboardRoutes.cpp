@@ -70,14 +70,13 @@ void AppendRows(std::string& out, std::string_view key, const std::vector<Leader
     out += ']';
 }
 
-Reply ViewReply(const Leaderboard::View& view) {
+/// A reply's text, the top rows' part given as it is written.
+std::string ViewReply(const Leaderboard::View& view, std::string_view topText) {
     constexpr std::size_t kRowBytes = 160;
-    Reply reply;
-    std::string& out = reply.body;
-    out.clear();
-    out.reserve(64 + kRowBytes * (view.top.size() + view.above.size() + view.below.size() + 1));
+    std::string out;
+    out.reserve(64 + topText.size() + kRowBytes * (view.above.size() + view.below.size() + 1));
     out += "{\"data\":{";
-    AppendRows(out, "players", view.top);
+    out += topText;
     AppendRows(out, "upperClosePlayers", view.above);
     AppendRows(out, "lowerClosePlayers", view.below);
     if (view.own) {
@@ -88,7 +87,14 @@ Reply ViewReply(const Leaderboard::View& view) {
     }
     AppendMember(out, "total", view.total);
     out += "}}";
-    return reply;
+    return out;
+}
+
+std::string TopText(const std::vector<Leaderboard::Row>& top) {
+    std::string text;
+    text.reserve(16 + 160 * top.size());
+    AppendRows(text, "players", top);
+    return text;
 }
 
 /// The row that a write asks for, before the stored name and rank are laid over it.
@@ -110,6 +116,23 @@ Leaderboard::Entry ReadEntry(const JsonValue& body, const std::string& player) {
 }
 
 }  // namespace
+
+std::string LeaderboardRoutes::ViewText(const Leaderboard::Board& board, const Leaderboard::View& view) {
+    if (!view.top)
+        return ViewReply(view, TopText({}));
+    std::shared_ptr<const std::string> text;
+    {
+        const std::scoped_lock lock(renderedMutex);
+        if (const auto found = rendered.find(board); found != rendered.end() && found->second.rows == view.top)
+            text = found->second.text;
+    }
+    if (!text) {
+        text = std::make_shared<const std::string>(TopText(*view.top));
+        const std::scoped_lock lock(renderedMutex);
+        rendered[board] = RenderedTop{.rows = view.top, .text = text};
+    }
+    return ViewReply(view, *text);
+}
 
 void LeaderboardRoutes::AddTo(Router& router) {
     const std::string root(kPlayersRoot);
@@ -143,16 +166,20 @@ void LeaderboardRoutes::AddTo(Router& router) {
     });
     router.Add("GET", root + "/global", loggedIn, [this](const Request&, const std::string& player) {
         Leaderboard::View view;
-        database.Read([&](Sql& sql) { view = Leaderboard::Get(sql, "", player); });
-        return ViewReply(view);
+        database.Read([&](Sql& sql) { view = Leaderboard::Get(sql, "", player, &tops); });
+        Reply reply;
+        reply.body = ViewText("", view);
+        return reply;
     });
     router.Add("GET", root + "/country", loggedIn, [this](const Request& request, const std::string& player) {
         const std::string country = QueryValue(request.query, "country").value_or("");
         Leaderboard::View view;
         // A player without a country has an empty country board.
         if (Leaderboard::IsCountry(country))
-            database.Read([&](Sql& sql) { view = Leaderboard::Get(sql, country, player); });
-        return ViewReply(view);
+            database.Read([&](Sql& sql) { view = Leaderboard::Get(sql, country, player, &tops); });
+        Reply reply;
+        reply.body = ViewText(country, view);
+        return reply;
     });
 }
 

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
 #include "server/Clock.h"
+#include "server/leaderboard/Leaderboard.h"
 
 namespace Server {
 
@@ -20,10 +26,23 @@ public:
     void AddTo(Router& router);
 
 private:
+    /// The text of a board's kept top rows as a reply writes it, written once for each set of them.
+    struct RenderedTop {
+        Leaderboard::TopRows::Rows rows;
+        std::shared_ptr<const std::string> text;
+    };
+
+    /// The reply's text of the view of `board`.
+    std::string ViewText(const Leaderboard::Board& board, const Leaderboard::View& view);
+
     Database& database;
     const Clock& clock;
     Accounts& accounts;
     DuelLedger& ledger;
+    /// The boards' top rows, kept between replies while the store's version of each stands.
+    Leaderboard::TopRows tops;
+    std::mutex renderedMutex;
+    std::unordered_map<Leaderboard::Board, RenderedTop> rendered;
 };
 
 }  // namespace Server

@@ -242,6 +242,8 @@ CREATE TABLE IF NOT EXISTS rank_block (
 INSERT INTO rank_block (board, block, n) SELECT board, (score >> 6), SUM(n) FROM rank_count
     WHERE NOT EXISTS (SELECT 1 FROM rank_block) GROUP BY board, (score >> 6);
 CREATE TABLE IF NOT EXISTS board_size (board TEXT COLLATE "C" PRIMARY KEY, n BIGINT NOT NULL);
+-- Stepped by every write that can change a board's top rows, so that a server may keep them between replies.
+CREATE TABLE IF NOT EXISTS board_version (board TEXT COLLATE "C" PRIMARY KEY, version BIGINT NOT NULL);
 CREATE TABLE IF NOT EXISTS leaderboard_snapshot (
     generation BIGINT NOT NULL,
     board TEXT COLLATE "C" NOT NULL,

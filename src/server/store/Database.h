@@ -36,6 +36,9 @@ public:
     /// The same, with as many parameters as a statement of many rows needs.
     virtual std::int64_t ExecuteList(std::string_view statement, const std::vector<SqlValue>& parameters) = 0;
 
+    /// Whether other transactions may write while this one does, as on PostgreSQL; on SQLite one writes at a time.
+    virtual bool WritesAtOnce() const { return false; }
+
     /// The first column of the first row, or none.
     std::optional<SqlValue> QueryOne(std::string_view statement, std::initializer_list<SqlValue> parameters);
 };

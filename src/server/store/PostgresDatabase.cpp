@@ -55,6 +55,8 @@ class PostgresSql final : public Sql {
 public:
     PostgresSql(PostgresConnection& link, pqxx::transaction_base& work) : link(link), work(work) {}
 
+    bool WritesAtOnce() const override { return true; }
+
     std::vector<SqlRow> Query(std::string_view statement, std::initializer_list<SqlValue> parameters) override {
         const pqxx::result result = Run(statement, parameters);
         std::vector<SqlRow> rows;

@@ -377,34 +377,59 @@ std::vector<SqlRow> SqliteDatabase::ReadOne(std::string_view statement, std::ini
 
 void SqliteDatabase::Transact(const std::function<void(Sql&)>& work) {
     Waiting mine{.work = &work};
-    std::unique_lock lock(mutex);
-    queue.push_back(&mine);
-    // Whoever arrives during a commit joins the next one.
-    const std::uint64_t next = commits + 1;
-    while (!mine.done) {
-        if (committing) {
-            committed[next % 2].wait(lock);
+    {
+        const std::scoped_lock lock(mutex);
+        queue.push_back(&mine);
+        // Whoever arrives during a commit joins the next one; whoever finds none under way leads.
+        if (!committing) {
+            committing = true;
+            mine.state.store(Waiting::kLeads, std::memory_order_relaxed);
+        }
+    }
+    for (;;) {
+        const int state = mine.state.load(std::memory_order_acquire);
+        if (state == Waiting::kDone)
+            break;
+        if (state == Waiting::kQueued) {
+            mine.state.wait(Waiting::kQueued, std::memory_order_acquire);
             continue;
         }
-        // This caller leads: it commits whatever waits now, its own work among it, in one transaction.
-        committing = true;
-        const std::uint64_t leading = ++commits;
-        std::vector<Waiting*> batch = std::exchange(queue, {});
-        lock.unlock();
-        CommitTogether(batch);
-        if (logPages * kPageBytes > kLogBound)
-            CutLog();
-        lock.lock();
-        committing = false;
-        for (Waiting* each : batch)
-            each->done = true;
-        // Those of the batch with one wake, and one of those that came since, to lead the commit after.
-        committed[leading % 2].notify_all();
-        if (!queue.empty())
-            committed[(leading + 1) % 2].notify_one();
+        Lead();
     }
     if (mine.failure)
         std::rethrow_exception(mine.failure);
+}
+
+void SqliteDatabase::Lead() {
+    // This caller commits whatever waits now, its own work among it, in one transaction.
+    std::vector<Waiting*> batch;
+    {
+        const std::scoped_lock lock(mutex);
+        batch = std::exchange(queue, {});
+    }
+    CommitTogether(batch);
+    if (logPages * kPageBytes > kLogBound)
+        CutLog();
+    Waiting* next = nullptr;
+    {
+        const std::scoped_lock lock(mutex);
+        if (queue.empty())
+            committing = false;
+        else
+            next = queue.front();
+    }
+    // The next leader first, so that the next commit begins while this one's callers answer. Each waiter is woken once,
+    // and takes no lock on waking. A waiter may be gone as soon as it reads that it is done: the wake after that only
+    // names the address, and whatever waits there later checks its own state again when woken.
+    if (next) {
+        next->state.store(Waiting::kLeads, std::memory_order_release);
+        next->state.notify_one();
+    }
+    for (Waiting* each : batch) {
+        std::atomic<int>& state = each->state;
+        state.store(Waiting::kDone, std::memory_order_release);
+        state.notify_one();
+    }
 }
 
 void SqliteDatabase::CutLog() {

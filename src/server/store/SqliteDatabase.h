@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -51,15 +52,19 @@ private:
     class Statements;
 
     struct Waiting {
+        enum State { kQueued, kLeads, kDone };
         const std::function<void(Sql&)>* work = nullptr;
-        bool done = false;
         std::exception_ptr failure;
+        /// Set by the leader of the commit before, which wakes the waiter once, with no lock to take on waking.
+        std::atomic<int> state = kQueued;
     };
 
     void Run(const char* statement);
     /// Makes the schema, or upgrades a store of an earlier version to this one, in the transaction of `sql`.
     void PrepareSchema(Sql& sql, const std::string& path);
     void CommitTogether(const std::vector<Waiting*>& batch);
+    /// Commits what waits in the queue, then hands the lead to the first that came since, and wakes each of the batch.
+    void Lead();
     /// Copies the whole log into the file and empties it; called by the leader of the commits, between two.
     void CutLog();
 
@@ -68,11 +73,8 @@ private:
     std::unique_ptr<Statements> statements;
     std::mutex mutex;
     std::vector<Waiting*> queue;
+    /// Whether a caller leads the commits now; those that come meanwhile wait in the queue for its word.
     bool committing = false;
-    /// The number of the last commit begun. Those that wait for the next one wait on the signal of its parity, so that
-    /// one wake serves a whole commit's callers, and none of the commit after.
-    std::uint64_t commits = 0;
-    std::condition_variable committed[2];
     /// The pages in the log after the last commit; only the leader of the commits reads it.
     std::int64_t logPages = 0;
     void Checkpoint();
