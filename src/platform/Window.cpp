@@ -17,6 +17,7 @@
 #include "engine/graphics/Cursor.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/widgets/Input.h"
+#include "platform/WindowPlace.h"
 
 namespace Platform {
 
@@ -29,10 +30,8 @@ constexpr float kShareOfDesktop = 0.92f;
 constexpr PixelSize kSmallest{180, 320};
 constexpr int kStencilBits = 8;
 constexpr const char* kIcon = "/baked/art/ui/app_icon.png";
-/// So many games' windows are placed side by side; any more go where the first would.
+/// So many games' windows are placed in a row; any more go where the first would.
 constexpr int kPlaces = 8;
-/// Between two windows side by side, in the desktop's units.
-constexpr int kPlaceGap = 16;
 
 using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
@@ -53,28 +52,19 @@ PixelSize SizeThatFitsDesktop() {
     return {usual.width * height / usual.height, height};
 }
 
-/// The first window is centred on the desktop; the next go beside it, to the right while there is room, else to the
-/// left.
-SDL_Point PlaceOnDesktop(PixelSize size, int slot) {
-    SDL_Rect desktop;
-    if (slot == 0 || SDL_GetDisplayUsableBounds(0, &desktop) != 0) {
-        return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
-    }
-    const int first = desktop.x + (desktop.w - size.width) / 2;
-    const int step = size.width + kPlaceGap;
-    const int rightRoom = (desktop.x + desktop.w - first - size.width) / step;
-    const int x = slot <= rightRoom ? first + slot * step : first - (slot - rightRoom) * step;
-    return {std::max(x, desktop.x), SDL_WINDOWPOS_CENTERED};
-}
-
-SDL_Window* OpenWindow(PixelSize size, int slot) {
+SDL_Window* OpenWindow(PixelSize size, int slot, bool mayShrink) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, kStencilBits);
-    const SDL_Point place = PlaceOnDesktop(size, slot);
-    return SDL_CreateWindow("Ulvaro", place.x, place.y, size.width, size.height,
+    SDL_Rect desktop;
+    WindowPlace place{SDL_WINDOWPOS_CENTERED, size};
+    if (SDL_GetDisplayUsableBounds(0, &desktop) == 0) {
+        // Narrowed no further than to half its size, at which its text can still be read.
+        place = PlaceWindow({desktop.x, desktop.w}, size, slot, mayShrink, {size.width / 2, size.height / 2});
+    }
+    return SDL_CreateWindow("Ulvaro", place.x, SDL_WINDOWPOS_CENTERED, place.size.width, place.size.height,
                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
 }
 
@@ -133,7 +123,7 @@ Window::Place::~Place() {
 }
 
 Window::Window(std::optional<PixelSize> size)
-    : window(OpenWindow(size ? *size : SizeThatFitsDesktop(), place.slot), SDL_DestroyWindow),
+    : window(OpenWindow(size ? *size : SizeThatFitsDesktop(), place.slot, !size), SDL_DestroyWindow),
       context(window ? SDL_GL_CreateContext(window.get()) : nullptr, SDL_GL_DeleteContext),
       cursor(nullptr, SDL_FreeCursor) {
     if (!context) {

@@ -13,6 +13,7 @@
 #include "engine/base/Shared.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/graphics/Image.h"
+#include "engine/graphics/RichText.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/widgets/Button.h"
 #include "goods/wallet/Currency.h"
@@ -158,8 +159,37 @@ TEST_F(Customize, AHatBoughtWithCoinsIsPaidOnceWornAndKeptWithItsColourAcrossARe
     EXPECT_FALSE(NodeAt("Wardrobe/Shelf/Viewport/Content/cap/Buy").IsActiveInScene());
 }
 
-// Ten colours do not fit one row at full size: they take two rows of five, every one in view and clear of the shelf,
-// which gives up the second row's room; seven take one row, and a hat's none let the shelf rise into the row's place.
+// The chosen tab shows its name at full size, on its plate, in every language; the others show their picture, and
+// every tab stays a thumb wide and the row inside the screen.
+TEST_F(Customize, TheChosenTabNamesItsKindAtFullSizeInEveryLanguage) {
+    const std::vector<std::string> tabs{"Hats", "Hair", "Faces", "Outfits", "Beards", "Extras", "Stones"};
+    for (const char* language : {"english", "spanish", "russian"}) {
+        Play(std::string("language ") + language + "\nwait 0.5");
+        for (const std::string& chosen : tabs) {
+            Play("tap Types/" + chosen + "\nwait 0.6");
+            const Engine::Area row = Drive::WorldAreaOf(NodeAt("Wardrobe/Case"));
+            for (const std::string& tab : tabs) {
+                const Engine::Area plate = Drive::WorldAreaOf(NodeAt("Types/" + tab));
+                // A hundred UI units to a unit of the world.
+                EXPECT_GE(plate.Size().x * 100, 119.5f) << language << " " << tab;
+                EXPECT_GE(plate.min.x, row.min.x) << language << " " << tab;
+                EXPECT_LE(plate.max.x, row.max.x) << language << " " << tab;
+                Engine::RichText& name = At<Engine::RichText>("Types/" + tab + "/Label");
+                ASSERT_EQ(Drive::IsShown(name.GetNode()), tab == chosen) << language << " " << tab;
+                if (tab == chosen) {
+                    EXPECT_GE(name.FittedSize(), name.size * 0.95f) << language << " " << name.GetText();
+                    const Engine::Area text = Drive::WorldAreaOf(name.GetNode());
+                    EXPECT_GE(text.min.x, plate.min.x) << language << " " << tab;
+                    EXPECT_LE(text.max.x, plate.max.x) << language << " " << tab;
+                }
+            }
+        }
+    }
+}
+
+// Ten colours do not fit one row at full size: they take two rows of five, every one in view and clear of the shelf
+// and the tabs, which rise by the second row while the shelf keeps its whole rows; seven take one row, and a hat's
+// none let the shelf rise into the row's place.
 TEST_F(Customize, EverySwatchIsInViewAboveTheShelfInRowsOfEvenLength) {
     struct Case {
         const char* tab;
@@ -174,12 +204,14 @@ TEST_F(Customize, EverySwatchIsInViewAboveTheShelfInRowsOfEvenLength) {
         ASSERT_EQ(swatches.size(), tried.swatches) << tried.tab;
         const Engine::Area room = Drive::WorldAreaOf(NodeAt("Parts/Preview"));
         const Engine::Area shelf = Drive::WorldAreaOf(NodeAt("Wardrobe/Shelf"));
+        const Engine::Area tabs = Drive::WorldAreaOf(NodeAt("Wardrobe/Types"));
         std::vector<float> tops;
         for (const Ref<ColorDisplay>& swatch : swatches) {
             const Engine::Area area = Drive::WorldAreaOf(swatch->GetNode());
             EXPECT_GE(area.min.x, room.min.x) << tried.tab;
             EXPECT_LE(area.max.x, room.max.x) << tried.tab;
             EXPECT_GT(area.min.y, shelf.max.y) << tried.tab;
+            EXPECT_LE(area.max.y, tabs.min.y) << tried.tab;
             tops.push_back(area.max.y);
         }
         std::sort(tops.begin(), tops.end());
@@ -191,10 +223,8 @@ TEST_F(Customize, EverySwatchIsInViewAboveTheShelfInRowsOfEvenLength) {
         if (rows == 2) {
             const auto split = std::adjacent_find(tops.begin(), tops.end(), newRow) + 1;
             EXPECT_EQ(split - tops.begin(), tops.end() - split) << tried.tab;
-            EXPECT_LT(shelf.max.y, rowShelf) << tried.tab;
-        } else {
-            EXPECT_FLOAT_EQ(shelf.max.y, rowShelf) << tried.tab;
         }
+        EXPECT_FLOAT_EQ(shelf.max.y, rowShelf) << tried.tab;
     }
     Play("tap Types/Hats\nwait 1");
     EXPECT_TRUE(Swatches().Swatches().empty());

@@ -4,6 +4,8 @@
 #include "economy/shop/WarePreviewDisplay.h"
 #include "engine/graphics/Image.h"
 #include "engine/reflection/Reflect.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Rect.h"
 #include "ui/framework/Page.h"
 
 ULVARO_REGISTER(CustomizeDisplay);
@@ -58,6 +60,8 @@ void CustomizationTypeDisplay::Describe(Engine::TypeBuilder<CustomizationTypeDis
         .Field("stock", &CustomizationTypeDisplay::stock)
         .Field("plate", &CustomizationTypeDisplay::plate)
         .Field("selectedSprite", &CustomizationTypeDisplay::selectedSprite)
+        .Field("name", &CustomizationTypeDisplay::name)
+        .Field("chosenWidth", &CustomizationTypeDisplay::chosenWidth, Engine::AtLeast{0})
         .Method("OnTapShowCustomizationType", &CustomizationTypeDisplay::OnTapShowCustomizationType);
 }
 
@@ -66,12 +70,21 @@ void CustomizationTypeDisplay::WhenCreated() {
     if (plate) {
         unselectedSprite = plate->sprite;
     }
+    if (const Ref<Engine::Rect> rect = GetNode().GetRect()) {
+        ownWidth = rect->Size().x;
+    }
 }
 
 void CustomizationTypeDisplay::UpdateSelection() {
     selected = stock && customizeDisplay && customizeDisplay->GetStockDisplay().Stock() == stock;
     if (plate && selectedSprite) {
         plate->sprite = selected ? selectedSprite : unselectedSprite;
+    }
+    if (name) {
+        name->SetActive(selected);
+    }
+    if (const Ref<Engine::Rect> rect = GetNode().GetRect(); rect && chosenWidth > 0) {
+        rect->SetSize({selected ? chosenWidth : ownWidth, rect->Size().y});
     }
 }
 

@@ -54,5 +54,9 @@ private:
     Engine::Ref<Engine::Image> plate;
     Engine::Ref<Engine::Sprite> selectedSprite;
     Engine::Ref<Engine::Sprite> unselectedSprite;
+    /// Optional: the tab's name, shown while the tab is chosen, when the tab takes `chosenWidth` (0 keeps its own).
+    Engine::Ref<Engine::Node> name;
+    float chosenWidth = 0;
+    float ownWidth = 0;
     bool selected = false;
 };

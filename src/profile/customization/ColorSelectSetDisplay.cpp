@@ -64,12 +64,20 @@ void ColorSelectSetDisplay::Describe(Engine::TypeBuilder<ColorSelectSetDisplay>&
         .Field("overrideColorSet", &ColorSelectSetDisplay::overrideColorSet)
         .Field("traitDefinitionIndex", &ColorSelectSetDisplay::traitDefinitionIndex)
         .Field("shelf", &ColorSelectSetDisplay::shelf)
-        .Field("shelfRise", &ColorSelectSetDisplay::shelfRise, Engine::AtLeast{0});
+        .Field("shelfRise", &ColorSelectSetDisplay::shelfRise, Engine::AtLeast{0})
+        .Field("rising", &ColorSelectSetDisplay::rising)
+        .Field("growing", &ColorSelectSetDisplay::growing);
 }
 
 void ColorSelectSetDisplay::WhenCreated() {
     if (shelf) {
         shelfHeight = shelf->Size().y;
+    }
+    for (const Ref<Engine::Rect>& rect : rising) {
+        risingFrom.push_back(rect ? rect->AnchoredPosition().y : 0);
+    }
+    if (growing) {
+        growingFrom = growing->Size().y;
     }
 }
 
@@ -77,6 +85,18 @@ void ColorSelectSetDisplay::WhenDisabled() {
     // Another page, such as the stones', has a row of its own there.
     if (shelf) {
         shelf->SetSize({shelf->Size().x, shelfHeight});
+    }
+    Raise(0);
+}
+
+void ColorSelectSetDisplay::Raise(float height) {
+    for (std::size_t i = 0; i < rising.size() && i < risingFrom.size(); ++i) {
+        if (const Ref<Engine::Rect>& rect = rising[i]) {
+            rect->SetAnchoredPosition({rect->AnchoredPosition().x, risingFrom[i] + height});
+        }
+    }
+    if (growing) {
+        growing->SetSize({growing->Size().x, growingFrom + height});
     }
 }
 
@@ -101,10 +121,16 @@ void ColorSelectSetDisplay::FitShelf() {
         return;
     }
     float height = shelfHeight;
+    float extraRows = 0;
     if (colorDisplays.empty()) {
         height += shelfRise;
     } else if (const Ref<Engine::GridLayout> grid = layout->Find<Engine::GridLayout>(); grid && rows > 1) {
-        height -= static_cast<float>(rows - 1) * (grid->cellSize.y + grid->spacing.y);
+        extraRows = static_cast<float>(rows - 1) * (grid->cellSize.y + grid->spacing.y);
+    }
+    if (rising.empty()) {
+        height -= extraRows;
+    } else {
+        Raise(extraRows);
     }
     shelf->SetSize({shelf->Size().x, height});
 }

@@ -80,9 +80,12 @@ private:
     void MarkSelected();
     /// Where the swatches lie in a grid, gives its rows one length, as few rows as its width allows; returns how many.
     int BalanceRows() const;
-    /// Lets `shelf` rise into the row's place while the row is empty, gives up the room of the rows past the first,
-    /// and puts it back otherwise.
+    /// Lets `shelf` rise into the row's place while the row is empty; gives the rows past the first their room by
+    /// raising `rising` and growing `growing`, or where none rise, by taking it from the shelf; and puts all back
+    /// otherwise.
     void FitShelf();
+    /// Raises `rising` and grows `growing` by this much over where they were made.
+    void Raise(float height);
     void WhenCreated() override;
     void WhenEnabled() override { FitShelf(); }
     void WhenDisabled() override;
@@ -99,5 +102,11 @@ private:
     Engine::Ref<Engine::Rect> shelf;
     float shelfRise = 0;
     float shelfHeight = 0;
+    /// Optional: what stands above the row, such as the tabs and the row itself, which rise by the room of its rows
+    /// past the first so that the shelf below keeps its height; and the panel behind them, which grows by it.
+    std::vector<Engine::Ref<Engine::Rect>> rising;
+    Engine::Ref<Engine::Rect> growing;
+    std::vector<float> risingFrom;
+    float growingFrom = 0;
     mutable bool reportedIndex = false;
 };
