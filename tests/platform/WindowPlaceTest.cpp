@@ -21,7 +21,7 @@ bool Overlap(const WindowPlace& a, const WindowPlace& b) {
 TEST(WindowPlace, TwoGamesStandSideBySideWithinTheDesktop) {
     struct Case {
         DesktopRoom desktop;
-        int narrowedTo;
+        int narrowedTo = 0;
     };
     for (const Case& tried : {Case{{0, 1400}, 540}, Case{{0, 1920}, 540}, Case{{1920, 1096}, 540}, Case{{0, 1080}, 524},
                               Case{{100, 900}, 344}}) {
@@ -43,6 +43,7 @@ TEST(WindowPlace, TwoGamesStandSideBySideWithinTheDesktop) {
 TEST(WindowPlace, FurtherGamesFillTheRowAndThenGoOverTheFirstAStepApart) {
     const DesktopRoom desktop{0, 1920};
     std::vector<WindowPlace> places;
+    places.reserve(5);
     for (int slot = 0; slot < 5; ++slot) {
         places.push_back(PlaceWindow(desktop, kUsual, slot, true, kFloor));
     }
