@@ -426,7 +426,7 @@ struct TreeLink {
     }
     /// The answer to the request of that id, or null where none came in time.
     std::optional<JsonValue> Answer(std::int64_t id) {
-        while (const std::optional<JsonValue> message = link.Next(std::chrono::seconds(10))) {
+        while (std::optional<JsonValue> message = link.Next(std::chrono::seconds(10))) {
             if (const JsonValue* answered = message->Find("id"); answered && answered->AsInt() == id)
                 return message;
         }

@@ -1008,12 +1008,12 @@ std::vector<std::pair<std::string, JsonValue>> ReadRows(Sql& sql) {
 
 bool DatabaseService::Bears(const DatabaseChange& first, const DatabaseChange& write) {
     const Db::Path& at = write.path;
-    const Db::Path& other = first.path;
+    const Db::Path& changed = first.path;
     // An account's quotas count everything that it wrote.
-    if (first.uid == write.uid || at.empty() || other.empty())
+    if (first.uid == write.uid || at.empty() || changed.empty())
         return true;
     const auto onLine = [&](const Db::Path& scope) {
-        return Db::IsAtOrBelow(other, scope) || Db::IsAtOrBelow(scope, other);
+        return Db::IsAtOrBelow(changed, scope) || Db::IsAtOrBelow(scope, changed);
     };
     const auto upTo = [&](std::size_t depth) {
         return Db::Path(at.begin(), at.begin() + static_cast<std::ptrdiff_t>(std::min(depth, at.size())));
@@ -1027,7 +1027,7 @@ bool DatabaseService::Bears(const DatabaseChange& first, const DatabaseChange& w
     if (at[0] == "lobby" && at.size() == 4 && at[1] == "roomInfo")
         return onLine(at) || onLine({"lobby", "rooms", at[3]});
     if (at[0] == "lobby" && at.size() >= 2 && at[1] != "rooms" && at[1] != "roomInfo") {
-        const bool openLobby = other.size() < 2 || (other[1] != "rooms" && other[1] != "roomInfo");
+        const bool openLobby = changed.size() < 2 || (changed[1] != "rooms" && changed[1] != "roomInfo");
         return onLine(upTo(2)) || (removes && openLobby && onLine({"lobby"}));
     }
     // A board entry, and every write that the rules judge by its path alone.
