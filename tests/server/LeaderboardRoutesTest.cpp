@@ -527,8 +527,10 @@ TEST(Leaderboard, KeptTopRowsHoldUnderWritesAtOnce) {
     });
     Server::Leaderboard::TopRows tops;
     std::atomic<int> stale = 0;
+    constexpr int kWriters = 4;
     std::vector<std::thread> writers;
-    for (int t = 0; t < 4; ++t) {
+    writers.reserve(kWriters);
+    for (int t = 0; t < kWriters; ++t) {
         writers.emplace_back([&, t] {
             std::mt19937 random(static_cast<unsigned>(t));
             for (int n = 0; n < 40; ++n) {

@@ -1,6 +1,9 @@
 #include "server/store/SqliteDatabase.h"
 
+#include <linux/futex.h>
 #include <sqlite3.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -18,6 +21,19 @@ namespace {
 int CompareBytes(void*, int leftLength, const void* left, int rightLength, const void* right) {
     const int common = std::memcmp(left, right, static_cast<std::size_t>(std::min(leftLength, rightLength)));
     return common != 0 ? common : leftLength - rightLength;
+}
+
+/// Sleeps while `state` holds `value`. Straight on the kernel's wait, without the spins and yields of a wait of the
+/// standard library, which cost a login a twentieth of its time where dozens of callers share one core.
+void SleepWhile(std::atomic<int>& state, int value) {
+    static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free);
+    while (state.load(std::memory_order_acquire) == value)
+        syscall(SYS_futex, reinterpret_cast<int*>(&state), FUTEX_WAIT_PRIVATE, value, nullptr, nullptr, 0);
+}
+
+/// Wakes the one caller that sleeps on `state`, if any.
+void WakeOne(std::atomic<int>& state) {
+    syscall(SYS_futex, reinterpret_cast<int*>(&state), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }
 
 }  // namespace
@@ -391,7 +407,7 @@ void SqliteDatabase::Transact(const std::function<void(Sql&)>& work) {
         if (state == Waiting::kDone)
             break;
         if (state == Waiting::kQueued) {
-            mine.state.wait(Waiting::kQueued, std::memory_order_acquire);
+            SleepWhile(mine.state, Waiting::kQueued);
             continue;
         }
         Lead();
@@ -423,12 +439,12 @@ void SqliteDatabase::Lead() {
     // names the address, and whatever waits there later checks its own state again when woken.
     if (next) {
         next->state.store(Waiting::kLeads, std::memory_order_release);
-        next->state.notify_one();
+        WakeOne(next->state);
     }
     for (Waiting* each : batch) {
         std::atomic<int>& state = each->state;
         state.store(Waiting::kDone, std::memory_order_release);
-        state.notify_one();
+        WakeOne(state);
     }
 }
 
