@@ -58,8 +58,9 @@ struct Tally {
     std::atomic<std::int64_t> lost = 0;
     /// Realtime writes that the node answered as not kept just then, and were tried again.
     std::atomic<std::int64_t> unavailable = 0;
-    /// Games of duels begun; ended by the rules and paid; cut while they ran, so that they cost nothing; cut between
-    /// their end and the word that the server had kept it, so that either may be so. Searches that a node refused as it
+    /// Games of duels begun; ended by the rules and paid; cut while they ran, so that they cost nothing; cut where
+    /// they may have ended just before, or between their end and the word that the server had kept it, so that either
+    /// may be so. Searches that a node refused as it
     /// stopped, links to the rooms opened again, and games where no word came for long.
     std::atomic<std::int64_t> duels = 0;
     std::atomic<std::int64_t> paid = 0;
@@ -585,8 +586,9 @@ private:
                 next.insert(won.value_or(false) ? each.Won(pointRank) : each.Lost());
                 continue;
             }
-            // Cut: nobody won. Unsure: the result was kept, with the winner's point rank or without, or it was not.
-            // Stalled: this side's link went too, as a dropped one, unless both went together.
+            // Cut: nobody won. Unsure: the result was kept, with the winner's point rank or without, or it was not;
+            // either side's, where the game's end was not heard. Stalled: this side's link went too, as a dropped one,
+            // unless both went together.
             next.insert(each);
             if (ending == Ending::Cut)
                 continue;
@@ -652,14 +654,17 @@ private:
                     ++tally.duels;
             }
         };
-        const auto cut = [&](bool stalled) {
+        const auto cut = [&](bool stalled, bool otherLeft = false) {
             const bool definite = decided && (winner == seat ? heardSeen : heardRank);
             const std::optional<bool> won = decided ? std::optional<bool>(winner == seat) : std::nullopt;
+            // On the other side's turn, its move may have ended the game on the server before this side heard of it,
+            // unless the room told this side that the other had left: the move would have come before that word.
+            const bool theirs = begun && !decided && !otherLeft && referee.Board().mindPlayerIndex != seat;
             if (definite)
                 Settle(tally, Ending::Paid, won, pointRank, counts);
             else if (stalled)
                 Settle(tally, Ending::Stalled, won, pointRank, counts);
-            else if (!decided)
+            else if (!decided && !theirs)
                 Settle(tally, Ending::Cut, won, pointRank, counts && begun);
             else
                 Settle(tally, Ending::Unsure, won, pointRank, counts);
@@ -727,7 +732,7 @@ private:
                 // The other's link or the room's node ended: this side stays in a room alone, or in none.
                 if (kind == "playerLeft")
                     Leave();
-                return cut(false);
+                return cut(false, kind == "playerLeft");
             }
             if (kind != "event")
                 continue;
@@ -854,7 +859,7 @@ int main(int argc, char** argv) try {
               << "   lost " << tally.lost << "   broken " << broken << '\n';
     if (duelists > 0) {
         std::cout << "duels begun " << tally.duels << "   ended and paid " << tally.paid << "   cut while they ran "
-                  << tally.cut << "   cut at their end " << tally.unsure << "   stalled " << tally.stalled
+                  << tally.cut << "   cut at or near their end " << tally.unsure << "   stalled " << tally.stalled
                   << "   searches refused by a node that stops " << tally.searchesRefused
                   << "   room links that broke and opened again " << tally.reconnects << '\n';
     }
