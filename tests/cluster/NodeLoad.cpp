@@ -362,6 +362,7 @@ public:
         // Both sides tell from the room's name alike whether a rematch follows; its other side fills the board.
         const int games = std::hash<std::string>{}(meeting.room) % 3 == 0 ? 2 : 1;
         for (int game = 0; game < games; ++game) {
+            room = meeting.room + (game > 0 ? "#2" : "") + (meeting.seat == 0 ? " as 0" : " as 1");
             if (!PlayGame(player, referee, meeting.seat, game % 2, game > 0))
                 return;
         }
@@ -383,11 +384,23 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
         ++player.tally.lost;
+        // The records that it might have been nearest first, and the player's last games.
+        std::vector<Record> nearest(possible.begin(), possible.end());
+        const Record seen = read.value_or(Record{});
+        const auto distance = [&](const Record& each) {
+            return std::abs(each.rank - seen.rank) +
+                   10 * (std::abs(each.wins - seen.wins) + std::abs(each.losses - seen.losses));
+        };
+        std::ranges::sort(nearest, {}, distance);
         std::string expected;
-        for (const Record& each : possible)
-            expected += (expected.empty() ? "" : " or ") + each.Text();
+        for (std::size_t each = 0; each < nearest.size() && each < 4; ++each)
+            expected += (expected.empty() ? "" : " or ") + nearest[each].Text();
+        std::string games;
+        for (std::size_t each = history.size() > 12 ? history.size() - 12 : 0; each < history.size(); ++each)
+            games += (games.empty() ? "" : "; ") + history[each];
         player.tally.Fault("Player " + player.player + "'s duel record reads " + (read ? read->Text() : "(none)") +
-                           ", not " + expected.substr(0, 400));
+                           ", not " + expected + " (of " + std::to_string(possible.size()) +
+                           "); its last games: " + games);
     }
 
 private:
@@ -605,6 +618,9 @@ private:
             next = {*next.begin()};
         }
         possible = std::move(next);
+        static constexpr std::array<std::string_view, 4> kEndings{"paid", "cut", "unsure", "stalled"};
+        history.push_back(room + " " + std::string(kEndings[static_cast<std::size_t>(ending)]) +
+                          (won ? (*won ? " won " + std::to_string(pointRank) : " lost") : ""));
         // A stall is either side's; the rest are counted once a game.
         if (ending == Ending::Stalled)
             ++tally.stalled;
@@ -786,6 +802,9 @@ private:
     std::string userId;
     /// The last link broke, rather than being let go.
     bool broke = false;
+    /// The room of the game under way, and how each game ended, for the faults.
+    std::string room;
+    std::vector<std::string> history;
     bool prepared = false;
     std::set<Record> possible{Record{}};
 };
