@@ -58,8 +58,9 @@ struct Tally {
     std::atomic<std::int64_t> lost = 0;
     /// Realtime writes that the node answered as not kept just then, and were tried again.
     std::atomic<std::int64_t> unavailable = 0;
-    /// Games of duels begun; ended by the rules and paid; cut while they ran, so that they cost nothing; cut between
-    /// their end and the word that the server had kept it, so that either may be so. Searches that a node refused as it
+    /// Games of duels begun; ended by the rules and paid; cut while they ran, so that they cost nothing; cut where
+    /// they may have ended just before, or between their end and the word that the server had kept it, so that either
+    /// may be so. Searches that a node refused as it
     /// stopped, links to the rooms opened again, and games where no word came for long.
     std::atomic<std::int64_t> duels = 0;
     std::atomic<std::int64_t> paid = 0;
@@ -361,6 +362,7 @@ public:
         // Both sides tell from the room's name alike whether a rematch follows; its other side fills the board.
         const int games = std::hash<std::string>{}(meeting.room) % 3 == 0 ? 2 : 1;
         for (int game = 0; game < games; ++game) {
+            room = meeting.room + (game > 0 ? "#2" : "") + (meeting.seat == 0 ? " as 0" : " as 1");
             if (!PlayGame(player, referee, meeting.seat, game % 2, game > 0))
                 return;
         }
@@ -382,11 +384,23 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
         ++player.tally.lost;
+        // The records that it might have been nearest first, and the player's last games.
+        std::vector<Record> nearest(possible.begin(), possible.end());
+        const Record seen = read.value_or(Record{});
+        const auto distance = [&](const Record& each) {
+            return std::abs(each.rank - seen.rank) +
+                   10 * (std::abs(each.wins - seen.wins) + std::abs(each.losses - seen.losses));
+        };
+        std::ranges::sort(nearest, {}, distance);
         std::string expected;
-        for (const Record& each : possible)
-            expected += (expected.empty() ? "" : " or ") + each.Text();
+        for (std::size_t each = 0; each < nearest.size() && each < 4; ++each)
+            expected += (expected.empty() ? "" : " or ") + nearest[each].Text();
+        std::string games;
+        for (std::size_t each = history.size() > 12 ? history.size() - 12 : 0; each < history.size(); ++each)
+            games += (games.empty() ? "" : "; ") + history[each];
         player.tally.Fault("Player " + player.player + "'s duel record reads " + (read ? read->Text() : "(none)") +
-                           ", not " + expected.substr(0, 400));
+                           ", not " + expected + " (of " + std::to_string(possible.size()) +
+                           "); its last games: " + games);
     }
 
 private:
@@ -585,8 +599,9 @@ private:
                 next.insert(won.value_or(false) ? each.Won(pointRank) : each.Lost());
                 continue;
             }
-            // Cut: nobody won. Unsure: the result was kept, with the winner's point rank or without, or it was not.
-            // Stalled: this side's link went too, as a dropped one, unless both went together.
+            // Cut: nobody won. Unsure: the result was kept, with the winner's point rank or without, or it was not;
+            // either side's, where the game's end was not heard. Stalled: this side's link went too, as a dropped one,
+            // unless both went together.
             next.insert(each);
             if (ending == Ending::Cut)
                 continue;
@@ -603,6 +618,9 @@ private:
             next = {*next.begin()};
         }
         possible = std::move(next);
+        static constexpr std::array<std::string_view, 4> kEndings{"paid", "cut", "unsure", "stalled"};
+        history.push_back(room + " " + std::string(kEndings[static_cast<std::size_t>(ending)]) +
+                          (won ? (*won ? " won " + std::to_string(pointRank) : " lost") : ""));
         // A stall is either side's; the rest are counted once a game.
         if (ending == Ending::Stalled)
             ++tally.stalled;
@@ -652,14 +670,17 @@ private:
                     ++tally.duels;
             }
         };
-        const auto cut = [&](bool stalled) {
+        const auto cut = [&](bool stalled, bool otherLeft = false) {
             const bool definite = decided && (winner == seat ? heardSeen : heardRank);
             const std::optional<bool> won = decided ? std::optional<bool>(winner == seat) : std::nullopt;
+            // On the other side's turn, its move may have ended the game on the server before this side heard of it,
+            // unless the room told this side that the other had left: the move would have come before that word.
+            const bool theirs = begun && !decided && !otherLeft && referee.Board().mindPlayerIndex != seat;
             if (definite)
                 Settle(tally, Ending::Paid, won, pointRank, counts);
             else if (stalled)
                 Settle(tally, Ending::Stalled, won, pointRank, counts);
-            else if (!decided)
+            else if (!decided && !theirs)
                 Settle(tally, Ending::Cut, won, pointRank, counts && begun);
             else
                 Settle(tally, Ending::Unsure, won, pointRank, counts);
@@ -727,7 +748,7 @@ private:
                 // The other's link or the room's node ended: this side stays in a room alone, or in none.
                 if (kind == "playerLeft")
                     Leave();
-                return cut(false);
+                return cut(false, kind == "playerLeft");
             }
             if (kind != "event")
                 continue;
@@ -781,6 +802,9 @@ private:
     std::string userId;
     /// The last link broke, rather than being let go.
     bool broke = false;
+    /// The room of the game under way, and how each game ended, for the faults.
+    std::string room;
+    std::vector<std::string> history;
     bool prepared = false;
     std::set<Record> possible{Record{}};
 };
@@ -854,7 +878,7 @@ int main(int argc, char** argv) try {
               << "   lost " << tally.lost << "   broken " << broken << '\n';
     if (duelists > 0) {
         std::cout << "duels begun " << tally.duels << "   ended and paid " << tally.paid << "   cut while they ran "
-                  << tally.cut << "   cut at their end " << tally.unsure << "   stalled " << tally.stalled
+                  << tally.cut << "   cut at or near their end " << tally.unsure << "   stalled " << tally.stalled
                   << "   searches refused by a node that stops " << tally.searchesRefused
                   << "   room links that broke and opened again " << tally.reconnects << '\n';
     }
