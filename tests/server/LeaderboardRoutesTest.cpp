@@ -519,6 +519,38 @@ TEST(Leaderboard, KeptTopRowsNeverOutliveAWriteThatChangesThem) {
     expectFresh("the global board's snapshot taken again");
 }
 
+TEST(Leaderboard, KeptTopRowsLiveAShortWhileWhereAnOlderServerWritesWithoutTheVersion) {
+    const auto store = PrivateStore();
+    store->Transact([](Server::Sql& sql) {
+        for (int i = 0; i < 10; ++i)
+            Server::Leaderboard::Put(sql, MadeEntry(i, 100 + i), 1);
+    });
+    const auto life = std::chrono::milliseconds(200);
+    Server::Leaderboard::TopRows tops(life);
+    const auto shown = [&] {
+        std::string top;
+        store->Read([&](Server::Sql& sql) { top = TopShown(Server::Leaderboard::Get(sql, "", "", &tops).Top()); });
+        return top;
+    };
+    const std::string before = shown();
+    const auto kept = std::chrono::steady_clock::now();
+    // A server of an older release renames the top row and leaves the board's version as it was.
+    store->Transact([](Server::Sql& sql) {
+        sql.Execute("UPDATE leaderboard_entry SET username = 'Renamed' WHERE player_id = ?",
+                    {MadeEntry(9, 0).playerId});
+    });
+    const std::string within = shown();
+    if (std::chrono::steady_clock::now() - kept < life) {
+        EXPECT_EQ(within, before) << "the rows are kept while they live";
+    }
+    std::this_thread::sleep_until(kept + life);
+    const std::string after = shown();
+    EXPECT_NE(after, before);
+    std::string fresh;
+    store->Read([&](Server::Sql& sql) { fresh = TopShown(Server::Leaderboard::Get(sql, "", "").Top()); });
+    EXPECT_EQ(after, fresh);
+}
+
 TEST(Leaderboard, KeptTopRowsHoldUnderWritesAtOnce) {
     const auto store = PrivateStore();
     store->Transact([](Server::Sql& sql) {

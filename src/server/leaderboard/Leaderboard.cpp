@@ -387,21 +387,25 @@ void StepAllVersions(Sql& sql) {
 
 }  // namespace
 
-TopRows::Rows TopRows::Find(const Board& board, std::int64_t generation, std::int64_t version) const {
+TopRows::Rows TopRows::Find(const Board& board, std::int64_t generation, std::int64_t version,
+                            Clock::time_point now) const {
     const std::scoped_lock lock(mutex);
     const auto found = kept.find(board);
-    if (found == kept.end() || found->second.generation != generation || found->second.version != version)
+    if (found == kept.end() || found->second.generation != generation || found->second.version != version ||
+        now - found->second.at >= life)
         return nullptr;
     return found->second.rows;
 }
 
-void TopRows::Keep(const Board& board, std::int64_t generation, std::int64_t version, Rows rows) {
+void TopRows::Keep(const Board& board, std::int64_t generation, std::int64_t version, Rows rows,
+                   Clock::time_point now) {
     const std::scoped_lock lock(mutex);
     Kept& slot = kept[board];
-    // A reply that read an older state of the store, and comes later, keeps nothing over the newer rows.
+    // A reply that read an older state of the store, and comes later, keeps nothing over the newer rows; at the same
+    // state, rows read again start a new life.
     if (slot.rows && std::tie(slot.generation, slot.version) > std::tie(generation, version))
         return;
-    slot = Kept{.generation = generation, .version = version, .rows = std::move(rows)};
+    slot = Kept{.generation = generation, .version = version, .at = now, .rows = std::move(rows)};
 }
 
 const std::vector<Row>& View::Top() const {

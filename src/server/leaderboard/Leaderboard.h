@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -68,20 +69,30 @@ struct View {
 /// The top rows of each board as a reply last read them, kept between replies. The store steps a board's version with
 /// every write that can change its top, in that write's transaction, so rows kept for the version and snapshot
 /// generation that a reply reads stand for the rows it would read; at any other version they are read again.
+///
+/// Rows are kept for a short while at most: a server of an older release that shares the store, as during a rolling
+/// deploy, writes without stepping the version, and the top that it changes shows no later than that.
 class TopRows {
 public:
     using Rows = std::shared_ptr<const std::vector<Row>>;
+    using Clock = std::chrono::steady_clock;
 
-    /// The rows kept for `board` at that generation and version, or null.
-    Rows Find(const Board& board, std::int64_t generation, std::int64_t version) const;
-    void Keep(const Board& board, std::int64_t generation, std::int64_t version, Rows rows);
+    explicit TopRows(Clock::duration life = std::chrono::seconds(1)) : life(life) {}
+
+    /// The rows kept for `board` at that generation and version, and no longer than their life, or null.
+    Rows Find(const Board& board, std::int64_t generation, std::int64_t version,
+              Clock::time_point now = Clock::now()) const;
+    void Keep(const Board& board, std::int64_t generation, std::int64_t version, Rows rows,
+              Clock::time_point now = Clock::now());
 
 private:
     struct Kept {
         std::int64_t generation = 0;
         std::int64_t version = 0;
+        Clock::time_point at;
         Rows rows;
     };
+    Clock::duration life;
     mutable std::mutex mutex;
     /// One entry a board: the global board and at most one a country.
     std::unordered_map<Board, Kept> kept;
