@@ -222,7 +222,7 @@ TEST_F(Rendering, AFrameThatChangedInPlacesShowsWhatAWholeFrameWouldInTheWindowO
         };
         for (const float angle : {30.0f, 75.0f}) {
             NodeAt("Swaying").SetLocalAngle(angle);
-            RunSeconds(0.3f);
+            RunSeconds(1 / Node::kAmbientPace);
             ASSERT_EQ(renderer.DrawScreen(), Renderer::Frame::Looping);
             expectWhole(Format("a turn to {}", angle));
         }
