@@ -30,9 +30,11 @@ protected:
     /// Folds plain values (numbers, colours, pointers) into a look.
     template <class... T>
     static std::uint64_t Mix(std::uint64_t look, const T&... values) {
-        const auto fold = [&](const auto& value) {
-            std::array<unsigned char, sizeof(value)> bytes{};
-            std::memcpy(bytes.data(), &value, sizeof(value));
+        const auto fold = [&]<class V>(const V& value) {
+            // A pointer is folded in by its address, which tells one sprite from another.
+            // NOLINTNEXTLINE(bugprone-sizeof-expression)
+            std::array<unsigned char, sizeof(V)> bytes{};
+            std::memcpy(bytes.data(), &value, bytes.size());
             for (const unsigned char byte : bytes) {
                 look = (look ^ byte) * kLookPrime;
             }

@@ -153,7 +153,7 @@ void SceneDrawer::DrawChildren(Painter& painter, const Node& node, const Affine&
             Looping part{child, toWorld, alpha, painter.state, painter.near, QuadCount(list)};
             DrawNode(painter, child, toWorld * child.LocalToParent(), alpha);
             part.quadCount = QuadCount(list) - part.firstQuad;
-            looping.push_back(std::move(part));
+            looping.push_back(part);
         }
     }
 }
