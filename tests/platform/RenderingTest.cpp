@@ -222,7 +222,7 @@ TEST_F(Rendering, AFrameThatChangedInPlacesShowsWhatAWholeFrameWouldInTheWindowO
         };
         for (const float angle : {30.0f, 75.0f}) {
             NodeAt("Swaying").SetLocalAngle(angle);
-            RunSeconds(0.3f);
+            RunSeconds(1 / Node::kAmbientPace);
             ASSERT_EQ(renderer.DrawScreen(), Renderer::Frame::Looping);
             expectWhole(Format("a turn to {}", angle));
         }
@@ -232,6 +232,55 @@ TEST_F(Rendering, AFrameThatChangedInPlacesShowsWhatAWholeFrameWouldInTheWindowO
         RunFrames();
         ASSERT_EQ(renderer.DrawScreen(), Renderer::Frame::Changed);
         expectWhole("a move and a new colour");
+    }
+}
+
+TEST_F(Rendering, AtRestLoopingMotionAloneIsDrawnAgainAloneAndShowsWhatAWholeFrameWould) {
+    // A sorting group draws what is inside it in an order of its own, so looping motion there has the whole tree drawn.
+    for (const bool inPlace : {false, true}) {
+        for (const bool withGroup : {false, true}) {
+            renderer.DrawInPlace(inPlace);
+            Show(Format(
+                R"({{name: Round, Rect: {{size: 400}}, Image: {{sprite: art/ui/circle}}, Mask: {{showGraphic: false}},
+                          children: [{{name: Swaying, Rect: {{size: [300, 100]}}, Image: {{color: "#FF0000"}}, children: [
+                            {{name: Tip, Rect: {{size: 40, position: [150, 0]}}, Image: {{color: "#FFFFFF"}}}}]}}]}},
+                        {{name: Group, Rect: {{size: 10}}, {}, children: [
+                          {{name: Spinning, Rect: {{size: 100, position: [-300, -300]}}, Image: {{color: "#00FF00"}}}}]}},
+                        {{name: Over, Rect: {{size: 120, position: [150, 0]}}, Image: {{color: "#0000FF"}}}})",
+                withGroup ? "SortingGroup: {}" : "Image: {color: \"#202020\"}"));
+            NodeAt("Swaying").CountLoopingMover(true);
+            NodeAt("Spinning").CountLoopingMover(true);
+            ASSERT_EQ(DrawWhenRead(), Renderer::Frame::Changed);
+            const std::vector<std::pair<std::string, std::function<void()>>> moves{
+                {"a turn", [&] { NodeAt("Swaying").SetLocalAngle(30); }},
+                {"another", [&] { NodeAt("Swaying").SetLocalAngle(75); }},
+                {"a turn of another", [&] { NodeAt("Spinning").SetLocalAngle(45); }},
+                {"a move partly out of its mask",
+                 [&] {
+                     NodeAt("Swaying").SetLocalPosition({0, 260, 0});
+                 }},
+                {"a move out of view",
+                 [&] {
+                     NodeAt("Swaying").SetLocalPosition({0, 2000, 0});
+                 }},
+                {"a move back",
+                 [&] {
+                     NodeAt("Swaying").SetLocalPosition({40, 0, 0});
+                 }},
+            };
+            for (const auto& [name, move] : moves) {
+                const std::string where = Format("{}{}{}", name, inPlace ? ", in place" : ", in a picture",
+                                                 withGroup ? ", beside a sorting group" : "");
+                RunSeconds(0.3f);
+                ASSERT_EQ(renderer.DrawScreen(true), Renderer::Frame::Unchanged) << "before " << where;
+                move();
+                RunSeconds(0.3f);
+                ASSERT_EQ(renderer.DrawScreen(true), Renderer::Frame::Looping) << where;
+                const Vec2 size = Camera::Main().ScreenSize();
+                const Picture whole = renderer.ReadScreen({{}, size});
+                EXPECT_TRUE(WindowPixels() == WithoutAlpha(whole.bytes, whole.width, whole.height, false)) << where;
+            }
+        }
     }
 }
 
@@ -293,7 +342,8 @@ TEST_F(Rendering, AtRestOnlyACountedChangeIsLookedForAtOnceAndTheRestNowAndThen)
     Show(R"({name: Still, Rect: {size: 200}, Image: {color: "#FF0000", fill: Horizontal}},
             {name: Words, Rect: {size: [600, 100], position: [0, -400]}, Text: {text: "3:00", color: "#FFFFFF"}},
             {name: Hidden, active: false, Rect: {size: 100, position: [-300, 300]}, Image: {color: "#0000FF"}},
-            {name: Swaying, Rect: {size: 100, position: [300, 300]}, Image: {color: "#0000FF"}})");
+            {name: Swaying, Rect: {size: 100, position: [300, 300]}, Image: {color: "#0000FF"}},
+            {name: Faded, Rect: {size: 100, position: [-300, -200]}, CanvasGroup: {}, Image: {color: "#00FF00"}})");
     ASSERT_EQ(renderer.DrawScreen(), Frame::Changed);
     EXPECT_EQ(renderer.DrawScreen(true), Frame::Unchanged);
 
@@ -320,15 +370,28 @@ TEST_F(Rendering, AtRestOnlyACountedChangeIsLookedForAtOnceAndTheRestNowAndThen)
         EXPECT_EQ(renderer.DrawScreen(true), Frame::Changed) << name;
     }
 
-    // A member written straight is not counted: at rest it shows within the slow pace, and at once when not at rest.
-    RunSeconds(0.3f);
-    ASSERT_EQ(renderer.DrawScreen(true), Frame::Unchanged);
-    At<Image>("Swaying").color = {0, 1, 0, 1};
-    EXPECT_EQ(renderer.DrawScreen(true), Frame::Unchanged);
-    RunSeconds(0.3f);
+    // A member written straight is not counted, but the look of its drawable shows it at the next frame at rest.
+    const std::vector<std::pair<std::string, std::function<void()>>> written{
+        {"a colour",
+         [&] {
+             At<Image>("Swaying").color = {0, 1, 0, 1};
+         }},
+        {"a sprite", [&] { At<Image>("Swaying").sprite = Content().Load<Sprite>("art/ui/circle"); }},
+        {"a group's fade", [&] { At<CanvasGroup>("Faded").alpha = 0.5f; }},
+        {"a text's size", [&] { At<Label>("Words").size = 30; }},
+    };
+    for (const auto& [name, change] : written) {
+        RunSeconds(0.1f);
+        ASSERT_EQ(renderer.DrawScreen(true), Frame::Unchanged) << "before " << name;
+        change();
+        EXPECT_EQ(DrawWhenRead(), Frame::Changed) << name;
+    }
+    At<CanvasGroup>("Faded").alpha = 0;
+    ASSERT_EQ(renderer.DrawScreen(true), Frame::Changed);
+    At<Image>("Faded").color = {1, 0, 0, 1};
+    EXPECT_EQ(renderer.DrawScreen(true), Frame::Unchanged) << "nothing of a group faded away shows";
+    At<CanvasGroup>("Faded").alpha = 1;
     EXPECT_EQ(renderer.DrawScreen(true), Frame::Changed);
-    At<Image>("Swaying").color = {1, 1, 0, 1};
-    EXPECT_EQ(renderer.DrawScreen(), Frame::Changed);
 
     // A fade is looked at each frame while it runs, and once more when it has ended.
     At<Image>("Swaying").FadeAlpha(0.5f, 0.2f);

@@ -22,9 +22,9 @@ void Channel::Mix(float value, float weight) {
     isMixed = true;
 }
 
-void Channel::Flush() {
+bool Channel::Flush() {
     if (!std::exchange(isMixed, false) || !owner) {
-        return;
+        return false;
     }
     const float value = totalWeight >= 1 ? sum / totalWeight : sum + rest * (1 - totalWeight);
     sum = totalWeight = 0;
@@ -32,9 +32,12 @@ void Channel::Flush() {
     const Value object = Value::Of(*owner);
     const Value opened = field->Open(object, fieldScratch);
     const Value leaf = Leaf(opened);
+    bool isChanged = false;
     if (leaf.GetKind() == Kind::Real) {
+        isChanged = static_cast<float>(leaf.GetReal()) != value;
         leaf.SetReal(value);
     } else {
+        isChanged = leaf.GetInteger() != RoundToInt(value);
         leaf.SetInteger(RoundToInt(value));
     }
     if (member != nullptr) {
@@ -42,6 +45,7 @@ void Channel::Flush() {
         member->Commit(opened, leaf);  // NOLINT(readability-suspicious-call-argument)
     }
     field->Commit(object, opened);
+    return isChanged;
 }
 
 Value Channel::Leaf(Value opened) {

@@ -16,8 +16,8 @@ public:
     bool IsAlive() const { return static_cast<bool>(owner); }
 
     void Mix(float value, float weight);
-    /// Writes what was mixed since the last time, if anything was.
-    void Flush();
+    /// Writes what was mixed since the last time, if anything was, and says whether that changed the number.
+    bool Flush();
 
 private:
     Value Leaf(Value opened);

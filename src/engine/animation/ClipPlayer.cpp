@@ -165,7 +165,6 @@ void ClipPlayer::Advance(float seconds) {
         if (state.isPlaying) {
             state.Advance(seconds);
             Mix(state, Eased(Ease::Smooth, state.weight));
-            GetNode().NoteShownChange();
         }
     }
     const auto hasEnded = [](const State& state) { return state.targetWeight == 0 || state.IsAtEnd(); };
@@ -184,8 +183,11 @@ void ClipPlayer::Advance(float seconds) {
     }
     const auto loops = [](const State& state) { return !state.isPlaying || (state.Repeats() && state.fadeLeft <= 0); };
     MarkLooping(IsPlaying() && queue.empty() && std::ranges::all_of(states, loops));
-    // Last, because writing a field can run hooks that use this player.
-    Flush();
+    // Last, because writing a field can run hooks that use this player. A clip that holds its last pose changes nothing
+    // on the screen, which a renderer at rest need not look at.
+    if (Flush()) {
+        GetNode().NoteShownChange();
+    }
 }
 
 void ClipPlayer::MarkLooping(bool loops) {
@@ -226,10 +228,13 @@ void ClipPlayer::Bind(State& state) {
     }
 }
 
-void ClipPlayer::Flush() {
+bool ClipPlayer::Flush() {
+    bool isChanged = false;
     for (std::size_t i = 0; i < channels.size(); ++i) {
-        std::shared_ptr(channels[i])->Flush();  // Kept alive through the hooks that it may run.
+        // Kept alive through the hooks that it may run.
+        isChanged = std::shared_ptr(channels[i])->Flush() || isChanged;
     }
+    return isChanged;
 }
 
 }  // namespace Engine

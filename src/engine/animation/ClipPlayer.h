@@ -89,7 +89,8 @@ private:
     void Advance(float seconds);
     void Mix(State& state, float weight);
     void Bind(State& state);
-    void Flush();
+    /// Says whether a number changed.
+    bool Flush();
     /// Tells its node whether all it plays now loops, and so may be shown at the slower pace of ambient motion.
     void MarkLooping(bool loops);
 

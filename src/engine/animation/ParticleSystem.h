@@ -51,6 +51,7 @@ public:
     void SetVelocity(Vec3 newVelocity) { velocity = newVelocity.XY(); }
 
     void Draw(Painter& painter) override;
+    std::uint64_t Look() const override { return Mix(kLookSeed, sprite.Get(), material.Get(), particles.size()); }
 
     Ref<Sprite> sprite;
     Ref<Material> material;

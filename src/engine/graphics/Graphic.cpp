@@ -18,6 +18,10 @@ Area Graphic::LocalArea() const {
     return rect ? rect->LocalArea() : Area{};
 }
 
+std::uint64_t Graphic::Look() const {
+    return Mix(kLookSeed, color, Tint(), material.Get());
+}
+
 void Graphic::Fade::Start(Color target, float seconds) {
     *this = {Now(), target, Time::UnscaledNow(), seconds};
     Shared<Scene>().NoteFadeUntil(start + length);

@@ -19,6 +19,7 @@ public:
 
     /// In the node's own space.
     virtual Area LocalArea() const;
+    std::uint64_t Look() const override;
 
     Color color;
     Ref<Material> material;
@@ -46,6 +47,7 @@ public:
     static void Describe(TypeBuilder<CanvasGroup>& type);
 
     CanvasGroup() : Drawable(Role::Fade) {}
+    std::uint64_t Look() const override { return Mix(kLookSeed, alpha); }
 
     float alpha = 1;
     /// Off, the pointer passes through everything below.
@@ -58,6 +60,7 @@ public:
     static void Describe(TypeBuilder<Mask>& type);
 
     Mask() : Drawable(Role::Mask) {}
+    std::uint64_t Look() const override { return Mix(kLookSeed, showGraphic); }
 
     bool showGraphic = true;
 };

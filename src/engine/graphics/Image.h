@@ -17,6 +17,9 @@ public:
     Area LocalArea() const override;
     void Draw(Painter& painter) override;
     void ReadAhead(const Painter& painter) const override;
+    std::uint64_t Look() const override {
+        return Mix(Graphic::Look(), sprite.Get(), fill, fillAmount, fillReversed, preserveAspect, borderScale);
+    }
     /// Sets `fillAmount`, and counts the change for a renderer at rest, as a bar that fills by itself needs.
     void SetFillAmount(float amount);
 

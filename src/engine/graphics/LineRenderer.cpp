@@ -23,6 +23,14 @@ void LineRenderer::Describe(TypeBuilder<LineRenderer>& type) {
         .Field("material", &LineRenderer::material);
 }
 
+std::uint64_t LineRenderer::Look() const {
+    std::uint64_t look = Mix(kLookSeed, width, color, sprite.Get(), material.Get(), points.size());
+    for (const Vec3& point : points) {
+        look = Mix(look, point.x, point.y);
+    }
+    return look;
+}
+
 void LineRenderer::Draw(Painter& painter) {
     band.clear();
     for (const Vec3& point : points) {
@@ -43,6 +51,10 @@ ULVARO_REGISTER(Trail);
 
 void Trail::Describe(TypeBuilder<Trail>& type) {
     type.Base<LineRenderer>().Field("time", &Trail::time);
+}
+
+std::uint64_t Trail::Look() const {
+    return samples.empty() ? LineRenderer::Look() : Mix(LineRenderer::Look(), Time::Now(), samples.size());
 }
 
 void Trail::EachLateFrame() {

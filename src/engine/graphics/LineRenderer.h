@@ -12,6 +12,7 @@ public:
     static void Describe(TypeBuilder<LineRenderer>& type);
 
     void Draw(Painter& painter) override;
+    std::uint64_t Look() const override;
 
     std::vector<Vec3> points;
     float width = 10;
@@ -34,6 +35,8 @@ public:
 
     void Clear() { samples.clear(); }
     void Draw(Painter& painter) override;
+    /// While it has a path, it narrows and fades by itself.
+    std::uint64_t Look() const override;
 
     /// How long a point of the path lasts, in seconds.
     float time = 0.3f;

@@ -173,9 +173,9 @@ constexpr double kPaceTolerance = 1e-3;
 /// About a picture of 640x640 a frame: its cells and their smaller levels take a few milliseconds to reach the page on
 /// a software renderer, so settling what was read ahead does not hold a frame up.
 constexpr int kSettledEachFrame = 640 * 640;
-/// At rest, the scene is drawn this often at the least, to find the changes that its count does not see (a colour, a
-/// sprite written straight to its member): the pace of slow looping motion.
-constexpr double kLongestUnlooked = 1 / Node::kAmbientPace;
+/// At rest, the whole scene is drawn this often at the least, to find any change that neither its count nor the looks
+/// of its drawables show.
+constexpr double kLongestUnlooked = 2;
 /// A new screen whose pictures are still being read is held back this long at most, and then drawn with each picture
 /// read as it is needed.
 constexpr double kLongestHeldForPictures = 0.5;
@@ -240,6 +240,52 @@ Area PixelsAround(const Vertex* corners, Area shown, Vec2 pixels) {
     return {toPixels(around.min), toPixels(around.max)};
 }
 
+using Corners = std::array<Vec2, 4>;
+
+Corners PixelCorners(const Vertex* corners, Area shown, Vec2 pixels) {
+    Corners inPixels{};
+    for (std::size_t i = 0; i < inPixels.size(); ++i) {
+        const Vec2 offset = corners[i].position - shown.min;
+        inPixels[i] = {offset.x / shown.Size().x * pixels.x, offset.y / shown.Size().y * pixels.y};
+    }
+    return inPixels;
+}
+
+float Wedge(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+/// Whether each corner turns the same way, as a rectangle's do however it is turned or skewed.
+bool IsConvex(const Corners& quad) {
+    int left = 0;
+    int right = 0;
+    for (std::size_t i = 0; i < quad.size(); ++i) {
+        const Vec2 along = quad[(i + 1) % 4] - quad[i];
+        const Vec2 next = quad[(i + 2) % 4] - quad[(i + 1) % 4];
+        const float turn = Wedge(along, next);
+        left += turn > 0 ? 1 : 0;
+        right += turn < 0 ? 1 : 0;
+    }
+    return left == 0 || right == 0;
+}
+
+/// Whether a convex quad and an upright rectangle that its own upright rectangle overlaps share any point: unless a
+/// side of the quad has the whole rectangle beyond it.
+bool QuadOverlaps(const Corners& quad, Area square) {
+    const Corners box = CornersOf(square);
+    for (std::size_t i = 0; i < quad.size(); ++i) {
+        const Vec2 side = quad[(i + 1) % 4] - quad[i];
+        const float inward = Wedge(side, quad[(i + 2) % 4] - quad[i]);
+        if (inward == 0) {
+            continue;
+        }
+        if (std::ranges::all_of(box, [&](Vec2 point) { return Wedge(side, point - quad[i]) * inward < 0; })) {
+            return false;
+        }
+    }
+    return true;
+}
+
 /// The squares of the target where two lists of the same batches differ, joined into few rectangles: runs along each
 /// row, and runs of the same width one above another.
 std::vector<Area> Damage(const DrawList& before, const DrawList& now, Area shown, Vec2 pixels) {
@@ -249,21 +295,31 @@ std::vector<Area> Damage(const DrawList& before, const DrawList& now, Area shown
     const auto at = [&](int row, int column) {
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
     };
-    const auto mark = [&](Area area) {
+    const auto mark = [&](const Vertex* corners) {
+        const Area area = PixelsAround(corners, shown, pixels);
+        const Corners quad = PixelCorners(corners, shown, pixels);
+        const bool isConvex = IsConvex(quad);
         const auto tile = [&](float at, int count) {
             return std::clamp(static_cast<int>(std::floor(at / kDamageTile)), 0, count - 1);
         };
         // A pixel of margin, for the filtering at the edges of a picture.
         for (int row = tile(area.min.y - 1, rows); row <= tile(area.max.y + 1, rows); ++row) {
             for (int column = tile(area.min.x - 1, columns); column <= tile(area.max.x + 1, columns); ++column) {
-                tiles[at(row, column)] = true;
+                const Area square{
+                    {static_cast<float>(column * kDamageTile) - 1, static_cast<float>(row * kDamageTile) - 1},
+                    {static_cast<float>((column + 1) * kDamageTile) + 1,
+                     static_cast<float>((row + 1) * kDamageTile) + 1}};
+                // A turned quad covers only part of the upright rectangle around it.
+                if (!isConvex || QuadOverlaps(quad, square)) {
+                    tiles[at(row, column)] = true;
+                }
             }
         }
     };
     for (std::size_t first = 0; first < now.vertices.size(); first += 4) {
         if (!SameQuad(&before.vertices[first], &now.vertices[first])) {
-            mark(PixelsAround(&before.vertices[first], shown, pixels));
-            mark(PixelsAround(&now.vertices[first], shown, pixels));
+            mark(&before.vertices[first]);
+            mark(&now.vertices[first]);
         }
     }
     std::vector<Area> runs;
@@ -397,7 +453,15 @@ bool Renderer::HasShown(int width, int height) {
 
 bool Renderer::IsPaceDue(float pace, double now) const {
     const auto drawn = std::ranges::find(paceShownAt, pace, &std::pair<float, double>::first);
-    return drawn == paceShownAt.end() || now - drawn->second >= 1 / pace - kPaceTolerance;
+    if (drawn == paceShownAt.end()) {
+        return true;
+    }
+    // A slower pace is shown on the frames of the fastest, when its time falls before the fastest's next one, so that
+    // the two need no presents of their own.
+    if (pace < shownPace && IsPaceDue(shownPace, now)) {
+        return now - drawn->second >= 1 / pace - 1 / shownPace - kPaceTolerance;
+    }
+    return now - drawn->second >= 1 / pace + (pace < shownPace ? 1 / shownPace : 0) - kPaceTolerance;
 }
 
 void Renderer::MarkPaceShown(float pace, double now) {
@@ -409,32 +473,29 @@ void Renderer::MarkPaceShown(float pace, double now) {
     }
 }
 
-bool Renderer::IsSurelyUnchanged(double now, bool& isHeld) const {
+Renderer::Rest Renderer::LookAtRest(double now) const {
     const Scene::ShownChanges& changes = Shared<Scene>().Changes();
-    isHeld = false;
-    if (changes.steady != steadyChangesDrawn || listMadeAt <= changes.fadingUntil ||
-        now - listMadeAt >= kLongestUnlooked - kPaceTolerance || Camera::Main().ScreenSize() != shownSize ||
-        !Shared<Atlas>().uploads.empty()) {
-        return false;
+    if (!isDrawerCurrent || changes.steady != steadyChangesDrawn || listMadeAt <= changes.fadingUntil ||
+        now - wholeListMadeAt >= kLongestUnlooked - kPaceTolerance || Camera::Main().ScreenSize() != shownSize ||
+        !Shared<Atlas>().uploads.empty() || drawer.IsLookChanged()) {
+        return Rest::Changed;
     }
-    if (changes.looping != loopingChangesDrawn) {
-        if (shownPace <= 0 || IsPaceDue(shownPace, now)) {
-            return false;
-        }
-        isHeld = true;
+    if (changes.looping == loopingChangesDrawn) {
+        return Rest::Unchanged;
     }
-    return true;
+    return shownPace > 0 && !IsPaceDue(shownPace, now) ? Rest::Held : Rest::LoopingDue;
 }
 
 Renderer::Frame Renderer::DrawScreen(bool isAtRest) {
     const Vec2 size = Camera::Main().ScreenSize();
-    Sprite::SettleReadAhead(kSettledEachFrame);
+    const bool hasSettled = Sprite::SettleReadAhead(kSettledEachFrame);
     const double now = Time::UnscaledNow();
-    if (bool isHeld = false; isAtRest && IsSurelyUnchanged(now, isHeld)) {
+    const Rest rest = isAtRest ? LookAtRest(now) : Rest::Changed;
+    if (rest == Rest::Unchanged || rest == Rest::Held) {
         if (spareSharedPage == 0 && std::ranges::count(Shared<Atlas>().pages, Atlas::kSharedPage) > 0) {
             spareSharedPage = MakeTexture(Atlas::kSharedPage.width, Atlas::kSharedPage.height, true);
         }
-        return isHeld ? Frame::Held : Frame::Unchanged;
+        return rest == Rest::Held ? Frame::Held : Frame::Unchanged;
     }
     steadyChangesDrawn = Shared<Scene>().Changes().steady;
     loopingChangesDrawn = Shared<Scene>().Changes().looping;
@@ -455,11 +516,26 @@ Renderer::Frame Renderer::DrawScreen(bool isAtRest) {
         if (mayHold) {
             Sprite::DeferReading();
         }
+        // When only looping motion is due, only what it moves is drawn again, into the list made last.
+        if (const DrawList* const redrawn = rest == Rest::LoopingDue ? drawer.RedrawLooping() : nullptr) {
+            return *redrawn;
+        }
+        wholeListMadeAt = now;
+        isDrawerCurrent = true;
         return drawer.Draw(Shared<Scene>().Root(), Camera::Main().WorldArea(), DrawGui);
     }();
-    if (missing > 0) {
+    // The frame that ends such a wait shows the new screen: it is held once more when it placed pictures itself, so
+    // that placing them and sending them to their page fall on a frame of their own.
+    if (missing > 0 || (mayHold && hasSettled && heldForPicturesSince >= 0)) {
         heldForPicturesSince = heldForPicturesSince < 0 ? now : heldForPicturesSince;
         listMadeAt = -kLongestUnlooked;
+        wholeListMadeAt = -kLongestUnlooked;
+        // A cell that took the place of another has new pixels where no quad may move, so the next frame is drawn
+        // whole.
+        if (std::ranges::any_of(Shared<Atlas>().uploads, &Atlas::Upload::replaces)) {
+            Redraw();
+        }
+        UploadAtlas();
         return Frame::Held;
     }
     heldForPicturesSince = -1;
@@ -605,7 +681,7 @@ Picture Renderer::DrawOffScreen(const Node& root, Area view, Area shown, int wid
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil);
 
-    Draw(drawer.Draw(root, view, withGui ? DrawGui : std::function<void(Painter&)>{}), shown, width, height);
+    Draw(pictureDrawer.Draw(root, view, withGui ? DrawGui : std::function<void(Painter&)>{}), shown, width, height);
     Picture picture(width, height);
     for (int y = 0; y < height; ++y) {
         glReadPixels(0, y, width, 1, GL_RGBA, GL_UNSIGNED_BYTE, picture.At(0, height - 1 - y));
@@ -618,7 +694,7 @@ Picture Renderer::DrawOffScreen(const Node& root, Area view, Area shown, int wid
 }
 
 void Renderer::Draw(const Node& root, Area view, Area shown, int width, int height) {
-    Draw(drawer.Draw(root, view), shown, width, height);
+    Draw(pictureDrawer.Draw(root, view), shown, width, height);
 }
 
 void Renderer::Draw(const DrawList& list, Area shown, int width, int height, std::span<const Area> areas) {

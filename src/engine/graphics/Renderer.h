@@ -77,14 +77,22 @@ private:
     bool IsPaceDue(float pace, double now) const;
     void MarkPaceShown(float pace, double now);
 
-    /// Whether a call to `DrawScreen` at rest need not draw the scene to know that it would find nothing to show.
-    bool IsSurelyUnchanged(double now, bool& isHeld) const;
+    /// What a call to `DrawScreen` at rest finds without drawing the scene: nothing to show, looping motion that is not
+    /// due yet, looping motion alone that is due, or something else that may have changed.
+    enum class Rest { Unchanged, Held, LoopingDue, Changed };
+    Rest LookAtRest(double now) const;
 
     SceneDrawer drawer;
+    /// Draws the pictures asked for, so that the screen's list stays as it was drawn.
+    SceneDrawer pictureDrawer;
     /// The scene's count of changes when its draw list was last made, and when that was on the unscaled clock.
     std::uint64_t steadyChangesDrawn = 0;
     std::uint64_t loopingChangesDrawn = 0;
     double listMadeAt = 0;
+    /// When the whole scene was last drawn into the list, rather than its looping parts alone.
+    double wholeListMadeAt = 0;
+    /// Whether the drawer holds a list of the whole scene yet.
+    bool isDrawerCurrent = false;
     /// Since when, on the unscaled clock, the frame has been held for pictures that are being read; negative when not.
     double heldForPicturesSince = -1;
     /// What the window shows, and when it was drawn, on the game's clock.

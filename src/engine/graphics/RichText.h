@@ -26,6 +26,9 @@ public:
     /// The size that the text is drawn at.
     float FittedSize();
     void Draw(Painter& painter) override;
+    std::uint64_t Look() const override {
+        return Mix(Graphic::Look(), font.Get(), size, shrinkTo, align, verticalAlign, wrap, lineSpacing);
+    }
 
     /// Triggered by a real change only.
     Signal<> textChanged;

@@ -16,6 +16,34 @@ Area Intersection(Area a, Area b) {
             {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
 }
 
+int QuadCount(const DrawList& list) {
+    return static_cast<int>(list.vertices.size() / 4);
+}
+
+/// Whether `part`, drawn alone, puts each of its quads in the same state as `whole` has from `first` on.
+bool IsDrawnAlike(const DrawList& whole, int first, const DrawList& part) {
+    auto batch = std::ranges::upper_bound(whole.batches, first, {}, &DrawList::Batch::firstQuad);
+    if (batch == whole.batches.begin()) {
+        return part.batches.empty();
+    }
+    --batch;
+    for (const DrawList::Batch& drawn : part.batches) {
+        int quad = first + drawn.firstQuad;
+        for (int left = drawn.quadCount; left > 0;) {
+            while (batch != whole.batches.end() && batch->firstQuad + batch->quadCount <= quad) {
+                ++batch;
+            }
+            if (batch == whole.batches.end() || batch->state != drawn.state) {
+                return false;
+            }
+            const int taken = std::min(left, batch->firstQuad + batch->quadCount - quad);
+            quad += taken;
+            left -= taken;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 const DrawList& SceneDrawer::Draw(const Node& root, Area view, const std::function<void(Painter&)>& over) {
@@ -23,6 +51,10 @@ const DrawList& SceneDrawer::Draw(const Node& root, Area view, const std::functi
     sorted.clear();
     spriteMasks.clear();
     stamped.clear();
+    looping.clear();
+    looks.clear();
+    isLoopingApart = !root.HasLoopingMover();
+    drawnView = view;
     Painter painter(list, view);
     DrawNode(painter, root, root.LocalToWorld(), 1);
     if (over) {
@@ -31,7 +63,38 @@ const DrawList& SceneDrawer::Draw(const Node& root, Area view, const std::functi
     return list;
 }
 
-SceneDrawer::Survey SceneDrawer::Examine(const Node& node) {
+const DrawList* SceneDrawer::RedrawLooping() {
+    if (!isLoopingApart) {
+        return nullptr;
+    }
+    for (const Looping& part : looping) {
+        const Node* const node = part.node.Get();
+        if (node == nullptr || !node->IsActive()) {
+            return nullptr;
+        }
+        found.clear();
+        Painter painter(redrawn, drawnView);
+        painter.state = part.state;
+        painter.near = part.near;
+        DrawNode(painter, *node, part.parentToWorld * node->LocalToParent(), part.alpha);
+        if (QuadCount(redrawn) != part.quadCount || !IsDrawnAlike(list, part.firstQuad, redrawn)) {
+            return nullptr;
+        }
+        const auto first = static_cast<std::ptrdiff_t>(part.firstQuad);
+        std::ranges::copy(redrawn.vertices, list.vertices.begin() + first * 4);
+        std::ranges::copy(redrawn.paces, list.paces.begin() + first);
+    }
+    return &list;
+}
+
+bool SceneDrawer::IsLookChanged() const {
+    return std::ranges::any_of(looks, [](const auto& seen) {
+        const Drawable* const drawable = seen.first.Get();
+        return drawable == nullptr || drawable->Look() != seen.second;
+    });
+}
+
+SceneDrawer::Survey SceneDrawer::Examine(const Node& node, float pace) {
     Survey survey{.first = found.size()};
     for (const auto& component : node.Components()) {
         auto* const drawable = component->IsDrawable() && component->IsEnabled() && node.GetRect() != component.get()
@@ -39,6 +102,9 @@ SceneDrawer::Survey SceneDrawer::Examine(const Node& node) {
                                    : nullptr;
         if (drawable == nullptr) {
             continue;
+        }
+        if (pace == 0) {
+            looks.emplace_back(*drawable, drawable->Look());
         }
         switch (drawable->role) {
             case Drawable::Role::Group: survey.group = drawable; break;
@@ -58,7 +124,7 @@ void SceneDrawer::DrawAt(Painter& painter, Drawable& drawable, const Affine& toW
 
 void SceneDrawer::DrawNode(Painter& painter, const Node& node, const Affine& toWorld, float alpha) {
     const float outerPace = std::exchange(painter.pace, std::max(painter.pace, node.LoopingPace()));
-    const Survey survey = Examine(node);
+    const Survey survey = Examine(node, painter.pace);
     const float faded = alpha * survey.alpha;
     if (faded > 0 && survey.group != nullptr) {
         DrawGroup(painter, node, toWorld, alpha);
@@ -80,7 +146,14 @@ void SceneDrawer::DrawNode(Painter& painter, const Node& node, const Affine& toW
 void SceneDrawer::DrawChildren(Painter& painter, const Node& node, const Affine& toWorld, float alpha) {
     for (int i = 0; i < node.ChildCount(); ++i) {
         if (const Node& child = node.Child(i); child.IsActive()) {
+            if (painter.pace > 0 || !child.HasLoopingMover()) {
+                DrawNode(painter, child, toWorld * child.LocalToParent(), alpha);
+                continue;
+            }
+            Looping part{child, toWorld, alpha, painter.state, painter.near, QuadCount(list)};
             DrawNode(painter, child, toWorld * child.LocalToParent(), alpha);
+            part.quadCount = QuadCount(list) - part.firstQuad;
+            looping.push_back(part);
         }
     }
 }
@@ -174,8 +247,9 @@ void SceneDrawer::DrawGroup(Painter& painter, const Node& node, const Affine& to
 }
 
 void SceneDrawer::Gather(const Node& node, const Affine& toWorld, float alpha, float pace, bool isGroupRoot) {
-    const Survey survey = Examine(node);
+    isLoopingApart = isLoopingApart && (pace > 0 || !node.HasLoopingMover());
     pace = std::max(pace, node.LoopingPace());
+    const Survey survey = Examine(node, pace);
     if (survey.group != nullptr && !isGroupRoot) {
         sorted.push_back({static_cast<SortingGroup*>(survey.group)->sortingOrder, sorted.size(), survey.group, toWorld,
                           alpha, pace});

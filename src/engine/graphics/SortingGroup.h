@@ -11,6 +11,7 @@ public:
     static void Describe(TypeBuilder<SortingGroup>& type);
 
     SortingGroup() : Drawable(Role::Group) {}
+    std::uint64_t Look() const override { return Mix(kLookSeed, sortingOrder); }
 
     int sortingOrder = 0;
 };

@@ -22,6 +22,9 @@ public:
     bool WouldShow(const Painter& painter) const;
     void Draw(Painter& painter) override;
     void ReadAhead(const Painter& painter) const override;
+    std::uint64_t Look() const override {
+        return Mix(kLookSeed, sprite.Get(), color, material.Get(), sortingOrder, maskInteraction);
+    }
 
     Ref<Sprite> sprite;
     Color color;
@@ -38,6 +41,7 @@ public:
     SpriteMask() : Drawable(Role::SpriteMask) {}
 
     void Draw(Painter& painter) override;
+    std::uint64_t Look() const override { return Mix(kLookSeed, sprite.Get()); }
 
     Ref<Sprite> sprite;
 };

@@ -82,7 +82,7 @@ public:
     }
     /// Slow looping motion, such as swaying scenery, looks much the same shown this many times a second, and each frame
     /// costs a software renderer dearly.
-    static constexpr float kAmbientPace = 4;
+    static constexpr float kAmbientPace = 2.5f;
 
     Vec3 LocalPosition() const;
     void SetLocalPosition(Vec3 position);

@@ -34,13 +34,39 @@ void BobTurnAppendage::OnGameModeEnd(GameMode& /*gameMode*/, const GameResults& 
     GetBoard().GetPlayerControlledPlayer()->RemoveActionInitiatedListener(this);
 }
 
+namespace {
+
+/// The bob comes back every few seconds for as long as the human waits, so it is looping motion, which a game at rest
+/// shows this many times a second.
+constexpr float kBobPace = 10;
+
+/// Counts a node as moved by looping motion for as long as it lives.
+class LoopingWhile {
+public:
+    explicit LoopingWhile(Engine::Node& node) : node(node) { node.CountLoopingMover(true, kBobPace); }
+    ~LoopingWhile() {
+        if (Engine::Node* const moved = node.Get()) {
+            moved->CountLoopingMover(false, kBobPace);
+        }
+    }
+    LoopingWhile(const LoopingWhile&) = delete;
+    LoopingWhile& operator=(const LoopingWhile&) = delete;
+
+private:
+    Engine::Ref<Engine::Node> node;
+};
+
+}  // namespace
+
 Engine::Routine BobTurnAppendage::Bob() {
     const auto banner = GetBoard().gameMode->GetNode().FindBelow<TurnDisplay>()->yourTurn;
     while (true) {
         co_await Engine::Seconds(interval);
         // A halted game, such as one that is being won, waits for nobody.
         if (!GetBoard().turnManager->IsHalted()) {
+            const LoopingWhile bobbing(banner->GetNode());
             banner->PlayForward(bobTurnAnimation);
+            co_await Engine::Seconds(bobTurnAnimation->Length());
         }
     }
 }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kFullTurn = 360;
 /// The most that a shown frame turns by, in degrees...
-constexpr float kDegreesAFrame = 4;
+constexpr float kDegreesAFrame = 5;
 /// ...unless that would take more frames a second than this, the rate at which the game steps at rest. The pace is
 /// a whole share of it, so that the frames that show the turn keep an even beat.
 constexpr float kFastestPace = 20;

@@ -119,6 +119,20 @@ TEST_F(Tutorials, TheMarkedPitsLeadThroughEachRuleToWithinAMoveOrTwoOfTheTarget)
     }
 }
 
+TEST_F(Tutorials, TheTurnBannerBobsAsLoopingMotionWhileTheHumanWaitsAndStopsAtTheMove) {
+    Challenge(1);
+    const Engine::Node& banner = NodeAt("Turns/YourTurn");
+    EXPECT_FALSE(banner.HasLoopingMover()) << "the banner comes in as a change of its own";
+    const auto bobbing = [&] { return banner.HasLoopingMover(); };
+    RunUntil(bobbing, "a bob");
+    RunUntil([&] { return !bobbing(); }, "the bob's end");
+    EXPECT_EQ(banner.LocalScale().x, 1) << "the bob ends where it began";
+    RunUntil(bobbing, "the next bob");
+    TapMarker();
+    RunFrames();
+    EXPECT_FALSE(banner.HasLoopingMover()) << "a move stops the bob";
+}
+
 TEST_F(Tutorials, ALessonsLevelUpSignShowsOnceItsGameIsDeclaredWonUntilThePlayerGoesOn) {
     RunSeconds(1);
     Engine::Node& place = Engine::Node::Create("LevelUp");

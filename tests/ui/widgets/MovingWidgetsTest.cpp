@@ -50,7 +50,7 @@ TEST_F(MovingWidgets, ATurnLoopsWhileEnabledAndIsShownOftenEnoughForItsSpeed) {
     for (const float speed : {24.0f, 30.0f, 40.0f, 60.0f, 90.0f, 1000.0f}) {
         const float framesAPace = Rotator::PaceOf(1000) / Rotator::PaceOf(speed);
         EXPECT_FLOAT_EQ(framesAPace, std::round(framesAPace)) << speed;
-        EXPECT_LE(speed / Rotator::PaceOf(speed), std::max(4.0f, speed / Rotator::PaceOf(1000)) + 0.01f)
+        EXPECT_LE(speed / Rotator::PaceOf(speed), std::max(5.0f, speed / Rotator::PaceOf(1000)) + 0.01f)
             << "degrees a shown frame at " << speed;
     }
 }
