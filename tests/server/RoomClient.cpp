@@ -89,15 +89,26 @@ std::optional<JsonValue> RoomClient::Next(std::chrono::milliseconds wait) {
     io.restart();
     io.run_for(wait);
     if (!done) {
-        // The read is cut short mid-way; the link is of no further use. Closed, rather than only cancelled, so that
-        // whatever the stream still does (a closing handshake's wait for its end, say) ends with it.
+        // The read is cut short mid-way; the link is of no further use to this client.
+        CutTheRead();
+        return std::nullopt;
+    }
+    return message;
+}
+
+void RoomClient::CutTheRead() {
+    // Cancelled, the link stays open to the server, as a player's would that was only silent; tests count on the
+    // server keeping its player. What the stream still does after that (a closing handshake's wait for its end, say)
+    // gets a while to end, and then the socket is closed under it, so that the test never waits on it for ever.
+    beast::get_lowest_layer(ws).cancel();
+    io.restart();
+    io.run_for(std::chrono::seconds(1));
+    if (!io.stopped()) {
         beast::error_code ignored;
         beast::get_lowest_layer(ws).socket().close(ignored);
         io.restart();
         io.run();
-        return std::nullopt;
     }
-    return message;
 }
 
 JsonValue RoomClient::Expect(std::string_view ev, std::chrono::milliseconds wait) {
@@ -123,10 +134,7 @@ bool RoomClient::ClosedWithin(std::chrono::milliseconds wait) {
         io.restart();
         io.run_for(std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()));
         if (!done) {
-            beast::error_code ignored;
-            beast::get_lowest_layer(ws).socket().close(ignored);
-            io.restart();
-            io.run();
+            CutTheRead();
             return false;
         }
         if (closed)

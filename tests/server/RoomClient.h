@@ -55,6 +55,8 @@ public:
 private:
     void Open(unsigned short port, const std::string& token, const std::string& path, const std::string& source = "");
     void Connect();
+    /// Ends a read that waited past its time.
+    void CutTheRead();
 
     boost::asio::io_context io;
     boost::beast::websocket::stream<boost::beast::tcp_stream> ws;
