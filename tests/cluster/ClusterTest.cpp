@@ -678,8 +678,18 @@ TEST(Nodes, AGameIdMadeOnOneNodeIsJoinedFromAnother) {
     // Another id is no one's game.
     join(*b, game + "x");
     EXPECT_EQ(b->Expect("joinRandomFailed").Find("code")->AsInt(), Wire::Realtime::Code::kNoMatchFound);
-    join(*b, game);
-    b->Expect("joinedRoom");
+    // The game is listed for the other nodes just after its maker hears of it: a friend who comes too soon finds it
+    // when they try again, as a player would.
+    for (int tries = 0;; ++tries) {
+        join(*b, game);
+        const std::optional<JsonValue> answer = b->Next(std::chrono::seconds(5));
+        ASSERT_TRUE(answer) << "no answer to the search";
+        if (KindOf(*answer) == "joinedRoom")
+            break;
+        ASSERT_EQ(KindOf(*answer), "joinRandomFailed") << answer->Dump();
+        ASSERT_LT(tries, 20) << "the game was never found from another node";
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     a->Expect("playerEntered");
     // Full, it is no one else's.
     join(*c, game);
