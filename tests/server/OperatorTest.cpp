@@ -76,6 +76,9 @@ TEST(Operator, TheUnitsCommandServesHealthReadinessAndMetricsThatMoveAndTellWhen
         command.insert(command.end(), {"--database", cluster.substr(0, cluster.rfind('/') + 1) + database});
     }
     command.insert(command.end(), {"--listen", "127.0.0.1:0", "--port-file", (folder / "port").string()});
+    // The test's link answers no ping while the store is taken away, which takes seconds on a busy machine; the link
+    // must end with the server's stop, not by its silence.
+    command.insert(command.end(), {"--realtime-silence-ms", "600000"});
     const pid_t pid = ServerProcess::Start(command, folder / "errors", folder / "port");
     // Whatever fails below, the server does not outlive the test.
     const std::unique_ptr<const pid_t, void (*)(const pid_t*)> stop(&pid, [](const pid_t* running) {
