@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,13 +71,35 @@ struct Cluster {
 
 using Answer = TestServer::Answer;
 
-/// A loopback address that no other caller of these tests uses: each stands for a player somewhere else.
+/// A loopback address that no other caller of these tests uses: each stands for a player somewhere else. Each test
+/// runs in a process of its own against the fixture's nodes, whose store keeps what each address did for an hour, so a
+/// process takes a block of addresses of its own from a count kept in the fixture's folder.
 std::string NewSource() {
+    static const int block = [] {
+        const char* from = std::getenv("ULVARO_TEST_SERVER");
+        const std::string path = std::string(from ? from : ".") + "/source-blocks";
+        const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (descriptor < 0 || flock(descriptor, LOCK_EX) != 0)
+            throw std::runtime_error("Cannot count the blocks of addresses in " + path);
+        std::array<char, 32> text{};
+        const ssize_t got = pread(descriptor, text.data(), text.size() - 1, 0);
+        const int taken = got > 0 ? std::atoi(text.data()) : 0;
+        const std::string next = std::to_string(taken + 1);
+        const bool written = ftruncate(descriptor, 0) == 0 &&
+                             pwrite(descriptor, next.data(), next.size(), 0) == static_cast<ssize_t>(next.size());
+        close(descriptor);
+        if (!written)
+            throw std::runtime_error("Cannot count the blocks of addresses in " + path);
+        return taken;
+    }();
     static std::atomic<int> next = 0;
-    static const int base = static_cast<int>(std::random_device{}() % 200);
+    constexpr int kPerBlock = 1000;
     const int number = next++;
-    return "127." + std::to_string(10 + base) + "." + std::to_string(number / 250) + "." +
-           std::to_string(1 + number % 250);
+    if (number >= kPerBlock)
+        throw std::runtime_error("A test took more addresses than its block holds");
+    const int index = block % 15000 * kPerBlock + number;
+    return "127." + std::to_string(10 + index / 62500) + "." + std::to_string(index / 250 % 250) + "." +
+           std::to_string(1 + index % 250);
 }
 
 Answer Ask(unsigned short port, const std::string& source, const std::string& method, const std::string& path,
