@@ -25,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+#include <pqxx/pqxx>
+
 #include "RoomClient.h"
 #include "TestServer.h"
 #include "server/store/Database.h"
@@ -100,6 +102,38 @@ private:
     pid_t pid = -1;
     /// Read by the test's threads while a restart changes it.
     std::atomic<unsigned short> port = 0;
+};
+
+/// On the fixture's PostgreSQL, a database of the test's own beside the fixture's, dropped with it; on SQLite none,
+/// as each server there has a store of its own.
+struct OwnDatabase {
+    explicit OwnDatabase(const std::string& name) {
+        const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
+        if (!std::filesystem::exists(fixture / "database"))
+            return;
+        cluster = ServerProcess::FirstLine(fixture / "database");
+        database = name + "_" + std::to_string(getpid());
+        pqxx::connection admin(cluster);
+        pqxx::nontransaction(admin).exec("CREATE DATABASE " + database);
+        address = cluster.substr(0, cluster.rfind('/') + 1) + database;
+    }
+    ~OwnDatabase() {
+        if (database.empty())
+            return;
+        try {
+            pqxx::connection admin(cluster);
+            pqxx::nontransaction(admin).exec("DROP DATABASE " + database + " WITH (FORCE)");
+        } catch (const std::exception& failure) {
+            ADD_FAILURE() << "The test's database was not dropped: " << failure.what();
+        }
+    }
+    OwnDatabase(const OwnDatabase&) = delete;
+    OwnDatabase& operator=(const OwnDatabase&) = delete;
+
+    std::string cluster;
+    std::string database;
+    /// The store's address for the server; empty for the fixture's own.
+    std::string address;
 };
 
 /// A plain socket from a chosen loopback address, closed when it goes.
@@ -605,8 +639,11 @@ TEST(Abuse, ListenersOnABigLobbyCostAWriteLittleAndHoldUpNoLogin) {
             lobby.Set("room" + std::to_string(10'000 + i), Engine::JsonValue::MakeObject({{"n", i % 500}}));
         std::ofstream(seed) << Engine::JsonValue::MakeObject({{"lobby", lobby}}).Dump();
     }
+    // The seed replaces the whole lobby at the start. On the fixture's PostgreSQL, that would take the lobby's paths of
+    // every other test away, so there the server has a database of its own.
+    const OwnDatabase store("big_lobby");
     // Links that this test does not read answer no pings; they stay all the same.
-    const AbusedServer server("abuse-listeners", "{}", {}, "",
+    const AbusedServer server("abuse-listeners", "{}", {}, store.address,
                               {"--seed-database", seed.string(), "--realtime-silence-ms", "600000"});
     std::filesystem::remove(seed);
 
@@ -634,10 +671,11 @@ TEST(Abuse, ListenersOnABigLobbyCostAWriteLittleAndHoldUpNoLogin) {
         link.Send(Engine::JsonValue::MakeObject(
             {{"op", "listen"}, {"lid", lid}, {"path", "lobby"}, {"query", query}, {"id", lid}}));
     }
-    // Each listen is answered, then told its first answer.
+    // Each listen is answered, then told its first answer. Each asks its question of the whole lobby, which a build
+    // that checks every thread's memory takes seconds to answer for all of them.
     for (auto& link : links) {
         for (int message = 0; message < 2 * 25; ++message) {
-            const auto got = link->Next();
+            const auto got = link->Next(30s);
             if (!got)
                 break;
             listening += KindOf(*got) == "ok" ? 1 : 0;

@@ -319,7 +319,9 @@ TEST(RealtimeDatabase, ReplacesTheServerTimestampWhereverItStands) {
 TEST(RealtimeDatabase, RunsOnDisconnectWritesOnACloseAResetAndAStallButNotOnceCancelled) {
     const TestServer server;
     const std::string base = Scratch();
-    DbLink(server).Set(base, JsonValue::MakeObject({{"close", 1}, {"reset", 1}, {"stall", 1}, {"kept", 1}}));
+    const JsonValue made =
+        DbLink(server).Set(base, JsonValue::MakeObject({{"close", 1}, {"reset", 1}, {"stall", 1}, {"kept", 1}}));
+    ASSERT_EQ(KindOf(made), "ok") << made.Dump();
     FaultRelay relay(server.Port());
 
     const auto arm = [&](DbLink& link, const std::string& name) {
