@@ -380,7 +380,7 @@ TEST(Nodes, AnAddresssConnectionsAreCountedAcrossNodesAndThoseOfANodeThatDiedLap
         << JsonValue::MakeObject(
                {{"maxConnectionsPerAddress", 3},
                 {"storeConnections", 2},
-                {"nodes", JsonValue::MakeObject({{"prefix", prefix}, {"beatMs", 100}, {"lapseMs", 600}})}})
+                {"nodes", JsonValue::MakeObject({{"prefix", prefix}, {"beatMs", 200}, {"lapseMs", 2000}})}})
                .Dump();
     const std::vector<std::string> options{"--config", (folder / "settings.json").string()};
     std::optional<ExtraNode> a(std::in_place, cluster, folder / "a", options);
@@ -426,11 +426,12 @@ TEST(Nodes, AnAddresssConnectionsAreCountedAcrossNodesAndThoseOfANodeThatDiedLap
     ASSERT_TRUE(admitted);
     EXPECT_FALSE(HeldLink(b.port, source).Answers());
 
-    // A killed, its three lapse with its beat, and B takes three again.
+    // A killed, its three lapse with its beat, and B takes three again. The lapse is longer than a loaded machine's
+    // stall of a live node's beat, which would let in links that still count.
     kill(a->pid, SIGKILL);
     a.reset();
     onA.clear();
-    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2300));
     for (int each = 0; each < 3; ++each) {
         onB.push_back(std::make_unique<HeldLink>(b.port, source));
         EXPECT_TRUE(onB.back()->Answers()) << each;
