@@ -899,7 +899,11 @@ TEST(RealtimeDatabase, ServersOnOneStoreCheckEachWriteAgainstTheOthersAndServeOn
         sql.Execute("DELETE FROM realtime_change WHERE change_number <= ?", {a.service.Version()});
     });
     late.service.Look();
-    EXPECT_EQ(late.service.Version(), a.service.Version());
+    // On a shared PostgreSQL store, other tests' servers may have written since the first server's last write.
+    if (store->Kind() == "PostgreSQL")
+        EXPECT_GE(late.service.Version(), a.service.Version());
+    else
+        EXPECT_EQ(late.service.Version(), a.service.Version());
     EXPECT_EQ(late.At(base), R"({"a":4,"b":2,"c":3})");
 
     // The room goes with its maker's and its member's links alike, as on one server.
