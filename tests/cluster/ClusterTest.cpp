@@ -439,10 +439,11 @@ TEST(Nodes, AnAddresssConnectionsAreCountedAcrossNodesAndThoseOfANodeThatDiedLap
     EXPECT_FALSE(HeldLink(b.port, source).Answers());
 }
 
-/// A link to one node's realtime database, signed in as the device key's uid.
+/// A link to one node's realtime database, signed in as the device key's uid; as a new player, or as the login's.
 struct TreeLink {
-    TreeLink(unsigned short port, const std::string& deviceKey)
-        : link(port, LogIn(port, NewSource(), NewDeviceId()).token, std::string(Wire::Database::kPath)),
+    TreeLink(unsigned short port, const std::string& deviceKey, const std::string& token = {})
+        : link(port, token.empty() ? LogIn(port, NewSource(), NewDeviceId()).token : token,
+               std::string(Wire::Database::kPath)),
           uid(Server::DatabaseService::UidOf(deviceKey)) {
         link.Send(JsonValue::MakeObject({{"op", "signInAnonymously"}, {"id", 0}, {"deviceKey", deviceKey}}));
         if (!Answer(0))
@@ -722,6 +723,186 @@ TEST(Nodes, AGameIdMadeOnOneNodeIsJoinedFromAnother) {
     Sync(*a, *b, "welcome");
 }
 
+namespace {
+
+JsonValue MakeGame(const std::string& game) {
+    return JsonValue::MakeObject(
+        {{"op", "createRoom"}, {"maxPlayers", 2}, {"props", JsonValue::MakeObject({{"Id", game}})}});
+}
+
+JsonValue JoinGame(const std::string& game) {
+    return JsonValue::MakeObject({{"op", "joinRandom"}, {"expectedProps", JsonValue::MakeObject({{"Id", game}})}});
+}
+
+/// Makes the game until it is not told that the game exists, for a few seconds at most, as its maker's game would once
+/// its first room is gone; the last answer.
+JsonValue MakeWhenFree(RoomClient& link, const std::string& game) {
+    for (int tries = 0;; ++tries) {
+        link.Send(MakeGame(game));
+        std::optional<JsonValue> answer = link.Next();
+        if (!answer || KindOf(*answer) != "createRoomFailed" || tries == 60)
+            return answer ? *answer : JsonValue();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+/// Asks to join the game until the answer is not a miss, as a friend who came too soon tries again; the last answer.
+JsonValue JoinWhenListed(RoomClient& link, const std::string& game) {
+    for (int tries = 0;; ++tries) {
+        link.Send(JoinGame(game));
+        std::optional<JsonValue> answer = link.Next(std::chrono::seconds(5));
+        if (!answer || KindOf(*answer) != "joinRandomFailed" || tries == 20)
+            return answer ? *answer : JsonValue();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+}  // namespace
+
+TEST(Nodes, OneAccountsGameIdIsOneRoomWhicheverNodesMakeIt) {
+    // The host's link came back through another node, or it plays on two devices: its game is made once.
+    const Cluster cluster;
+    const std::string build = RoomClient::TestBuild() + "-made-twice";
+    const Login host = LogIn(cluster.nodes[0], NewSource(), NewDeviceId());
+    const std::string game = "g-" + NewDeviceId().substr(0, 12);
+    auto first = std::make_unique<RoomClient>(cluster.nodes[0], RoomClient::As{host.token}, build);
+    first->Send(MakeGame(game));
+    first->Expect("createdRoom");
+    first->Expect("joinedRoom");
+    const auto madeAgain = [&](unsigned short port) {
+        RoomClient again(port, RoomClient::As{host.token}, build);
+        again.Send(MakeGame(game));
+        const JsonValue answer = again.Expect("createRoomFailed");
+        EXPECT_EQ(answer.Find("code") ? answer.Find("code")->AsInt() : 0, Wire::Realtime::Code::kGameIdAlreadyExists)
+            << answer.Dump();
+    };
+    // Open, and once its guest came and it is full, the game is the host's one room on every node.
+    for (const unsigned short port : {cluster.nodes[1], cluster.nodes[2], cluster.front})
+        madeAgain(port);
+    Login guest;
+    const auto guestLink = LinkTo(cluster.nodes[2], "made-twice", &guest);
+    EXPECT_EQ(KindOf(JoinWhenListed(*guestLink, game)), "joinedRoom");
+    first->Expect("playerEntered");
+    for (const unsigned short port : {cluster.nodes[1], cluster.nodes[2]})
+        madeAgain(port);
+
+    // Another account's game of the same id is another game.
+    const auto other = std::make_unique<RoomClient>(cluster.nodes[1], RoomClient::As{guest.token}, build);
+    other->Send(MakeGame(game));
+    other->Expect("createdRoom");
+
+    // Once the host's room is gone, the id is its own to make again on another node.
+    first->Close();
+    guestLink->Close();
+    RoomClient remade(cluster.nodes[1], RoomClient::As{host.token}, build);
+    const JsonValue made = MakeWhenFree(remade, game);
+    EXPECT_EQ(KindOf(made), "createdRoom") << "the game's first room held its id after it was gone: " << made.Dump();
+
+    // Two devices of one account that make one game at once on two nodes make one room.
+    const Login twin = LogIn(cluster.nodes[0], NewSource(), NewDeviceId());
+    for (int round = 0; round < 4; ++round) {
+        const std::string both = game + "-" + std::to_string(round);
+        std::array<std::unique_ptr<RoomClient>, 2> devices{
+            std::make_unique<RoomClient>(cluster.nodes[round % 3], RoomClient::As{twin.token}, build),
+            std::make_unique<RoomClient>(cluster.nodes[(round + 1) % 3], RoomClient::As{twin.token}, build)};
+        std::array<std::string, 2> answers;
+        std::array<std::thread, 2> makers;
+        for (std::size_t each = 0; each < 2; ++each) {
+            makers[each] = std::thread([&, each] {
+                devices[each]->Send(MakeGame(both));
+                const std::optional<JsonValue> answer = devices[each]->Next();
+                answers[each] = answer ? KindOf(*answer) : "";
+            });
+        }
+        for (std::thread& maker : makers)
+            maker.join();
+        std::ranges::sort(answers);
+        EXPECT_EQ(answers, (std::array<std::string, 2>{"createRoomFailed", "createdRoom"})) << "round " << round;
+    }
+}
+
+TEST(Nodes, TheInvitedPlayerOnAnotherNodeJoinsTheDeclaredGameAndNoOneElseDoes) {
+    // The lobby's two players meet on one node's database, as in the game: the waiting one makes the lobby's room,
+    // the other comes in, asks it to confirm, leaves it and declares the game that it makes on its own node. The
+    // invited player's links are on another node than the host's room, and a squatter of the game's id made a room of
+    // it on the invited player's node first.
+    const Cluster cluster;
+    const std::string build = RoomClient::TestBuild() + "-invited";
+    const Login waiter = LogIn(cluster.nodes[1], NewSource(), NewDeviceId());
+    const Login host = LogIn(cluster.nodes[0], NewSource(), NewDeviceId());
+    TreeLink waiterTree(cluster.nodes[1], NewDeviceId(), waiter.token);
+    TreeLink hostTree(cluster.nodes[2], NewDeviceId(), host.token);
+    std::int64_t ids = 0;
+    const auto set = [&](TreeLink& tree, const std::string& path, JsonValue value) {
+        tree.link.Send(
+            JsonValue::MakeObject({{"op", "set"}, {"id", ++ids}, {"path", path}, {"value", std::move(value)}}));
+        const std::optional<JsonValue> answer = tree.Answer(ids);
+        ASSERT_TRUE(answer && KindOf(*answer) == "ok") << path << ": " << (answer ? answer->Dump() : "no answer");
+    };
+    const std::string lobbyRoom = "lobby/rooms/Room" + NewDeviceId().substr(0, 10);
+    set(waiterTree, lobbyRoom,
+        JsonValue::MakeObject(
+            {{"gI", ""}, {"s", 0}, {"lt", 2}, {"wP", JsonValue::MakeObject({{waiterTree.uid, true}})}}));
+    // The host's node's database hears of the room before the host comes in.
+    for (int tries = 0; tries < 100; ++tries) {
+        hostTree.link.Send(JsonValue::MakeObject({{"op", "get"}, {"id", ++ids}, {"path", lobbyRoom + "/lt"}}));
+        const std::optional<JsonValue> answer = hostTree.Answer(ids);
+        if (answer && answer->Find("value") && *answer->Find("value") == JsonValue(2))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    set(hostTree, lobbyRoom + "/wP/" + hostTree.uid, true);
+    set(hostTree, lobbyRoom + "/wP", JsonValue::MakeObject({{waiterTree.uid, false}, {hostTree.uid, false}}));
+    set(waiterTree, lobbyRoom + "/wP/" + waiterTree.uid, true);
+    hostTree.link.Send(
+        JsonValue::MakeObject({{"op", "remove"}, {"id", ++ids}, {"path", lobbyRoom + "/wP/" + hostTree.uid}}));
+    ASSERT_TRUE(hostTree.Answer(ids));
+
+    const std::string game = "Game" + NewDeviceId().substr(0, 12);
+    const auto squatter = LinkTo(cluster.nodes[1], "invited");
+    RoomClient& squatterLink = *squatter;
+    squatterLink.Send(MakeGame(game));
+    squatterLink.Expect("createdRoom");
+    squatterLink.Expect("joinedRoom");
+    RoomClient hostLink(cluster.nodes[0], RoomClient::As{host.token}, build);
+    hostLink.Send(MakeGame(game));
+    hostLink.Expect("createdRoom");
+    hostLink.Expect("joinedRoom");
+    set(hostTree, lobbyRoom + "/gI", game);
+    // Every node has the declaration, as the invited player's listener would have it before it joins.
+    for (const unsigned short port : cluster.nodes) {
+        TreeLink reader(port, NewDeviceId());
+        bool heard = false;
+        for (int tries = 0; tries < 100 && !heard; ++tries) {
+            reader.link.Send(JsonValue::MakeObject({{"op", "get"}, {"id", 1}, {"path", lobbyRoom + "/gI"}}));
+            const std::optional<JsonValue> answer = reader.Answer(1);
+            heard = answer && answer->Find("value") && *answer->Find("value") == JsonValue(game);
+            if (!heard)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ASSERT_TRUE(heard) << "node " << port << " never heard the declaration";
+    }
+
+    // A stranger that read the id, on any node, is let into no room of it.
+    for (const unsigned short port : {cluster.nodes[0], cluster.nodes[1], cluster.nodes[2]}) {
+        const auto stranger = LinkTo(port, "invited");
+        stranger->Send(JoinGame(game));
+        const JsonValue refused = stranger->Expect("joinRandomFailed");
+        EXPECT_EQ(refused.Find("code") ? refused.Find("code")->AsInt() : 0, Wire::Realtime::Code::kNoMatchFound)
+            << port;
+    }
+    // The invited player joins the host's room on the other node, past the squatter's on its own.
+    RoomClient guestLink(cluster.nodes[1], RoomClient::As{waiter.token}, build);
+    guestLink.Send(JoinGame(game));
+    const JsonValue joined = guestLink.Expect("joinedRoom");
+    ASSERT_TRUE(joined.Find("room")) << joined.Dump();
+    EXPECT_EQ(joined.Find("room")->Find("players")->AsArray().size(), 2U) << joined.Dump();
+    hostLink.Expect("playerEntered");
+    EXPECT_FALSE(squatterLink.Next(std::chrono::milliseconds(100))) << "nobody came to the squatter";
+    Sync(guestLink, hostLink, "hello");
+    Sync(hostLink, guestLink, "welcome");
+}
+
 TEST(Nodes, TwoSearchesAtOnceOnTwoNodesMeet) {
     const Cluster cluster;
     for (int round = 0; round < 6; ++round) {
@@ -812,6 +993,12 @@ TEST(Nodes, ANodeKilledMidDuelCostsNoRankAndItsPlayersSearchAgainAtOnce) {
         ASSERT_TRUE(StandingBecomes(*store, joiner.player, [](const auto& now) { return now.rank < 1000; }))
             << "the duel's start charged no one";
         Act(*a, *b, "RemoteMoveAction", MoveOf(0));
+        // A game made by id on the node that dies is its maker's to make again elsewhere once the node's end is seen.
+        Login host;
+        const auto game = LinkTo(doomed.port, build, &host);
+        const std::string gameId = "g-" + NewDeviceId().substr(0, 12);
+        game->Send(MakeGame(gameId));
+        game->Expect("createdRoom");
 
         doomed.Kill();
         // The survivor is told once its node has seen the killed one's heartbeat lapse: its room went, or the other
@@ -825,6 +1012,9 @@ TEST(Nodes, ANodeKilledMidDuelCostsNoRankAndItsPlayersSearchAgainAtOnce) {
                 return now.rank == 1000 && now.wins == 0 && now.losses == 0;
             })) << "the killed node's duel cost a rank";
         }
+        RoomClient remade(cluster.nodes[1], RoomClient::As{host.token}, RoomClient::TestBuild() + "-" + build);
+        const JsonValue made = MakeWhenFree(remade, gameId);
+        EXPECT_EQ(KindOf(made), "createdRoom") << "the killed node's game kept its id: " << made.Dump();
         // Both search again at once: the one whose link fell with the node through HAProxy, the other on its link.
         if (!ownsTheRoom) {
             survivor->Send(JsonValue::MakeObject({{"op", "leave"}}));

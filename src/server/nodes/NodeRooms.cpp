@@ -23,6 +23,18 @@ using Steady = std::chrono::steady_clock;
 constexpr std::string_view kUnlock =
     "if redis.call('get', KEYS[1]) == ARGV[1] then return redis.call('del', KEYS[1]) else return 0 end";
 
+/// Takes a game id's claim for this run where no one holds it, and notes it among the run's, which the node that claims
+/// the run's work lets go once it ends; else gives its holder.
+constexpr std::string_view kTakeClaim =
+    "local had = redis.call('get', KEYS[1]) if had then return had end "
+    "redis.call('set', KEYS[1], ARGV[1]) redis.call('sadd', KEYS[2], ARGV[2]) "
+    "return false";
+
+/// Lets a claim go where it is still the run's.
+constexpr std::string_view kLetClaimGo =
+    "redis.call('srem', KEYS[2], ARGV[2]) if redis.call('get', KEYS[1]) == ARGV[1] "
+    "then return redis.call('del', KEYS[1]) else return 0 end";
+
 /// How long a listing that failed waits to be written again.
 constexpr std::chrono::milliseconds kListAgain{250};
 
@@ -170,14 +182,22 @@ void NodeRooms::Gap() {
         Publish(key.first, header);
         CloseInbound(key, true);
     }
-    // A Redis that restarted forgot the lists: this node's open rooms go on them again.
+    // A Redis that restarted forgot the lists and the claims: this node's open rooms go on them again, and its games
+    // are claimed again where no one made one of theirs meanwhile.
     for (const ListedRoom& room : service.OpenRooms())
         Listed(room);
+    for (const std::string& claim : claims)
+        redis.Send({"EVAL", std::string(kTakeClaim), "2", claim, NodeKey(node, run), Entry(""), claim + "\n"},
+                   [](const RedisReply&) {});
 }
 
 std::string NodeRooms::Key(std::string_view kind, const std::string& build, const std::string& name) const {
     // The build's length first, so that no build and name run into another pair's.
     return settings.prefix + std::string(kind) + ":" + std::to_string(build.size()) + ":" + build + ":" + name;
+}
+
+std::string NodeRooms::ClaimKey(const std::string& build, const std::string& maker, const std::string& gameId) const {
+    return Key("made", build, std::to_string(maker.size()) + ":" + maker + ":" + gameId);
 }
 
 std::string NodeRooms::Entry(const std::string& room) const {
@@ -287,6 +307,31 @@ void NodeRooms::Unlisted(const ListedRoom& room) {
     redis.SendAll(std::move(commands), [](const std::vector<RedisReply>&) {});
 }
 
+void NodeRooms::Removed(const ListedRoom& room) {
+    if (room.gameId.empty())
+        return;
+    const std::string claim = ClaimKey(room.build, room.maker, room.gameId);
+    if (claims.erase(claim) > 0)
+        Release(claim);
+}
+
+void NodeRooms::Release(const std::string& claim) {
+    redis.Send({"EVAL", std::string(kLetClaimGo), "2", claim, NodeKey(node, run), Entry(""), claim + "\n"},
+               [this, claim, alive = std::weak_ptr<bool>(live)](const RedisReply& reply) {
+                   const auto still = alive.lock();
+                   if (reply.Ok() || !still || !*still)
+                       return;
+                   // A claim left behind would keep its maker from making the game again: it goes in a while, unless
+                   // the maker made it again meanwhile.
+                   auto timer = std::make_shared<boost::asio::steady_timer>(executor, kListAgain);
+                   timer->async_wait([this, claim, alive, timer](const boost::system::error_code& error) {
+                       const auto again = alive.lock();
+                       if (!error && again && *again && !claims.contains(claim))
+                           Release(claim);
+                   });
+               });
+}
+
 // A search of a link of this node's.
 
 NodeRooms::Front* NodeRooms::Find(ConnectionId id, std::uint64_t serial) {
@@ -337,14 +382,25 @@ bool NodeRooms::Search(ConnectionId id, const Realtime::Request& request, std::s
             return false;
         listKey = Key("game", info->build, named->AsText());
         front.byGame = true;
+        front.gameId = named->AsText();
+    } else if (const auto* create = std::get_if<Realtime::CreateRoom>(&request.body)) {
+        const JsonValue* named = create->room.props.Find("Id");
+        if (!named || !named->IsText() || named->AsText().empty() || info->inRoom)
+            return false;
+        front.gameId = named->AsText();
+        front.claimKey = ClaimKey(info->build, info->player, front.gameId);
+        front.requestId = request.id;
     } else {
         return false;
     }
     const std::uint64_t serial = front.serial;
     front.listKey = listKey;
     const bool locks = !front.lockKey.empty();
+    const bool makes = !front.claimKey.empty();
     fronts.emplace(id, std::move(front));
-    if (locks)
+    if (makes)
+        Claim(id, serial);
+    else if (locks)
         Lock(id, serial);
     else
         ReadCandidates(id, serial, listKey);
@@ -377,6 +433,35 @@ void NodeRooms::Lock(ConnectionId id, std::uint64_t serial) {
                });
 }
 
+void NodeRooms::Claim(ConnectionId id, std::uint64_t serial) {
+    const std::string claim = Find(id, serial)->claimKey;
+    redis.Send({"EVAL", std::string(kTakeClaim), "2", claim, NodeKey(node, run), Entry(""), claim + "\n"},
+               [this, id, serial, claim, alive = std::weak_ptr<bool>(live)](const RedisReply& reply) {
+                   const auto still = alive.lock();
+                   if (!still || !*still)
+                       return;
+                   Front* front = Find(id, serial);
+                   const bool ours = reply.IsNil() || (reply.kind == RedisReply::Kind::Text && reply.text == Entry(""));
+                   if (!front) {
+                       // The link went before its claim came back.
+                       if (ours && !claims.contains(claim))
+                           Release(claim);
+                       return;
+                   }
+                   if (reply.kind == RedisReply::Kind::Text && !ours) {
+                       Engine::Log::Info("Node rooms: link " + std::to_string(id) +
+                                         " made again a game that its player holds on another node");
+                       return AnswerHere(
+                           id, {.body = Realtime::CreateRoomFailed{.code = Realtime::Code::kGameIdAlreadyExists,
+                                                                   .message = "A game of that id exists"},
+                                .id = front->requestId});
+                   }
+                   // Claimed now, or by this run already, or Redis out of reach: this node's rooms judge the rest.
+                   front->claimed = ours;
+                   SearchHere(id);
+               });
+}
+
 void NodeRooms::ReadCandidates(ConnectionId id, std::uint64_t serial, const std::string& listKey) {
     const auto count = static_cast<std::int64_t>(settings.candidates);
     redis.Send({"ZRANGE", listKey, "0", std::to_string(count - 1)},
@@ -401,6 +486,7 @@ void NodeRooms::ReadCandidates(ConnectionId id, std::uint64_t serial, const std:
                            return SearchHere(id);
                        struct Listed {
                            Candidate candidate;
+                           std::string maker;
                            JsonValue props;
                            std::vector<std::string> lobbyProps;
                        };
@@ -415,8 +501,11 @@ void NodeRooms::ReadCandidates(ConnectionId id, std::uint64_t serial, const std:
                                Listed one{.candidate = {.owner = {parts->node, parts->run},
                                                         .room = parts->room,
                                                         .entry = names[each]},
+                                          .maker = {},
                                           .props = room.Find("props") ? *room.Find("props") : JsonValue::MakeObject(),
                                           .lobbyProps = {}};
+                               if (const JsonValue* maker = room.Find("maker"); maker && maker->IsText())
+                                   one.maker = maker->AsText();
                                if (const JsonValue* shown = room.Find("lobbyProps"); shown && shown->IsArray())
                                    for (const JsonValue& name : shown->AsArray())
                                        if (name.IsText())
@@ -426,6 +515,11 @@ void NodeRooms::ReadCandidates(ConnectionId id, std::uint64_t serial, const std:
                                continue;
                            }
                        }
+                       // A game that the lobby declared is its declarer's room, whichever node heard the declaration.
+                       const GameInvitations::Invitation* invitation =
+                           front->byGame ? service.Invitations().Find(front->gameId) : nullptr;
+                       if (invitation)
+                           std::erase_if(listed, [&](const Listed& one) { return one.maker != invitation->maker; });
                        // The filter's alternatives in turn, each over the rooms oldest first, as one node tries them.
                        const Realtime::Request request = Realtime::Request::Read(Wire::ParseMessage(front->frame));
                        std::vector<Candidate> candidates;
@@ -457,9 +551,10 @@ void NodeRooms::TryNext(ConnectionId id) {
     if (front.next >= front.candidates.size())
         return SearchHere(id);
     const Candidate candidate = front.candidates[front.next++];
-    // A room of this node's own, and everything after it, is this node's search to find.
+    // A room of this node's own, and everything after it, is this node's search to find; a game's room here is this
+    // node's to judge once the others have been asked, since another node may hold the room of the game's maker.
     if (candidate.owner.node == node)
-        return SearchHere(id);
+        return front.byGame ? TryNext(id) : SearchHere(id);
     const std::optional<RoomService::LinkInfo> info = service.Info(id);
     if (!info) {
         Unlock(front);
@@ -510,8 +605,28 @@ void NodeRooms::SearchHere(ConnectionId id) {
     Front front = std::move(found->second);
     fronts.erase(found);
     service.ReceiveHere(id, front.frame, Steady::now());
+    if (!front.claimKey.empty()) {
+        // The game's claim lasts as long as its room; where no room was made, it goes at once.
+        const std::optional<RoomService::LinkInfo> info = service.Info(id);
+        if (info && info->inRoom)
+            claims.insert(front.claimKey);
+        else if (front.claimed && !claims.contains(front.claimKey))
+            Release(front.claimKey);
+    }
     // The room that it made is listed before the lock goes: the next search of the lobby finds it.
     Unlock(front);
+    for (const std::string& frame : front.held)
+        service.Receive(id, frame, Steady::now());
+}
+
+void NodeRooms::AnswerHere(ConnectionId id, const Realtime::Answer& answer) {
+    const auto found = fronts.find(id);
+    if (found == fronts.end())
+        return;
+    Front front = std::move(found->second);
+    fronts.erase(found);
+    Unlock(front);
+    service.Deliver(id, std::make_shared<const std::string>(answer.Write().Dump()));
     for (const std::string& frame : front.held)
         service.Receive(id, frame, Steady::now());
 }
@@ -737,7 +852,8 @@ void NodeRooms::NodeEnded(const std::string& ended, const std::string& endedRun,
         return;
     // Its open rooms leave the lists, which no search then offers.
     const std::string rooms = NodeKey(ended, endedRun);
-    redis.Send({"SMEMBERS", rooms}, [this, rooms, alive = std::weak_ptr<bool>(live)](const RedisReply& reply) {
+    redis.Send({"SMEMBERS", rooms}, [this, rooms, holder = ended + "|" + endedRun + "|",
+                                     alive = std::weak_ptr<bool>(live)](const RedisReply& reply) {
         const auto still = alive.lock();
         if (!still || !*still || reply.kind != RedisReply::Kind::Array)
             return;
@@ -747,6 +863,11 @@ void NodeRooms::NodeEnded(const std::string& ended, const std::string& endedRun,
             if (cut == std::string::npos)
                 continue;
             const std::string entry = item.text.substr(cut + 1);
+            if (entry.empty()) {
+                // A game id that one of its rooms held: its maker may make it again.
+                commands.push_back({"EVAL", std::string(kUnlock), "1", item.text.substr(0, cut), holder});
+                continue;
+            }
             commands.push_back({"ZREM", item.text.substr(0, cut), entry});
             commands.push_back({"DEL", DataKey(entry)});
         }

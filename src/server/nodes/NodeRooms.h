@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -44,6 +45,10 @@ struct NodeRoomsSettings {
 /// its own node, which it lists before it lets the lock go. The owner judges every join, and checks every message as a
 /// client's: one that names a link its sender does not hold, or a run that has ended, is dropped.
 ///
+/// A game id is one room of its maker's whichever node makes it, as on one node: the node that makes it claims the
+/// build, maker and id in Redis first, for as long as the room stands, and a second making of it on any node is told
+/// that the game exists.
+///
 /// Every call comes on the room service's thread, which the Redis client's handlers run on too.
 class NodeRooms final : public RoomRelay {
 public:
@@ -67,6 +72,7 @@ public:
     void Closed(ConnectionId id) override;
     void Listed(const ListedRoom& room) override;
     void Unlisted(const ListedRoom& room) override;
+    void Removed(const ListedRoom& room) override;
 
     /// This node's links whose rooms on other nodes play a duel; a node that drains waits for them as for its own.
     std::size_t LinksInDuelsElsewhere() const;
@@ -102,6 +108,13 @@ private:
         std::string listKey;
         std::string frame;
         bool byGame = false;
+        /// The game id that it joins or makes.
+        std::string gameId;
+        /// Where it makes a room by game id: the claim of its maker's id, whether this search took it, and the
+        /// request's number for the answer.
+        std::string claimKey;
+        bool claimed = false;
+        std::optional<std::int64_t> requestId;
         std::string lockKey;
         std::string lockToken;
         std::chrono::steady_clock::time_point lockSince{};
@@ -130,6 +143,11 @@ private:
     void Drop(std::string_view why);
 
     void Lock(ConnectionId id, std::uint64_t serial);
+    void Claim(ConnectionId id, std::uint64_t serial);
+    /// Lets the claim of a game id go, where it is still this run's.
+    void Release(const std::string& claimKey);
+    /// Ends the link's search with the relay's own answer, and then hands on what the link sent meanwhile.
+    void AnswerHere(ConnectionId id, const Wire::Realtime::Answer& answer);
     void ReadCandidates(ConnectionId id, std::uint64_t serial, const std::string& listKey);
     void TryNext(ConnectionId id);
     /// Hands the search back to this node's rooms, and then what the link sent meanwhile.
@@ -148,6 +166,7 @@ private:
     std::string Entry(const std::string& room) const;
     std::string DataKey(const std::string& entry) const;
     std::string NodeKey(const std::string& owner, const std::string& ownerRun) const;
+    std::string ClaimKey(const std::string& build, const std::string& maker, const std::string& gameId) const;
 
     boost::asio::any_io_executor executor;
     Redis& redis;
@@ -160,6 +179,8 @@ private:
     std::map<ConnectionId, Front> fronts;
     std::map<ConnectionId, std::set<std::string>> left;
     std::map<InboundKey, Inbound> inbound;
+    /// The game ids that this run's rooms hold, by their claims.
+    std::set<std::string> claims;
     /// Links that are done with a room: of this node's, the room's node and run and the link; of another node's in
     /// this node's rooms, that node and run, marked "in", and the link.
     std::set<std::pair<std::string, ConnectionId>> ended;

@@ -737,7 +737,14 @@ void DatabaseService::Note(const Job& job) {
     }
     if (path.size() == 3) {
         // Only the record's making writes it whole.
-        roomFacts.try_emplace(roomId, RoomFacts{.maker = job.uid});
+        const auto [made, fresh] =
+            roomFacts.try_emplace(roomId, RoomFacts{.maker = job.uid, .asker = {}, .players = {}});
+        if (fresh)
+            made->second.players.emplace(job.uid, job.player);
+        return;
+    }
+    if (path.size() == 5 && path[3] == "wP" && path[4] == job.uid && !job.value.IsNull()) {
+        roomFacts[roomId].players.insert_or_assign(job.uid, job.player);
         return;
     }
     if (path.size() != 4)
@@ -745,13 +752,24 @@ void DatabaseService::Note(const Job& job) {
     if (path[3] == "wP" && job.value.IsObject()) {
         roomFacts[roomId].asker = job.uid;
     } else if (path[3] == "gI" && job.value.IsText() && invitations) {
-        // The game is the declarer's, and those who wait in the room now are the ones to join it.
+        // The game is the declarer's, and those who wait in the room now are the ones to join it: their accounts as
+        // their writes named them, whichever server they wrote through, or as their links here hold them.
         const Node* waiting = root->Find({"lobby", "rooms", roomId, "wP"});
         GameInvitations::Invitation invitation{.maker = job.player, .guests = {}};
+        const auto invite = [&](const std::string& player) {
+            if (!player.empty() && std::ranges::find(invitation.guests, player) == invitation.guests.end())
+                invitation.guests.push_back(player);
+        };
+        const auto fact = roomFacts.find(roomId);
+        if (waiting && fact != roomFacts.end()) {
+            for (const auto& [uid, member] : waiting->children) {
+                if (const auto known = fact->second.players.find(uid); known != fact->second.players.end())
+                    invite(known->second);
+            }
+        }
         for (const auto& [id, connection] : connections) {
-            if (waiting && waiting->children.contains(connection->uid) &&
-                std::ranges::find(invitation.guests, connection->player) == invitation.guests.end())
-                invitation.guests.push_back(connection->player);
+            if (waiting && waiting->children.contains(connection->uid))
+                invite(connection->player);
         }
         invitations->Invite(job.value.AsText(), std::move(invitation));
     }

@@ -187,6 +187,8 @@ public:
     struct RoomFacts {
         std::string maker;
         std::string asker;
+        /// The accounts of the uids that made the room or came into it, whichever server they wrote through.
+        std::unordered_map<std::string, std::string> players;
     };
 
 private:

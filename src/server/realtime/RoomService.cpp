@@ -146,9 +146,11 @@ void RoomService::Receive(ConnectionId id, std::string_view frame, TimePoint now
     } catch (const Wire::Invalid& invalid) {
         return Refuse(connection, "", Realtime::Code::kInvalidRequest, invalid.what(), std::nullopt);
     }
-    // A search may find its room on another node; the relay hands it back where it finds none there.
+    // A search may find its room on another node, and a game id may be its maker's on another node already; the relay
+    // hands the request back where neither is so.
     const bool search = std::holds_alternative<Realtime::JoinRandomOrCreate>(request.body) ||
-                        std::holds_alternative<Realtime::JoinRandom>(request.body);
+                        std::holds_alternative<Realtime::JoinRandom>(request.body) ||
+                        std::holds_alternative<Realtime::CreateRoom>(request.body);
     if (across && search && connection.connected && !connection.room && !draining && across->Search(id, request, frame))
         return;
     Handle(connection, request, now);
@@ -436,6 +438,8 @@ void RoomService::LeaveRoom(Connection& connection) {
         Unlist(*room);
         if (!room->gameId.empty())
             invitations.Forget(room->gameId, room->maker);
+        if (relay)
+            relay->Removed(Listing(*room));
         rooms.erase(room->name);
     }
 }

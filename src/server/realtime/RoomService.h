@@ -56,14 +56,17 @@ public:
     /// A frame of a connection whose room is on another node, or whose search is under way there: true where the
     /// relay took it.
     virtual bool Forward(ConnectionId id, std::string_view frame) = 0;
-    /// A search of a connection in no room: true where the relay runs it across the nodes. It ends by handing the
-    /// frame back to `RoomService::ReceiveHere`, or with the connection in a room of another node.
+    /// A search of a connection in no room, or its making of a room by game id: true where the relay runs it across the
+    /// nodes. It ends by handing the frame back to `RoomService::ReceiveHere`, with the connection in a room of another
+    /// node, or with the relay's own answer.
     virtual bool Search(ConnectionId id, const Wire::Realtime::Request& request, std::string_view frame) = 0;
     /// A link of this node closed.
     virtual void Closed(ConnectionId id) = 0;
     /// A room of this node is open to searches, or is no longer.
     virtual void Listed(const ListedRoom& room) = 0;
     virtual void Unlisted(const ListedRoom& room) = 0;
+    /// A room of this node is gone: its last member left.
+    virtual void Removed(const ListedRoom& /*room*/) {}
 };
 
 struct RoomSettings {
