@@ -23,16 +23,23 @@ namespace {
 struct Ends {
     std::mutex mutex;
     std::vector<std::pair<std::string, bool>> told;
+    /// The run that each ended run's node was back as.
+    std::vector<std::string> current;
 
     NodeHeartbeats::EndHandler Handler() {
-        return [this](const std::string& node, const std::string& /*run*/, bool claimed) {
+        return [this](const std::string& node, const std::string& /*run*/, const std::string& now, bool claimed) {
             const std::scoped_lock lock(mutex);
             told.emplace_back(node, claimed);
+            current.push_back(now);
         };
     }
     std::vector<std::pair<std::string, bool>> Told() {
         const std::scoped_lock lock(mutex);
         return told;
+    }
+    std::vector<std::string> Current() {
+        const std::scoped_lock lock(mutex);
+        return current;
     }
 };
 
@@ -78,8 +85,9 @@ TEST(Heartbeats, ANodeThatDiesIsSeenToEndByEveryOtherAndClaimedByOne) {
     ASSERT_TRUE(Eventually([&] { return a.ends.Told().size() == 1 && b.ends.Told().size() == 1; }));
     EXPECT_EQ(a.ends.Told()[0].first, "c");
     EXPECT_EQ(b.ends.Told()[0].first, "c");
-    // Exactly one of the survivors takes its work.
+    // Exactly one of the survivors takes its work; the node is back as no run.
     EXPECT_NE(a.ends.Told()[0].second, b.ends.Told()[0].second);
+    EXPECT_EQ(a.ends.Current(), std::vector<std::string>{""});
     EXPECT_EQ(a.heartbeats->Alive(), (std::vector<std::string>{"a", "b"}));
 }
 
@@ -113,6 +121,8 @@ TEST(Heartbeats, ANodeBackAsANewRunEndsItsLastRun) {
     b.emplace(address, "b", prefix);
     ASSERT_TRUE(Eventually([&] { return a.ends.Told().size() == 1; }));
     EXPECT_EQ(a.ends.Told()[0], (std::pair<std::string, bool>{"b", true}));
+    // The run that it is back as, so that any run of it between the two, which no beat of a's saw, ends too.
+    EXPECT_EQ(a.ends.Current(), std::vector<std::string>{b->heartbeats->Run()});
     std::this_thread::sleep_for(1200ms);
     EXPECT_EQ(a.ends.Told().size(), 1U);
     EXPECT_EQ(a.heartbeats->Alive().size(), 2U);

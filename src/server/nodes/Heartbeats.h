@@ -34,8 +34,11 @@ struct HeartbeatSettings {
 /// Destroyed once its executor's context has stopped.
 class NodeHeartbeats {
 public:
-    /// `claimed` is true on the one node that took over the work of the run of the node that ended.
-    using EndHandler = std::function<void(const std::string& node, const std::string& run, bool claimed)>;
+    /// `claimed` is true on the one node that took over the work of the run of the node that ended. `current` is the
+    /// run that the node is back as, or empty where it is not: every other run of that node has ended too, those that
+    /// lived and died between two beats of this node's among them.
+    using EndHandler =
+        std::function<void(const std::string& node, const std::string& run, const std::string& current, bool claimed)>;
 
     NodeHeartbeats(const boost::asio::any_io_executor& executor, Redis& redis, std::string name,
                    HeartbeatSettings settings = {});
