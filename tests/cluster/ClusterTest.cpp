@@ -632,6 +632,29 @@ bool StandingBecomes(Server::Database& store, const std::string& player,
     return true;
 }
 
+/// Both players at rank 1000 meet, the first's room, and the first fills the board with four stones a pit: the duel has
+/// begun and charged them.
+void BeginDuel(Server::Database& store, RoomClient& first, RoomClient& second, const Login& maker,
+               const Login& joiner) {
+    GiveRank(store, maker.player, 1000);
+    GiveRank(store, joiner.player, 1000);
+    Meet(first, second);
+    Act(first, second, "SlotPopulateAction", Opening({4, 4, 4, 4, 4, 4}, {4, 4, 4, 4, 4, 4}));
+    ASSERT_TRUE(StandingBecomes(store, joiner.player, [](const auto& now) { return now.rank < 1000; }))
+        << "the duel's start charged no one";
+}
+
+/// Whether both players stand again as before a duel that had no contest.
+bool NothingCost(Server::Database& store, const Login& maker, const Login& joiner) {
+    bool both = true;
+    for (const std::string& player : {maker.player, joiner.player}) {
+        both = StandingBecomes(store, player,
+                               [](const auto& now) { return now.rank == 1000 && now.wins == 0 && now.losses == 0; }) &&
+               both;
+    }
+    return both;
+}
+
 }  // namespace
 
 TEST(Nodes, TwoLinksOnTwoNodesMeetBySearchAndPlayAWholeDuelInStepWithTheRematch) {
@@ -823,12 +846,9 @@ TEST(Nodes, ANodeKilledMidDuelCostsNoRankAndItsPlayersSearchAgainAtOnce) {
         Login joiner;
         auto a = LinkTo(ownsTheRoom ? doomed.port : cluster.nodes[0], build, &maker);
         auto b = LinkTo(ownsTheRoom ? cluster.nodes[0] : doomed.port, build, &joiner);
-        GiveRank(*store, maker.player, 1000);
-        GiveRank(*store, joiner.player, 1000);
-        Meet(*a, *b);
-        Act(*a, *b, "SlotPopulateAction", Opening({4, 4, 4, 4, 4, 4}, {4, 4, 4, 4, 4, 4}));
-        ASSERT_TRUE(StandingBecomes(*store, joiner.player, [](const auto& now) { return now.rank < 1000; }))
-            << "the duel's start charged no one";
+        BeginDuel(*store, *a, *b, maker, joiner);
+        if (HasFatalFailure())
+            return;
         Act(*a, *b, "RemoteMoveAction", MoveOf(0));
 
         doomed.Kill();
@@ -838,11 +858,7 @@ TEST(Nodes, ANodeKilledMidDuelCostsNoRankAndItsPlayersSearchAgainAtOnce) {
         auto& fallen = ownsTheRoom ? a : b;
         const Login& fallenLogin = ownsTheRoom ? maker : joiner;
         survivor->Expect(ownsTheRoom ? "leftRoom" : "playerLeft", std::chrono::seconds(12));
-        for (const std::string& player : {maker.player, joiner.player}) {
-            EXPECT_TRUE(StandingBecomes(*store, player, [](const auto& now) {
-                return now.rank == 1000 && now.wins == 0 && now.losses == 0;
-            })) << "the killed node's duel cost a rank";
-        }
+        EXPECT_TRUE(NothingCost(*store, maker, joiner)) << "the killed node's duel cost a rank";
         // Both search again at once: the one whose link fell with the node through HAProxy, the other on its link.
         if (!ownsTheRoom) {
             survivor->Send(JsonValue::MakeObject({{"op", "leave"}}));
@@ -873,23 +889,16 @@ TEST(Nodes, AMemberWhoseNodesRunLivedBetweenTwoBeatsOfTheRoomsNodeLeavesOnceThat
     Login joiner;
     auto a = LinkTo(owner.port, "between-beats", &maker);
     auto b = LinkTo(member.port, "between-beats", &joiner);
-    GiveRank(*store, maker.player, 1000);
-    GiveRank(*store, joiner.player, 1000);
-    Meet(*a, *b);
-    Act(*a, *b, "SlotPopulateAction", Opening({4, 4, 4, 4, 4, 4}, {4, 4, 4, 4, 4, 4}));
-    ASSERT_TRUE(StandingBecomes(*store, joiner.player, [](const auto& now) { return now.rank < 1000; }))
-        << "the duel's start charged no one";
+    BeginDuel(*store, *a, *b, maker, joiner);
+    if (HasFatalFailure())
+        return;
     member.Restart();
     // Where a slow build took as long as a beat, the room's node may have seen the second run: the case is not made.
     if (std::chrono::steady_clock::now() - firstBeat > std::chrono::seconds(5))
         GTEST_SKIP() << "the member's node's second run outlived a beat of the room's node";
 
     a->Expect("playerLeft", std::chrono::seconds(12));
-    for (const std::string& player : {maker.player, joiner.player}) {
-        EXPECT_TRUE(StandingBecomes(*store, player, [](const auto& now) {
-            return now.rank == 1000 && now.wins == 0 && now.losses == 0;
-        })) << "a duel that neither player left cost a rank";
-    }
+    EXPECT_TRUE(NothingCost(*store, maker, joiner)) << "a duel that neither player left cost a rank";
 }
 
 TEST(Nodes, ForgedRelayedMessagesAreDroppedAndTheRoomPlaysOn) {
