@@ -336,6 +336,10 @@ int Run(const ServerOptions& options) {
                                       " as no contest");
             });
         });
+        // A node seen for the first time may be back as a later run than one that this node never saw end.
+        heartbeats->WhenNodeSeen([&](const std::string& node, const std::string& run) {
+            boost::asio::post(io, [&nodeRooms, node, run] { nodeRooms->NodeSeen(node, run); });
+        });
         realtimeDatabase.HoldAs(heartbeats->Name(), heartbeats->Run());
         heartbeats->Start();
         Engine::Log::Info("Node " + heartbeats->Name() + " shares Redis at " + options.redis);

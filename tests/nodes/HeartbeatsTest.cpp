@@ -41,6 +41,18 @@ struct Ends {
         const std::scoped_lock lock(mutex);
         return current;
     }
+    NodeHeartbeats::SeenHandler SeenHandler() {
+        return [this](const std::string& node, const std::string& run) {
+            const std::scoped_lock lock(mutex);
+            seen.emplace_back(node, run);
+        };
+    }
+    std::vector<std::pair<std::string, std::string>> Seen() {
+        const std::scoped_lock lock(mutex);
+        return seen;
+    }
+    /// The nodes first seen, with their runs.
+    std::vector<std::pair<std::string, std::string>> seen;
 };
 
 Server::HeartbeatSettings QuickBeats(const std::string& prefix) {
@@ -54,6 +66,7 @@ struct Node {
                 RedisSettings{.address = address, .timeout = 1000ms, .firstRetry = 20ms, .lastRetry = 50ms}),
           heartbeats(std::in_place, network.Executor(), redis, name, QuickBeats(prefix)) {
         heartbeats->WhenNodeEnds(ends.Handler());
+        heartbeats->WhenNodeSeen(ends.SeenHandler());
         heartbeats->Start();
     }
     ~Node() { network.Stop(); }
@@ -121,8 +134,11 @@ TEST(Heartbeats, ANodeBackAsANewRunEndsItsLastRun) {
     b.emplace(address, "b", prefix);
     ASSERT_TRUE(Eventually([&] { return a.ends.Told().size() == 1; }));
     EXPECT_EQ(a.ends.Told()[0], (std::pair<std::string, bool>{"b", true}));
-    // The run that it is back as, so that any run of it between the two, which no beat of a's saw, ends too.
+    // The run that it is back as, so that any run of it between the two, which no beat of a's saw, ends too; a node
+    // first seen is told once with its run.
     EXPECT_EQ(a.ends.Current(), std::vector<std::string>{b->heartbeats->Run()});
+    EXPECT_EQ(a.ends.Seen().size(), 1U);
+    EXPECT_EQ(a.ends.Seen().at(0).first, "b");
     std::this_thread::sleep_for(1200ms);
     EXPECT_EQ(a.ends.Told().size(), 1U);
     EXPECT_EQ(a.heartbeats->Alive().size(), 2U);

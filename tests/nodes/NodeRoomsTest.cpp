@@ -231,6 +231,13 @@ TEST(NodeRooms, ARelayedDuelHoldsItsLinksNodeWhileItRunsAndHasNoContestWhereTheN
          [](RedisProcess&, RoomNode& owner, RoomNode&) {
              owner.On([&] { owner.relay.NodeEnded("b", "run-b0", "run-b2", false); });
          }},
+        {"the joiner's node is first seen as a later run, its name having been off the list when its run began",
+         [](RedisProcess&, RoomNode& owner, RoomNode&) {
+             owner.On([&] {
+                 owner.relay.NodeSeen("b", "run-b");
+                 owner.relay.NodeSeen("b", "run-b2");
+             });
+         }},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);

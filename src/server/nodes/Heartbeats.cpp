@@ -117,13 +117,16 @@ void NodeHeartbeats::Judge(const std::vector<std::string>& nodes, const std::vec
         std::string current;
     };
     std::vector<EndedRun> endedRuns;
+    std::vector<std::pair<std::string, std::string>> firstSeen;
     {
         const std::scoped_lock lock(aliveMutex);
         for (std::size_t index = 0; index < nodes.size(); ++index) {
             if (runs[index].empty())
                 continue;
             const auto [found, added] = seen.try_emplace(nodes[index], Seen{runs[index], now});
-            if (!added && found->second.run != runs[index])
+            if (added)
+                firstSeen.emplace_back(nodes[index], runs[index]);
+            else if (found->second.run != runs[index])
                 endedRuns.push_back({nodes[index], found->second.run, runs[index]});
             found->second = {runs[index], now};
         }
@@ -135,6 +138,10 @@ void NodeHeartbeats::Judge(const std::vector<std::string>& nodes, const std::vec
                 ++each;
             }
         }
+    }
+    for (const auto& [node, current] : firstSeen) {
+        for (const SeenHandler& handler : seenFirst)
+            handler(node, current);
     }
     for (const auto& [node, endedRun, current] : endedRuns) {
         Engine::Log::Warning("Node " + node + "'s run " + endedRun + " has ended");

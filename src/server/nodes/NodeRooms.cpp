@@ -713,18 +713,16 @@ void NodeRooms::HeardAsFront(const std::string& op, const JsonValue& header, std
 
 // The end of another node.
 
-void NodeRooms::NodeEnded(const std::string& ended, const std::string& endedRun, const std::string& current,
-                          bool claimed) {
-    if (ended == node)
-        return;
-    // The run that ended, and any other of that node's but the one that it is back as.
-    const auto gone = [&](const std::string& each, const std::string& eachRun) {
-        return each == ended && (eachRun == endedRun || eachRun != current);
-    };
+void NodeRooms::NodeSeen(const std::string& seen, const std::string& current) {
+    if (seen != node)
+        EndRuns(seen, [&](const std::string& each) { return each != current; });
+}
+
+void NodeRooms::EndRuns(const std::string& ended, const std::function<bool(const std::string& run)>& gone) {
     std::vector<ConnectionId> bound;
     std::vector<ConnectionId> asking;
     for (const auto& [id, front] : fronts) {
-        if (gone(front.owner.node, front.owner.run))
+        if (front.owner.node == ended && gone(front.owner.run))
             (front.bound ? bound : asking).push_back(id);
     }
     const auto gone_frame =
@@ -744,12 +742,20 @@ void NodeRooms::NodeEnded(const std::string& ended, const std::string& endedRun,
     }
     std::vector<InboundKey> theirs;
     for (const auto& [key, each] : inbound) {
-        if (gone(key.first, each.run))
+        if (key.first == ended && gone(each.run))
             theirs.push_back(key);
     }
     // Its players did not leave: a duel under way has no contest.
     for (const InboundKey& key : theirs)
         CloseInbound(key, true);
+}
+
+void NodeRooms::NodeEnded(const std::string& ended, const std::string& endedRun, const std::string& current,
+                          bool claimed) {
+    if (ended == node)
+        return;
+    // The run that ended, and any other of that node's but the one that it is back as.
+    EndRuns(ended, [&](const std::string& each) { return each == endedRun || each != current; });
     if (!claimed)
         return;
     // Its open rooms leave the lists, which no search then offers.

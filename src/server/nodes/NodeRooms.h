@@ -63,6 +63,8 @@ public:
     /// that lived and died between two beats is never told apart. The node that claimed its work takes its rooms off
     /// the list.
     void NodeEnded(const std::string& ended, const std::string& endedRun, const std::string& current, bool claimed);
+    /// A node first seen as `current`: the links of any other run of it end as with that run's end.
+    void NodeSeen(const std::string& seen, const std::string& current);
 
     bool Forward(ConnectionId id, std::string_view frame) override;
     bool Search(ConnectionId id, const Wire::Realtime::Request& request, std::string_view frame) override;
@@ -120,6 +122,8 @@ private:
     };
     using InboundKey = std::pair<std::string, std::uint64_t>;
 
+    /// The links between this node and the runs of that node that `gone` names end, neither player the cause.
+    void EndRuns(const std::string& ended, const std::function<bool(const std::string& run)>& gone);
     /// The link is done with that node's room.
     void Ended(ConnectionId id, const Owner& owner);
     /// Ends the link's search or membership on another node; `lost` where its player is not the cause.
