@@ -320,8 +320,10 @@ int Run(const ServerOptions& options) {
         nodeRooms->Start();
         // What the links of a node that ended held for their end, the node that claims its work runs: its duels had no
         // contest, unless it came back and settled them itself.
-        heartbeats->WhenNodeEnds([&](const std::string& node, const std::string& run, bool claimed) {
-            boost::asio::post(io, [&nodeRooms, node, run, claimed] { nodeRooms->NodeEnded(node, run, claimed); });
+        heartbeats->WhenNodeEnds([&](const std::string& node, const std::string& run, const std::string& current,
+                                     bool claimed) {
+            boost::asio::post(
+                io, [&nodeRooms, node, run, current, claimed] { nodeRooms->NodeEnded(node, run, current, claimed); });
             if (!claimed)
                 return;
             realtimeDatabase.CarryOutFor(node, run);
@@ -333,6 +335,10 @@ int Run(const ServerOptions& options) {
                     Engine::Log::Info("Settled " + std::to_string(settled) + " duels of node " + node +
                                       " as no contest");
             });
+        });
+        // A node seen for the first time may be back as a later run than one that this node never saw end.
+        heartbeats->WhenNodeSeen([&](const std::string& node, const std::string& run) {
+            boost::asio::post(io, [&nodeRooms, node, run] { nodeRooms->NodeSeen(node, run); });
         });
         realtimeDatabase.HoldAs(heartbeats->Name(), heartbeats->Run());
         heartbeats->Start();

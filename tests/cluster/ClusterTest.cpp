@@ -634,6 +634,29 @@ bool StandingBecomes(Server::Database& store, const std::string& player,
     return true;
 }
 
+/// Both players at rank 1000 meet, the first's room, and the first fills the board with four stones a pit: the duel has
+/// begun and charged them.
+void BeginDuel(Server::Database& store, RoomClient& first, RoomClient& second, const Login& maker,
+               const Login& joiner) {
+    GiveRank(store, maker.player, 1000);
+    GiveRank(store, joiner.player, 1000);
+    Meet(first, second);
+    Act(first, second, "SlotPopulateAction", Opening({4, 4, 4, 4, 4, 4}, {4, 4, 4, 4, 4, 4}));
+    ASSERT_TRUE(StandingBecomes(store, joiner.player, [](const auto& now) { return now.rank < 1000; }))
+        << "the duel's start charged no one";
+}
+
+/// Whether both players stand again as before a duel that had no contest.
+bool NothingCost(Server::Database& store, const Login& maker, const Login& joiner) {
+    bool both = true;
+    for (const std::string& player : {maker.player, joiner.player}) {
+        both = StandingBecomes(store, player,
+                               [](const auto& now) { return now.rank == 1000 && now.wins == 0 && now.losses == 0; }) &&
+               both;
+    }
+    return both;
+}
+
 }  // namespace
 
 TEST(Nodes, TwoLinksOnTwoNodesMeetBySearchAndPlayAWholeDuelInStepWithTheRematch) {
@@ -937,19 +960,25 @@ namespace {
 /// A fourth node on the fixture's store and Redis, with the fixture's options, that a case may kill.
 class DoomedNode {
 public:
-    explicit DoomedNode(const Cluster& cluster) {
+    /// With the fixture's settings, and those of its heartbeat where `beats` gives them.
+    explicit DoomedNode(const Cluster& cluster, const JsonValue& beats = JsonValue()) {
         folder = cluster.folder / ("extra-" + NewDeviceId().substr(0, 8));
         std::filesystem::create_directories(folder);
-        std::vector<std::string> args = ServerProcess::NodeCommand(cluster.folder, folder);
-        args.insert(args.end(), {"--redis", Cluster::Line(cluster.folder / "redis-address"), "--config",
-                                 (cluster.folder / "settings.json").string()});
+        std::filesystem::path config = cluster.folder / "settings.json";
+        if (beats.IsObject()) {
+            JsonValue settings = JsonValue::Parse(Cluster::Line(config));
+            settings.Set("nodes", beats);
+            config = folder / "settings.json";
+            std::ofstream(config) << settings.Dump() << '\n';
+        }
+        args = ServerProcess::NodeCommand(cluster.folder, folder);
+        args.insert(args.end(),
+                    {"--redis", Cluster::Line(cluster.folder / "redis-address"), "--config", config.string()});
         std::ifstream options(cluster.folder / "options");
         for (std::string line; std::getline(options, line);)
             if (!line.empty())
                 args.push_back(line);
-        // A node that does not name its port in time is ended by the start, and none is left behind.
-        pid = ServerProcess::Start(std::move(args), folder / "log", folder / "port");
-        port = static_cast<unsigned short>(std::stoi(Cluster::Line(folder / "port")));
+        Start();
         name = Cluster::Line(folder / "data" / "server-name");
     }
     ~DoomedNode() { Kill(); }
@@ -963,12 +992,25 @@ public:
         ::waitpid(pid, nullptr, 0);
         pid = 0;
     }
+    /// Killed and started again under its name, as its next run, on a port of its own.
+    void Restart() {
+        Kill();
+        std::filesystem::remove(folder / "port");
+        Start();
+    }
 
     unsigned short port = 0;
     std::string name;
 
 private:
+    void Start() {
+        // A node that does not name its port in time is ended by the start, and none is left behind.
+        pid = ServerProcess::Start(args, folder / "log", folder / "port");
+        port = static_cast<unsigned short>(std::stoi(Cluster::Line(folder / "port")));
+    }
+
     std::filesystem::path folder;
+    std::vector<std::string> args;
     pid_t pid = 0;
 };
 
@@ -986,12 +1028,9 @@ TEST(Nodes, ANodeKilledMidDuelCostsNoRankAndItsPlayersSearchAgainAtOnce) {
         Login joiner;
         auto a = LinkTo(ownsTheRoom ? doomed.port : cluster.nodes[0], build, &maker);
         auto b = LinkTo(ownsTheRoom ? cluster.nodes[0] : doomed.port, build, &joiner);
-        GiveRank(*store, maker.player, 1000);
-        GiveRank(*store, joiner.player, 1000);
-        Meet(*a, *b);
-        Act(*a, *b, "SlotPopulateAction", Opening({4, 4, 4, 4, 4, 4}, {4, 4, 4, 4, 4, 4}));
-        ASSERT_TRUE(StandingBecomes(*store, joiner.player, [](const auto& now) { return now.rank < 1000; }))
-            << "the duel's start charged no one";
+        BeginDuel(*store, *a, *b, maker, joiner);
+        if (HasFatalFailure())
+            return;
         Act(*a, *b, "RemoteMoveAction", MoveOf(0));
         // A game made by id on the node that dies is its maker's to make again elsewhere once the node's end is seen.
         Login host;
@@ -1007,11 +1046,7 @@ TEST(Nodes, ANodeKilledMidDuelCostsNoRankAndItsPlayersSearchAgainAtOnce) {
         auto& fallen = ownsTheRoom ? a : b;
         const Login& fallenLogin = ownsTheRoom ? maker : joiner;
         survivor->Expect(ownsTheRoom ? "leftRoom" : "playerLeft", std::chrono::seconds(12));
-        for (const std::string& player : {maker.player, joiner.player}) {
-            EXPECT_TRUE(StandingBecomes(*store, player, [](const auto& now) {
-                return now.rank == 1000 && now.wins == 0 && now.losses == 0;
-            })) << "the killed node's duel cost a rank";
-        }
+        EXPECT_TRUE(NothingCost(*store, maker, joiner)) << "the killed node's duel cost a rank";
         RoomClient remade(cluster.nodes[1], RoomClient::As{host.token}, RoomClient::TestBuild() + "-" + build);
         const JsonValue made = MakeWhenFree(remade, gameId);
         EXPECT_EQ(KindOf(made), "createdRoom") << "the killed node's game kept its id: " << made.Dump();
@@ -1029,6 +1064,32 @@ TEST(Nodes, ANodeKilledMidDuelCostsNoRankAndItsPlayersSearchAgainAtOnce) {
         fallen->Expect("joinedRoom");
         survivor->Expect("playerEntered");
     }
+}
+
+TEST(Nodes, AMemberWhoseNodesRunLivedBetweenTwoBeatsOfTheRoomsNodeLeavesOnceThatNodeIsSeenBack) {
+    const Cluster cluster;
+    const auto store = SharedStore(cluster);
+    DoomedNode member(cluster);
+    // The room's node reads the others' heartbeats seldom: it saw the member's node's first run at its start, and sees
+    // its third at its next beat; the second, that held the member's link, it never sees.
+    DoomedNode owner(cluster, JsonValue::MakeObject({{"beatMs", 6000}, {"lapseMs", 30000}}));
+    const auto firstBeat = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    member.Restart();
+    Login maker;
+    Login joiner;
+    auto a = LinkTo(owner.port, "between-beats", &maker);
+    auto b = LinkTo(member.port, "between-beats", &joiner);
+    BeginDuel(*store, *a, *b, maker, joiner);
+    if (HasFatalFailure())
+        return;
+    member.Restart();
+    // Where a slow build took as long as a beat, the room's node may have seen the second run: the case is not made.
+    if (std::chrono::steady_clock::now() - firstBeat > std::chrono::seconds(5))
+        GTEST_SKIP() << "the member's node's second run outlived a beat of the room's node";
+
+    a->Expect("playerLeft", std::chrono::seconds(12));
+    EXPECT_TRUE(NothingCost(*store, maker, joiner)) << "a duel that neither player left cost a rank";
 }
 
 TEST(Nodes, ForgedRelayedMessagesAreDroppedAndTheRoomPlaysOn) {

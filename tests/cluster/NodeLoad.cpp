@@ -318,6 +318,12 @@ struct Record {
     }
     Record Won(int pointRank) const { return {rank + DuelStakes::Reward(pointRank), wins + 1, losses}; }
     Record Lost() const { return {rank - DuelStakes::Charge(rank), wins, losses + 1}; }
+    /// Lost, where the start of the game charged it while the last game's charge was still held: a game that a node's
+    /// end cut is refunded once another node has seen that end, a beat or a lapse later, and the next may begin before.
+    /// The charge then followed the rank short of the one held.
+    Record LostWhileHeld() const {
+        return {rank - DuelStakes::Charge(rank - DuelStakes::Charge(rank)), wins, losses + 1};
+    }
 };
 
 /// Between two actions of one side, so that a link keeps well within the events that it may raise each second.
@@ -594,9 +600,17 @@ private:
     enum class Ending { Paid, Cut, Unsure, Stalled };
     void Settle(Tally& tally, Ending ending, std::optional<bool> won, int pointRank, bool counts) {
         std::set<Record> next;
+        const auto lost = [&](const Record& each) {
+            next.insert(each.Lost());
+            if (lastUnsettled)
+                next.insert(each.LostWhileHeld());
+        };
         for (const Record& each : possible) {
             if (ending == Ending::Paid) {
-                next.insert(won.value_or(false) ? each.Won(pointRank) : each.Lost());
+                if (won.value_or(false))
+                    next.insert(each.Won(pointRank));
+                else
+                    lost(each);
                 continue;
             }
             // Cut: nobody won. Unsure: the result was kept, with the winner's point rank or without, or it was not;
@@ -610,8 +624,10 @@ private:
                 next.insert(each.Won(0));
             }
             if (!won.value_or(false))
-                next.insert(each.Lost());
+                lost(each);
         }
+        // Whether this game's charge may still be held when the next begins.
+        lastUnsettled = ending != Ending::Paid;
         if (next.size() > kMostPossible) {
             ++tally.lost;
             tally.Fault("Too many games ended unsure to check one player's record");
@@ -807,6 +823,7 @@ private:
     std::vector<std::string> history;
     bool prepared = false;
     std::set<Record> possible{Record{}};
+    bool lastUnsettled = false;
 };
 
 /// A loopback address for each player, apart from those of other runs.

@@ -23,17 +23,36 @@ namespace {
 struct Ends {
     std::mutex mutex;
     std::vector<std::pair<std::string, bool>> told;
+    /// The run that each ended run's node was back as.
+    std::vector<std::string> current;
 
     NodeHeartbeats::EndHandler Handler() {
-        return [this](const std::string& node, const std::string& /*run*/, bool claimed) {
+        return [this](const std::string& node, const std::string& /*run*/, const std::string& now, bool claimed) {
             const std::scoped_lock lock(mutex);
             told.emplace_back(node, claimed);
+            current.push_back(now);
         };
     }
     std::vector<std::pair<std::string, bool>> Told() {
         const std::scoped_lock lock(mutex);
         return told;
     }
+    std::vector<std::string> Current() {
+        const std::scoped_lock lock(mutex);
+        return current;
+    }
+    NodeHeartbeats::SeenHandler SeenHandler() {
+        return [this](const std::string& node, const std::string& run) {
+            const std::scoped_lock lock(mutex);
+            seen.emplace_back(node, run);
+        };
+    }
+    std::vector<std::pair<std::string, std::string>> Seen() {
+        const std::scoped_lock lock(mutex);
+        return seen;
+    }
+    /// The nodes first seen, with their runs.
+    std::vector<std::pair<std::string, std::string>> seen;
 };
 
 Server::HeartbeatSettings QuickBeats(const std::string& prefix) {
@@ -47,6 +66,7 @@ struct Node {
                 RedisSettings{.address = address, .timeout = 1000ms, .firstRetry = 20ms, .lastRetry = 50ms}),
           heartbeats(std::in_place, network.Executor(), redis, name, QuickBeats(prefix)) {
         heartbeats->WhenNodeEnds(ends.Handler());
+        heartbeats->WhenNodeSeen(ends.SeenHandler());
         heartbeats->Start();
     }
     ~Node() { network.Stop(); }
@@ -78,8 +98,9 @@ TEST(Heartbeats, ANodeThatDiesIsSeenToEndByEveryOtherAndClaimedByOne) {
     ASSERT_TRUE(Eventually([&] { return a.ends.Told().size() == 1 && b.ends.Told().size() == 1; }));
     EXPECT_EQ(a.ends.Told()[0].first, "c");
     EXPECT_EQ(b.ends.Told()[0].first, "c");
-    // Exactly one of the survivors takes its work.
+    // Exactly one of the survivors takes its work; the node is back as no run.
     EXPECT_NE(a.ends.Told()[0].second, b.ends.Told()[0].second);
+    EXPECT_EQ(a.ends.Current(), std::vector<std::string>{""});
     EXPECT_EQ(a.heartbeats->Alive(), (std::vector<std::string>{"a", "b"}));
 }
 
@@ -113,6 +134,11 @@ TEST(Heartbeats, ANodeBackAsANewRunEndsItsLastRun) {
     b.emplace(address, "b", prefix);
     ASSERT_TRUE(Eventually([&] { return a.ends.Told().size() == 1; }));
     EXPECT_EQ(a.ends.Told()[0], (std::pair<std::string, bool>{"b", true}));
+    // The run that it is back as, so that any run of it between the two, which no beat of a's saw, ends too; a node
+    // first seen is told once with its run.
+    EXPECT_EQ(a.ends.Current(), std::vector<std::string>{b->heartbeats->Run()});
+    EXPECT_EQ(a.ends.Seen().size(), 1U);
+    EXPECT_EQ(a.ends.Seen().at(0).first, "b");
     std::this_thread::sleep_for(1200ms);
     EXPECT_EQ(a.ends.Told().size(), 1U);
     EXPECT_EQ(a.heartbeats->Alive().size(), 2U);

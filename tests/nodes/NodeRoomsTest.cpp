@@ -2,10 +2,12 @@
 
 #include <boost/asio/post.hpp>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,16 @@ struct PlayerLink : Server::RoomOutlet {
         }
         return false;
     }
+    /// The events heard, by their content.
+    std::vector<std::string> Events() {
+        const std::scoped_lock lock(mutex);
+        std::vector<std::string> events;
+        for (const JsonValue& frame : frames) {
+            if (const JsonValue* name = frame.Find("ev"); name && name->AsText() == "event")
+                events.push_back(frame.Find("content")->Dump());
+        }
+        return events;
+    }
     bool WasCut() {
         const std::scoped_lock lock(mutex);
         return cut;
@@ -62,11 +74,11 @@ struct PlayerLink : Server::RoomOutlet {
 /// A node of one process's test: its network thread, Redis client, rooms and relay.
 struct RoomNode {
     RoomNode(const std::string& address, const std::string& name, const std::string& prefix,
-             Server::DuelResults* results = nullptr)
+             Server::DuelResults* results = nullptr, const std::string& run = "")
         : rooms(Server::RoomSettings{}, results),
           redis(network.Executor(),
                 Server::RedisSettings{.address = address, .timeout = 1000ms, .firstRetry = 20ms, .lastRetry = 50ms}),
-          relay(network.Executor(), redis, rooms, name, "run-" + name,
+          relay(network.Executor(), redis, rooms, name, run.empty() ? "run-" + name : run,
                 Server::NodeRoomsSettings{.prefix = prefix, .answerWait = 10s}) {
         On([&] {
             rooms.RelayThrough(&relay);
@@ -211,8 +223,21 @@ TEST(NodeRooms, ARelayedDuelHoldsItsLinksNodeWhileItRunsAndHasNoContestWhereTheN
          [](RedisProcess& redis, RoomNode&, RoomNode&) { redis.Restart(); }},
         {"the joiner's node stops",
          [](RedisProcess&, RoomNode&, RoomNode& front) { front.On([&] { front.relay.Stop(); }); }},
-        {"the joiner's node ended", [](RedisProcess&, RoomNode& owner,
-                                       RoomNode&) { owner.On([&] { owner.relay.NodeEnded("b", "run-b", true); }); }},
+        {"the joiner's node ended",
+         [](RedisProcess&, RoomNode& owner, RoomNode&) {
+             owner.On([&] { owner.relay.NodeEnded("b", "run-b", "", true); });
+         }},
+        {"the joiner's node's run ended between two beats, which saw the runs before and after it",
+         [](RedisProcess&, RoomNode& owner, RoomNode&) {
+             owner.On([&] { owner.relay.NodeEnded("b", "run-b0", "run-b2", false); });
+         }},
+        {"the joiner's node is first seen as a later run, its name having been off the list when its run began",
+         [](RedisProcess&, RoomNode& owner, RoomNode&) {
+             owner.On([&] {
+                 owner.relay.NodeSeen("b", "run-b");
+                 owner.relay.NodeSeen("b", "run-b2");
+             });
+         }},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
@@ -256,4 +281,53 @@ TEST(NodeRooms, ARelayedDuelHoldsItsLinksNodeWhileItRunsAndHasNoContestWhereTheN
         EXPECT_TRUE(Eventually([&] { return reports.Last().starts_with("no contest "); })) << reports.Last();
         EXPECT_TRUE(Eventually([&] { return maker.Heard("playerLeft"); }));
     }
+}
+
+TEST(NodeRooms, ALinkOfANodesNextRunIsNeverTakenForTheLinkOfTheSameNumberThatItsLastRunHad) {
+    RedisProcess own;
+    const std::string prefix = FreshPrefix();
+    Reports reports;
+    RoomNode a(own.Address(), "a", prefix, &reports);
+    std::optional<RoomNode> b(std::in_place, own.Address(), "b", prefix);
+    PlayerLink maker;
+    PlayerLink joiner;
+    a.Open(maker, "p1");
+    b->Open(joiner, "p2");
+    a.Receive(maker, kDuelSearch);
+    ASSERT_TRUE(Eventually([&] { return maker.Heard("joinedRoom"); }));
+    b->Receive(joiner, kDuelSearch);
+    ASSERT_TRUE(Eventually([&] { return joiner.Heard("joinedRoom") && maker.Heard("playerEntered"); }));
+    a.Receive(maker, Action(maker, "SlotPopulateAction", Opening()));
+    ASSERT_TRUE(Eventually([&] { return reports.Last().starts_with("began "); }));
+
+    // b is killed and back before a has seen it end: the next run numbers its links from the start again.
+    b.reset();
+    RoomNode again(own.Address(), "b", prefix, nullptr, "run-b2");
+    PlayerLink second;
+    PlayerLink next;
+    a.Open(second, "p3");
+    a.Receive(second, kDuelSearch);
+    ASSERT_TRUE(Eventually([&] { return second.Heard("joinedRoom"); }));
+    again.Open(next, "p4");
+    ASSERT_EQ(next.id, joiner.id);
+    again.Receive(next, kDuelSearch);
+    ASSERT_TRUE(Eventually([&] { return next.Heard("joinedRoom") && second.Heard("playerEntered"); }));
+    // The link that its number named on a has ended with its run, which its player did not cause.
+    EXPECT_TRUE(Eventually([&] { return maker.Heard("playerLeft"); }));
+    EXPECT_TRUE(reports.Last().starts_with("no contest ")) << reports.Last();
+
+    // What a sent the earlier run's link, late, is not the next run's link's.
+    Server::Redis forger(a.network.Executor(), Server::RedisSettings{.address = own.Address()});
+    const std::string header = JsonValue::MakeObject({{"op", "frame"},
+                                                      {"from", "a"},
+                                                      {"run", "run-a"},
+                                                      {"conn", static_cast<std::int64_t>(joiner.id)},
+                                                      {"to", "run-b"}})
+                                   .Dump();
+    const Server::RedisReply published =
+        forger.Call({"PUBLISH", prefix + "relay:b", header + "\n" + R"({"ev":"event","code":7,"content":"stray"})"});
+    ASSERT_EQ(published.integer, 1);
+    a.Receive(second, R"({"op":"raiseEvent","code":7,"content":"hi"})");
+    ASSERT_TRUE(Eventually([&] { return !next.Events().empty() && next.Events().back() == R"("hi")"; }));
+    EXPECT_EQ(next.Events(), std::vector<std::string>{R"("hi")"});
 }

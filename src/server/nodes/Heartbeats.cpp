@@ -109,41 +109,55 @@ void NodeHeartbeats::Judge(const std::vector<std::string>& nodes, const std::vec
         viewWhole = true;
         viewSince = now;
     }
-    // The runs that ended: those not heard within the lapse, and those that another run of their node replaced.
-    std::vector<std::pair<std::string, std::string>> endedRuns;
+    // The runs that ended: those not heard within the lapse, and those that another run of their node replaced, with
+    // the run that replaced them.
+    struct EndedRun {
+        std::string node;
+        std::string run;
+        std::string current;
+    };
+    std::vector<EndedRun> endedRuns;
+    std::vector<std::pair<std::string, std::string>> firstSeen;
     {
         const std::scoped_lock lock(aliveMutex);
         for (std::size_t index = 0; index < nodes.size(); ++index) {
             if (runs[index].empty())
                 continue;
             const auto [found, added] = seen.try_emplace(nodes[index], Seen{runs[index], now});
-            if (!added && found->second.run != runs[index])
-                endedRuns.emplace_back(nodes[index], found->second.run);
+            if (added)
+                firstSeen.emplace_back(nodes[index], runs[index]);
+            else if (found->second.run != runs[index])
+                endedRuns.push_back({nodes[index], found->second.run, runs[index]});
             found->second = {runs[index], now};
         }
         for (auto each = seen.begin(); each != seen.end();) {
             if (now - std::max(each->second.heard, viewSince) > settings.lapse) {
-                endedRuns.emplace_back(each->first, each->second.run);
+                endedRuns.push_back({each->first, each->second.run, ""});
                 each = seen.erase(each);
             } else {
                 ++each;
             }
         }
     }
-    for (const auto& [node, endedRun] : endedRuns) {
-        Engine::Log::Warning("Node " + node + " has ended");
+    for (const auto& [node, current] : firstSeen) {
+        for (const SeenHandler& handler : seenFirst)
+            handler(node, current);
+    }
+    for (const auto& [node, endedRun, current] : endedRuns) {
+        Engine::Log::Warning("Node " + node + "'s run " + endedRun + " has ended");
         const std::string claim = settings.prefix + "claim:" + node + ":" + endedRun;
-        redis.SendAll({{"SET", claim, name, "NX", "PX", std::to_string(settings.lapse.count() * kClaimLapses)},
-                       {"SREM", settings.prefix + "nodes", node}},
-                      [this, alive = std::weak_ptr<bool>(live), node, endedRun](std::vector<RedisReply> replies) {
-                          const bool claimed = replies[0].kind == RedisReply::Kind::Status;
-                          boost::asio::post(strand, [this, alive, node, endedRun, claimed] {
-                              if (const auto still = alive.lock(); !still || !*still)
-                                  return;
-                              for (const EndHandler& handler : ended)
-                                  handler(node, endedRun, claimed);
-                          });
-                      });
+        redis.SendAll(
+            {{"SET", claim, name, "NX", "PX", std::to_string(settings.lapse.count() * kClaimLapses)},
+             {"SREM", settings.prefix + "nodes", node}},
+            [this, alive = std::weak_ptr<bool>(live), node, endedRun, current](std::vector<RedisReply> replies) {
+                const bool claimed = replies[0].kind == RedisReply::Kind::Status;
+                boost::asio::post(strand, [this, alive, node, endedRun, current, claimed] {
+                    if (const auto still = alive.lock(); !still || !*still)
+                        return;
+                    for (const EndHandler& handler : ended)
+                        handler(node, endedRun, current, claimed);
+                });
+            });
     }
 }
 

@@ -34,8 +34,11 @@ struct HeartbeatSettings {
 /// Destroyed once its executor's context has stopped.
 class NodeHeartbeats {
 public:
-    /// `claimed` is true on the one node that took over the work of the run of the node that ended.
-    using EndHandler = std::function<void(const std::string& node, const std::string& run, bool claimed)>;
+    /// `claimed` is true on the one node that took over the work of the run of the node that ended. `current` is the
+    /// run that the node is back as, or empty where it is not: every other run of that node has ended too, those that
+    /// lived and died between two beats of this node's among them.
+    using EndHandler =
+        std::function<void(const std::string& node, const std::string& run, const std::string& current, bool claimed)>;
 
     NodeHeartbeats(const boost::asio::any_io_executor& executor, Redis& redis, std::string name,
                    HeartbeatSettings settings = {});
@@ -43,8 +46,14 @@ public:
     NodeHeartbeats(const NodeHeartbeats&) = delete;
     NodeHeartbeats& operator=(const NodeHeartbeats&) = delete;
 
+    /// Told of a node that this one sees for the first time, and its run: no other run of that node lives, though one
+    /// that this node never saw, as while that node's name was off the list, may have held work here.
+    using SeenHandler = std::function<void(const std::string& node, const std::string& run)>;
+
     /// Adds a handler of the ends, before `Start`.
     void WhenNodeEnds(EndHandler handler) { ended.push_back(std::move(handler)); }
+    /// Adds a handler of the nodes first seen, before `Start`.
+    void WhenNodeSeen(SeenHandler handler) { seenFirst.push_back(std::move(handler)); }
     void Start();
 
     /// The nodes heard within the lapse, this one among them, as of the last beat.
@@ -71,6 +80,7 @@ private:
     const std::string run;
     const HeartbeatSettings settings;
     std::vector<EndHandler> ended;
+    std::vector<SeenHandler> seenFirst;
     std::shared_ptr<bool> live = std::make_shared<bool>(true);
     /// Since when this node's view of Redis is whole: a node not heard since before it may only have been missed.
     std::chrono::steady_clock::time_point viewSince{};

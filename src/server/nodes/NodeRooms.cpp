@@ -78,15 +78,14 @@ std::optional<EntryParts> Split(const std::string& entry) {
 /// What one of this node's rooms has for a member whose link is on another node: it goes to that node's channel.
 class NodeRooms::Outlet final : public RoomOutlet {
 public:
-    Outlet(NodeRooms& rooms, InboundKey key) : rooms(rooms), key(std::move(key)) {}
+    Outlet(NodeRooms& rooms, InboundKey key, std::string linkRun)
+        : rooms(rooms), key(std::move(key)), linkRun(std::move(linkRun)) {}
 
-    void Send(std::shared_ptr<const std::string> frame) override {
-        rooms.Publish(key.first, rooms.Header("frame", key.second), *frame);
-    }
+    void Send(std::shared_ptr<const std::string> frame) override { rooms.Publish(key.first, Header("frame"), *frame); }
     void Cut(std::string_view reason) override {
         if (closing)
             return;
-        JsonValue header = rooms.Header("cut", key.second);
+        JsonValue header = Header("cut");
         header.Set("reason", reason);
         rooms.Publish(key.first, header);
         Close();
@@ -94,7 +93,7 @@ public:
     void LeftRoom(const Realtime::Properties& props) override {
         if (closing)
             return;
-        JsonValue header = rooms.Header("out", key.second);
+        JsonValue header = Header("out");
         header.Set("props", props);
         rooms.Publish(key.first, header);
         // Out of the room, the member's next search is its own node's again.
@@ -104,7 +103,7 @@ public:
     void DuelRuns(bool running) override {
         if (closing)
             return;
-        JsonValue header = rooms.Header("duel", key.second);
+        JsonValue header = Header("duel");
         header.Set("running", running);
         rooms.Publish(key.first, header);
     }
@@ -113,6 +112,8 @@ public:
     void Quiet() { closing = true; }
 
 private:
+    JsonValue Header(std::string_view op) const { return rooms.HeaderTo(op, key.second, linkRun); }
+
     void Close() {
         closing = true;
         boost::asio::post(rooms.executor, [&rooms = rooms, key = key, alive = std::weak_ptr<bool>(rooms.live)] {
@@ -123,6 +124,7 @@ private:
 
     NodeRooms& rooms;
     const InboundKey key;
+    const std::string linkRun;
     bool closing = false;
 };
 
@@ -177,7 +179,7 @@ void NodeRooms::Gap() {
     for (const auto& [key, each] : inbound)
         relayed.push_back(key);
     for (const InboundKey& key : relayed) {
-        JsonValue header = Header("cut", key.second);
+        JsonValue header = HeaderTo("cut", key.second, inbound.at(key).run);
         header.Set("reason", "its link's node was out of reach");
         Publish(key.first, header);
         CloseInbound(key, true);
@@ -214,6 +216,12 @@ std::string NodeRooms::NodeKey(const std::string& owner, const std::string& owne
 
 JsonValue NodeRooms::Header(std::string_view op, std::uint64_t conn) const {
     return JsonValue::MakeObject({{"op", op}, {"from", node}, {"run", run}, {"conn", static_cast<std::int64_t>(conn)}});
+}
+
+JsonValue NodeRooms::HeaderTo(std::string_view op, std::uint64_t conn, const std::string& linkRun) const {
+    JsonValue header = Header(op, conn);
+    header.Set("to", linkRun);
+    return header;
 }
 
 void NodeRooms::Publish(const std::string& to, const JsonValue& header, std::string_view body,
@@ -732,14 +740,15 @@ void NodeRooms::HeardAsOwner(const std::string& op, const JsonValue& header, std
         return;
     }
     // A join: to this run, by a link that is in no room here yet.
-    const auto answer = [&](std::string_view kind) { Publish(key.first, Header(kind, key.second)); };
+    const auto answer = [&](std::string_view kind) { Publish(key.first, HeaderTo(kind, key.second, from)); };
     if (TextOf(header, "to") != run)
         return answer("missed");
     if (found != inbound.end()) {
-        // The same link is a member here already; an earlier run's link of the same number has ended.
+        // The same link is a member here already; an earlier run's link of the same number has ended with its run,
+        // which its player did not cause.
         if (found->second.run == from)
             return answer("missed");
-        CloseInbound(key);
+        CloseInbound(key, true);
     }
     const JsonValue* given = header.Find("props");
     Realtime::Properties props;
@@ -748,7 +757,7 @@ void NodeRooms::HeardAsOwner(const std::string& op, const JsonValue& header, std
     } catch (const std::exception&) {
         return answer("missed");
     }
-    auto outlet = std::make_unique<Outlet>(*this, key);
+    auto outlet = std::make_unique<Outlet>(*this, key, from);
     const RoomService::ConnectionId local = service.OpenRelayed(
         *outlet, TextOf(header, "player"), TextOf(header, "build"), TextOf(header, "userId"), std::move(props));
     inbound.emplace(key, Inbound{.run = from, .local = local, .outlet = std::move(outlet)});
@@ -761,6 +770,9 @@ void NodeRooms::HeardAsOwner(const std::string& op, const JsonValue& header, std
 void NodeRooms::HeardAsFront(const std::string& op, const JsonValue& header, std::string_view body) {
     const ConnectionId id = NumberOf(header, "conn");
     const Owner owner{TextOf(header, "from"), TextOf(header, "run")};
+    // For a link of an earlier run of this node's, which numbered its links as this one does, and is gone.
+    if (const JsonValue* to = header.Find("to"); to && to->IsText() && to->AsText() != run)
+        return;
     const auto found = fronts.find(id);
     // What a room's node sent before it heard that the link had left, or had ended, comes late and is no forgery.
     if (found == fronts.end() && ended.contains({owner.node + "|" + owner.run, id}))
@@ -816,22 +828,25 @@ void NodeRooms::HeardAsFront(const std::string& op, const JsonValue& header, std
 
 // The end of another node.
 
-void NodeRooms::NodeEnded(const std::string& ended, const std::string& endedRun, bool claimed) {
-    if (ended == node)
-        return;
-    const Owner gone{ended, endedRun};
+void NodeRooms::NodeSeen(const std::string& seen, const std::string& current) {
+    if (seen != node)
+        EndRuns(seen, [&](const std::string& each) { return each != current; });
+}
+
+void NodeRooms::EndRuns(const std::string& ended, const std::function<bool(const std::string& run)>& gone) {
     std::vector<ConnectionId> bound;
     std::vector<ConnectionId> asking;
     for (const auto& [id, front] : fronts) {
-        if (front.owner == gone)
+        if (front.owner.node == ended && gone(front.owner.run))
             (front.bound ? bound : asking).push_back(id);
     }
     const auto gone_frame =
         std::make_shared<const std::string>(Realtime::Answer{.body = Realtime::LeftRoom{}}.Write().Dump());
     for (const ConnectionId id : bound) {
         // Its room ended with its node: the player is in none, and may search at once.
+        Engine::Log::Info("Node rooms: link " + std::to_string(id) + "'s room ended with node " + ended + "'s run " +
+                          fronts.at(id).owner.run);
         fronts.erase(id);
-        Engine::Log::Info("Node rooms: link " + std::to_string(id) + "'s room ended with node " + ended);
         service.Deliver(id, gone_frame);
     }
     for (const ConnectionId id : asking) {
@@ -842,12 +857,20 @@ void NodeRooms::NodeEnded(const std::string& ended, const std::string& endedRun,
     }
     std::vector<InboundKey> theirs;
     for (const auto& [key, each] : inbound) {
-        if (key.first == ended && each.run == endedRun)
+        if (key.first == ended && gone(each.run))
             theirs.push_back(key);
     }
     // Its players did not leave: a duel under way has no contest.
     for (const InboundKey& key : theirs)
         CloseInbound(key, true);
+}
+
+void NodeRooms::NodeEnded(const std::string& ended, const std::string& endedRun, const std::string& current,
+                          bool claimed) {
+    if (ended == node)
+        return;
+    // The run that ended, and any other of that node's but the one that it is back as.
+    EndRuns(ended, [&](const std::string& each) { return each == endedRun || each != current; });
     if (!claimed)
         return;
     // Its open rooms leave the lists, which no search then offers.

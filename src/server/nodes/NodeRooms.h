@@ -64,8 +64,12 @@ public:
     /// under way there has no contest.
     void Stop();
     /// A node's run ended: the links relayed into its rooms hear that their room is gone, and those that it relayed
-    /// here close. The node that claimed its work takes its rooms off the list.
-    void NodeEnded(const std::string& ended, const std::string& endedRun, bool claimed);
+    /// here close. So do those of every other run of that node but `current`, the one that it is back as, if any: a run
+    /// that lived and died between two beats is never told apart. The node that claimed its work takes its rooms off
+    /// the list.
+    void NodeEnded(const std::string& ended, const std::string& endedRun, const std::string& current, bool claimed);
+    /// A node first seen as `current`: the links of any other run of it end as with that run's end.
+    void NodeSeen(const std::string& seen, const std::string& current);
 
     bool Forward(ConnectionId id, std::string_view frame) override;
     bool Search(ConnectionId id, const Wire::Realtime::Request& request, std::string_view frame) override;
@@ -131,6 +135,8 @@ private:
     };
     using InboundKey = std::pair<std::string, std::uint64_t>;
 
+    /// The links between this node and the runs of that node that `gone` names end, neither player the cause.
+    void EndRuns(const std::string& ended, const std::function<bool(const std::string& run)>& gone);
     /// The link is done with that node's room.
     void Ended(ConnectionId id, const Owner& owner);
     /// Ends the link's search or membership on another node; `lost` where its player is not the cause.
@@ -159,6 +165,8 @@ private:
     void Publish(const std::string& to, const Engine::JsonValue& header, std::string_view body = {},
                  std::function<void(bool heard)> then = {});
     Engine::JsonValue Header(std::string_view op, std::uint64_t conn) const;
+    /// To a link of another node's, in the run that holds it: the next run of that node numbers its links anew.
+    Engine::JsonValue HeaderTo(std::string_view op, std::uint64_t conn, const std::string& linkRun) const;
     /// The member leaves its room; `lost` where its player is not the cause, so that a duel under way has no contest.
     void CloseInbound(const InboundKey& key, bool lost = false);
 
