@@ -194,6 +194,54 @@ TEST(DuelRanks, DuelsThatADeadServerLeftOpenAreNoContestAndBotDuelsStayOpen) {
     EXPECT_EQ(next.Of(two.id), (Standing{.rank = 53, .maxRank = 60, .losses = 1}));
 }
 
+/// The server's store, failing every transaction while `failing` holds, as one that lost a race too often does.
+class FailingStore final : public Server::Database {
+public:
+    explicit FailingStore(Server::Database& store) : store(store) {}
+    void Transact(const std::function<void(Server::Sql&)>& work) override {
+        if (failing)
+            throw Server::StoreError("PostgreSQL refused one side of a race again and again");
+        store.Transact(work);
+    }
+    std::string_view Kind() const override { return store.Kind(); }
+
+    bool failing = false;
+
+private:
+    Server::Database& store;
+};
+
+TEST(DuelRanks, AStoreThatFailsADuelsStartOrEndEndsNeitherTheRoomNorTheNodeAndTheEndIsSettledLater) {
+    const TestServer server;
+    const auto shared = OpenServerDatabase();
+    FailingStore store(*shared);
+    Server::Clock clock;
+    const Duelist one = NewNamed(server);
+    const Duelist two = NewNamed(server);
+    GiveStanding(one.id, Standing{.rank = 50, .maxRank = 50});
+    GiveStanding(two.id, Standing{.rank = 60, .maxRank = 60});
+    Server::DuelLedger ledger(store, clock, "failing");
+
+    // A start that the store fails plays on uncharged, and its end then changes nothing.
+    store.failing = true;
+    EXPECT_NO_THROW(ledger.Began("Room-" + one.id, {one.id, two.id}));
+    store.failing = false;
+    EXPECT_FALSE(ledger.IsOpen("Room-" + one.id));
+    ledger.Won("Room-" + one.id, 0, 3);
+    EXPECT_EQ(ledger.Of(one.id), (Standing{.rank = 50, .maxRank = 50}));
+
+    // An end that the store fails leaves the round open and charged, until the abandoned duels are settled.
+    ledger.Began("Room-" + two.id, {one.id, two.id});
+    EXPECT_EQ(ledger.Of(one.id).rank, 43);
+    store.failing = true;
+    EXPECT_NO_THROW(ledger.Won("Room-" + two.id, 1, 3));
+    store.failing = false;
+    EXPECT_TRUE(ledger.IsOpen("Room-" + two.id));
+    EXPECT_EQ(ledger.SettleAbandoned(), 1);
+    EXPECT_EQ(ledger.Of(one.id), (Standing{.rank = 50, .maxRank = 50}));
+    EXPECT_EQ(ledger.Of(two.id), (Standing{.rank = 60, .maxRank = 60}));
+}
+
 TEST(DuelRanks, TwoServersThatSettleOneDuelAtOnceRefundItOnce) {
     const TestServer server;
     const auto store = OpenServerDatabase();

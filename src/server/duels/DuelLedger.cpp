@@ -107,6 +107,25 @@ Standing DuelLedger::Lock(Sql& sql, const std::string& player, std::int64_t now)
     return *Stored(sql, player);
 }
 
+std::array<Standing, 2> DuelLedger::LockBoth(Sql& sql, const std::array<std::string, 2>& players, std::int64_t now) {
+    // Both standings in one order of players, before either is stored: a duel of two players and one of either of them
+    // with another, settled or begun at once on two nodes, never each hold the standing that the other waits for.
+    std::vector<std::string> people;
+    for (const std::string& player : players) {
+        if (player != kBotSide && std::ranges::find(people, player) == people.end())
+            people.push_back(player);
+    }
+    std::ranges::sort(people);
+    for (const std::string& player : people)
+        Lock(sql, player, now);
+    std::array<Standing, 2> held{};
+    for (std::size_t side = 0; side < players.size(); ++side) {
+        if (players[side] != kBotSide)
+            held[side] = *Stored(sql, players[side]);
+    }
+    return held;
+}
+
 void DuelLedger::Store(Sql& sql, const std::string& player, const Standing& standing, std::int64_t now) {
     sql.Execute(
         "INSERT INTO duel_standing (player_id, duel_rank, max_rank, wins, losses, updated_at) "
@@ -162,6 +181,24 @@ bool DuelLedger::IsInPlay(const std::string& player) {
 void DuelLedger::Began(const std::string& duel, const std::array<std::string, 2>& players) {
     const std::int64_t now = clock.Now();
     bool began = false;
+    // A store that fails the charge costs the room nothing: the duel plays on uncharged, and its end then changes
+    // nothing, where the error reached the room service and ended the node with every duel on it.
+    try {
+        BeginIn(duel, players, now, began);
+    } catch (const StoreError& failure) {
+        Engine::Log::Error("The duel " + duel + " began uncharged: " + failure.what());
+        return;
+    }
+    if (began) {
+        for (const std::string& player : players) {
+            if (player != kBotSide)
+                Moved(player);
+        }
+    }
+}
+
+void DuelLedger::BeginIn(const std::string& duel, const std::array<std::string, 2>& players, std::int64_t now,
+                         bool& began) {
     database.Transact([&](Sql& sql) {
         if (FindOpen(sql, duel)) {
             Engine::Log::Warning("The duel " + duel + " began again before it was settled: it is charged once");
@@ -170,10 +207,11 @@ void DuelLedger::Began(const std::string& duel, const std::array<std::string, 2>
         const std::optional<SqlValue> last = sql.QueryOne("SELECT MAX(round) FROM duel WHERE id = ?", {duel});
         const std::int64_t round = last && !std::holds_alternative<std::nullptr_t>(*last) ? AsInt(*last) + 1 : 0;
         std::array<std::int64_t, 2> charges{};
+        const std::array<Standing, 2> held = LockBoth(sql, players, now);
         for (std::size_t side = 0; side < players.size(); ++side) {
             if (players[side] == kBotSide)
                 continue;
-            Standing standing = Lock(sql, players[side], now);
+            Standing standing = held[side];
             charges[side] = DuelStakes::Charge(standing.rank);
             standing.rank -= charges[side];
             Store(sql, players[side], standing, now);
@@ -184,12 +222,6 @@ void DuelLedger::Began(const std::string& duel, const std::array<std::string, 2>
             {duel, round, players[0], players[1], charges[0], charges[1], now, server});
         began = true;
     });
-    if (began) {
-        for (const std::string& player : players) {
-            if (player != kBotSide)
-                Moved(player);
-        }
-    }
 }
 
 void DuelLedger::Won(const std::string& duel, int winner, int pointRank) {
@@ -216,34 +248,43 @@ void DuelLedger::NoContest(const std::string& duel) {
 bool DuelLedger::SettleRound(const std::string& duel, std::optional<int> winner, int pointRank) {
     const std::int64_t now = clock.Now();
     std::optional<OpenRound> settled;
-    database.Transact([&](Sql& sql) {
-        std::optional<OpenRound> open = FindOpen(sql, duel);
-        const std::string outcome = winner ? "won" + std::to_string(*winner) : "none";
-        // The round is this settlement's before any standing moves: of two servers that settle it at once, as a node
-        // that starts again and the one that claimed its work may, the second waits for the first and finds it taken.
-        if (!open || sql.Execute("UPDATE duel SET outcome = ?, settled_at = ? WHERE id = ? AND round = ? AND "
-                                 "outcome IS NULL",
-                                 {outcome, now, duel, open->round}) == 0) {
-            Engine::Log::Warning("The duel " + duel + " was settled again, or never began: nothing changes");
-            return;
-        }
-        for (std::size_t side = 0; side < open->players.size(); ++side) {
-            if (open->players[side] == kBotSide)
-                continue;
-            Standing standing = Lock(sql, open->players[side], now);
-            if (!winner) {
-                standing.rank = Bounded(standing.rank + open->charges[side]);
-            } else if (static_cast<std::size_t>(*winner) == side) {
-                standing.rank = Bounded(standing.rank + open->charges[side] + DuelStakes::Reward(pointRank));
-                standing.maxRank = std::max(standing.maxRank, standing.rank);
-                ++standing.wins;
-            } else {
-                ++standing.losses;
+    // A store that fails the settlement leaves the round open, as a node's death does: the node that settles this one's
+    // abandoned duels, at its next start or on its end, settles it as no contest.
+    try {
+        database.Transact([&](Sql& sql) {
+            std::optional<OpenRound> open = FindOpen(sql, duel);
+            const std::string outcome = winner ? "won" + std::to_string(*winner) : "none";
+            // The round is this settlement's before any standing moves: of two servers that settle it at once, as a
+            // node that starts again and the one that claimed its work may, the second waits for the first and finds it
+            // taken.
+            if (!open || sql.Execute("UPDATE duel SET outcome = ?, settled_at = ? WHERE id = ? AND round = ? AND "
+                                     "outcome IS NULL",
+                                     {outcome, now, duel, open->round}) == 0) {
+                Engine::Log::Warning("The duel " + duel + " was settled again, or never began: nothing changes");
+                return;
             }
-            Store(sql, open->players[side], standing, now);
-        }
-        settled = std::move(open);
-    });
+            const std::array<Standing, 2> held = LockBoth(sql, open->players, now);
+            for (std::size_t side = 0; side < open->players.size(); ++side) {
+                if (open->players[side] == kBotSide)
+                    continue;
+                Standing standing = held[side];
+                if (!winner) {
+                    standing.rank = Bounded(standing.rank + open->charges[side]);
+                } else if (static_cast<std::size_t>(*winner) == side) {
+                    standing.rank = Bounded(standing.rank + open->charges[side] + DuelStakes::Reward(pointRank));
+                    standing.maxRank = std::max(standing.maxRank, standing.rank);
+                    ++standing.wins;
+                } else {
+                    ++standing.losses;
+                }
+                Store(sql, open->players[side], standing, now);
+            }
+            settled = std::move(open);
+        });
+    } catch (const StoreError& failure) {
+        Engine::Log::Error("The duel " + duel + " was not settled: " + failure.what());
+        return false;
+    }
     if (!settled)
         return false;
     for (const std::string& player : settled->players) {

@@ -77,6 +77,8 @@ public:
     static Standing Read(Sql& sql, const std::string& player);
     /// The same, held against every other writer of it until the transaction ends.
     static Standing Lock(Sql& sql, const std::string& player, std::int64_t now);
+    /// The standings of a duel's two sides, each held as `Lock` holds it, with what their stores will write.
+    static std::array<Standing, 2> LockBoth(Sql& sql, const std::array<std::string, 2>& players, std::int64_t now);
     /// Stores the standing, the duel record's keys and the board row that mirror it, inside the caller's transaction.
     static void Store(Sql& sql, const std::string& player, const Standing& standing, std::int64_t now);
 
@@ -94,6 +96,8 @@ public:
 private:
     /// Settles the duel's open round: `winner` 0 or 1, or none for no contest. Gives whether there was one.
     bool SettleRound(const std::string& duel, std::optional<int> winner, int pointRank);
+    /// Charges both sides and keeps the round, in a transaction of its own; `began` says whether it did.
+    void BeginIn(const std::string& duel, const std::array<std::string, 2>& players, std::int64_t now, bool& began);
     void Moved(const std::string& player);
 
     Database& database;
