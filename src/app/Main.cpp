@@ -24,10 +24,10 @@ constexpr float kCalmBeforeRest = 1;
 /// ...and runs this many frames a second, enough to start what comes next without a noticeable wait, or as many as the
 /// fastest looping motion on the screen asks for. Input wakes it at once.
 constexpr int kRestingRate = 20;
-/// A change that it makes by itself, such as a countdown's next second, keeps it awake for this long only: a few
-/// frames, so that the next frame of whatever it starts comes at the usual rate, and each frame of that keeps it awake
-/// again.
-constexpr float kWakeSeconds = 0.05f;
+/// A change that it makes by itself, such as a countdown's next second, keeps it awake for this long only: one frame at
+/// the usual rate, so that the next frame of whatever it starts comes at that rate, and each frame of that keeps it
+/// awake again. A change that starts nothing, as a countdown's, then costs one more step and no more.
+constexpr float kWakeSeconds = 1.0f / 60;
 
 /// Writes how long each frame that was shown took to make, from its step to its present, one line each in
 /// milliseconds, to find the frames that hold the game up in a real window: the whole, then its step, its drawing and

@@ -61,6 +61,12 @@ protected:
         return {channel(0), channel(1), channel(2), channel(3)};
     }
 
+    /// The red of a pixel as the last frame drawn shows it, in UI units from the middle of the screen.
+    int ShownRedAt(float x, float y) {
+        const Vec2 corner = Camera::Main().WorldToScreen(Vec3{x, y} / kUnitsPerWorldUnit);
+        return renderer.ReadShown({corner, corner + Vec2{1, 1}}).At(0, 0)[0];
+    }
+
     /// What the window holds, as the last frame shown left it, in rows from the top; without alpha.
     static std::vector<std::uint8_t> WindowPixels() {
         const int width = RoundToInt(Camera::Main().ScreenSize().x);
@@ -314,6 +320,63 @@ TEST_F(Rendering, LoopingMotionIsShownAtThePaceItsMoverAsksFor) {
     EXPECT_FALSE(NodeAt("Turning").HasLoopingMover());
     renderer.DrawScreen();
     EXPECT_EQ(renderer.LoopingPace(), 0);
+}
+
+TEST_F(Rendering, SlowLoopsShareTheFramesOfFasterOnesAndOfOtherChangesWithoutBeingShownMoreOften) {
+    Show(R"({name: Swaying, Rect: {size: 100, position: [-300, 300]}, Image: {color: "#000000"}},
+            {name: Turning, Rect: {size: 100, position: [300, 300]}, Image: {color: "#0000FF"}},
+            {name: Still, Rect: {size: 100, position: [0, -300]}, Image: {color: "#0000FF"}})");
+    Node& swaying = NodeAt("Swaying");
+    swaying.CountLoopingMover(true);
+    renderer.DrawScreen();
+    // Each frame gives the slow loop a new shade, so the shade shown tells how often it was shown.
+    int step = 0;
+    const auto shownInFrames = [&](int frames, const std::function<void(int)>& each) {
+        int shown = 0;
+        for (int frame = 0; frame < frames; ++frame) {
+            ++step;
+            At<Image>("Swaying").color = {static_cast<float>(step % 200) / 255, 0, 0, 1};
+            if (NodeAt("Turning").HasLoopingMover()) {
+                NodeAt("Turning").SetLocalAngle(static_cast<float>(step));
+            }
+            each(frame);
+            RunFrames();
+            const int before = ShownRedAt(-300, 300);
+            renderer.DrawScreen();
+            shown += ShownRedAt(-300, 300) != before ? 1 : 0;
+        }
+        return shown;
+    };
+
+    // Beside a loop of 10 frames a second, the slow one keeps its own pace (5 in 2 s) on the frames of the faster,
+    // not the faster's frame before its time (every 0.3 s, 6 or 7).
+    NodeAt("Turning").CountLoopingMover(true, 10);
+    const int besideFaster = shownInFrames(100, [](int) {});
+    EXPECT_GE(besideFaster, 4);
+    EXPECT_LE(besideFaster, 5);
+    NodeAt("Turning").CountLoopingMover(false, 10);
+
+    // Alone, with a change of something else once a second: shown as often as before, and where the change falls
+    // just before the loop is due, the two share the frame, so that they keep one beat.
+    const auto none = [](int) {};
+    const auto change = [&](int) { At<Image>("Still").color = {static_cast<float>(step % 200) / 255, 0, 1, 1}; };
+    const int withChanges = shownInFrames(200, [&](int frame) {
+        if (frame % 50 == 0) {
+            change(frame);
+        }
+    });
+    EXPECT_GE(withChanges, 9);
+    EXPECT_LE(withChanges, 10);
+    const auto untilShown = [&] {
+        for (int frame = 0; frame < 30 && shownInFrames(1, none) == 0; ++frame) {
+        }
+    };
+    untilShown();
+    EXPECT_EQ(shownInFrames(16, none), 0);
+    EXPECT_EQ(shownInFrames(1, change), 1) << "0.34 s after it was last shown, of its 0.4";
+    untilShown();
+    EXPECT_EQ(shownInFrames(8, none), 0);
+    EXPECT_EQ(shownInFrames(1, change), 0) << "only 0.18 s after";
 }
 
 TEST_F(Rendering, ThePictureShownIsReadWithoutDrawingAgainAndAMovedSceneIsNotInItYet) {

@@ -130,14 +130,9 @@ void RankChangeDisplay::ShowChange(const Direction& direction, int rank, int amo
 }
 
 void RankChangeDisplay::OnValueChange() {
-    const int shown = rankApproacher.DisplayValueInt();
-    rankText->SetText(Core::Comma(shown));
-    if (rankUpText) {
-        rankUpText->SetText("+" + Core::Comma(targetRank - shown));
-    }
-    if (rankDownText) {
-        rankDownText->SetText("-" + Core::Comma(shown - targetRank));
-    }
+    // The pill keeps the whole change while the number counts to it: counted down with the number, it would end on a
+    // change of nothing ("-0") beside the rank that it reached.
+    rankText->SetText(Core::Comma(rankApproacher.DisplayValueInt()));
     if (rankTextChangeAnimatable) {
         rankTextChangeAnimatable->Play();
     }

@@ -170,6 +170,8 @@ bool MipmapsAnySize() {
 
 /// Keeps rounding in the frame times from holding a frame back by one more.
 constexpr double kPaceTolerance = 1e-3;
+/// How much of its time looping motion may be shown early, on a frame drawn for another change.
+constexpr double kEarlyWithChange = 0.25;
 /// About a picture of 640x640 a frame: its cells and their smaller levels take a few milliseconds to reach the page on
 /// a software renderer, so settling what was read ahead does not hold a frame up.
 constexpr int kSettledEachFrame = 640 * 640;
@@ -451,17 +453,20 @@ bool Renderer::HasShown(int width, int height) {
     return KeepScreenTarget(width, height);
 }
 
-bool Renderer::IsPaceDue(float pace, double now) const {
+bool Renderer::IsPaceDue(float pace, double now, bool withSteadyChange) const {
     const auto drawn = std::ranges::find(paceShownAt, pace, &std::pair<float, double>::first);
     if (drawn == paceShownAt.end()) {
         return true;
     }
-    // A slower pace is shown on the frames of the fastest, when its time falls before the fastest's next one, so that
-    // the two need no presents of their own.
+    // A frame drawn for another change takes looping motion that is nearly due along, so that the two share one
+    // present: a countdown's second and the scenery's next frame then keep one beat, instead of two.
+    const double early = withSteadyChange ? kEarlyWithChange / pace : 0;
+    // A slower pace is shown on the frames of the fastest, on the one nearest its time, so that the two need no
+    // presents of their own; the one before its time would show it more often than it asks.
     if (pace < shownPace && IsPaceDue(shownPace, now)) {
-        return now - drawn->second >= 1 / pace - 1 / shownPace - kPaceTolerance;
+        return now - drawn->second >= 1 / pace - (0.5 / shownPace) - early - kPaceTolerance;
     }
-    return now - drawn->second >= 1 / pace + (pace < shownPace ? 1 / shownPace : 0) - kPaceTolerance;
+    return now - drawn->second >= 1 / pace + (pace < shownPace ? 1 / shownPace : 0) - early - kPaceTolerance;
 }
 
 void Renderer::MarkPaceShown(float pace, double now) {
@@ -553,6 +558,10 @@ Renderer::Frame Renderer::DrawScreen(bool isAtRest) {
         next.vertices = shown.vertices;
         next.paces = list.paces;
         bool isSteadyChanged = false;
+        for (std::size_t quad = 0; quad < list.paces.size() && !isSteadyChanged; ++quad) {
+            const bool isLooping = shown.paces[quad] > 0 && list.paces[quad] > 0;
+            isSteadyChanged = !isLooping && !SameQuad(&shown.vertices[quad * 4], &list.vertices[quad * 4]);
+        }
         bool isHeld = false;
         bool isDrawn = false;
         for (std::size_t quad = 0; quad < list.paces.size(); ++quad) {
@@ -561,12 +570,11 @@ Renderer::Frame Renderer::DrawScreen(bool isAtRest) {
                 continue;
             }
             const float pace = shown.paces[quad] > 0 ? list.paces[quad] : 0;
-            if (pace > 0 && !IsPaceDue(pace, now)) {
+            if (pace > 0 && !IsPaceDue(pace, now, isSteadyChanged)) {
                 isHeld = true;
                 continue;
             }
             std::copy_n(corners, 4, &next.vertices[quad * 4]);
-            isSteadyChanged = isSteadyChanged || pace == 0;
             isDrawn = true;
         }
         if (!isDrawn) {

@@ -73,8 +73,8 @@ private:
     void CopyScreenTarget();
     /// Whether what the window shows now is the last frame drawn, at this size, to be drawn over in part.
     bool HasShown(int width, int height);
-    /// Whether looping motion of this pace may be shown again now.
-    bool IsPaceDue(float pace, double now) const;
+    /// Whether looping motion of this pace may be shown again now, on a frame that shows another change too or not.
+    bool IsPaceDue(float pace, double now, bool withSteadyChange = false) const;
     void MarkPaceShown(float pace, double now);
 
     /// What a call to `DrawScreen` at rest finds without drawing the scene: nothing to show, looping motion that is not

@@ -1,5 +1,8 @@
 #include "engine/widgets/Layout.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/base/Listeners.h"
 #include "engine/base/Shared.h"
 #include "engine/graphics/RichText.h"
@@ -81,6 +84,34 @@ void FitToText::Apply() {
 
 Label& FitToText::Measured() const {
     return label ? *label : *GetNode().Find<Label>();
+}
+
+ULVARO_REGISTER(WholeRows);
+
+void WholeRows::Describe(TypeBuilder<WholeRows>& type) {
+    type.Field("rowHeight", &WholeRows::rowHeight, AtLeast{1})
+        .Field("spacing", &WholeRows::spacing)
+        .Field("padding", &WholeRows::padding);
+}
+
+float WholeRows::Fitting(float room) const {
+    const float rows = std::max(std::floor((room - 2 * padding + spacing) / (rowHeight + spacing)), 1.0f);
+    return (2 * padding) + (rows * rowHeight) + ((rows - 1) * spacing);
+}
+
+float WholeRows::Room() const {
+    const Ref<Node> parent = GetNode().Parent();
+    return parent && parent->GetRect() ? parent->GetRect()->Size().y : 0;
+}
+
+void WholeRows::ListInputs(Inputs& inputs) {
+    inputs.insert(inputs.end(), {Room(), rowHeight, spacing, padding});
+}
+
+void WholeRows::Apply() {
+    Rect& rect = *GetNode().GetRect();
+    const float room = Room();
+    rect.SetOffsetMin({rect.OffsetMin().x, std::max(room - Fitting(room), 0.0f)});
 }
 
 }  // namespace Engine

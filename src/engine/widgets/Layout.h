@@ -54,4 +54,26 @@ private:
     Vec2 padding;
 };
 
+/// Trims its node, which stretches over its parent's height, from the bottom to a whole number of rows of a list: so
+/// that the last row in view is never cut by the edge, and the rest scrolls in. A room smaller than a row stays whole.
+class WholeRows : public Layout {
+public:
+    static void Describe(TypeBuilder<WholeRows>& type);
+
+    float rowHeight = 200;
+    /// Between rows.
+    float spacing = 0;
+    /// Above the first row and below the last.
+    float padding = 0;
+
+    /// The height that shows the most whole rows in this much room.
+    float Fitting(float room) const;
+
+private:
+    void ListInputs(Inputs& inputs) override;
+    void Apply() override;
+
+    float Room() const;
+};
+
 }  // namespace Engine

@@ -129,7 +129,8 @@ TEST_F(RankChanges, NoChangeWaitsAndAChangeInsideASubRankCountsThenWaits) {
     EXPECT_NEAR(TimeOf(display, 110, 12), 3, 0.1);
     EXPECT_EQ(display.rankText->GetText(), "122");
     EXPECT_TRUE(display.rankUp->GetNode().IsActive());
-    EXPECT_EQ(display.rankUpText->GetText(), "+0");
+    // The pill keeps the whole change once the count is over, never a change of nothing.
+    EXPECT_EQ(display.rankUpText->GetText(), "+12");
     EXPECT_EQ(display.duelRankDisplay->showingDuelSubRank.subRank->baseValue, 100);
 }
 
@@ -151,6 +152,7 @@ TEST_F(RankChanges, AChangeIntoAnotherSubRankSwapsTheBadge) {
     RunSeconds(3);
     EXPECT_TRUE(done);
     EXPECT_EQ(display.rankText->GetText(), "298");
+    EXPECT_EQ(display.rankDownText->GetText(), "-7");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "engine/graphics/RichText.h"
+#include "engine/widgets/Layout.h"
 #include "engine/widgets/LayoutGroup.h"
 #include "engine/widgets/Slider.h"
 #include "support/EngineTest.h"
@@ -32,6 +33,25 @@ children:
         EXPECT_EQ(group.GetRect()->Size(), size);
         EXPECT_EQ(group.Child(0).LocalPosition().XY(), first);
         EXPECT_EQ(group.Child(4).LocalPosition().XY(), last);
+    }
+}
+
+TEST_F(Layouts, AListOfWholeRowsEndsAboveTheRowThatWouldBeCutAndFollowsItsParentsHeight) {
+    Node& parent = Spawn(R"(
+Rect: {size: [600, 480]}
+children:
+  - {Rect: {anchor: stretch}, WholeRows: {rowHeight: 180, spacing: 16, padding: 10}})");
+    const Rect& list = *parent.Child(0).GetRect();
+    struct Case {
+        float room, height;
+    };
+    // Two rows and their padding take 396 of 480; 592 hold three exactly; a room smaller than a row is left whole.
+    for (const auto& [room, height] : {Case{480, 396}, Case{592, 592}, Case{591, 396}, Case{100, 100}}) {
+        parent.GetRect()->SetSize({600, room});
+        RunFrames();
+        EXPECT_EQ(list.Size().y, height) << room;
+        EXPECT_EQ(list.LocalArea().max.y + list.GetNode().LocalPosition().y, room / 2)
+            << "its top stays at the parent's";
     }
 }
 
