@@ -310,7 +310,11 @@ namespace websocket = beast::websocket;
 class RoomLoad {
 public:
     struct Player : std::enable_shared_from_this<Player> {
-        Player(RoomLoad& load, int index) : load(load), index(index), ws(load.io) {}
+        Player(RoomLoad& load, int index) : load(load), index(index), ws(load.io) {
+            // The bench sends only its own frames, on loopback: their masks need no strong generator, and the quick one
+            // keeps what the clients cost low.
+            ws.secure_prng(false);
+        }
 
         void Open(unsigned short port, const std::string& path, const std::string& token,
                   const std::function<void()>& opened) {
