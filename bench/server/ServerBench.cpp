@@ -72,6 +72,10 @@ pid_t StartPinned(std::vector<std::string> arguments, int core, bool quiet = tru
         CPU_ZERO(&set);
         CPU_SET(core, &set);
         sched_setaffinity(0, sizeof set, &set);
+        // A bench started in the background of a shell ignores interrupts, and a child would inherit that: HAProxy,
+        // which sets no handler of its own, would then never end at the bench's SIGINT.
+        signal(SIGINT, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
         std::vector<char*> argv;
         argv.reserve(arguments.size() + 1);
         for (std::string& argument : arguments)
