@@ -72,6 +72,10 @@ pid_t StartPinned(std::vector<std::string> arguments, int core, bool quiet = tru
         CPU_ZERO(&set);
         CPU_SET(core, &set);
         sched_setaffinity(0, sizeof set, &set);
+        // A bench started in the background of a shell ignores interrupts, and a child would inherit that: HAProxy,
+        // which sets no handler of its own, would then never end at the bench's SIGINT.
+        signal(SIGINT, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
         std::vector<char*> argv;
         argv.reserve(arguments.size() + 1);
         for (std::string& argument : arguments)
@@ -94,11 +98,14 @@ long ResidentKilobytes(pid_t pid) {
     return 0;
 }
 
-/// Processor seconds that a process has used.
-double ProcessorSeconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+/// Processor seconds that a process or thread has used, from its stat file under /proc.
+double StatSeconds(const std::string& path) {
+    std::ifstream stat(path);
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream fields(text.substr(close + 2));
     std::string field;
     double ticks = 0;
     for (int i = 3; i <= 15 && fields >> field; ++i) {
@@ -106,6 +113,16 @@ double ProcessorSeconds(pid_t pid) {
             ticks += std::stod(field);
     }
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+/// Processor seconds that a process has used.
+double ProcessorSeconds(pid_t pid) {
+    return StatSeconds("/proc/" + std::to_string(pid) + "/stat");
+}
+
+/// Processor seconds that a thread of this process has used.
+double ThreadSeconds(pid_t thread) {
+    return StatSeconds("/proc/self/task/" + std::to_string(thread) + "/stat");
 }
 
 /// Waits, at most two minutes, until a server has done what it does at its start (its check of the boards' counts
@@ -297,7 +314,11 @@ namespace websocket = beast::websocket;
 class RoomLoad {
 public:
     struct Player : std::enable_shared_from_this<Player> {
-        Player(RoomLoad& load, int index) : load(load), index(index), ws(load.io) {}
+        Player(RoomLoad& load, int index) : load(load), index(index), ws(load.io) {
+            // The bench sends only its own frames, on loopback: their masks need no strong generator, and the quick one
+            // keeps what the clients cost low.
+            ws.secure_prng(false);
+        }
 
         void Open(unsigned short port, const std::string& path, const std::string& token,
                   const std::function<void()>& opened) {
@@ -874,6 +895,9 @@ struct NodeCores {
     std::vector<int> redis;
     std::vector<int> postgres;
     std::vector<int> clients;
+    /// The clients of the relayed events, which HAProxy and PostgreSQL leave idle: every core but the nodes' and
+    /// Redis's.
+    std::vector<int> relayClients;
 
     NodeCores(const std::vector<int>& given, int most) {
         const auto split = given.begin() + std::min<std::ptrdiff_t>(most, static_cast<std::ptrdiff_t>(given.size()));
@@ -887,9 +911,11 @@ struct NodeCores {
             const std::size_t clientCores = (rest.size() - 1) / 2;
             postgres.assign(rest.begin() + 2, rest.end() - static_cast<std::ptrdiff_t>(clientCores));
             clients.assign(rest.end() - static_cast<std::ptrdiff_t>(clientCores), rest.end());
+            relayClients = rest;
+            std::erase(relayClients, redis.front());
         } else {
             haproxy = rest[0];
-            redis = postgres = clients = rest;
+            redis = postgres = clients = relayClients = rest;
         }
     }
 
@@ -933,90 +959,189 @@ struct NodeRelayFigures {
     double delivered = 0;
 };
 
+/// The players of the relay bench, split by duels into shards, each with a context and a thread of its own, so that the
+/// clients are not what bounds the nodes. Both players of a duel are in one shard.
+class ShardedRoomLoad {
+public:
+    struct Shard {
+        RoomLoad load;
+        /// The first duel of the shard, and how many.
+        int firstDuel = 0;
+        int duels = 0;
+        /// The thread that ran the shard's last work.
+        std::atomic<pid_t> thread = 0;
+    };
+
+    ShardedRoomLoad(int duels, std::size_t count, std::vector<int> cores) : cores(std::move(cores)) {
+        count = std::clamp<std::size_t>(count, 1, static_cast<std::size_t>(std::max(duels, 1)));
+        for (std::size_t s = 0; s < count; ++s) {
+            auto shard = std::make_unique<Shard>();
+            shard->firstDuel = static_cast<int>(static_cast<std::size_t>(duels) * s / count);
+            shard->duels = static_cast<int>(static_cast<std::size_t>(duels) * (s + 1) / count) - shard->firstDuel;
+            shards.push_back(std::move(shard));
+        }
+    }
+
+    /// Runs `work` on every shard at once, each on a thread of its own on the clients' cores, and rethrows the first
+    /// failure once all have ended.
+    void OnEach(const std::function<void(Shard&)>& work) {
+        std::vector<std::exception_ptr> failures(shards.size());
+        std::vector<std::thread> threads;
+        threads.reserve(shards.size());
+        for (std::size_t s = 0; s < shards.size(); ++s) {
+            threads.emplace_back([&, s] {
+                Pin(0, cores);
+                shards[s]->thread = static_cast<pid_t>(gettid());
+                try {
+                    work(*shards[s]);
+                } catch (...) {
+                    failures[s] = std::current_exception();
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        for (const std::exception_ptr& failure : failures) {
+            if (failure)
+                std::rethrow_exception(failure);
+        }
+    }
+
+    std::vector<std::unique_ptr<Shard>> shards;
+    const std::vector<int> cores;
+};
+
 /// The duels of the relay bench on the nodes given: the two players of each on two nodes, one after the other (on the
 /// one node where there is one), so that every event crosses from one node to another. A share of the players raises
 /// events at the pace set while the rest of the duels stand idle, for the latency; then every player at the flood's
-/// pace, for what the nodes relay a second at most. Gives the events that failed or were lost.
+/// pace, for what the nodes relay a second at most. The players are split into shards, each on a thread of its own on
+/// the cores given. Gives the events that failed or were lost.
 std::int64_t NodeRelays(const Settings& settings, const std::vector<unsigned short>& ports,
                         const std::vector<pid_t>& nodes, pid_t redisPid, const std::vector<std::string>& tokens,
+                        const std::vector<int>& clientCores, std::size_t threads,
                         std::optional<NodeRelayFigures>& one) {
     const std::size_t count = ports.size();
     const int players = 2 * settings.rooms;
-    RoomLoad load;
-    load.drainSeconds = 30;
-    load.Connect(tokens, [&](int i) {
-        const int duel = i / 2;
-        return ports[count == 1 ? 0 : static_cast<std::size_t>(duel + i % 2) % count];
-    });
-    // Each duel has a lobby of its own, so that its second player's search, on the other node, finds its room.
-    int joined = 0;
-    const auto search = [&](int i) {
-        load.players[static_cast<std::size_t>(i)]->expect = [&joined](const Engine::JsonValue& message) {
-            if (message.Find("ev")->AsText() == "joinedRoom")
-                ++joined;
-        };
-        load.players[static_cast<std::size_t>(i)]->Send(R"({"op":"joinRandomOrCreate","lobby":{"name":"duel)" +
-                                                        std::to_string(i / 2) + R"(","type":"sql"},"filter":"",)" +
-                                                        R"("create":{"maxPlayers":2,"publishUserId":true,)" +
-                                                        R"("props":{"PlayerInfo":"x"}}})");
-    };
+    ShardedRoomLoad sharded(settings.rooms, threads, clientCores);
     const auto searchStarted = Clock::now();
-    for (int i = 0; i < players; i += 2) {
-        search(i);
-        if (i % 400 == 398)
-            load.RunUntil([&] { return joined > i / 2 - 100; }, std::chrono::seconds(30));
-    }
-    load.RunUntil([&] { return joined == settings.rooms; }, std::chrono::seconds(60));
-    for (int i = 1; i < players; i += 2) {
-        search(i);
-        if (i % 400 == 399)
-            load.RunUntil([&] { return joined > settings.rooms + i / 2 - 100; }, std::chrono::seconds(30));
-    }
-    if (!load.RunUntil([&] { return joined == players; }, std::chrono::seconds(120)))
-        throw std::runtime_error("Not every player found its duel across the nodes");
+    sharded.OnEach([&](ShardedRoomLoad::Shard& shard) {
+        RoomLoad& load = shard.load;
+        load.drainSeconds = 30;
+        const int first = 2 * shard.firstDuel;
+        const int links = 2 * shard.duels;
+        load.Connect({tokens.begin() + first, tokens.begin() + first + links}, [&](int local) {
+            const int i = first + local;
+            const int duel = i / 2;
+            return ports[count == 1 ? 0 : static_cast<std::size_t>(duel + i % 2) % count];
+        });
+        // Each duel has a lobby of its own, so that its second player's search, on the other node, finds its room.
+        int joined = 0;
+        const auto search = [&](int local) {
+            load.players[static_cast<std::size_t>(local)]->expect = [&joined](const Engine::JsonValue& message) {
+                if (message.Find("ev")->AsText() == "joinedRoom")
+                    ++joined;
+            };
+            load.players[static_cast<std::size_t>(local)]->Send(
+                R"({"op":"joinRandomOrCreate","lobby":{"name":"duel)" + std::to_string((first + local) / 2) +
+                R"(","type":"sql"},"filter":"",)" + R"("create":{"maxPlayers":2,"publishUserId":true,)" +
+                R"("props":{"PlayerInfo":"x"}}})");
+        };
+        for (int i = 0; i < links; i += 2) {
+            search(i);
+            if (i % 400 == 398)
+                load.RunUntil([&] { return joined > i / 2 - 100; }, std::chrono::seconds(30));
+        }
+        load.RunUntil([&] { return joined == shard.duels; }, std::chrono::seconds(60));
+        for (int i = 1; i < links; i += 2) {
+            search(i);
+            if (i % 400 == 399)
+                load.RunUntil([&] { return joined > shard.duels + i / 2 - 100; }, std::chrono::seconds(30));
+        }
+        if (!load.RunUntil([&] { return joined == links; }, std::chrono::seconds(120)))
+            throw std::runtime_error("Not every player found its duel across the nodes");
+    });
     std::cout << "  " << settings.rooms << " duels open, " << players << " links, met in " << std::setprecision(2)
-              << std::chrono::duration<double>(Clock::now() - searchStarted).count() << " s\n";
+              << std::chrono::duration<double>(Clock::now() - searchStarted).count() << " s; the clients on "
+              << sharded.shards.size() << " threads on cores " << NodeCores::Names(clientCores) << '\n';
 
-    // The cores' shares while the traffic runs, what arrives after it aside.
-    const auto busy = [&](std::size_t senders, double perSecond, int window, const std::string& op) {
+    struct Shares {
+        double busiestNode = 0;
+        double redis = 0;
+        double clients = 0;
+        double busiestClient = 0;
+    };
+    const std::string op = R"({"op":"raiseEvent","code":10)";
+    // Every shard raises events for the time set; the cores' shares are taken as that time ends, before what is on its
+    // way arrives.
+    const auto traffic = [&](std::size_t senders, double perSecond, int window) {
         std::vector<double> used;
         used.reserve(nodes.size());
         for (const pid_t node : nodes)
             used.push_back(ProcessorSeconds(node));
         const double redisUsed = ProcessorSeconds(redisPid);
         const double selfUsed = ProcessorSeconds(getpid());
+        for (auto& shard : sharded.shards)
+            shard->thread = 0;
         const auto started = Clock::now();
-        std::array<double, 3> shares{};
-        load.Traffic(settings.seconds, perSecond, op, senders, window, [&] {
+        Shares shares;
+        std::thread measure([&] {
+            std::this_thread::sleep_until(started + std::chrono::duration<double>(settings.seconds));
             const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-            double busiest = 0;
             for (std::size_t node = 0; node < nodes.size(); ++node)
-                busiest = std::max(busiest, ProcessorSeconds(nodes[node]) - used[node]);
-            shares = {100 * busiest / seconds, 100 * (ProcessorSeconds(redisPid) - redisUsed) / seconds,
-                      100 * (ProcessorSeconds(getpid()) - selfUsed) / seconds};
+                shares.busiestNode = std::max(shares.busiestNode, ProcessorSeconds(nodes[node]) - used[node]);
+            shares.busiestNode *= 100 / seconds;
+            shares.redis = 100 * (ProcessorSeconds(redisPid) - redisUsed) / seconds;
+            shares.clients = 100 * (ProcessorSeconds(getpid()) - selfUsed) / seconds;
+            // Each shard's thread is new for the traffic, and so its whole time is the traffic's.
+            for (const auto& shard : sharded.shards) {
+                if (const pid_t thread = shard->thread; thread != 0)
+                    shares.busiestClient = std::max(shares.busiestClient, 100 * ThreadSeconds(thread) / seconds);
+            }
         });
+        // The senders are spread over the shards as their players are.
+        sharded.OnEach([&](ShardedRoomLoad::Shard& shard) {
+            const auto share = [&](int duel) {
+                return std::min(senders, static_cast<std::size_t>(players)) * static_cast<std::size_t>(duel) /
+                       static_cast<std::size_t>(settings.rooms);
+            };
+            shard.load.Traffic(settings.seconds, perSecond, op,
+                               share(shard.firstDuel + shard.duels) - share(shard.firstDuel), window);
+        });
+        measure.join();
         return shares;
     };
-    const std::string op = R"({"op":"raiseEvent","code":10)";
     std::int64_t failed = 0;
     const auto phase = [&](const std::string& what, std::size_t senders, double perSecond, int window) {
-        load.latencies.clear();
-        load.sent = load.relayed = load.arrivedWhileMeasuring = 0;
-        const auto shares = busy(senders, perSecond, window, op);
-        std::ranges::sort(load.latencies);
-        const Figures figures{
-            .requests = load.sent, .failures = load.failures, .seconds = settings.seconds, .latencies = load.latencies};
+        for (auto& shard : sharded.shards) {
+            RoomLoad& load = shard->load;
+            load.latencies.clear();
+            load.sent = load.relayed = load.arrivedWhileMeasuring = 0;
+        }
+        const Shares shares = traffic(senders, perSecond, window);
+        Figures figures{.seconds = settings.seconds};
+        std::int64_t relayed = 0;
+        std::int64_t arrived = 0;
+        for (const auto& shard : sharded.shards) {
+            const RoomLoad& load = shard->load;
+            figures.latencies.insert(figures.latencies.end(), load.latencies.begin(), load.latencies.end());
+            figures.requests += load.sent;
+            figures.failures += load.failures;
+            relayed += load.relayed;
+            arrived += load.arrivedWhileMeasuring;
+        }
+        std::ranges::sort(figures.latencies);
         NodeRelayFigures result{.p50 = figures.Percentile(0.5),
                                 .p99 = figures.Percentile(0.99),
-                                .delivered = static_cast<double>(load.arrivedWhileMeasuring) / settings.seconds};
-        const std::int64_t lost = load.sent - load.relayed;
-        failed += lost + load.failures;
+                                .delivered = static_cast<double>(arrived) / settings.seconds};
+        const std::int64_t lost = figures.requests - relayed;
+        failed += lost + figures.failures;
         std::cout << "  " << std::left << std::setw(32) << what << std::right << std::fixed << std::setprecision(0)
-                  << std::setw(8) << static_cast<double>(load.sent) / settings.seconds << " sent/s" << std::setw(8)
-                  << result.delivered << " arrived/s" << std::setprecision(2) << "   p50 " << std::setw(6) << result.p50
-                  << " ms   p99 " << std::setw(7) << result.p99 << " ms   busiest node " << std::setprecision(0)
-                  << std::setw(3) << shares[0] << "%   Redis " << std::setw(3) << shares[1] << "%   clients "
-                  << std::setw(3) << shares[2] << "%   lost " << lost << '\n';
+                  << std::setw(8) << static_cast<double>(figures.requests) / settings.seconds << " sent/s"
+                  << std::setw(8) << result.delivered << " arrived/s" << std::setprecision(2) << "   p50 "
+                  << std::setw(6) << result.p50 << " ms   p99 " << std::setw(7) << result.p99 << " ms   busiest node "
+                  << std::setprecision(0) << std::setw(3) << shares.busiestNode << "%   Redis " << std::setw(3)
+                  << shares.redis << "%   clients " << std::setw(3) << shares.clients << "% (busiest thread "
+                  << shares.busiestClient << "%)   lost " << lost << "   load " << MachineLoad() << '\n';
         return result;
     };
     const auto senders = static_cast<std::size_t>(std::max(2.0, settings.relayShare * players));
@@ -1038,7 +1163,7 @@ std::int64_t NodeRelays(const Settings& settings, const std::vector<unsigned sho
                   << " of one node's; added across nodes at " << settings.rooms << " duels: p50 "
                   << std::setprecision(3) << paced.p50 - one->p50 << " ms, p99 " << paced.p99 - one->p99 << " ms\n";
     }
-    load.Close();
+    sharded.OnEach([](ShardedRoomLoad::Shard& shard) { shard.load.Close(); });
     return failed;
 }
 
@@ -1046,6 +1171,8 @@ std::int64_t NodeRelays(const Settings& settings, const std::vector<unsigned sho
 struct NodeOptions {
     std::size_t storeConnections = 16;
     std::string postgresSettings;
+    /// The threads of the relayed events' clients; none for one on each of their cores.
+    std::size_t relayThreads = 0;
 };
 
 /// Logins through HAProxy to 1, 2 and 4 nodes on one PostgreSQL store and one Redis, each node pinned to a core of its
@@ -1169,6 +1296,7 @@ std::int64_t NodesBench(const Settings& settings, const NodeCores& cores, const 
             const double balancerUsed = ProcessorSeconds(balancer);
             const pid_t postmaster = std::stoi(FirstLine(postgres / "pid"));
             const double postgresUsed = FamilySeconds(postmaster);
+            const double clientsUsed = ProcessorSeconds(getpid());
             std::atomic<std::int64_t> next = 0;
             Settings scaled = settings;
             scaled.connections = settings.connections * count;
@@ -1188,13 +1316,16 @@ std::int64_t NodesBench(const Settings& settings, const NodeCores& cores, const 
             std::cout << "  x" << std::setprecision(2) << rate / *one << " of one node's   HAProxy's core busy "
                       << std::setprecision(0) << 100 * (ProcessorSeconds(balancer) - balancerUsed) / logins.seconds
                       << "%   PostgreSQL's " << cores.postgres.size() << " cores busy "
-                      << 100 * (FamilySeconds(postmaster) - postgresUsed) / logins.seconds << "% of one\n";
+                      << 100 * (FamilySeconds(postmaster) - postgresUsed) / logins.seconds << "% of one   the clients' "
+                      << cores.clients.size() << " cores busy "
+                      << 100 * (ProcessorSeconds(getpid()) - clientsUsed) / logins.seconds << "% of one\n";
             if (settings.rooms == 0)
                 continue;
             // Logged in after the logins' load, whose sessions of the same players take the place of older ones.
             const std::vector<std::string> tokens =
                 LogInAll(front, 2 * static_cast<std::int64_t>(settings.rooms), settings.players);
-            failed += NodeRelays(settings, ports, nodes, redisPid, tokens, oneRelay);
+            failed += NodeRelays(settings, ports, nodes, redisPid, tokens, cores.relayClients,
+                                 options.relayThreads > 0 ? options.relayThreads : cores.relayClients.size(), oneRelay);
         }
     } catch (...) {
         script("test-redis", "stop", redis);
@@ -1245,6 +1376,11 @@ int main(int argc, char** argv) try {
     NodeOptions nodeOptions;
     commandLine.add_option("--store-connections", nodeOptions.storeConnections, "each node's pool, for the nodes part")
         ->check(CLI::Range(1, 256));
+    commandLine
+        .add_option("--relay-threads", nodeOptions.relayThreads,
+                    "threads of the nodes part's clients of relayed events; by default one on each core that neither "
+                    "a node nor Redis has")
+        ->check(CLI::Range(0, 64));
     commandLine.add_option("--postgres-settings", nodeOptions.postgresSettings,
                            "PostgreSQL's own settings for the nodes part (\"-c commit_delay=100\")");
     commandLine
