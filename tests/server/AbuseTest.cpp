@@ -25,8 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include <pqxx/pqxx>
-
+#include "OwnDatabase.h"
 #include "RoomClient.h"
 #include "TestServer.h"
 #include "server/store/Database.h"
@@ -102,38 +101,6 @@ private:
     pid_t pid = -1;
     /// Read by the test's threads while a restart changes it.
     std::atomic<unsigned short> port = 0;
-};
-
-/// On the fixture's PostgreSQL, a database of the test's own beside the fixture's, dropped with it; on SQLite none,
-/// as each server there has a store of its own.
-struct OwnDatabase {
-    explicit OwnDatabase(const std::string& name) {
-        const std::filesystem::path fixture = std::getenv("ULVARO_TEST_SERVER");
-        if (!std::filesystem::exists(fixture / "database"))
-            return;
-        cluster = ServerProcess::FirstLine(fixture / "database");
-        database = name + "_" + std::to_string(getpid());
-        pqxx::connection admin(cluster);
-        pqxx::nontransaction(admin).exec("CREATE DATABASE " + database);
-        address = cluster.substr(0, cluster.rfind('/') + 1) + database;
-    }
-    ~OwnDatabase() {
-        if (database.empty())
-            return;
-        try {
-            pqxx::connection admin(cluster);
-            pqxx::nontransaction(admin).exec("DROP DATABASE " + database + " WITH (FORCE)");
-        } catch (const std::exception& failure) {
-            ADD_FAILURE() << "The test's database was not dropped: " << failure.what();
-        }
-    }
-    OwnDatabase(const OwnDatabase&) = delete;
-    OwnDatabase& operator=(const OwnDatabase&) = delete;
-
-    std::string cluster;
-    std::string database;
-    /// The store's address for the server; empty for the fixture's own.
-    std::string address;
 };
 
 /// A plain socket from a chosen loopback address, closed when it goes.

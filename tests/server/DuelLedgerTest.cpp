@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <latch>
 #include <thread>
+#include <vector>
 
+#include "OwnDatabase.h"
 #include "TestServer.h"
 #include "server/Clock.h"
 #include "server/duels/DuelLedger.h"
 #include "server/duels/OwnedValues.h"
+#include "server/leaderboard/Leaderboard.h"
 #include "server/store/Database.h"
 
 using Engine::JsonValue;
@@ -307,4 +312,57 @@ TEST(DuelRanks, TheGamesRedemptionThatComesBeforeTheDuelsEndIsTakenOnceTheEndCam
     ledger.Began(duel, {winner.id, loser.id});
     EXPECT_EQ(WriteRecord(server, loser, JsonValue::MakeObject({{"dp_r", "500"}})).status, 409);
     ledger.NoContest(duel);
+}
+
+// Two duels of four players, stored at once on a store that writes at once: each puts first a row that stands below
+// the board's top, which leaves the board's version unstepped but held, and then a row within the top, which steps
+// it. Neither transaction may wait for a version that the other holds while it waits for the other's, which the
+// store would end as a deadlock and run again.
+TEST(DuelRanks, TwoDuelsStoredAtOnceNeverWaitForEachOthersHoldOnTheBoard) {
+    const OwnDatabase own("duel_holds");
+    if (own.address.empty())
+        GTEST_SKIP() << "SQLite writes one transaction at a time";
+    const auto store = Server::OpenDatabase(own.address);
+    Server::Clock clock;
+    const std::int64_t now = clock.Now();
+    // Rows enough above the low players that they stand below the top.
+    std::vector<std::string> players;
+    for (int i = 0; i < Server::Leaderboard::kTop + 10; ++i)
+        players.push_back("TOP" + std::to_string(100 + i));
+    const std::array<std::array<std::string, 2>, 2> duels = {{{"DUELLOW0", "DUELTOP0"}, {"DUELLOW1", "DUELTOP1"}}};
+    store->Transact([&](Server::Sql& sql) {
+        std::vector<std::string> all = players;
+        for (const auto& duel : duels)
+            all.insert(all.end(), duel.begin(), duel.end());
+        for (const std::string& player : all) {
+            sql.Execute("INSERT INTO player (id, created_at, last_login_at) VALUES (?, ?, ?)", {player, now, now});
+            const std::int64_t rank = player.starts_with("DUELLOW") ? 1 : 1000;
+            Server::DuelLedger::Store(sql, player, Standing{.rank = rank, .maxRank = rank}, now);
+            Server::Leaderboard::Put(sql, {.playerId = player, .username = player, .rank = rank}, now);
+        }
+    });
+
+    std::array<std::atomic<int>, 2> runs{};
+    std::array<std::atomic<bool>, 2> lowStored{};
+    std::latch start(2);
+    const auto settle = [&](std::size_t which) {
+        start.arrive_and_wait();
+        store->Transact([&](Server::Sql& sql) {
+            const int run = ++runs[which];
+            const std::array<Standing, 2> held = Server::DuelLedger::LockBoth(sql, duels[which], now);
+            Server::DuelLedger::Store(sql, duels[which][0], held[0], now);
+            lowStored[which] = true;
+            // On its first run each waits a while for the other to have put its low row too.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+            while (run == 1 && !lowStored[1 - which] && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            Server::DuelLedger::Store(sql, duels[which][1], held[1], now);
+        });
+    };
+    std::thread first(settle, 0);
+    std::thread second(settle, 1);
+    first.join();
+    second.join();
+    EXPECT_EQ(runs[0], 1);
+    EXPECT_EQ(runs[1], 1);
 }

@@ -118,6 +118,9 @@ std::array<Standing, 2> DuelLedger::LockBoth(Sql& sql, const std::array<std::str
     std::ranges::sort(people);
     for (const std::string& player : people)
         Lock(sql, player, now);
+    // Both board rows are put after this; on a store that writes at once, they and the boards' versions are taken now.
+    if (people.size() > 1)
+        Leaderboard::HoldForPuts(sql, people);
     std::array<Standing, 2> held{};
     for (std::size_t side = 0; side < players.size(); ++side) {
         if (players[side] != kBotSide)

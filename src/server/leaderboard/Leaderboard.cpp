@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <random>
+#include <set>
 #include <tuple>
 #include <utility>
 
@@ -459,6 +460,27 @@ void Put(Sql& sql, const Entry& entry, std::int64_t now) {
         }
     }
     changes.Apply(sql);
+}
+
+void HoldForPuts(Sql& sql, std::vector<std::string> players) {
+    if (!sql.WritesAtOnce())
+        return;
+    std::ranges::sort(players);
+    std::set<Board> boards;
+    for (const std::string& player : players) {
+        const std::vector<SqlRow> row =
+            sql.Query("SELECT country FROM leaderboard_entry WHERE player_id = ? FOR UPDATE", {player});
+        if (row.empty())
+            continue;
+        boards.insert(Board());
+        if (const std::string country = AsText(row[0][0]); !country.empty())
+            boards.insert(country);
+    }
+    // The global board sorts first, as it does where each put steps its versions.
+    for (const Board& board : boards) {
+        sql.Execute("INSERT INTO board_version (board, version) VALUES (?, 0) ON CONFLICT (board) DO NOTHING", {board});
+        sql.Query("SELECT version FROM board_version WHERE board = ? FOR UPDATE", {board});
+    }
 }
 
 std::int64_t Position(Sql& sql, const Board& board, std::int64_t score, const std::string& player) {

@@ -103,6 +103,11 @@ bool IsCountry(const std::string& text);
 
 /// Writes the player's row and moves the counts, inside the caller's transaction.
 void Put(Sql& sql, const Entry& entry, std::int64_t now);
+/// Holds, for the rest of the caller's transaction, the rows of `players` and then the version of every board that
+/// they stand on, each in one order, where other transactions write at once. A transaction that puts more than one row
+/// takes this first: each put holds the version of the boards it leaves unstepped and may step it at the next, and two
+/// such transactions that held one version shared would each wait for the other to let go of it.
+void HoldForPuts(Sql& sql, std::vector<std::string> players);
 
 /// The top of `board`, the rows around `player` and the player's own row; read in one snapshot of the store. With
 /// `tops`, the top rows come from there while the board's version stands, and are kept there when read.
