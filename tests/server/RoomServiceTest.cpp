@@ -412,25 +412,8 @@ TEST(RoomService, LetsOnlyTheNamedIdAndTheInvitedIntoAGameMadeById) {
 
 TEST(RoomService, GivesASquatterOfAGameIdOrARoomNameNothingOfTheInvitedPlayers) {
     const TestServer server;
-    // Two players meet in the lobby of the database: the maker waits, the joiner fills the room and asks it to
-    // confirm, then leaves it to make the game, which it declares.
     const std::string makerLogin = server.NewPlayer();
     const std::string joinerLogin = server.NewPlayer();
-    DatabasePlayer maker(server, makerLogin);
-    DatabasePlayer joiner(server, joinerLogin);
-    const std::string lobbyRoom = "lobby/rooms/Room" + NewDeviceId().substr(0, 10);
-    ASSERT_EQ(
-        KindOf(maker.Set(lobbyRoom,
-                         JsonValue::MakeObject(
-                             {{"gI", ""}, {"s", 0}, {"lt", 2}, {"wP", JsonValue::MakeObject({{maker.uid, true}})}}))),
-        "ok");
-    ASSERT_EQ(KindOf(joiner.Set(lobbyRoom + "/wP/" + joiner.uid, true)), "ok");
-    ASSERT_EQ(KindOf(joiner.Set(lobbyRoom + "/wP", JsonValue::MakeObject({{maker.uid, false}, {joiner.uid, false}}))),
-              "ok");
-    ASSERT_EQ(KindOf(maker.Set(lobbyRoom + "/wP/" + maker.uid, true)), "ok");
-    ASSERT_EQ(KindOf(joiner.Call(JsonValue::MakeObject({{"op", "remove"}, {"path", lobbyRoom + "/wP/" + joiner.uid}}))),
-              "ok");
-
     // A squatter made a room of the game's id first, and took the name that the host's search asks for.
     const std::string gameId = "Game" + NewDeviceId();
     RoomClient squatter(server);
@@ -452,6 +435,24 @@ TEST(RoomService, GivesASquatterOfAGameIdOrARoomNameNothingOfTheInvitedPlayers) 
     };
     const std::string taken = search(squatterOfNames);
     EXPECT_EQ(taken, named.Find("name")->AsText());
+
+    // Two players meet in the lobby of the database: the maker waits, the joiner fills the room and asks it to
+    // confirm, then leaves it to make the game, which it declares. They meet just before, so that no link of theirs
+    // stands silent long enough for the server to cut it.
+    DatabasePlayer maker(server, makerLogin);
+    DatabasePlayer joiner(server, joinerLogin);
+    const std::string lobbyRoom = "lobby/rooms/Room" + NewDeviceId().substr(0, 10);
+    ASSERT_EQ(
+        KindOf(maker.Set(lobbyRoom,
+                         JsonValue::MakeObject(
+                             {{"gI", ""}, {"s", 0}, {"lt", 2}, {"wP", JsonValue::MakeObject({{maker.uid, true}})}}))),
+        "ok");
+    ASSERT_EQ(KindOf(joiner.Set(lobbyRoom + "/wP/" + joiner.uid, true)), "ok");
+    ASSERT_EQ(KindOf(joiner.Set(lobbyRoom + "/wP", JsonValue::MakeObject({{maker.uid, false}, {joiner.uid, false}}))),
+              "ok");
+    ASSERT_EQ(KindOf(maker.Set(lobbyRoom + "/wP/" + maker.uid, true)), "ok");
+    ASSERT_EQ(KindOf(joiner.Call(JsonValue::MakeObject({{"op", "remove"}, {"path", lobbyRoom + "/wP/" + joiner.uid}}))),
+              "ok");
 
     // The host makes its game all the same, under a name of its own, and declares it.
     RoomClient host(server, RoomClient::As{joinerLogin});
