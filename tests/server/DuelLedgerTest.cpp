@@ -327,6 +327,7 @@ TEST(DuelRanks, TwoDuelsStoredAtOnceNeverWaitForEachOthersHoldOnTheBoard) {
     const std::int64_t now = clock.Now();
     // Rows enough above the low players that they stand below the top.
     std::vector<std::string> players;
+    players.reserve(Server::Leaderboard::kTop + 10);
     for (int i = 0; i < Server::Leaderboard::kTop + 10; ++i)
         players.push_back("TOP" + std::to_string(100 + i));
     const std::array<std::array<std::string, 2>, 2> duels = {{{"DUELLOW0", "DUELTOP0"}, {"DUELLOW1", "DUELTOP1"}}};
