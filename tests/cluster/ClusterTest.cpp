@@ -1293,7 +1293,7 @@ struct LobbyWriter {
 /// The lobby's room that `waiter` made and `host` came into, through their own nodes, as every node in `ports` holds
 /// it: its path.
 std::string LobbyRoomOfTwo(LobbyWriter& waiter, LobbyWriter& host, const std::vector<unsigned short>& ports) {
-    const std::string room = "lobby/rooms/Room" + NewDeviceId().substr(0, 10);
+    std::string room = "lobby/rooms/Room" + NewDeviceId().substr(0, 10);
     EXPECT_EQ(
         waiter.Set(room,
                    JsonValue::MakeObject(

@@ -61,8 +61,8 @@ public:
     /// Listens on this node's channel.
     void Start();
     /// How a join by game id waits for this node to hold every declaration of a game that the store held when the join
-    /// came, before it is judged: `fresh` calls its argument then. Without it, joins are judged at once.
-    void JudgeGamesAfter(std::function<void(std::function<void()>)> fresh);
+    /// came, before it is judged: `given` calls its argument then. Without it, joins are judged at once.
+    void JudgeGamesAfter(std::function<void(std::function<void()>)> given);
     /// The server stops: this node's links leave the rooms of other nodes through no fault of their players, and a duel
     /// under way there has no contest.
     void Stop();

@@ -702,9 +702,21 @@ void DatabaseService::Recall(const std::vector<DatabaseCatchUp::Numbered>& lobby
         const DatabaseChange& change = numbered.change;
         const Db::Path& path = change.path;
         if (path.size() < 3) {
-            // The lobby's rooms written whole, as only an operator's seed does: nothing before it tells of them.
-            facts.clear();
-            waiting.clear();
+            // The lobby's rooms written whole, as a server's seed does: the rooms that it holds stand on, as they were.
+            const JsonValue* rooms = &change.value;
+            for (std::size_t depth = path.size(); depth < 2 && rooms; ++depth)
+                rooms = rooms->IsObject() ? rooms->Find(depth == 0 ? "lobby" : "rooms") : nullptr;
+            const auto held = [&](const std::string& roomId) {
+                return rooms && rooms->IsObject() && rooms->Find(roomId);
+            };
+            std::erase_if(facts, [&](const auto& entry) { return !held(entry.first); });
+            std::erase_if(waiting, [&](const auto& entry) { return !held(entry.first); });
+            for (auto& [roomId, in] : waiting) {
+                in.clear();
+                if (const JsonValue* flags = rooms->Find(roomId)->Find("wP"); flags && flags->IsObject())
+                    for (const auto& [uid, flag] : flags->AsObject())
+                        in.insert(uid);
+            }
             continue;
         }
         if (path[0] != "lobby" || path[1] != "rooms")

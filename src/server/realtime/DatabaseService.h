@@ -131,9 +131,8 @@ public:
     void Plant(const Wire::Database::Path& path, const Engine::JsonValue& value);
 
     /// Where a game that the lobby's rooms declare is made known to the room service, so that only the room's members
-    /// join it. Without it, a declaration invites nobody.
-    /// Takes the games declared in what the tree read before it.
-    void UseInvitations(GameInvitations* invitations);
+    /// join it. Without it, a declaration invites nobody. It takes the games declared in what the tree read before.
+    void UseInvitations(GameInvitations* given);
     /// Calls `then` once the tree holds every change that the store held when it was asked, or once the store could not
     /// be read: another server may have kept a declaration of a game that this one has not heard of yet.
     void Fresh(std::function<void()> then);
