@@ -317,6 +317,8 @@ int Run(const ServerOptions& options) {
         nodeRooms.emplace(io.get_executor(), *redis, realtime.Service(), heartbeats->Name(), heartbeats->Run(),
                           NodeRoomsSettings{.prefix = options.nodes.prefix});
         realtime.Service().RelayThrough(&*nodeRooms);
+        nodeRooms->JudgeGamesAfter(
+            [&tree = realtimeDatabase.Service()](std::function<void()> then) { tree.Fresh(std::move(then)); });
         nodeRooms->Start();
         // What the links of a node that ended held for their end, the node that claims its work runs: its duels had no
         // contest, unless it came back and settled them itself.

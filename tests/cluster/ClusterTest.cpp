@@ -1249,3 +1249,205 @@ TEST(Nodes, ABotDuelFollowsASearchThatWaitedOnAnotherNodeOnce) {
     for (const unsigned short port : cluster.nodes)
         EXPECT_EQ(ticket(port), 409) << port;
 }
+
+namespace {
+
+/// A player's writes and reads of the lobby through one node's database.
+struct LobbyWriter {
+    /// Signed in on the database with `deviceKey`, as that device of the player's.
+    LobbyWriter(unsigned short port, const Login& login, std::string deviceKey = NewDeviceId())
+        : device(std::move(deviceKey)), tree(port, device, login.token) {}
+
+    /// The write's answer: "ok", or the error's code.
+    std::string Set(const std::string& path, JsonValue value) {
+        if (value.IsNull())
+            tree.link.Send(JsonValue::MakeObject({{"op", "remove"}, {"id", ++ids}, {"path", path}}));
+        else
+            tree.link.Send(
+                JsonValue::MakeObject({{"op", "set"}, {"id", ++ids}, {"path", path}, {"value", std::move(value)}}));
+        const std::optional<JsonValue> answer = tree.Answer(ids);
+        if (!answer)
+            return "no answer";
+        if (KindOf(*answer) == "ok")
+            return "ok";
+        const JsonValue* code = answer->Find("code");
+        return KindOf(*answer) + " " + (code ? code->Dump() : answer->Dump());
+    }
+    /// Whether the node's tree comes to hold `value` at `path` within two seconds.
+    bool Holds(const std::string& path, const JsonValue& value) {
+        for (int tries = 0; tries < 100; ++tries) {
+            tree.link.Send(JsonValue::MakeObject({{"op", "get"}, {"id", ++ids}, {"path", path}}));
+            const std::optional<JsonValue> answer = tree.Answer(ids);
+            if (answer && answer->Find("value") && *answer->Find("value") == value)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    std::string device;
+    TreeLink tree;
+    std::int64_t ids = 0;
+};
+
+/// The lobby's room that `waiter` made and `host` came into, through their own nodes, as every node in `ports` holds
+/// it: its path.
+std::string LobbyRoomOfTwo(LobbyWriter& waiter, LobbyWriter& host, const std::vector<unsigned short>& ports) {
+    std::string room = "lobby/rooms/Room" + NewDeviceId().substr(0, 10);
+    EXPECT_EQ(
+        waiter.Set(room,
+                   JsonValue::MakeObject(
+                       {{"gI", ""}, {"s", 0}, {"lt", 2}, {"wP", JsonValue::MakeObject({{waiter.tree.uid, true}})}})),
+        "ok");
+    EXPECT_TRUE(host.Holds(room + "/lt", JsonValue(2)));
+    EXPECT_EQ(host.Set(room + "/wP/" + host.tree.uid, true), "ok");
+    for (const unsigned short port : ports) {
+        LobbyWriter reader(port, LogIn(port, NewSource(), NewDeviceId()));
+        EXPECT_TRUE(reader.Holds(room + "/wP/" + host.tree.uid, JsonValue(true))) << "node " << port;
+    }
+    return room;
+}
+
+/// A lobby's room that a waiter made through the second node and a host came into through the third, as every node
+/// holds it; the host's game links go to the first.
+struct LobbyOfTwo {
+    explicit LobbyOfTwo(const Cluster& cluster)
+        : waiter(LogIn(cluster.nodes[1], NewSource(), NewDeviceId())),
+          host(LogIn(cluster.nodes[0], NewSource(), NewDeviceId())),
+          waiterTree(cluster.nodes[1], waiter),
+          hostTree(cluster.nodes[2], host),
+          room(LobbyRoomOfTwo(waiterTree, hostTree, cluster.nodes)) {}
+
+    Login waiter;
+    Login host;
+    LobbyWriter waiterTree;
+    LobbyWriter hostTree;
+    std::string room;
+};
+
+/// The open rooms of a game id that the nodes list, as their searches read them.
+std::int64_t ListedRoomsOf(const Cluster& cluster, const std::string& build, const std::string& game) {
+    boost::asio::io_context io;
+    auto work = boost::asio::make_work_guard(io);
+    std::thread runner([&] { io.run(); });
+    std::int64_t count = 0;
+    {
+        Server::Redis redis(io.get_executor(), {.address = Cluster::Line(cluster.folder / "redis-address")});
+        const Server::RedisReply reply =
+            redis.Call({"ZCARD", "ulvaro:game:" + std::to_string(build.size()) + ":" + build + ":" + game});
+        count = reply.kind == Server::RedisReply::Kind::Integer ? reply.integer : -1;
+    }
+    work.reset();
+    runner.join();
+    return count;
+}
+
+}  // namespace
+
+TEST(Nodes, AGameIdThatTwoAccountsMadeOnTwoNodesIsNoRoomToJoinByItsIdAlone) {
+    // As on one server: undeclared, the id alone must tell one room, and with two makers it tells none.
+    const Cluster cluster;
+    const std::string build = RoomClient::TestBuild() + "-two-makers";
+    const std::string game = "g-" + NewDeviceId().substr(0, 12);
+    const auto first = LinkTo(cluster.nodes[0], "two-makers");
+    const auto second = LinkTo(cluster.nodes[1], "two-makers");
+    for (RoomClient* maker : {first.get(), second.get()}) {
+        maker->Send(MakeGame(game));
+        maker->Expect("createdRoom");
+        maker->Expect("joinedRoom");
+    }
+    for (int tries = 0; tries < 100 && ListedRoomsOf(cluster, build, game) < 2; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(ListedRoomsOf(cluster, build, game), 2);
+    // From a third node, and from each maker's node, whose own room is one of the two.
+    for (const unsigned short port : cluster.nodes) {
+        const auto joiner = LinkTo(port, "two-makers");
+        joiner->Send(JoinGame(game));
+        const JsonValue answer = joiner->Expect("joinRandomFailed");
+        EXPECT_EQ(answer.Find("code") ? answer.Find("code")->AsInt() : 0, Wire::Realtime::Code::kNoMatchFound)
+            << port << ": " << answer.Dump();
+    }
+    // Once one of them is gone, the id tells one room again: the first maker's, which nobody came into before.
+    second->Close();
+    for (int tries = 0; tries < 100 && ListedRoomsOf(cluster, build, game) > 1; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto late = LinkTo(cluster.nodes[2], "two-makers");
+    const JsonValue joined = JoinWhenListed(*late, game);
+    EXPECT_EQ(KindOf(joined), "joinedRoom") << joined.Dump();
+    EXPECT_EQ(joined.Find("room") ? joined.Find("room")->Find("players")->AsArray().size() : 0U, 2U) << joined.Dump();
+    first->Expect("playerEntered");
+}
+
+TEST(Nodes, ADeclarationThatNoNodeHasHeardYetStillKeepsAStrangerOutOfTheGame) {
+    // The store keeps the lobby's declaration of the game, and no node has heard of it yet, as where its news was
+    // lost on the way: a stranger who read the id from the store comes before the nodes' next look.
+    const Cluster cluster;
+    const std::string build = RoomClient::TestBuild() + "-unheard";
+    const LobbyOfTwo lobby(cluster);
+
+    const std::string game = "Game" + NewDeviceId().substr(0, 12);
+    RoomClient hostLink(cluster.nodes[0], RoomClient::As{lobby.host.token}, build);
+    hostLink.Send(MakeGame(game));
+    hostLink.Expect("createdRoom");
+    hostLink.Expect("joinedRoom");
+    std::vector<std::unique_ptr<RoomClient>> strangers;
+    for (const unsigned short port : {cluster.nodes[1], cluster.nodes[0]})
+        strangers.push_back(LinkTo(port, "unheard"));
+    RoomClient guestLink(cluster.nodes[2], RoomClient::As{lobby.waiter.token}, build);
+
+    const auto store = SharedStore(cluster);
+    const Server::DatabaseChange declared{.path = Wire::Database::ReadPath(lobby.room + "/gI"),
+                                          .value = JsonValue(game),
+                                          .uid = lobby.hostTree.tree.uid,
+                                          .player = lobby.host.player,
+                                          .after = 0};
+    store->Transact([&](Server::Sql& sql) { Server::DatabaseService::KeepNext(sql, declared); });
+    for (const auto& stranger : strangers) {
+        stranger->Send(JoinGame(game));
+        const JsonValue refused = stranger->Expect("joinRandomFailed");
+        EXPECT_EQ(refused.Find("code") ? refused.Find("code")->AsInt() : 0, Wire::Realtime::Code::kNoMatchFound)
+            << refused.Dump();
+    }
+    guestLink.Send(JoinGame(game));
+    guestLink.Expect("joinedRoom");
+    hostLink.Expect("playerEntered");
+    Sync(guestLink, hostLink, "hello");
+}
+
+TEST(Nodes, ANodeStartedAfterPlayersCameIntoALobbyRoomKnowsTheirAccounts) {
+    // The lobby's room was made, filled and confirmed before the node started, and the host has left it to make the
+    // game; the maker's listing of the room and the host's declaration go through that node, where neither wrote.
+    const Cluster cluster;
+    const std::string build = RoomClient::TestBuild() + "-late-node";
+    LobbyOfTwo lobby(cluster);
+    const Login& waiter = lobby.waiter;
+    const Login& host = lobby.host;
+    LobbyWriter& waiterTree = lobby.waiterTree;
+    LobbyWriter& hostTree = lobby.hostTree;
+    const std::string& lobbyRoom = lobby.room;
+    const std::string roomId = lobbyRoom.substr(lobbyRoom.rfind('/') + 1);
+    EXPECT_EQ(hostTree.Set(lobbyRoom + "/wP",
+                           JsonValue::MakeObject({{waiterTree.tree.uid, false}, {hostTree.tree.uid, false}})),
+              "ok");
+    EXPECT_EQ(waiterTree.Set(lobbyRoom + "/wP/" + waiterTree.tree.uid, true), "ok");
+    EXPECT_TRUE(hostTree.Holds(lobbyRoom + "/wP/" + waiterTree.tree.uid, JsonValue(true)));
+    EXPECT_EQ(hostTree.Set(lobbyRoom + "/wP/" + hostTree.tree.uid, JsonValue()), "ok");
+
+    const DoomedNode late(cluster);
+    LobbyWriter waiterLate(late.port, waiter, waiterTree.device);
+    EXPECT_EQ(waiterLate.Set("lobby/roomInfo/s0/" + roomId, JsonValue::MakeObject({{"lt", 2}})), "ok");
+    LobbyWriter hostLate(late.port, host, hostTree.device);
+    const std::string game = "Game" + NewDeviceId().substr(0, 12);
+    RoomClient hostLink(late.port, RoomClient::As{host.token}, build);
+    hostLink.Send(MakeGame(game));
+    hostLink.Expect("createdRoom");
+    hostLink.Expect("joinedRoom");
+    EXPECT_EQ(hostLate.Set(lobbyRoom + "/gI", game), "ok");
+    ASSERT_TRUE(waiterTree.Holds(lobbyRoom + "/gI", JsonValue(game)));
+
+    // The invited player, whose links are on another node, joins the game on the late node.
+    RoomClient guestLink(cluster.nodes[1], RoomClient::As{waiter.token}, build);
+    EXPECT_EQ(KindOf(JoinWhenListed(guestLink, game)), "joinedRoom");
+    hostLink.Expect("playerEntered");
+    Sync(guestLink, hostLink, "hello");
+}

@@ -244,10 +244,11 @@ TEST(NodeRooms, ARelayedDuelHoldsItsLinksNodeWhileItRunsAndHasNoContestWhereTheN
         RedisProcess own;
         const std::string prefix = FreshPrefix();
         Reports reports;
-        RoomNode a(own.Address(), "a", prefix, &reports);
-        RoomNode b(own.Address(), "b", prefix);
+        // The links outlive the nodes, whose threads may still cut them as they end.
         PlayerLink maker;
         PlayerLink joiner;
+        RoomNode a(own.Address(), "a", prefix, &reports);
+        RoomNode b(own.Address(), "b", prefix);
         a.Open(maker, "p1");
         b.Open(joiner, "p2");
         a.Receive(maker, kDuelSearch);

@@ -458,6 +458,88 @@ TEST(RealtimeDatabase, ReadsBackFromTheStoreWhatItsWritesLeft) {
     service.Closed(id);
 }
 
+TEST(RealtimeDatabase, AServerThatReadsTheTreeFromTheStoreKnowsWhoMadeFilledAndAskedTheLobbysRoomsAndTheirGames) {
+    // A store of its own: other tests on the fixture's store cut its kept changes short to put servers behind.
+    const auto folder = std::filesystem::temp_directory_path() / ("ulvaro-recall-" + NewDeviceId().substr(0, 12));
+    std::filesystem::create_directories(folder);
+    const struct Removed {
+        std::filesystem::path folder;
+        ~Removed() { std::filesystem::remove_all(folder); }
+    } removed{folder};
+    const std::unique_ptr<Server::Database> store = Server::OpenDatabase((folder / "server.db").string());
+    Server::Clock clock;
+    clock.Fix(kFixedTime);
+    StoreKeeper keeper(*store);
+    struct Player {
+        std::string account = "p-" + NewDeviceId().substr(0, 12);
+        std::string deviceKey = NewDeviceId();
+        std::string uid = Server::DatabaseService::UidOf(deviceKey);
+        RecordingOutlet outlet;
+        Server::DatabaseService::ConnectionId id = 0;
+    };
+    Player maker;
+    Player joiner;
+    const auto open = [](Server::DatabaseService& service, Player& player) {
+        player.id = service.Open(player.outlet, player.account);
+        service.Receive(player.id,
+                        JsonValue::MakeObject({{"op", "signInAnonymously"}, {"deviceKey", player.deviceKey}}).Dump());
+    };
+    const auto write = [](Server::DatabaseService& service, Player& player, const std::string& path, JsonValue value) {
+        player.outlet.frames.clear();
+        service.Receive(player.id,
+                        (value.IsNull() ? JsonValue::MakeObject({{"op", "remove"}, {"path", path}})
+                                        : JsonValue::MakeObject({{"op", "set"}, {"path", path}, {"value", value}}))
+                            .Dump());
+        return player.outlet.frames.empty() ? std::string("no answer") : player.outlet.frames.back();
+    };
+    const std::string ok = R"({"ev":"ok"})";
+    const std::string id = "R" + NewDeviceId().substr(0, 16);
+    const std::string room = "lobby/rooms/" + id;
+    const std::string game = "G" + NewDeviceId().substr(0, 12);
+    {
+        Server::DatabaseService first(clock, keeper);
+        open(first, maker);
+        open(first, joiner);
+        EXPECT_EQ(
+            write(first, maker, room,
+                  JsonValue::MakeObject({{"gI", ""}, {"lt", 2}, {"wP", JsonValue::MakeObject({{maker.uid, true}})}})),
+            ok);
+        EXPECT_EQ(write(first, joiner, room + "/wP/" + joiner.uid, true), ok);
+        EXPECT_EQ(write(first, joiner, room + "/wP", JsonValue::MakeObject({{maker.uid, false}, {joiner.uid, false}})),
+                  ok);
+        EXPECT_EQ(write(first, maker, room + "/wP/" + maker.uid, true), ok);
+        EXPECT_EQ(write(first, joiner, room + "/wP/" + joiner.uid, JsonValue()), ok);
+        first.Closed(maker.id);
+        first.Closed(joiner.id);
+    }
+    // Another server, or this one started again, reads the tree, and the links write through it.
+    Server::GameInvitations invitations;
+    Server::DatabaseService next(clock, keeper);
+    store->Read([&](Server::Sql& sql) { Server::DatabaseService::LoadFrom(sql, next); });
+    next.UseInvitations(&invitations);
+    open(next, maker);
+    open(next, joiner);
+    // The maker's index of its room, and the declaration by the one who asked the members, as before.
+    EXPECT_EQ(write(next, maker, "lobby/roomInfo/r/" + id, JsonValue(1)), ok);
+    EXPECT_EQ(write(next, joiner, room + "/gI", game), ok);
+    const Server::GameInvitations::Invitation* declared = invitations.Find(game);
+    ASSERT_TRUE(declared);
+    EXPECT_EQ(declared->maker, joiner.account);
+    EXPECT_TRUE(declared->Invites(maker.account));
+
+    // A server that reads the tree after the declaration has the game too, given its invitations after it read.
+    Server::GameInvitations later;
+    Server::DatabaseService third(clock, keeper);
+    store->Read([&](Server::Sql& sql) { Server::DatabaseService::LoadFrom(sql, third); });
+    third.UseInvitations(&later);
+    ASSERT_TRUE(later.Find(game));
+    EXPECT_EQ(later.Find(game)->maker, joiner.account);
+    EXPECT_TRUE(later.Find(game)->Invites(maker.account));
+    EXPECT_FALSE(later.Find(game)->Invites("someone-else"));
+    next.Closed(maker.id);
+    next.Closed(joiner.id);
+}
+
 TEST(RealtimeDatabase, LetsTheLobbysRoomsBeWrittenOnlyByTheirWaitingPlayersAsTheRoomsDo) {
     const TestServer server;
     DbLink maker(server);

@@ -159,6 +159,10 @@ void NodeRooms::Start() {
         });
 }
 
+void NodeRooms::JudgeGamesAfter(std::function<void(std::function<void()>)> given) {
+    fresh = std::move(given);
+}
+
 void NodeRooms::Gap() {
     // What was published while this node did not listen is lost: a relayed member would miss its room's events, so
     // every link between this node and another's rooms ends, and its game comes back. Neither player is the cause: a
@@ -406,12 +410,19 @@ bool NodeRooms::Search(ConnectionId id, const Realtime::Request& request, std::s
     const bool locks = !front.lockKey.empty();
     const bool makes = !front.claimKey.empty();
     fronts.emplace(id, std::move(front));
-    if (makes)
+    if (makes) {
         Claim(id, serial);
-    else if (locks)
+    } else if (locks) {
         Lock(id, serial);
-    else
+    } else if (fresh) {
+        // A game that another node's link declared may not have reached this node yet: it is judged once it has.
+        fresh([this, id, serial, listKey, alive = std::weak_ptr<bool>(live)] {
+            if (const auto still = alive.lock(); still && *still && Find(id, serial))
+                ReadCandidates(id, serial, listKey);
+        });
+    } else {
         ReadCandidates(id, serial, listKey);
+    }
     return true;
 }
 
@@ -523,13 +534,33 @@ void NodeRooms::ReadCandidates(ConnectionId id, std::uint64_t serial, const std:
                                continue;
                            }
                        }
-                       // A game that the lobby declared is its declarer's room, whichever node heard the declaration.
-                       const GameInvitations::Invitation* invitation =
-                           front->byGame ? service.Invitations().Find(front->gameId) : nullptr;
-                       if (invitation)
-                           std::erase_if(listed, [&](const Listed& one) { return one.maker != invitation->maker; });
-                       // The filter's alternatives in turn, each over the rooms oldest first, as one node tries them.
                        const Realtime::Request request = Realtime::Request::Read(Wire::ParseMessage(front->frame));
+                       if (const auto* byId = std::get_if<Realtime::JoinRandom>(&request.body)) {
+                           // As one node judges a game's rooms: a declared game is its declarer's room, for those it
+                           // invited; undeclared, the id and the props asked for must tell one room of all the nodes'.
+                           const GameInvitations::Invitation* invitation = service.Invitations().Find(front->gameId);
+                           const std::optional<RoomService::LinkInfo> info = service.Info(id);
+                           const auto noMatch = [&] {
+                               AnswerHere(id, {.body = Realtime::JoinRandomFailed{.code = Realtime::Code::kNoMatchFound,
+                                                                                  .message = "No match found"},
+                                               .id = request.id});
+                           };
+                           if (!info || (invitation && !invitation->Invites(info->player)))
+                               return noMatch();
+                           std::erase_if(listed, [&](const Listed& one) {
+                               if (invitation && one.maker != invitation->maker)
+                                   return true;
+                               if (one.candidate.owner == Owner{node, run} && !service.OpenTo(id, one.candidate.room))
+                                   return true;
+                               return !std::ranges::all_of(byId->expectedProps.AsObject(), [&](const auto& expected) {
+                                   const JsonValue* value = one.props.Find(expected.first);
+                                   return value && *value == expected.second;
+                               });
+                           });
+                           if (listed.size() > 1)
+                               return noMatch();
+                       }
+                       // The filter's alternatives in turn, each over the rooms oldest first, as one node tries them.
                        std::vector<Candidate> candidates;
                        const auto add = [&](const Listed& one) {
                            if (std::ranges::none_of(
@@ -733,6 +764,8 @@ void NodeRooms::HeardAsOwner(const std::string& op, const JsonValue& header, std
         return service.ReceiveHere(found->second.local, body, Steady::now());
     }
     if (op == "closed") {
+        if (const auto waiting = awaiting.find(key); waiting != awaiting.end() && waiting->second.first == from)
+            awaiting.erase(waiting);
         // Said where the link's node stops, or lost its way to this one: its player is not the cause.
         const JsonValue* lost = header.Find("lost");
         if (found != inbound.end() && found->second.run == from)
@@ -743,6 +776,37 @@ void NodeRooms::HeardAsOwner(const std::string& op, const JsonValue& header, std
     const auto answer = [&](std::string_view kind) { Publish(key.first, HeaderTo(kind, key.second, from)); };
     if (TextOf(header, "to") != run)
         return answer("missed");
+    bool byGame = false;
+    try {
+        byGame = std::holds_alternative<Realtime::JoinRandom>(Realtime::Request::Read(Wire::ParseMessage(body)).body);
+    } catch (const Wire::Invalid&) {
+        return answer("missed");
+    }
+    if (!byGame || !fresh)
+        return JoinHere(key, from, header, body);
+    // Judged as this node's own search would be, once it holds what the store held when the join came.
+    const std::uint64_t ticket = nextSerial++;
+    awaiting[key] = {from, ticket};
+    fresh([this, key, from, ticket, header, body = std::string(body), alive = std::weak_ptr<bool>(live)] {
+        const auto still = alive.lock();
+        if (!still || !*still)
+            return;
+        const auto waiting = awaiting.find(key);
+        if (waiting == awaiting.end() || waiting->second != std::pair{from, ticket})
+            return;
+        awaiting.erase(waiting);
+        try {
+            JoinHere(key, from, header, body);
+        } catch (const std::exception& error) {
+            Drop(std::string("a join that does not read: ") + error.what());
+        }
+    });
+}
+
+void NodeRooms::JoinHere(const InboundKey& key, const std::string& from, const JsonValue& header,
+                         std::string_view body) {
+    const auto answer = [&](std::string_view kind) { Publish(key.first, HeaderTo(kind, key.second, from)); };
+    const auto found = inbound.find(key);
     if (found != inbound.end()) {
         // The same link is a member here already; an earlier run's link of the same number has ended with its run,
         // which its player did not cause.

@@ -60,6 +60,9 @@ public:
 
     /// Listens on this node's channel.
     void Start();
+    /// How a join by game id waits for this node to hold every declaration of a game that the store held when the join
+    /// came, before it is judged: `given` calls its argument then. Without it, joins are judged at once.
+    void JudgeGamesAfter(std::function<void(std::function<void()>)> given);
     /// The server stops: this node's links leave the rooms of other nodes through no fault of their players, and a duel
     /// under way there has no contest.
     void Stop();
@@ -167,6 +170,9 @@ private:
     Engine::JsonValue Header(std::string_view op, std::uint64_t conn) const;
     /// To a link of another node's, in the run that holds it: the next run of that node numbers its links anew.
     Engine::JsonValue HeaderTo(std::string_view op, std::uint64_t conn, const std::string& linkRun) const;
+    /// A join of a link of another node's, to this run, judged now.
+    void JoinHere(const InboundKey& key, const std::string& from, const Engine::JsonValue& header,
+                  std::string_view body);
     /// The member leaves its room; `lost` where its player is not the cause, so that a duel under way has no contest.
     void CloseInbound(const InboundKey& key, bool lost = false);
 
@@ -187,6 +193,9 @@ private:
     std::map<ConnectionId, Front> fronts;
     std::map<ConnectionId, std::set<std::string>> left;
     std::map<InboundKey, Inbound> inbound;
+    std::function<void(std::function<void()>)> fresh;
+    /// Joins by game id of other nodes' links that wait for this node's tree: the link's run and the wait's number.
+    std::map<InboundKey, std::pair<std::string, std::uint64_t>> awaiting;
     /// The game ids that this run's rooms hold, by their claims.
     std::set<std::string> claims;
     /// Links that are done with a room: of this node's, the room's node and run and the link; of another node's in

@@ -506,7 +506,8 @@ void DatabaseService::Pump() {
             // What other servers kept comes first: the writes after it are checked against it.
             behind = false;
             keeping = true;
-            keeper.CatchUp(version, [this](DatabaseCatchUp caught) { Caught(std::move(caught)); });
+            const std::uint64_t read = ++reads;
+            keeper.CatchUp(version, [this, read](DatabaseCatchUp caught) { Caught(std::move(caught), read); });
             continue;
         }
         if (jobs.empty())
@@ -622,15 +623,41 @@ void DatabaseService::CarryOut(std::vector<HeldWrite> writes) {
     }
 }
 
-void DatabaseService::Caught(DatabaseCatchUp caught) {
+void DatabaseService::Caught(DatabaseCatchUp caught, std::uint64_t read) {
     keeping = false;
     if (caught.whole)
-        Replace(*caught.whole, caught.last);
+        Replace(*caught.whole, caught.last, caught.lobby);
     else
         Take(caught.changes);
     if (caught.last > version)
         behind = true;
+    // The tree holds what the store held when this read began: those who asked before it began are answered.
+    std::vector<std::function<void()>> ready;
+    if (!behind) {
+        for (auto& [after, then] : freshWaiters) {
+            if (after <= read)
+                ready.push_back(std::move(then));
+        }
+        std::erase_if(freshWaiters, [&](const auto& waiter) { return waiter.first <= read; });
+    }
     Pump();
+    for (const std::function<void()>& then : ready)
+        then();
+}
+
+void DatabaseService::Fresh(std::function<void()> then) {
+    freshWaiters.emplace_back(reads + 1, std::move(then));
+    behind = true;
+    Pump();
+}
+
+void DatabaseService::UseInvitations(GameInvitations* given) {
+    invitations = given;
+    if (!invitations)
+        return;
+    for (auto& [gameId, invitation] : recalled)
+        invitations->Invite(gameId, std::move(invitation));
+    recalled.clear();
 }
 
 void DatabaseService::Take(std::vector<DatabaseCatchUp::Numbered>& changes) {
@@ -650,18 +677,124 @@ void DatabaseService::Take(std::vector<DatabaseCatchUp::Numbered>& changes) {
     }
 }
 
-void DatabaseService::Replace(const std::vector<std::pair<std::string, JsonValue>>& rows, std::int64_t last) {
+void DatabaseService::Replace(const std::vector<std::pair<std::string, JsonValue>>& rows, std::int64_t last,
+                              const std::vector<DatabaseCatchUp::Numbered>& lobby) {
     root = std::make_unique<Node>();
     for (const auto& [path, value] : rows)
         Plant(Db::ReadPath(path), value);
     version = last;
     std::erase_if(roomFacts, [&](const auto& entry) { return !root->Find({"lobby", "rooms", entry.first}); });
     std::erase_if(lobbyMakers, [&](const auto& entry) { return !root->Find({"lobby", entry.first}); });
+    Recall(lobby);
     std::vector<Listener*> everyone;
     everyone.reserve(byPath.size());
     for (auto& [key, listener] : byPath)
         everyone.push_back(listener);
     TellAll(everyone, false);
+}
+
+void DatabaseService::Recall(const std::vector<DatabaseCatchUp::Numbered>& lobby) {
+    Facts facts;
+    // The uids that waited in each room, as the changes left them.
+    std::unordered_map<std::string, std::unordered_set<std::string>> waiting;
+    std::vector<std::pair<std::string, GameInvitations::Invitation>> declared;
+    for (const DatabaseCatchUp::Numbered& numbered : lobby) {
+        const DatabaseChange& change = numbered.change;
+        const Db::Path& path = change.path;
+        if (path.size() < 3) {
+            // The lobby's rooms written whole, as a server's seed does: the rooms that it holds stand on, as they were.
+            const JsonValue* rooms = &change.value;
+            for (std::size_t depth = path.size(); depth < 2 && rooms; ++depth)
+                rooms = rooms->IsObject() ? rooms->Find(depth == 0 ? "lobby" : "rooms") : nullptr;
+            const auto held = [&](const std::string& roomId) {
+                return rooms && rooms->IsObject() && rooms->Find(roomId);
+            };
+            std::erase_if(facts, [&](const auto& entry) { return !held(entry.first); });
+            std::erase_if(waiting, [&](const auto& entry) { return !held(entry.first); });
+            for (auto& [roomId, in] : waiting) {
+                in.clear();
+                if (const JsonValue* flags = rooms->Find(roomId)->Find("wP"); flags && flags->IsObject())
+                    for (const auto& [uid, flag] : flags->AsObject())
+                        in.insert(uid);
+            }
+            continue;
+        }
+        if (path[0] != "lobby" || path[1] != "rooms")
+            continue;
+        const std::string& roomId = path[2];
+        if (path.size() == 3) {
+            if (change.value.IsNull()) {
+                facts.erase(roomId);
+                waiting.erase(roomId);
+                continue;
+            }
+            const auto [made, fresh] =
+                facts.try_emplace(roomId, RoomFacts{.maker = change.uid, .asker = {}, .players = {}});
+            if (fresh)
+                made->second.players.emplace(change.uid, change.player);
+            std::unordered_set<std::string>& in = waiting[roomId];
+            in.clear();
+            if (const JsonValue* flags = change.value.Find("wP"); flags && flags->IsObject()) {
+                for (const auto& [uid, flag] : flags->AsObject())
+                    in.insert(uid);
+            }
+            continue;
+        }
+        if (path[3] != "wP" && path[3] != "gI")
+            continue;
+        if (path[3] == "wP" && path.size() == 5) {
+            if (change.value.IsNull()) {
+                waiting[roomId].erase(path[4]);
+                continue;
+            }
+            waiting[roomId].insert(path[4]);
+            if (path[4] == change.uid)
+                facts[roomId].players.insert_or_assign(change.uid, change.player);
+            continue;
+        }
+        if (path.size() != 4)
+            continue;
+        if (path[3] == "wP") {
+            std::unordered_set<std::string>& in = waiting[roomId];
+            in.clear();
+            if (!change.value.IsObject())
+                continue;
+            facts[roomId].asker = change.uid;
+            for (const auto& [uid, flag] : change.value.AsObject())
+                in.insert(uid);
+        } else if (change.value.IsText()) {
+            // As the declaration was judged where it was written: the declarer's game, for those who waited then.
+            GameInvitations::Invitation invitation{.maker = change.player, .guests = {}};
+            const RoomFacts& fact = facts[roomId];
+            for (const std::string& uid : waiting[roomId]) {
+                const auto known = fact.players.find(uid);
+                if (known != fact.players.end() && !known->second.empty() &&
+                    std::ranges::find(invitation.guests, known->second) == invitation.guests.end())
+                    invitation.guests.push_back(known->second);
+            }
+            declared.emplace_back(change.value.AsText(), std::move(invitation));
+        }
+    }
+    for (auto& [roomId, fact] : facts) {
+        if (!root->Find({"lobby", "rooms", roomId}))
+            continue;
+        const auto [had, fresh] = roomFacts.try_emplace(roomId, fact);
+        if (fresh)
+            continue;
+        // A maker is made once; what the store kept since is newer than what this server heard before it fell behind.
+        if (had->second.maker.empty())
+            had->second.maker = fact.maker;
+        if (!fact.asker.empty())
+            had->second.asker = fact.asker;
+        for (const auto& [uid, player] : fact.players)
+            had->second.players.insert_or_assign(uid, player);
+    }
+    for (auto& [gameId, invitation] : declared) {
+        if (invitations)
+            invitations->Invite(gameId, std::move(invitation));
+        else
+            recalled.emplace_back(gameId, std::move(invitation));
+    }
 }
 
 void DatabaseService::Heard(std::int64_t number) {
@@ -1015,6 +1148,33 @@ std::int64_t LastChange(Sql& sql) {
     return last ? AsInt(*last) : 0;
 }
 
+/// A row of the kept changes: its number, path, value, uid and player.
+DatabaseCatchUp::Numbered NumberedOf(const SqlRow& row) {
+    return {.number = AsInt(row[0]),
+            .change = DatabaseChange{.path = Db::ReadPath(AsText(row[1])),
+                                     .value = JsonValue::Parse(AsText(row[2])),
+                                     .uid = AsText(row[3]),
+                                     .player = AsText(row[4]),
+                                     .after = AsInt(row[0]) - 1}};
+}
+
+/// The kept changes of the lobby's rooms, and of the paths above them, in their order.
+std::vector<DatabaseCatchUp::Numbered> ReadLobbyChanges(Sql& sql) {
+    std::vector<DatabaseCatchUp::Numbered> changes;
+    const std::vector<SqlRow> rows = sql.Query(
+        "SELECT change_number, path, value, uid, player FROM realtime_change"
+        " WHERE path LIKE ? OR path = ? OR path = ? OR path = ? ORDER BY change_number",
+        {std::string("lobby/rooms/%"), std::string("lobby/rooms"), std::string("lobby"), std::string()});
+    for (const SqlRow& row : rows) {
+        try {
+            changes.push_back(NumberedOf(row));
+        } catch (const std::exception&) {
+            continue;
+        }
+    }
+    return changes;
+}
+
 std::vector<std::pair<std::string, JsonValue>> ReadRows(Sql& sql) {
     std::vector<std::pair<std::string, JsonValue>> rows;
     for (const SqlRow& row : sql.Query("SELECT path, value FROM realtime_node", {}))
@@ -1099,23 +1259,17 @@ DatabaseCatchUp DatabaseService::ReadSince(Sql& sql, std::int64_t after) {
     // A tree further behind than the changes kept, or ahead of a store put back from a copy, reads the whole.
     if (rows.empty() || AsInt(rows.front()[0]) != after + 1) {
         caught.whole = ReadRows(sql);
+        caught.lobby = ReadLobbyChanges(sql);
         return caught;
     }
-    for (const SqlRow& row : rows) {
-        caught.changes.push_back(
-            DatabaseCatchUp::Numbered{.number = AsInt(row[0]),
-                                      .change = DatabaseChange{.path = Db::ReadPath(AsText(row[1])),
-                                                               .value = JsonValue::Parse(AsText(row[2])),
-                                                               .uid = AsText(row[3]),
-                                                               .player = AsText(row[4]),
-                                                               .after = AsInt(row[0]) - 1}});
-    }
+    for (const SqlRow& row : rows)
+        caught.changes.push_back(NumberedOf(row));
     return caught;
 }
 
 void DatabaseService::LoadFrom(Sql& sql, DatabaseService& service) {
     const std::int64_t last = LastChange(sql);
-    service.Replace(ReadRows(sql), last);
+    service.Replace(ReadRows(sql), last, ReadLobbyChanges(sql));
 }
 
 }  // namespace Server

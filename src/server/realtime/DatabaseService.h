@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "server/Clock.h"
+#include "server/realtime/GameInvitations.h"
 #include "wire/Database.h"
 
 namespace Server {
 
 class Sql;
-class GameInvitations;
 
 /// Where the database's messages to one connection go. Every call comes on the service's own thread.
 class DatabaseOutlet {
@@ -49,6 +49,9 @@ struct DatabaseCatchUp {
     std::vector<Numbered> changes;
     /// The tree's rows, by path, where the changes could not be given.
     std::optional<std::vector<std::pair<std::string, Engine::JsonValue>>> whole;
+    /// With the whole tree: the kept changes of the lobby's rooms, in their order, which tell who made, filled and
+    /// asked each room, and the games that they declared.
+    std::vector<Numbered> lobby;
     std::int64_t last = 0;
 };
 
@@ -128,8 +131,11 @@ public:
     void Plant(const Wire::Database::Path& path, const Engine::JsonValue& value);
 
     /// Where a game that the lobby's rooms declare is made known to the room service, so that only the room's members
-    /// join it. Without it, a declaration invites nobody.
-    void UseInvitations(GameInvitations* invitations) { this->invitations = invitations; }
+    /// join it. Without it, a declaration invites nobody. It takes the games declared in what the tree read before.
+    void UseInvitations(GameInvitations* given);
+    /// Calls `then` once the tree holds every change that the store held when it was asked, or once the store could not
+    /// be read: another server may have kept a declaration of a game that this one has not heard of yet.
+    void Fresh(std::function<void()> then);
 
     ConnectionId Open(DatabaseOutlet& outlet, std::string player);
     /// Whether the account may open one more link.
@@ -223,11 +229,15 @@ private:
     void HoldFor(Connection& connection, std::optional<std::int64_t> id);
     void Finish(Job job, const Engine::JsonValue& value, DatabaseKept kept);
     /// The tree takes what the store kept after it.
-    void Caught(DatabaseCatchUp caught);
+    void Caught(DatabaseCatchUp caught, std::uint64_t read);
     /// The tree takes the changes that follow its own in turn, and their listeners hear of them.
     void Take(std::vector<DatabaseCatchUp::Numbered>& changes);
     /// The tree takes the whole of the store's, and each listener whose answer that changes hears of it.
-    void Replace(const std::vector<std::pair<std::string, Engine::JsonValue>>& rows, std::int64_t last);
+    void Replace(const std::vector<std::pair<std::string, Engine::JsonValue>>& rows, std::int64_t last,
+                 const std::vector<DatabaseCatchUp::Numbered>& lobby);
+    /// What the tree read whole does not say of the lobby's rooms that stand: who made them, came into them and last
+    /// asked them, and the games that they declared, from the changes that the store kept.
+    void Recall(const std::vector<DatabaseCatchUp::Numbered>& lobby);
     /// The tree takes a kept write and the listeners that it touches hear of it.
     void Apply(const Job& job, const Engine::JsonValue& value);
     void Note(const Job& job);
@@ -267,6 +277,11 @@ private:
     /// Who made each entry of the open part of the lobby that stands, since the start.
     std::unordered_map<std::string, std::string> lobbyMakers;
     GameInvitations* invitations = nullptr;
+    /// Declarations recalled before the invitations were given.
+    std::vector<std::pair<std::string, GameInvitations::Invitation>> recalled;
+    /// Catch-ups started, and those waiting for one that starts after they asked.
+    std::uint64_t reads = 0;
+    std::vector<std::pair<std::uint64_t, std::function<void()>>> freshWaiters;
 };
 
 }  // namespace Server

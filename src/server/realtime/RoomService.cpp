@@ -537,6 +537,13 @@ std::optional<RoomService::LinkInfo> RoomService::Info(ConnectionId id) const {
                     .inRoom = connection.room != nullptr};
 }
 
+bool RoomService::OpenTo(ConnectionId id, const std::string& roomName) const {
+    const auto found = connections.find(id);
+    const auto room = rooms.find(roomName);
+    return found != connections.end() && room != rooms.end() && open.contains(room->second->order) &&
+           IsOpenTo(*room->second, *found->second);
+}
+
 std::vector<ListedRoom> RoomService::OpenRooms() const {
     std::vector<ListedRoom> listed;
     for (const auto& [order, room] : open) {

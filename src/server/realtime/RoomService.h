@@ -153,6 +153,8 @@ public:
         bool inRoom = false;
     };
     std::optional<LinkInfo> Info(ConnectionId id) const;
+    /// Whether this node's room of that name is open to the connection, as a search of its own would find it.
+    bool OpenTo(ConnectionId id, const std::string& room) const;
     /// The rooms that a search may join, as the relay lists them.
     std::vector<ListedRoom> OpenRooms() const;
     /// A frame for the link, from its room on another node.
