@@ -55,36 +55,27 @@ void main() {
     gl_Position = vec4((position - view.xy) * view.zw, 0.0, 1.0);
 })";
 
-// The bias keeps the sharper of two mipmap levels. A hue runs from black through the tint, at mid-grey, to white.
+// The bias keeps the sharper of two mipmap levels. A hue runs from black through the tint, at mid-grey, to white. Each
+// quad is drawn by the cheapest of three programs that give its pixels: with a hue, without one, or in a plain colour,
+// a quad of the atlas's white, whose texel would only multiply the tint by one.
 constexpr const char* kPaintShader = R"(
 precision highp float;
 uniform sampler2D page;
 varying vec3 uvAndHue;
 varying vec4 tint;
 void main() {
+#ifdef PLAIN
+    gl_FragColor = tint;
+#else
     vec4 texel = texture2D(page, uvAndHue.xy, -0.4);
+#ifdef HUED
     float grey = texel.a + uvAndHue.z * (2.0 * texel.g - texel.a);
     vec3 hued = tint.rgb * min(grey, 2.0 * texel.a - grey) + tint.a * max(grey - texel.a, 0.0);
     gl_FragColor = vec4(uvAndHue.z == 0.0 ? texel.rgb * tint.rgb : hued, texel.a * tint.a);
-})";
-
-// The same for quads of no hue, which take the first branch of the one above.
-constexpr const char* kTintShader = R"(
-precision highp float;
-uniform sampler2D page;
-varying vec3 uvAndHue;
-varying vec4 tint;
-void main() {
-    vec4 texel = texture2D(page, uvAndHue.xy, -0.4);
+#else
     gl_FragColor = vec4(texel.rgb * tint.rgb, texel.a * tint.a);
-})";
-
-// The same again for quads of the atlas's plain white, whose texel would only multiply the tint by one.
-constexpr const char* kColorShader = R"(
-precision highp float;
-varying vec4 tint;
-void main() {
-    gl_FragColor = tint;
+#endif
+#endif
 })";
 
 constexpr const char* kStampShader = R"(
@@ -116,12 +107,14 @@ void main() {
 /// What is redrawn of a frame that changed only in places comes in squares of this many pixels.
 constexpr int kDamageTile = 32;
 
-GLuint MakeProgram(const char* fragmentSource, const char* vertexSource = kVertexShader) {
+/// `defines` go before the fragment shader's source.
+GLuint MakeProgram(const char* fragmentSource, const char* vertexSource = kVertexShader, const char* defines = "") {
     const GLuint program = glCreateProgram();
     for (const auto& [kind, source] :
          {std::pair{GL_VERTEX_SHADER, vertexSource}, {GL_FRAGMENT_SHADER, fragmentSource}}) {
         const GLuint shader = glCreateShader(kind);
-        glShaderSource(shader, 1, &source, nullptr);
+        const std::array<const char*, 2> parts{kind == GL_FRAGMENT_SHADER ? defines : "", source};
+        glShaderSource(shader, static_cast<GLsizei>(parts.size()), parts.data(), nullptr);
         glCompileShader(shader);
         glAttachShader(program, shader);
         glDeleteShader(shader);
@@ -390,9 +383,9 @@ Area WorldOfPixels(Area pixels) {
 }  // namespace
 
 Renderer::Renderer()
-    : paintProgram(MakeProgram(kPaintShader)),
-      tintProgram(MakeProgram(kTintShader)),
-      colorProgram(MakeProgram(kColorShader)),
+    : paintProgram(MakeProgram(kPaintShader, kVertexShader, "#define HUED\n")),
+      tintProgram(MakeProgram(kPaintShader)),
+      colorProgram(MakeProgram(kPaintShader, kVertexShader, "#define PLAIN\n")),
       stampProgram(MakeProgram(kStampShader)),
       copyProgram(MakeProgram(kCopyShader, kCopyVertexShader)) {
     current = this;
