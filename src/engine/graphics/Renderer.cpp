@@ -533,6 +533,8 @@ Renderer::Frame Renderer::DrawScreen(bool isAtRest) {
     if (rest == Rest::Unchanged || rest == Rest::Held) {
         if (spareSharedPage == 0 && std::ranges::count(Shared<Atlas>().pages, Atlas::kSharedPage) > 0) {
             spareSharedPage = MakeTexture(Atlas::kSharedPage.width, Atlas::kSharedPage.height, true);
+        } else if (warmedPrograms < kProgramsToWarm && shownSize == size) {
+            WarmProgram(warmedPrograms++);
         }
         return rest == Rest::Held ? Frame::Held : Frame::Unchanged;
     }
@@ -786,12 +788,14 @@ void Renderer::Draw(const DrawList& list, Area shown, int width, int height, std
                                       // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes the offset as a pointer.
                                       reinterpret_cast<const void*>(offset));
             }
-            if (!IsPainting(batch.state.stencil)) {
+            if (batch.state.stencil != Stencil::Paint || batch.state.maskDepth != 0) {
                 glDrawElements(GL_TRIANGLES, batch.quadCount * kIndicesPerQuad, GL_UNSIGNED_SHORT, nullptr);
                 continue;
             }
-            // A painted batch goes in runs of quads of one kind: each with the cheapest program that draws it as the
-            // whole would, and without blending where nothing beneath can show through.
+            // A batch painted without masks goes in runs of quads of one kind: each with the cheapest program that
+            // draws it as the whole would, and without blending where nothing beneath can show through. Inside masks
+            // the one program with blending draws all, so that the driver makes no more variants of it for each way
+            // the stencil is tested.
             for (int first = 0; first < batch.quadCount;) {
                 const std::uint8_t kind = quadKinds[static_cast<std::size_t>(batch.firstQuad + first)];
                 int end = first + 1;
@@ -895,6 +899,27 @@ const std::vector<Vertex>& Renderer::WithoutHidden(const DrawList& list, Area sh
         }
     }
     return isAnyHidden ? sentVertices : list.vertices;
+}
+
+void Renderer::WarmProgram(int which) {
+    glBindFramebuffer(GL_FRAMEBUFFER, drawsInPlace ? 0 : screenTarget.frame);
+    glDisable(GL_STENCIL_TEST);
+    glUseProgram(std::array{tintProgram, colorProgram, paintProgram}[static_cast<std::size_t>(which / 2)]);
+    (which % 2 == 0 ? glDisable : glEnable)(GL_BLEND);
+    if (!textures.empty()) {
+        glBindTexture(GL_TEXTURE_2D, textures[0]);
+    }
+    // A single point of a triangle covers no pixel.
+    static constexpr std::array<Vertex, 3> kNowhere{};
+    glBufferData(GL_ARRAY_BUFFER, sizeof(kNowhere), kNowhere.data(), GL_STREAM_DRAW);
+    for (GLuint i = 0; i < kAttributes.size(); ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, kAttributes[i].floats, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes the offset as a pointer.
+                              reinterpret_cast<const void*>(kAttributes[i].offset));
+    }
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(kNowhere.size()));
+    glEnable(GL_BLEND);
 }
 
 void Renderer::UploadAtlas() {

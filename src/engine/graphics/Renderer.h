@@ -67,6 +67,10 @@ private:
     /// `withGui` puts the GUI over the scene, as the screen shows it.
     Picture DrawOffScreen(const Node& root, Area view, Area shown, int width, int height, bool withGui = false);
     void UploadAtlas();
+    /// Has the driver make ahead, on a frame at rest, one of the variants of the programs that a screen may need
+    /// without masks, with and without blending: a software renderer makes each at its first draw, which takes it
+    /// tens of milliseconds.
+    void WarmProgram(int which);
     /// Folds each quad that a later opaque quad hides whole into a point, so that the rasteriser skips its pixels,
     /// and tells each painted quad's kind. Returns the vertices to send: the list's own when nothing is hidden.
     const std::vector<DrawList::Vertex>& WithoutHidden(const DrawList& list, Area shown, Vec2 pixels);
@@ -129,6 +133,9 @@ private:
     /// The texture of the next shared page of the atlas, made ahead on a frame at rest: making one takes tens of
     /// milliseconds on a software renderer, which the frame that opens a screen should not spend.
     unsigned spareSharedPage = 0;
+    /// How many of the programs' variants are made ahead so far.
+    int warmedPrograms = 0;
+    static constexpr int kProgramsToWarm = 6;
     unsigned paintProgram = 0;
     unsigned tintProgram = 0;
     unsigned colorProgram = 0;
