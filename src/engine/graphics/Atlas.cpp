@@ -21,7 +21,7 @@ int CellSide(int side) {
 }
 
 /// With its corners in either order.
-Area Upright(Area area) {
+Area UprightUv(Area area) {
     return {{std::min(area.min.x, area.max.x), std::min(area.min.y, area.max.y)},
             {std::max(area.min.x, area.max.x), std::max(area.min.y, area.max.y)}};
 }
@@ -54,7 +54,7 @@ Atlas::Cell Atlas::Pad(const Picture& premultiplied) {
 }
 
 bool Atlas::IsOpaque(int page, Area uv) const {
-    const Area wanted = Upright(uv);
+    const Area wanted = UprightUv(uv);
     return std::ranges::any_of(opaqueCells, [&](const Region& cell) {
         return cell.page == page && wanted.min.x >= cell.uv.min.x && wanted.min.y >= cell.uv.min.y &&
                wanted.max.x <= cell.uv.max.x && wanted.max.y <= cell.uv.max.y;
@@ -94,7 +94,7 @@ bool Atlas::Replace(const Region& region, Cell& cell) {
         return false;
     }
     const auto covers = [&](const Region& opaque) {
-        return opaque.page == region.page && opaque.uv.Contains(Upright(region.uv).Center());
+        return opaque.page == region.page && opaque.uv.Contains(UprightUv(region.uv).Center());
     };
     std::erase_if(opaqueCells, covers);
     if (cell.isOpaque) {
