@@ -154,10 +154,10 @@ TEST_F(Rendering, FilledImagesShowTheirShare) {
 
 TEST_F(Rendering, WhatAnOpaqueQuadCoversWholeIsLeftOutAndAllElseStillShows) {
     struct Case {
-        const char* cover;
+        const char* cover = nullptr;
         Vec2 at;
         Color seen;
-        int hidden;
+        int hidden = 0;
     };
     constexpr Color kBlue{0, 0, 1, 1};
     constexpr Color kRed{1, 0, 0, 1};

@@ -797,9 +797,12 @@ void Renderer::Draw(const DrawList& list, Area shown, int width, int height, std
             // the one program with blending draws all, so that the driver makes no more variants of it for each way
             // the stencil is tested.
             for (int first = 0; first < batch.quadCount;) {
-                const std::uint8_t kind = quadKinds[static_cast<std::size_t>(batch.firstQuad + first)];
+                const auto kindAt = [&](int quad) {
+                    return quadKinds[static_cast<std::size_t>(batch.firstQuad) + static_cast<std::size_t>(quad)];
+                };
+                const std::uint8_t kind = kindAt(first);
                 int end = first + 1;
-                while (end < batch.quadCount && quadKinds[static_cast<std::size_t>(batch.firstQuad + end)] == kind) {
+                while (end < batch.quadCount && kindAt(end) == kind) {
                     ++end;
                 }
                 const int program = kind & kProgramBits;
