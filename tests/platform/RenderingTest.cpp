@@ -152,6 +152,37 @@ TEST_F(Rendering, FilledImagesShowTheirShare) {
     }
 }
 
+TEST_F(Rendering, WhatAnOpaqueQuadCoversWholeIsLeftOutAndAllElseStillShows) {
+    struct Case {
+        const char* cover = nullptr;
+        Vec2 at;
+        Color seen;
+        int hidden = 0;
+    };
+    constexpr Color kBlue{0, 0, 1, 1};
+    constexpr Color kRed{1, 0, 0, 1};
+    for (const Case& each : {
+             // A pixel is read by drawing it alone: there the red square covers the backdrop, and the cover both.
+             Case{R"({name: Cover, Rect: {size: 5000}, Image: {color: "#0000FF"}})", {0, 0}, kBlue, 2},
+             {R"({name: Group, CanvasGroup: {alpha: 0.5}, children: [
+                   {name: Cover, Rect: {size: 5000}, Image: {color: "#0000FF"}}]})",
+              {0, 0},
+              {0.5f, 0, 0.5f, 1},
+              1},
+             {"{name: Round, Rect: {size: 1000}, Image: {sprite: art/ui/circle}}", {430, 430}, kRed, 1},
+             {R"({name: Window, Rect: {size: 600}, Mask: {}, children: [
+                   {name: Cover, Rect: {size: 5000}, Image: {color: "#0000FF"}}]})",
+              {400, 0},
+              kRed,
+              1},
+         }) {
+        Show(Format(R"({{name: Under, Rect: {{size: 900}}, Image: {{color: "#FF0000"}}}}, {})", each.cover));
+
+        EXPECT_THAT(PixelAt(each.at.x, each.at.y), IsColor(each.seen.r, each.seen.g, each.seen.b)) << each.cover;
+        EXPECT_EQ(renderer.HiddenQuads(), each.hidden) << each.cover;
+    }
+}
+
 TEST_F(Rendering, TintsFadeOnUnscaledTime) {
     Show("{name: Square, Rect: {size: 400}, Image: {}}");
     Time::SetScale(0);

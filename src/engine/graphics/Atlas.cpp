@@ -20,6 +20,21 @@ int CellSide(int side) {
     return (side + 2 * kMargin + Atlas::kCellAlignment - 1) / Atlas::kCellAlignment * Atlas::kCellAlignment;
 }
 
+/// With its corners in either order.
+Area UprightUv(Area area) {
+    return {{std::min(area.min.x, area.max.x), std::min(area.min.y, area.max.y)},
+            {std::max(area.min.x, area.max.x), std::max(area.min.y, area.max.y)}};
+}
+
+bool IsEveryPixelOpaque(const Picture& picture) {
+    for (std::size_t alpha = Picture::kChannels - 1; alpha < picture.bytes.size(); alpha += Picture::kChannels) {
+        if (picture.bytes[alpha] != 255) {
+            return false;
+        }
+    }
+    return !picture.bytes.empty();
+}
+
 int PowerOfTwo(int side) {
     return static_cast<int>(std::bit_ceil(static_cast<unsigned>(side)));
 }
@@ -35,7 +50,15 @@ Atlas::Atlas() {
 
 Atlas::Cell Atlas::Pad(const Picture& premultiplied) {
     return {premultiplied.Extruded(kMargin, CellSide(premultiplied.width), CellSide(premultiplied.height)),
-            premultiplied.width, premultiplied.height};
+            premultiplied.width, premultiplied.height, IsEveryPixelOpaque(premultiplied)};
+}
+
+bool Atlas::IsOpaque(int page, Area uv) const {
+    const Area wanted = UprightUv(uv);
+    return std::ranges::any_of(opaqueCells, [&](const Region& cell) {
+        return cell.page == page && wanted.min.x >= cell.uv.min.x && wanted.min.y >= cell.uv.min.y &&
+               wanted.max.x <= cell.uv.max.x && wanted.max.y <= cell.uv.max.y;
+    });
 }
 
 Region Atlas::Add(Cell cell) {
@@ -47,6 +70,12 @@ Region Atlas::Add(Cell cell) {
         return Vec2{static_cast<float>(upload.x + kMargin + x) / static_cast<float>(page.width),
                     static_cast<float>(upload.y + kMargin + y) / static_cast<float>(page.height)};
     };
+    if (cell.isOpaque) {
+        // The padding repeats the picture's edges, so the whole cell is opaque, and a quad that filters across the
+        // picture's edge still finds opaque pixels there.
+        opaqueCells.push_back(
+            {upload.page, {uvAt(-kMargin, -kMargin), uvAt(upload.cell.width - kMargin, upload.cell.height - kMargin)}});
+    }
     return {upload.page, {uvAt(0, cell.height), uvAt(cell.width, 0)}};
 }
 
@@ -63,6 +92,17 @@ bool Atlas::Replace(const Region& region, Cell& cell) {
         static_cast<int>(std::lround((region.uv.min.y - region.uv.max.y) * static_cast<float>(page.height)));
     if (width != cell.width || height != cell.height) {
         return false;
+    }
+    const auto covers = [&](const Region& opaque) {
+        return opaque.page == region.page && opaque.uv.Contains(UprightUv(region.uv).Center());
+    };
+    std::erase_if(opaqueCells, covers);
+    if (cell.isOpaque) {
+        const auto uvAt = [&](int atX, int atY) {
+            return Vec2{static_cast<float>(atX) / static_cast<float>(page.width),
+                        static_cast<float>(atY) / static_cast<float>(page.height)};
+        };
+        opaqueCells.push_back({region.page, {uvAt(x, y), uvAt(x + cell.padded.width, y + cell.padded.height)}});
     }
     uploads.push_back({region.page, x, y, std::move(cell.padded), true});
     return true;

@@ -42,6 +42,8 @@ public:
         Picture padded;
         int width = 0;
         int height = 0;
+        /// Whether every pixel of it covers what lies beneath.
+        bool isOpaque = false;
     };
     static Cell Pad(const Picture& premultiplied);
 
@@ -52,6 +54,8 @@ public:
     bool Replace(const Region& region, Cell& cell);
     /// A spot of plain white.
     const Region& White() const { return white; }
+    /// Whether a picture drawn from this part of a page, in the page's coordinates, hides what lies beneath it.
+    bool IsOpaque(int page, Area uv) const;
 
     Atlas();
 
@@ -77,6 +81,8 @@ private:
     Upload Place(int width, int height);
 
     std::vector<SharedPage> shared;
+    /// The cells, padding and all, whose every pixel is opaque.
+    std::vector<Region> opaqueCells;
     Region white;
 };
 

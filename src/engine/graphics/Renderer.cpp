@@ -55,17 +55,27 @@ void main() {
     gl_Position = vec4((position - view.xy) * view.zw, 0.0, 1.0);
 })";
 
-// The bias keeps the sharper of two mipmap levels. A hue runs from black through the tint, at mid-grey, to white.
+// The bias keeps the sharper of two mipmap levels. A hue runs from black through the tint, at mid-grey, to white. Each
+// quad is drawn by the cheapest of three programs that give its pixels: with a hue, without one, or in a plain colour,
+// a quad of the atlas's white, whose texel would only multiply the tint by one.
 constexpr const char* kPaintShader = R"(
 precision highp float;
 uniform sampler2D page;
 varying vec3 uvAndHue;
 varying vec4 tint;
 void main() {
+#ifdef PLAIN
+    gl_FragColor = tint;
+#else
     vec4 texel = texture2D(page, uvAndHue.xy, -0.4);
+#ifdef HUED
     float grey = texel.a + uvAndHue.z * (2.0 * texel.g - texel.a);
     vec3 hued = tint.rgb * min(grey, 2.0 * texel.a - grey) + tint.a * max(grey - texel.a, 0.0);
     gl_FragColor = vec4(uvAndHue.z == 0.0 ? texel.rgb * tint.rgb : hued, texel.a * tint.a);
+#else
+    gl_FragColor = vec4(texel.rgb * tint.rgb, texel.a * tint.a);
+#endif
+#endif
 })";
 
 constexpr const char* kStampShader = R"(
@@ -97,12 +107,14 @@ void main() {
 /// What is redrawn of a frame that changed only in places comes in squares of this many pixels.
 constexpr int kDamageTile = 32;
 
-GLuint MakeProgram(const char* fragmentSource, const char* vertexSource = kVertexShader) {
+/// `defines` go before the fragment shader's source.
+GLuint MakeProgram(const char* fragmentSource, const char* vertexSource = kVertexShader, const char* defines = "") {
     const GLuint program = glCreateProgram();
     for (const auto& [kind, source] :
          {std::pair{GL_VERTEX_SHADER, vertexSource}, {GL_FRAGMENT_SHADER, fragmentSource}}) {
         const GLuint shader = glCreateShader(kind);
-        glShaderSource(shader, 1, &source, nullptr);
+        const std::array<const char*, 2> parts{kind == GL_FRAGMENT_SHADER ? defines : "", source};
+        glShaderSource(shader, static_cast<GLsizei>(parts.size()), parts.data(), nullptr);
         glCompileShader(shader);
         glAttachShader(program, shader);
         glDeleteShader(shader);
@@ -346,6 +358,24 @@ std::vector<Area> Damage(const DrawList& before, const DrawList& now, Area shown
     return runs;
 }
 
+/// A quad drawn smaller than its picture by more than this reads mipmap levels that may be clear.
+constexpr float kMostShrunkHider = 8;
+/// A quad smaller than this share of the target is not worth looking for what it hides.
+constexpr float kLeastHider = 1.0f / 16;
+
+/// Whether the quad's corners make an upright rectangle that its two triangles, 0-1-2 and 0-2-3, fill.
+bool IsUprightRectangle(const Vertex* corners) {
+    const auto opposite = [](Vec2 a, Vec2 b) { return a.x != b.x && a.y != b.y; };
+    const auto lined = [](Vec2 a, Vec2 b) { return (a.x == b.x) != (a.y == b.y); };
+    return opposite(corners[0].position, corners[2].position) && opposite(corners[1].position, corners[3].position) &&
+           lined(corners[0].position, corners[1].position) && lined(corners[1].position, corners[2].position) &&
+           lined(corners[2].position, corners[3].position) && lined(corners[3].position, corners[0].position);
+}
+
+bool IsPainting(Stencil stencil) {
+    return stencil == Stencil::Paint || stencil == Stencil::PaintMarked || stencil == Stencil::PaintUnmarked;
+}
+
 Area WorldOfPixels(Area pixels) {
     return {Camera::Main().ScreenToWorld(pixels.min).XY(), Camera::Main().ScreenToWorld(pixels.max).XY()};
 }
@@ -353,7 +383,9 @@ Area WorldOfPixels(Area pixels) {
 }  // namespace
 
 Renderer::Renderer()
-    : paintProgram(MakeProgram(kPaintShader)),
+    : paintProgram(MakeProgram(kPaintShader, kVertexShader, "#define HUED\n")),
+      tintProgram(MakeProgram(kPaintShader)),
+      colorProgram(MakeProgram(kPaintShader, kVertexShader, "#define PLAIN\n")),
       stampProgram(MakeProgram(kStampShader)),
       copyProgram(MakeProgram(kCopyShader, kCopyVertexShader)) {
     current = this;
@@ -382,6 +414,8 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &vertexBuffer);
     glDeleteBuffers(1, &indexBuffer);
     glDeleteProgram(paintProgram);
+    glDeleteProgram(tintProgram);
+    glDeleteProgram(colorProgram);
     glDeleteProgram(stampProgram);
     glDeleteProgram(copyProgram);
     ForgetScreenTarget();
@@ -499,6 +533,8 @@ Renderer::Frame Renderer::DrawScreen(bool isAtRest) {
     if (rest == Rest::Unchanged || rest == Rest::Held) {
         if (spareSharedPage == 0 && std::ranges::count(Shared<Atlas>().pages, Atlas::kSharedPage) > 0) {
             spareSharedPage = MakeTexture(Atlas::kSharedPage.width, Atlas::kSharedPage.height, true);
+        } else if (warmedPrograms < kProgramsToWarm && shownSize == size) {
+            WarmProgram(warmedPrograms++);
         }
         return rest == Rest::Held ? Frame::Held : Frame::Unchanged;
     }
@@ -709,15 +745,15 @@ void Renderer::Draw(const DrawList& list, Area shown, int width, int height, std
     UploadAtlas();
 
     glViewport(0, 0, width, height);
-    for (const GLuint program : {paintProgram, stampProgram}) {
+    for (const GLuint program : {paintProgram, tintProgram, colorProgram, stampProgram}) {
         glUseProgram(program);
         glUniform4f(glGetUniformLocation(program, "view"), shown.Center().x, shown.Center().y, 2 / shown.Size().x,
                     2 / shown.Size().y);
     }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Vertex)), list.vertices.data(),
-                 GL_STREAM_DRAW);
-
     const Vec2 pixels{static_cast<float>(width), static_cast<float>(height)};
+    const std::vector<Vertex>& sent = WithoutHidden(list, shown, pixels);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sent.size() * sizeof(Vertex)), sent.data(), GL_STREAM_DRAW);
+
     // Where each batch's quads lie, so that an area skips the batches that miss it.
     batchPixels.clear();
     for (const DrawList::Batch& batch : areas.empty() ? std::span<const DrawList::Batch>{} : list.batches) {
@@ -752,10 +788,141 @@ void Renderer::Draw(const DrawList& list, Area shown, int width, int height, std
                                       // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes the offset as a pointer.
                                       reinterpret_cast<const void*>(offset));
             }
-            glDrawElements(GL_TRIANGLES, batch.quadCount * kIndicesPerQuad, GL_UNSIGNED_SHORT, nullptr);
+            if (batch.state.stencil != Stencil::Paint || batch.state.maskDepth != 0) {
+                glDrawElements(GL_TRIANGLES, batch.quadCount * kIndicesPerQuad, GL_UNSIGNED_SHORT, nullptr);
+                continue;
+            }
+            // A batch painted without masks goes in runs of quads of one kind: each with the cheapest program that
+            // draws it as the whole would, and without blending where nothing beneath can show through. Inside masks
+            // the one program with blending draws all, so that the driver makes no more variants of it for each way
+            // the stencil is tested.
+            for (int first = 0; first < batch.quadCount;) {
+                const auto kindAt = [&](int quad) {
+                    return quadKinds[static_cast<std::size_t>(batch.firstQuad) + static_cast<std::size_t>(quad)];
+                };
+                const std::uint8_t kind = kindAt(first);
+                int end = first + 1;
+                while (end < batch.quadCount && kindAt(end) == kind) {
+                    ++end;
+                }
+                const int program = kind & kProgramBits;
+                glUseProgram(program == kHued ? paintProgram : program == kTinted ? tintProgram : colorProgram);
+                (kind & kCovers ? glDisable : glEnable)(GL_BLEND);
+                glDrawElements(GL_TRIANGLES, (end - first) * kIndicesPerQuad, GL_UNSIGNED_SHORT,
+                               // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes the offset as a pointer.
+                               reinterpret_cast<const void*>(static_cast<std::size_t>(first) * kIndicesPerQuad *
+                                                             sizeof(GLushort)));
+                first = end;
+            }
+            glEnable(GL_BLEND);
         }
     }
     drawCalls = static_cast<int>(list.batches.size());
+}
+
+std::uint8_t Renderer::KindOf(const Vertex* corners, int page, Area around) const {
+    const Atlas& atlas = Shared<Atlas>();
+    const bool isHueless = std::all_of(corners, corners + 4, [](const Vertex& corner) { return corner.hue == 0; });
+    const Region& white = atlas.White();
+    const bool isWhite = page == white.page && std::all_of(corners, corners + 4, [&](const Vertex& corner) {
+                             return corner.uv == white.uv.min;
+                         });
+    const std::uint8_t program = !isHueless ? kHued : isWhite ? kColored : kTinted;
+    if (!std::all_of(corners, corners + 4, [](const Vertex& corner) { return corner.color.a == 1; })) {
+        return program;
+    }
+    Area uv{corners[0].uv, corners[0].uv};
+    for (int corner = 1; corner < 4; ++corner) {
+        uv.min = {std::min(uv.min.x, corners[corner].uv.x), std::min(uv.min.y, corners[corner].uv.y)};
+        uv.max = {std::max(uv.max.x, corners[corner].uv.x), std::max(uv.max.y, corners[corner].uv.y)};
+    }
+    const Atlas::Page& size = atlas.pages[static_cast<std::size_t>(page)];
+    const Vec2 texels{uv.Size().x * static_cast<float>(size.width), uv.Size().y * static_cast<float>(size.height)};
+    const bool isNearlyWhole =
+        texels.x <= kMostShrunkHider * around.Size().x && texels.y <= kMostShrunkHider * around.Size().y;
+    return isNearlyWhole && atlas.IsOpaque(page, uv) ? program | kCovers : program;
+}
+
+const std::vector<Vertex>& Renderer::WithoutHidden(const DrawList& list, Area shown, Vec2 pixels) {
+    const float leastArea = kLeastHider * pixels.x * pixels.y;
+    hiders.clear();
+    hiddenQuads = 0;
+    quadKinds.assign(list.vertices.size() / 4, kHued);
+    bool isAnyHidden = false;
+    // From the last quad back, each one painted is hidden when a later hider covers it whole.
+    for (auto batch = list.batches.rbegin(); batch != list.batches.rend(); ++batch) {
+        const DrawList::State& state = batch->state;
+        const bool paints = IsPainting(state.stencil);
+        for (int quad = batch->firstQuad + batch->quadCount - 1; quad >= batch->firstQuad; --quad) {
+            const Vertex* const corners = &list.vertices[static_cast<std::size_t>(quad) * 4];
+            const Area around = PixelsAround(corners, shown, pixels);
+            if (paints && std::ranges::any_of(hiders, [&](const Area& hider) {
+                    return around.min.x >= hider.min.x && around.min.y >= hider.min.y && around.max.x <= hider.max.x &&
+                           around.max.y <= hider.max.y;
+                })) {
+                if (!isAnyHidden) {
+                    sentVertices.assign(list.vertices.begin(), list.vertices.end());
+                    isAnyHidden = true;
+                }
+                ++hiddenQuads;
+                for (int corner = 1; corner < 4; ++corner) {
+                    sentVertices[static_cast<std::size_t>(quad) * 4 + static_cast<std::size_t>(corner)].position =
+                        corners[0].position;
+                }
+                continue;
+            }
+            if (!paints) {
+                continue;
+            }
+            const std::uint8_t kind = KindOf(corners, state.page, around);
+            quadKinds[static_cast<std::size_t>(quad)] = kind;
+            // A hider paints every pixel that it covers, whatever the stencil holds, and hides them whole.
+            if ((kind & kCovers) == 0 || state.stencil != Stencil::Paint || state.maskDepth != 0 ||
+                around.Size().x * around.Size().y < leastArea || !IsUprightRectangle(corners)) {
+                continue;
+            }
+            // What it covers within its clip, in whole pixels of the clip, and beyond the target's edges, past which
+            // there are no pixels. What lies inside it takes no pixel that it does not: an edge that they share takes
+            // the same pixels, and an edge inside takes fewer.
+            const auto toPixels = [&](Vec2 point, int axis) {
+                return (point - shown.min)[axis] / shown.Size()[axis] * pixels[axis];
+            };
+            Area hider{{std::max(around.min.x, std::ceil(toPixels(state.clip.min, 0))),
+                        std::max(around.min.y, std::ceil(toPixels(state.clip.min, 1)))},
+                       {std::min(around.max.x, std::floor(toPixels(state.clip.max, 0))),
+                        std::min(around.max.y, std::floor(toPixels(state.clip.max, 1)))}};
+            constexpr float kBeyond = 1e9f;
+            hider.min.x = hider.min.x <= 0 ? -kBeyond : hider.min.x;
+            hider.min.y = hider.min.y <= 0 ? -kBeyond : hider.min.y;
+            hider.max.x = hider.max.x >= pixels.x ? kBeyond : hider.max.x;
+            hider.max.y = hider.max.y >= pixels.y ? kBeyond : hider.max.y;
+            if (hider.min.x < hider.max.x && hider.min.y < hider.max.y) {
+                hiders.push_back(hider);
+            }
+        }
+    }
+    return isAnyHidden ? sentVertices : list.vertices;
+}
+
+void Renderer::WarmProgram(int which) {
+    glBindFramebuffer(GL_FRAMEBUFFER, drawsInPlace ? 0 : screenTarget.frame);
+    glDisable(GL_STENCIL_TEST);
+    glUseProgram(std::array{tintProgram, colorProgram, paintProgram}[static_cast<std::size_t>(which / 2)]);
+    (which % 2 == 0 ? glDisable : glEnable)(GL_BLEND);
+    if (!textures.empty()) {
+        glBindTexture(GL_TEXTURE_2D, textures[0]);
+    }
+    // A single point of a triangle covers no pixel.
+    static constexpr std::array<Vertex, 3> kNowhere{};
+    glBufferData(GL_ARRAY_BUFFER, sizeof(kNowhere), kNowhere.data(), GL_STREAM_DRAW);
+    for (GLuint i = 0; i < kAttributes.size(); ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, kAttributes[i].floats, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes the offset as a pointer.
+                              reinterpret_cast<const void*>(kAttributes[i].offset));
+    }
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(kNowhere.size()));
+    glEnable(GL_BLEND);
 }
 
 void Renderer::UploadAtlas() {

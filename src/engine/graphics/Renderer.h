@@ -56,6 +56,8 @@ public:
 
     /// Of the last thing drawn.
     int DrawCalls() const { return drawCalls; }
+    /// Of the last thing drawn: the quads left out because opaque ones drawn later cover them whole.
+    int HiddenQuads() const { return hiddenQuads; }
 
 private:
     /// `shown` is the world that the whole target covers, and `view` the part of it that is drawn.
@@ -65,6 +67,16 @@ private:
     /// `withGui` puts the GUI over the scene, as the screen shows it.
     Picture DrawOffScreen(const Node& root, Area view, Area shown, int width, int height, bool withGui = false);
     void UploadAtlas();
+    /// Has the driver make ahead, on a frame at rest, one of the variants of the programs that a screen may need
+    /// without masks, with and without blending: a software renderer makes each at its first draw, which takes it
+    /// tens of milliseconds.
+    void WarmProgram(int which);
+    /// Folds each quad that a later opaque quad hides whole into a point, so that the rasteriser skips its pixels,
+    /// and tells each painted quad's kind. Returns the vertices to send: the list's own when nothing is hidden.
+    const std::vector<DrawList::Vertex>& WithoutHidden(const DrawList& list, Area shown, Vec2 pixels);
+    /// The program that draws the quad, and `kCovers` when it hides what lies beneath each of its pixels. `around`
+    /// is where it lies in pixels.
+    std::uint8_t KindOf(const DrawList::Vertex* corners, int page, Area around) const;
     /// False when nothing of the batch is to be drawn.
     bool Apply(const DrawList::State& state, Area shown, Vec2 pixels, const Area* within = nullptr);
     /// Says whether the target was there already, at this size.
@@ -105,13 +117,28 @@ private:
     DrawList next;
     bool drawsInPlace = false;
     std::vector<Area> batchPixels;
+    /// The vertices sent to the driver: the list's, with the quads that later opaque ones hide folded away.
+    std::vector<DrawList::Vertex> sentVertices;
+    std::vector<Area> hiders;
+    /// Of each quad of the list drawn: which program draws it, and whether it covers what lies beneath.
+    std::vector<std::uint8_t> quadKinds;
+    static constexpr std::uint8_t kHued = 0;
+    static constexpr std::uint8_t kTinted = 1;
+    static constexpr std::uint8_t kColored = 2;
+    static constexpr std::uint8_t kProgramBits = 3;
+    static constexpr std::uint8_t kCovers = 4;
     Steady steadyShown;
     Steady steadyNow;
     std::vector<unsigned> textures;
     /// The texture of the next shared page of the atlas, made ahead on a frame at rest: making one takes tens of
     /// milliseconds on a software renderer, which the frame that opens a screen should not spend.
     unsigned spareSharedPage = 0;
+    /// How many of the programs' variants are made ahead so far.
+    int warmedPrograms = 0;
+    static constexpr int kProgramsToWarm = 6;
     unsigned paintProgram = 0;
+    unsigned tintProgram = 0;
+    unsigned colorProgram = 0;
     unsigned stampProgram = 0;
     unsigned copyProgram = 0;
     /// The picture of the screen, which frames are drawn into before it is copied to the window.
@@ -125,6 +152,7 @@ private:
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
     int drawCalls = 0;
+    int hiddenQuads = 0;
 
     static inline Renderer* current = nullptr;
 };
