@@ -322,6 +322,12 @@ std::vector<SqlRow> PostgresDatabase::ReadOne(std::string_view statement, std::i
     return rows;
 }
 
+std::vector<SqlRow> PostgresDatabase::WriteOne(std::string_view statement, std::initializer_list<SqlValue> parameters) {
+    std::vector<SqlRow> rows;
+    RunIn<pqxx::nontransaction>([&](Sql& sql) { rows = sql.Query(statement, parameters); });
+    return rows;
+}
+
 std::size_t PostgresDatabase::ReadsAtOnce() const {
     return link->size;
 }
