@@ -238,12 +238,16 @@ std::string MachineLoad() {
     return load.empty() ? "?" : load;
 }
 
-void Print(const std::string& what, const Figures& figures, double busy) {
+/// `storeBusy`, where given, is the processor time of the store's own processes in the same load.
+void Print(const std::string& what, const Figures& figures, double busy, std::optional<double> storeBusy = {}) {
     std::cout << std::left << std::setw(34) << what << std::right << std::fixed << std::setprecision(0) << std::setw(9)
               << static_cast<double>(figures.requests) / figures.seconds << " /s" << std::setprecision(2) << "   p50 "
               << std::setw(6) << figures.Percentile(0.5) << " ms   p99 " << std::setw(6) << figures.Percentile(0.99)
               << " ms   core busy " << std::setprecision(0) << std::setw(3) << 100 * busy / figures.seconds
-              << "%   failed " << figures.failures << "   load " << MachineLoad() << '\n';
+              << "%   failed " << figures.failures;
+    if (storeBusy)
+        std::cout << "   PostgreSQL " << std::setprecision(0) << 100 * *storeBusy / figures.seconds << "% of a core";
+    std::cout << "   load " << MachineLoad() << '\n';
 }
 
 /// The server's figures as a share of the bare echo's under the same load: its rate, and how many times the echo's
@@ -790,13 +794,24 @@ struct HttpFigures {
 
 /// Logins, writes of user data and queries of the global board, in turn, against the server or the bare echo, which
 /// answers each with its own body and so gives no token: it is handed a made-up one.
-HttpFigures HttpLoads(const Settings& settings, unsigned short port, pid_t pid, bool echo) {
+double FamilySeconds(pid_t parent);
+
+/// `store`, where given, is the PostgreSQL cluster's first process, whose processes' share is printed beside each load.
+HttpFigures HttpLoads(const Settings& settings, unsigned short port, pid_t pid, bool echo, pid_t store = 0) {
     std::atomic<std::int64_t> next = 0;
     double used = ProcessorSeconds(pid);
     const auto busy = [&] {
         const double before = used;
         used = ProcessorSeconds(pid);
         return used - before;
+    };
+    double storeUsed = store > 0 ? FamilySeconds(store) : 0;
+    const auto storeBusy = [&]() -> std::optional<double> {
+        if (store <= 0)
+            return std::nullopt;
+        const double before = storeUsed;
+        storeUsed = FamilySeconds(store);
+        return storeUsed - before;
     };
     // Each client is another player, spread over the store, so that the board callers stand at many places.
     const auto tokenOf = [echo, &settings](Connection& connection, int c) {
@@ -810,7 +825,7 @@ HttpFigures HttpLoads(const Settings& settings, unsigned short port, pid_t pid, 
             return connection.Post("/backend/v1/login", LoginBody(index)).first == 200;
         };
     });
-    Print("logins", figures.logins, busy());
+    Print("logins", figures.logins, busy(), storeBusy());
     figures.writes = Load(settings, port, [&](Connection& connection, int c) {
         const std::string token = tokenOf(connection, c);
         // A key of the player's own: a write of the rank's keys is refused unless it holds the server's values.
@@ -823,7 +838,7 @@ HttpFigures HttpLoads(const Settings& settings, unsigned short port, pid_t pid, 
             return connection.Post("/backend/v1/user-data/update", body, token).first == 200;
         };
     });
-    Print("user-data writes", figures.writes, busy());
+    Print("user-data writes", figures.writes, busy(), storeBusy());
     figures.boards = Load(settings, port, [&](Connection& connection, int c) {
         const std::string token = tokenOf(connection, c);
         // A reply counts only when it gives the caller's own place, which the echo's never does.
@@ -832,7 +847,7 @@ HttpFigures HttpLoads(const Settings& settings, unsigned short port, pid_t pid, 
             return status == 200 && (echo || body.find(R"("player":{)") != std::string::npos);
         };
     });
-    Print("leaderboard queries (global)", figures.boards, busy());
+    Print("leaderboard queries (global)", figures.boards, busy(), storeBusy());
     return figures;
 }
 
@@ -1374,7 +1389,9 @@ int main(int argc, char** argv) try {
                     "PostgreSQL and the clients")
         ->delimiter(',');
     NodeOptions nodeOptions;
-    commandLine.add_option("--store-connections", nodeOptions.storeConnections, "each node's pool, for the nodes part")
+    commandLine
+        .add_option("--store-connections", nodeOptions.storeConnections,
+                    "the pool of PostgreSQL connections of each server or node")
         ->check(CLI::Range(1, 256));
     commandLine
         .add_option("--relay-threads", nodeOptions.relayThreads,
@@ -1404,6 +1421,13 @@ int main(int argc, char** argv) try {
     std::string postgresScript = "scripts/test-postgres";
     commandLine.add_option("--postgres-script", postgresScript,
                            "starts and stops a throwaway PostgreSQL cluster for the second store; empty for none");
+    std::vector<int> postgresCores;
+    commandLine
+        .add_option(
+            "--postgres-cores", postgresCores,
+            "the cores that the HTTP and room parts' PostgreSQL cluster runs on, every process of it; by default "
+            "the bench's own")
+        ->delimiter(',');
     std::string stores = "both";
     commandLine.add_option("--stores", stores, "the stores to load the server on: both, sqlite or postgresql")
         ->check(CLI::IsMember({"both", "sqlite", "postgresql"}));
@@ -1458,8 +1482,20 @@ int main(int argc, char** argv) try {
     // A figure of requests that failed measures nothing: the run fails with it.
     std::int64_t failed = 0;
     const std::filesystem::path cluster = folder / "postgres";
-    if (withPostgres && std::system(("'" + postgresScript + "' start '" + cluster.string() + "'").c_str()) != 0)
-        throw std::runtime_error("The PostgreSQL cluster did not start");
+    if (std::ranges::any_of(postgresCores, [](int core) {
+            return core < 0 || core >= static_cast<int>(std::thread::hardware_concurrency());
+        }))
+        throw std::runtime_error("A core of --postgres-cores is not on this machine");
+    if (withPostgres) {
+        // Every process of the cluster, its backends forked later among them, inherits the cores of its start.
+        const std::vector<int> own = AllowedCores();
+        if (!postgresCores.empty())
+            Pin(0, postgresCores);
+        const int started = std::system(("'" + postgresScript + "' start '" + cluster.string() + "'").c_str());
+        Pin(0, own);
+        if (started != 0)
+            throw std::runtime_error("The PostgreSQL cluster did not start");
+    }
     try {
         std::optional<HttpFigures> echoes;
         for (const std::string& store : {std::string("SQLite"), std::string("PostgreSQL")}) {
@@ -1488,7 +1524,10 @@ int main(int argc, char** argv) try {
             std::cout << store << ": seeded " << settings.players << " players and " << settings.boardPlayers
                       << " on the boards in " << std::setprecision(1)
                       << std::chrono::duration<double>(Clock::now() - seeded).count() << " s"
-                      << (database.empty() ? "" : "; PostgreSQL itself runs on the other cores") << '\n';
+                      << (database.empty()        ? ""
+                          : postgresCores.empty() ? "; PostgreSQL itself runs on the bench's cores"
+                                                  : "; PostgreSQL itself on cores " + NodeCores::Names(postgresCores))
+                      << '\n';
             if (only == "database") {
                 DatabaseBench(settings, folder, storeData);
                 continue;
@@ -1499,7 +1538,8 @@ int main(int argc, char** argv) try {
             }
             // Every client of the bench comes from one address.
             const std::string config = (folder / "http.json").string();
-            std::ofstream(config) << R"({"maxConnectionsPerAddress": 100000})";
+            std::ofstream(config) << R"({"maxConnectionsPerAddress": 100000, "storeConnections": )"
+                                  << nodeOptions.storeConnections << "}";
             std::vector<std::string> arguments{
                 settings.serverProgram, "--listen", "127.0.0.1:0", "--port-file", (folder / "port").string(),
                 "--data-dir",           storeData,  "--config",    config};
@@ -1511,7 +1551,8 @@ int main(int argc, char** argv) try {
             WaitForQuiet(server);
             std::cout << "ulvaro-server on core " << settings.core << ", " << settings.connections << " connections, "
                       << settings.seconds << " s a load\n";
-            const HttpFigures figures = HttpLoads(settings, port, server, false);
+            const HttpFigures figures =
+                HttpLoads(settings, port, server, false, database.empty() ? 0 : std::stoi(FirstLine(cluster / "pid")));
             failed += figures.logins.failures + figures.writes.failures + figures.boards.failures;
             std::cout << "resident memory of the server: " << ResidentKilobytes(server) / 1024 << " MB with "
                       << settings.players << " players\n";

@@ -63,6 +63,13 @@ public:
         Read([&](Sql& sql) { rows = sql.Query(statement, parameters); });
         return rows;
     }
+    /// The rows of one statement that writes, committed alone: on the disk when it returns. A store where the words
+    /// that begin and end a transaction cost a round each runs the statement as its own transaction without them.
+    virtual std::vector<SqlRow> WriteOne(std::string_view statement, std::initializer_list<SqlValue> parameters) {
+        std::vector<SqlRow> rows;
+        Transact([&](Sql& sql) { rows = sql.Query(statement, parameters); });
+        return rows;
+    }
     /// How many reads the store serves at once; more in flight only wait for one of those.
     virtual std::size_t ReadsAtOnce() const { return 1; }
     /// The store's kind, for the log.

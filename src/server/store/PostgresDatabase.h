@@ -32,6 +32,9 @@ public:
     /// Alone, outside a transaction: a single statement sees one snapshot anyway, and the words that would begin and
     /// end its transaction cost a round to PostgreSQL each.
     std::vector<SqlRow> ReadOne(std::string_view statement, std::initializer_list<SqlValue> parameters) override;
+    /// Alone in its own transaction, which PostgreSQL commits, synced, before it answers: one round where a
+    /// transaction of its own would take three.
+    std::vector<SqlRow> WriteOne(std::string_view statement, std::initializer_list<SqlValue> parameters) override;
     /// One on each connection of the pool.
     std::size_t ReadsAtOnce() const override;
     std::string_view Kind() const override { return "PostgreSQL"; }
