@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string_view>
+
 #include "TestServer.h"
 #include "server/backend/Accounts.h"
 #include "server/http/Router.h"
@@ -105,4 +108,72 @@ TEST_F(AccountsTest, ADeviceKeepsItsFiveNewestSessions) {
         for (std::size_t i = 0; i < tokens.size(); ++i)
             EXPECT_EQ(Accepts(tokens[i]), i + kept >= tokens.size()) << "login " << login << ", token " << i;
     }
+}
+
+namespace {
+
+/// The store, but for a transaction that removes sessions, which it fails as a store that went away would.
+class StoreThatFailsTrims final : public Server::Database {
+public:
+    explicit StoreThatFailsTrims(Server::Database& store) : store(store) {}
+    void Transact(const std::function<void(Server::Sql&)>& work) override {
+        store.Transact([&](Server::Sql& sql) {
+            Refusing refusing(sql);
+            work(refusing);
+        });
+    }
+    void Read(const std::function<void(Server::Sql&)>& work) override { store.Read(work); }
+    std::vector<Server::SqlRow> WriteOne(std::string_view statement,
+                                         std::initializer_list<Server::SqlValue> parameters) override {
+        return store.WriteOne(statement, parameters);
+    }
+    std::string_view Kind() const override { return store.Kind(); }
+
+private:
+    /// Takes every statement on to the store's own but one that deletes sessions.
+    class Refusing final : public Server::Sql {
+    public:
+        explicit Refusing(Server::Sql& sql) : sql(sql) {}
+        std::vector<Server::SqlRow> Query(std::string_view statement,
+                                          std::initializer_list<Server::SqlValue> parameters) override {
+            return sql.Query(statement, parameters);
+        }
+        std::int64_t Execute(std::string_view statement, std::initializer_list<Server::SqlValue> parameters) override {
+            if (statement.starts_with("DELETE FROM session"))
+                throw Server::StoreError("The store went away");
+            return sql.Execute(statement, parameters);
+        }
+        std::int64_t ExecuteList(std::string_view statement, const std::vector<Server::SqlValue>& parameters) override {
+            return sql.ExecuteList(statement, parameters);
+        }
+        bool WritesAtOnce() const override { return sql.WritesAtOnce(); }
+
+    private:
+        Server::Sql& sql;
+    };
+
+    Server::Database& store;
+};
+
+}  // namespace
+
+// Where a login's session is kept before its oldest are trimmed (a store that commits one statement alone), a trim
+// that the store fails costs the login nothing: its token is good, and the next login trims. Elsewhere the session and
+// the trim are one transaction, and the login fails whole.
+TEST_F(AccountsTest, ALoginWhoseSessionIsKeptHoldsWhereTheStoreFailsToTrimTheOldest) {
+    StoreThatFailsTrims failing(*database);
+    Server::Accounts shaky{failing, clock};
+    const std::string device = NewDeviceId();
+    for (int login = 0; login < Server::Sessions::kSessionsKept; ++login) {
+        clock.Fix(1'000 * kDay + std::int64_t{login} * 1'000);
+        accounts.Login({.deviceId = device, .createAccount = true}, {.fromLoopback = true});
+    }
+    clock.Fix(1'000 * kDay + 10'000);
+    if (database->Kind() != "PostgreSQL") {
+        EXPECT_THROW(shaky.Login({.deviceId = device}, {.fromLoopback = true}), Server::StoreError);
+        return;
+    }
+    std::string token;
+    ASSERT_NO_THROW(token = shaky.Login({.deviceId = device}, {.fromLoopback = true}).token);
+    EXPECT_TRUE(Accepts(token));
 }

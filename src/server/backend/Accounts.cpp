@@ -1,5 +1,8 @@
 #include "server/backend/Accounts.h"
 
+#include <string>
+
+#include "engine/base/Log.h"
 #include "server/Secrets.h"
 #include "server/http/Router.h"
 #include "server/store/Database.h"
@@ -52,12 +55,27 @@ Wire::Backend::LoginReply Accounts::Login(const Wire::Backend::LoginRequest& log
                !rows.empty()) {
         known = rows[0][0];
     }
-    if (heldBefore && *heldBefore <= kept) {
+    const auto trim = [&](Sql& sql) {
+        sql.Execute(
+            "DELETE FROM session WHERE player_id = ? AND token_hash NOT IN "
+            "(SELECT token_hash FROM session WHERE player_id = ? ORDER BY issued_at DESC, token_hash LIMIT ?)",
+            {reply.playerId, reply.playerId, kept});
+    };
+    if (heldBefore) {
         reply.playerId = AsText(*known);
+        // The session is kept already, and the login holds: a store that fails to trim the oldest costs it nothing,
+        // and the player's next login trims them.
+        if (*heldBefore > kept) {
+            try {
+                database.Transact(trim);
+            } catch (const StoreError& failure) {
+                Engine::Log::Warning(std::string("A login's oldest sessions were not trimmed: ") + failure.what());
+            }
+        }
     } else {
         database.Transact([&](Sql& sql) {
             std::optional<SqlValue> player = known;
-            std::optional<std::int64_t> held = heldBefore;
+            std::optional<std::int64_t> held;
             if (!player)
                 player = sql.QueryOne("SELECT player_id FROM credential WHERE hash = ?", {credential});
             if (!player) {
@@ -85,12 +103,8 @@ Wire::Backend::LoginReply Accounts::Login(const Wire::Backend::LoginRequest& log
                     *sql.QueryOne("SELECT COUNT(*) FROM (SELECT 1 FROM session WHERE player_id = ? LIMIT ?) AS held",
                                   {reply.playerId, kept + 1}));
             }
-            if (*held > kept) {
-                sql.Execute(
-                    "DELETE FROM session WHERE player_id = ? AND token_hash NOT IN "
-                    "(SELECT token_hash FROM session WHERE player_id = ? ORDER BY issued_at DESC, token_hash LIMIT ?)",
-                    {reply.playerId, reply.playerId, kept});
-            }
+            if (*held > kept)
+                trim(sql);
         });
     }
     if (!login.wantUserData)
