@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <ios>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -98,10 +99,22 @@ long ResidentKilobytes(pid_t pid) {
     return 0;
 }
 
+/// The whole of a file under /proc, or nothing where its process ended meanwhile: a read of the file of a process
+/// that has gone fails, and the stream's buffer throws for it.
+std::string ProcText(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    std::string text;
+    try {
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return {};
+    }
+    return text;
+}
+
 /// Processor seconds that a process or thread has used, from its stat file under /proc.
 double StatSeconds(const std::string& path) {
-    std::ifstream stat(path);
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::string text = ProcText(path);
     const std::size_t close = text.rfind(')');
     if (close == std::string::npos)
         return 0;
@@ -888,8 +901,7 @@ double FamilySeconds(pid_t parent) {
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const std::string text = ProcText(entry.path() / "stat");
         const std::size_t close = text.rfind(')');
         if (close == std::string::npos)
             continue;

@@ -35,15 +35,7 @@ constexpr std::size_t kPreparedPerConnection = 512;
 /// An open connection, and the statements prepared on it by their text. A prepared statement lasts as long as its
 /// connection, whatever becomes of the transaction that prepared it.
 struct PostgresConnection {
-    explicit PostgresConnection(const std::string& address) : connection(address) {
-        // The server's statements are fixed and run thousands of times a second: planned once for any values, where
-        // PostgreSQL would plan the larger ones again on every run for the values of that run. A server older than
-        // the setting plans as it always did.
-        try {
-            pqxx::nontransaction(connection).exec("SET plan_cache_mode = force_generic_plan");
-        } catch (const pqxx::sql_error&) {
-        }
-    }
+    explicit PostgresConnection(const std::string& address) : connection(address) {}
 
     pqxx::connection connection;
     std::unordered_map<std::string, std::string> prepared;
