@@ -43,13 +43,16 @@ Statements MakeStatements(bool country) {
     const std::string where = country ? "WHERE e.country = ? AND " : "WHERE ";
     const std::string plainWhere = country ? "WHERE country = ? AND " : "WHERE ";
     const std::string columns(kRowColumns);
+    const std::string close = std::to_string(kClose);
     return {
         .top = columns + (country ? "WHERE e.country = ? " : "") + "ORDER BY e.score, e.player_id LIMIT ?",
-        // The rows just above, then those just below, each marked with its side.
+        // The rows just above, then those just below, each marked with its side. The count of each side is in the
+        // text, not a value: PostgreSQL then keeps one plan of the statement for every caller's row (the same index
+        // walk from the caller's keys, whatever they are), where a limit of unknown size made it plan each run anew.
         .around = "SELECT a.*, 1 FROM (" + columns + where +
-                  "(e.score, e.player_id) < (?, ?) ORDER BY e.score DESC, e.player_id DESC LIMIT ?) AS a "
-                  "UNION ALL SELECT b.*, 2 FROM (" +
-                  columns + where + "(e.score, e.player_id) > (?, ?) ORDER BY e.score, e.player_id LIMIT ?) AS b",
+                  "(e.score, e.player_id) < (?, ?) ORDER BY e.score DESC, e.player_id DESC LIMIT " + close +
+                  ") AS a UNION ALL SELECT b.*, 2 FROM (" + columns + where +
+                  "(e.score, e.player_id) > (?, ?) ORDER BY e.score, e.player_id LIMIT " + close + ") AS b",
         // The rows of the blocks of lower scores, of lower scores in the same block, of the same score in lower
         // buckets, and of the same bucket with lower ids: one statement, so that a position costs one round to the
         // store, and a few dozen counts whatever the board's size.
@@ -151,12 +154,10 @@ std::pair<std::vector<Row>, std::vector<Row>> CloseTo(Sql& sql, const Board& boa
                                                       std::int64_t score, const std::string& player,
                                                       std::int64_t position) {
     const std::string& statement = StatementsFor(board).around;
-    const std::int64_t limit = kClose;
     const std::vector<SqlRow> rows =
         board.empty()
-            ? sql.Query(statement, {generation, board, score, player, limit, generation, board, score, player, limit})
-            : sql.Query(statement, {generation, board, board, score, player, limit, generation, board, board, score,
-                                    player, limit});
+            ? sql.Query(statement, {generation, board, score, player, generation, board, score, player})
+            : sql.Query(statement, {generation, board, board, score, player, generation, board, board, score, player});
     // Each side in board order by its own keys, whatever order the union hands them over in.
     std::vector<const SqlRow*> above;
     std::vector<const SqlRow*> below;

@@ -31,6 +31,11 @@ void SleepWhile(std::atomic<int>& state, int value) {
         syscall(SYS_futex, reinterpret_cast<int*>(&state), FUTEX_WAIT_PRIVATE, value, nullptr, nullptr, 0);
 }
 
+/// SQLite counts the memory it holds under a lock of the whole process on each of its allocations, for figures that the
+/// server never reads. Set before its first use, at the program's start, while one thread runs; where SQLite was
+/// started already, it refuses the setting and counts as before.
+[[maybe_unused]] const bool kUncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+
 /// Wakes the one caller that sleeps on `state`, if any.
 void WakeOne(std::atomic<int>& state) {
     syscall(SYS_futex, reinterpret_cast<int*>(&state), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
