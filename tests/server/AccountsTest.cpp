@@ -193,8 +193,8 @@ TEST_F(AccountsTest, LoginsAtOnceEachAnswerTheirOwnPlayerAndData) {
     std::vector<std::string> players;
     for (int device = 0; device < kDevices; ++device) {
         devices.push_back(NewDeviceId());
-        players.push_back(accounts.Login({.deviceId = devices.back(), .createAccount = true}, {.fromLoopback = true})
-                              .playerId);
+        players.push_back(
+            accounts.Login({.deviceId = devices.back(), .createAccount = true}, {.fromLoopback = true}).playerId);
         database->Transact([&](Server::Sql& sql) {
             sql.Execute("INSERT INTO user_data (player_id, key, value, permission, updated_at) VALUES (?, ?, ?, ?, 0)",
                         {players.back(), "colour", "shade " + std::to_string(device), "Public"});

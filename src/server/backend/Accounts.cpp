@@ -66,9 +66,8 @@ Wire::Backend::LoginReply Accounts::Login(const Wire::Backend::LoginRequest& log
             const std::string id = Secrets::MakeHexId(kPlayerIdBytes);
             sql.Execute("INSERT INTO player (id, created_at, last_login_at) VALUES (?, ?, ?)", {id, now, now});
             // Another server on the same store may have made the account a moment ago; its account holds.
-            sql.Execute(
-                "INSERT INTO credential (hash, kind, player_id) VALUES (?, ?, ?) ON CONFLICT (hash) DO NOTHING",
-                {credential, kind, id});
+            sql.Execute("INSERT INTO credential (hash, kind, player_id) VALUES (?, ?, ?) ON CONFLICT (hash) DO NOTHING",
+                        {credential, kind, id});
             player = sql.QueryOne("SELECT player_id FROM credential WHERE hash = ?", {credential});
             reply.newlyCreated = player && AsText(*player) == id;
             if (!reply.newlyCreated)

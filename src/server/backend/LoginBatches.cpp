@@ -39,9 +39,8 @@ void LoginBatches::Run(const std::vector<Waiting*>& batch) {
     logins.reserve(batch.size());
     std::unordered_map<std::string, Waiting*> byToken;
     for (Waiting* each : batch) {
-        logins.push_back(Engine::JsonValue::MakeObject({{"token", each->login->tokenHash},
-                                                        {"credential", each->login->credential},
-                                                        {"at", each->login->at}}));
+        logins.push_back(Engine::JsonValue::MakeObject(
+            {{"token", each->login->tokenHash}, {"credential", each->login->credential}, {"at", each->login->at}}));
         byToken.emplace(each->login->tokenHash, each);
     }
     try {
