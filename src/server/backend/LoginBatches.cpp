@@ -13,7 +13,7 @@ std::optional<LoginBatches::Stored> LoginBatches::Store(const Login& login) {
     queue.push_back(&mine);
     while (!mine.done) {
         if (running >= kAtOnce || queue.empty()) {
-            finished.wait(lock);
+            mine.woken.wait(lock);
             continue;
         }
         // This thread carries the oldest waiting, its own among them or not, and comes back for its own.
@@ -25,9 +25,14 @@ std::optional<LoginBatches::Stored> LoginBatches::Store(const Login& login) {
         Run(batch);
         lock.lock();
         --running;
-        for (Waiting* each : batch)
+        // Each waiting thread is woken once: where its login is stored, or where it is to carry the next.
+        for (Waiting* each : batch) {
             each->done = true;
-        finished.notify_all();
+            if (each != &mine)
+                each->woken.notify_one();
+        }
+        if (!queue.empty() && queue.front() != &mine)
+            queue.front()->woken.notify_one();
     }
     if (mine.failure)
         std::rethrow_exception(mine.failure);

@@ -43,6 +43,7 @@ private:
         std::optional<Stored> stored;
         std::exception_ptr failure;
         bool done = false;
+        std::condition_variable woken;
     };
 
     void Run(const std::vector<Waiting*>& batch);
@@ -50,7 +51,6 @@ private:
     Database& database;
     const std::int64_t kept;
     std::mutex mutex;
-    std::condition_variable finished;
     std::vector<Waiting*> queue;
     int running = 0;
 };
