@@ -65,13 +65,14 @@ std::string FirstLine(const std::filesystem::path& path) {
     return line;
 }
 
-/// Runs a program pinned to one core, and gives its process id. A quiet one's errors are not shown.
-pid_t StartPinned(std::vector<std::string> arguments, int core, bool quiet = true) {
+/// Runs a program pinned to the cores given, and gives its process id. A quiet one's errors are not shown.
+pid_t StartPinned(std::vector<std::string> arguments, const std::vector<int>& cores, bool quiet = true) {
     const pid_t pid = fork();
     if (pid == 0) {
         cpu_set_t set;
         CPU_ZERO(&set);
-        CPU_SET(core, &set);
+        for (const int core : cores)
+            CPU_SET(core, &set);
         sched_setaffinity(0, sizeof set, &set);
         // A bench started in the background of a shell ignores interrupts, and a child would inherit that: HAProxy,
         // which sets no handler of its own, would then never end at the bench's SIGINT.
@@ -88,6 +89,10 @@ pid_t StartPinned(std::vector<std::string> arguments, int core, bool quiet = tru
         _exit(127);
     }
     return pid;
+}
+
+pid_t StartPinned(std::vector<std::string> arguments, int core, bool quiet = true) {
+    return StartPinned(std::move(arguments), std::vector<int>{core}, quiet);
 }
 
 long ResidentKilobytes(pid_t pid) {
@@ -915,10 +920,12 @@ double FamilySeconds(pid_t parent) {
 }
 
 /// The cores of the nodes' bench: a core of its own for each node, and the rest around them; where fewer than four
-/// are left, HAProxy, Redis, PostgreSQL and the clients share them.
+/// are left, HAProxy, Redis, PostgreSQL and the clients share them. Where eight or more are left, HAProxy has two (a
+/// thread on each), and the clients a third of what Redis and HAProxy leave: at four nodes' logins one core of HAProxy
+/// and PostgreSQL's four were the bound, not the nodes.
 struct NodeCores {
     std::vector<int> nodes;
-    int haproxy = 0;
+    std::vector<int> haproxy;
     std::vector<int> redis;
     std::vector<int> postgres;
     std::vector<int> clients;
@@ -933,15 +940,18 @@ struct NodeCores {
         if (rest.empty())
             rest = given;
         if (rest.size() >= 4) {
-            haproxy = rest[0];
-            redis = {rest[1]};
-            const std::size_t clientCores = (rest.size() - 1) / 2;
-            postgres.assign(rest.begin() + 2, rest.end() - static_cast<std::ptrdiff_t>(clientCores));
+            const std::size_t balancerCores = rest.size() >= 8 ? 2 : 1;
+            haproxy.assign(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(balancerCores));
+            redis = {rest[balancerCores]};
+            const std::size_t clientCores =
+                rest.size() >= 8 ? std::max<std::size_t>(2, (rest.size() - 3) / 3) : (rest.size() - 1) / 2;
+            postgres.assign(rest.begin() + static_cast<std::ptrdiff_t>(balancerCores) + 1,
+                            rest.end() - static_cast<std::ptrdiff_t>(clientCores));
             clients.assign(rest.end() - static_cast<std::ptrdiff_t>(clientCores), rest.end());
             relayClients = rest;
             std::erase(relayClients, redis.front());
         } else {
-            haproxy = rest[0];
+            haproxy = {rest[0]};
             redis = postgres = clients = relayClients = rest;
         }
     }
@@ -1209,10 +1219,11 @@ struct NodeOptions {
 std::int64_t NodesBench(const Settings& settings, const NodeCores& cores, const std::filesystem::path& folder,
                         const std::string& scripts, const std::string& haproxyTemplate, const std::vector<int>& counts,
                         const NodeOptions& options) {
-    std::cout << "nodes on cores " << NodeCores::Names(cores.nodes) << "; HAProxy on " << cores.haproxy << ", Redis on "
-              << NodeCores::Names(cores.redis) << ", PostgreSQL on " << NodeCores::Names(cores.postgres)
-              << ", the clients on " << NodeCores::Names(cores.clients) << "; " << settings.connections
-              << " clients a node, a pool of " << options.storeConnections << " store connections a node"
+    std::cout << "nodes on cores " << NodeCores::Names(cores.nodes) << "; HAProxy on "
+              << NodeCores::Names(cores.haproxy) << ", Redis on " << NodeCores::Names(cores.redis) << ", PostgreSQL on "
+              << NodeCores::Names(cores.postgres) << ", the clients on " << NodeCores::Names(cores.clients) << "; "
+              << settings.connections << " clients a node, a pool of " << options.storeConnections
+              << " store connections a node"
               << (options.postgresSettings.empty() ? "" : "; PostgreSQL with " + options.postgresSettings) << '\n';
     const auto script = [&](const std::string& name, const std::string& command, const std::filesystem::path& dir) {
         return std::system(
@@ -1340,9 +1351,10 @@ std::int64_t NodesBench(const Settings& settings, const NodeCores& cores, const 
             Print("logins, " + std::to_string(count) + (count == 1 ? " node" : " nodes"), logins, busiest);
             if (!one)
                 one = rate;
-            std::cout << "  x" << std::setprecision(2) << rate / *one << " of one node's   HAProxy's core busy "
+            std::cout << "  x" << std::setprecision(2) << rate / *one << " of one node's   HAProxy's "
+                      << cores.haproxy.size() << (cores.haproxy.size() == 1 ? " core" : " cores") << " busy "
                       << std::setprecision(0) << 100 * (ProcessorSeconds(balancer) - balancerUsed) / logins.seconds
-                      << "%   PostgreSQL's " << cores.postgres.size() << " cores busy "
+                      << "% of one   PostgreSQL's " << cores.postgres.size() << " cores busy "
                       << 100 * (FamilySeconds(postmaster) - postgresUsed) / logins.seconds << "% of one   the clients' "
                       << cores.clients.size() << " cores busy "
                       << 100 * (ProcessorSeconds(getpid()) - clientsUsed) / logins.seconds << "% of one\n";

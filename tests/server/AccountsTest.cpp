@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <mutex>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "TestServer.h"
 #include "server/backend/Accounts.h"
@@ -112,7 +115,7 @@ TEST_F(AccountsTest, ADeviceKeepsItsFiveNewestSessions) {
 
 namespace {
 
-/// The store, but for a transaction that removes sessions, which it fails as a store that went away would.
+/// The store, but for a statement that removes sessions, which it fails as a store that went away would.
 class StoreThatFailsTrims final : public Server::Database {
 public:
     explicit StoreThatFailsTrims(Server::Database& store) : store(store) {}
@@ -125,6 +128,8 @@ public:
     void Read(const std::function<void(Server::Sql&)>& work) override { store.Read(work); }
     std::vector<Server::SqlRow> WriteOne(std::string_view statement,
                                          std::initializer_list<Server::SqlValue> parameters) override {
+        if (statement.find("DELETE FROM session") != std::string_view::npos)
+            throw Server::StoreError("The store went away");
         return store.WriteOne(statement, parameters);
     }
     std::string_view Kind() const override { return store.Kind(); }
@@ -157,23 +162,77 @@ private:
 
 }  // namespace
 
-// Where a login's session is kept before its oldest are trimmed (a store that commits one statement alone), a trim
-// that the store fails costs the login nothing: its token is good, and the next login trims. Elsewhere the session and
-// the trim are one transaction, and the login fails whole.
-TEST_F(AccountsTest, ALoginWhoseSessionIsKeptHoldsWhereTheStoreFailsToTrimTheOldest) {
+// A login's session and the trim of the player's oldest are one: where the store fails the trim, the login fails whole,
+// and the sessions that the player held stand as they were.
+TEST_F(AccountsTest, ALoginWhoseTrimTheStoreFailsKeepsNoSessionAndRemovesNone) {
     StoreThatFailsTrims failing(*database);
     Server::Accounts shaky{failing, clock};
     const std::string device = NewDeviceId();
+    std::vector<std::string> tokens;
     for (int login = 0; login < Server::Sessions::kSessionsKept; ++login) {
         clock.Fix(1'000 * kDay + std::int64_t{login} * 1'000);
-        accounts.Login({.deviceId = device, .createAccount = true}, {.fromLoopback = true});
+        tokens.push_back(accounts.Login({.deviceId = device, .createAccount = true}, {.fromLoopback = true}).token);
     }
     clock.Fix(1'000 * kDay + 10'000);
-    if (database->Kind() != "PostgreSQL") {
-        EXPECT_THROW(shaky.Login({.deviceId = device}, {.fromLoopback = true}), Server::StoreError);
-        return;
+    EXPECT_THROW(shaky.Login({.deviceId = device}, {.fromLoopback = true}), Server::StoreError);
+    for (const std::string& token : tokens)
+        EXPECT_TRUE(Accepts(token));
+    // The next login that the store lets through trims the oldest.
+    EXPECT_TRUE(Accepts(accounts.Login({.deviceId = device}, {.fromLoopback = true}).token));
+    EXPECT_FALSE(Accepts(tokens.front()));
+    EXPECT_TRUE(Accepts(tokens[1]));
+}
+
+// Logins that come at once go to the store together: each still answers its own player with that player's user data,
+// and the player's next login leaves it its newest sessions.
+TEST_F(AccountsTest, LoginsAtOnceEachAnswerTheirOwnPlayerAndData) {
+    constexpr int kDevices = 4;
+    constexpr int kThreads = 16;
+    constexpr int kLoginsEach = 6;
+    std::vector<std::string> devices;
+    std::vector<std::string> players;
+    for (int device = 0; device < kDevices; ++device) {
+        devices.push_back(NewDeviceId());
+        players.push_back(
+            accounts.Login({.deviceId = devices.back(), .createAccount = true}, {.fromLoopback = true}).playerId);
+        database->Transact([&](Server::Sql& sql) {
+            sql.Execute("INSERT INTO user_data (player_id, key, value, permission, updated_at) VALUES (?, ?, ?, ?, 0)",
+                        {players.back(), "colour", "shade " + std::to_string(device), "Public"});
+        });
     }
-    std::string token;
-    ASSERT_NO_THROW(token = shaky.Login({.deviceId = device}, {.fromLoopback = true}).token);
-    EXPECT_TRUE(Accepts(token));
+    std::vector<std::string> wrong;
+    std::mutex guard;
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread) {
+        threads.emplace_back([&, thread] {
+            for (int login = 0; login < kLoginsEach; ++login) {
+                const int device = (thread + login) % kDevices;
+                std::string seen;
+                try {
+                    const auto reply = accounts.Login({.deviceId = devices[device]}, {.fromLoopback = true});
+                    const auto colour = reply.userData.find("colour");
+                    if (reply.playerId != players[device] || colour == reply.userData.end() ||
+                        colour->second.value != "shade " + std::to_string(device) ||
+                        colour->second.permission != Wire::Backend::Permission::Public)
+                        seen = "device " + std::to_string(device) + " answered player " + reply.playerId;
+                } catch (const std::exception& failure) {
+                    seen = failure.what();
+                }
+                if (!seen.empty()) {
+                    const std::scoped_lock lock(guard);
+                    wrong.push_back(seen);
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_TRUE(wrong.empty()) << wrong.front();
+    clock.Fix(1'000 * kDay + 60'000);
+    const std::string last = accounts.Login({.deviceId = devices[0]}, {.fromLoopback = true}).token;
+    EXPECT_TRUE(Accepts(last));
+    database->Read([&](Server::Sql& sql) {
+        EXPECT_EQ(Server::AsInt(*sql.QueryOne("SELECT COUNT(*) FROM session WHERE player_id = ?", {players[0]})),
+                  Server::Sessions::kSessionsKept);
+    });
 }

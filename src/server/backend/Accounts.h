@@ -4,6 +4,7 @@
 #include <string>
 
 #include "server/Clock.h"
+#include "server/backend/LoginBatches.h"
 #include "server/http/Sessions.h"
 #include "wire/Backend.h"
 
@@ -27,6 +28,7 @@ public:
     Accounts(Database& database, const Clock& clock)
         : database(database),
           clock(clock),
+          batches(database, Sessions::kSessionsKept),
           logins(database, clock,
                  {.table = "session",
                   .accountColumn = "player_id",
@@ -44,6 +46,7 @@ private:
     Database& database;
     const Clock& clock;
     CreationLimit creations;
+    LoginBatches batches;
     SessionCheck logins;
 };
 

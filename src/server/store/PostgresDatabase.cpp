@@ -35,7 +35,13 @@ constexpr std::size_t kPreparedPerConnection = 512;
 /// An open connection, and the statements prepared on it by their text. A prepared statement lasts as long as its
 /// connection, whatever becomes of the transaction that prepared it.
 struct PostgresConnection {
-    explicit PostgresConnection(const std::string& address) : connection(address) {}
+    explicit PostgresConnection(const std::string& address) : connection(address) {
+        // Each of the server's statements reads and writes a few rows through their keys. Where the planner guesses a
+        // statement's cost high, PostgreSQL compiles its plan at every run, which costs far more than the run: a
+        // batch of logins whose guess passed the threshold took 20 ms where it took 1 ms before.
+        pqxx::nontransaction(connection)
+            .exec("SELECT set_config('jit', 'off', false) FROM pg_settings WHERE name = 'jit'");
+    }
 
     pqxx::connection connection;
     std::unordered_map<std::string, std::string> prepared;

@@ -1,0 +1,87 @@
+#include "server/backend/LoginBatches.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/storage/JsonValue.h"
+
+namespace Server {
+
+std::optional<LoginBatches::Stored> LoginBatches::Store(const Login& login) {
+    Waiting mine{.login = &login};
+    std::unique_lock lock(mutex);
+    queue.push_back(&mine);
+    while (!mine.done) {
+        if (running >= kAtOnce || queue.empty()) {
+            mine.woken.wait(lock);
+            continue;
+        }
+        // This thread carries the oldest waiting, its own among them or not, and comes back for its own.
+        const std::size_t count = std::min(queue.size(), kMostInOne);
+        std::vector<Waiting*> batch(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(count));
+        queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(count));
+        ++running;
+        lock.unlock();
+        Run(batch);
+        lock.lock();
+        --running;
+        // Each waiting thread is woken once: where its login is stored, or where it is to carry the next.
+        for (Waiting* each : batch) {
+            each->done = true;
+            if (each != &mine)
+                each->woken.notify_one();
+        }
+        if (!queue.empty() && queue.front() != &mine)
+            queue.front()->woken.notify_one();
+    }
+    if (mine.failure)
+        std::rethrow_exception(mine.failure);
+    return std::move(mine.stored);
+}
+
+void LoginBatches::Run(const std::vector<Waiting*>& batch) {
+    Engine::JsonValue::Items logins;
+    logins.reserve(batch.size());
+    std::unordered_map<std::string, Waiting*> byToken;
+    for (Waiting* each : batch) {
+        logins.push_back(Engine::JsonValue::MakeObject(
+            {{"token", each->login->tokenHash}, {"credential", each->login->credential}, {"at", each->login->at}}));
+        byToken.emplace(each->login->tokenHash, each);
+    }
+    try {
+        // Every part of the statement reads the tables as they were before it: a player keeps the sessions that it
+        // adds and the newest of the others, as many as are kept in all, and its user data is the data before these
+        // logins. Each table is read through its key for each login or player: its plan stands whatever the store
+        // guesses of the rows that a batch brings, where a join would scan the whole table of sessions for a few.
+        const std::vector<SqlRow> rows = database.WriteOne(
+            "WITH input AS (SELECT token, credential, at FROM json_to_recordset(CAST(? AS JSON)) "
+            "AS i(token TEXT, credential TEXT, at BIGINT)), "
+            "added AS (INSERT INTO session (token_hash, player_id, issued_at, used_at) "
+            "SELECT token, player_id, at, at FROM (SELECT input.token, input.at, (SELECT credential.player_id FROM "
+            "credential WHERE credential.hash = input.credential) AS player_id FROM input) AS known "
+            "WHERE player_id IS NOT NULL RETURNING token_hash, player_id), "
+            "fresh AS (SELECT player_id, COUNT(*) AS n FROM added GROUP BY player_id), "
+            "trimmed AS (DELETE FROM session WHERE token_hash = ANY (ARRAY(SELECT stale.token_hash FROM fresh, "
+            "LATERAL (SELECT old.token_hash FROM session AS old WHERE old.player_id = fresh.player_id "
+            "ORDER BY old.issued_at DESC, old.token_hash OFFSET GREATEST(CAST(? AS BIGINT) - fresh.n, 0)) AS stale))) "
+            "SELECT added.token_hash, added.player_id, data.key, data.value, data.permission FROM added "
+            "LEFT JOIN LATERAL (SELECT key, value, permission FROM user_data "
+            "WHERE user_data.player_id = added.player_id OFFSET 0) AS data ON TRUE",
+            {Engine::JsonValue::MakeArray(std::move(logins)).Dump(), kept});
+        for (const SqlRow& row : rows) {
+            const auto found = byToken.find(AsText(row[0]));
+            if (found == byToken.end())
+                continue;
+            std::optional<Stored>& stored = found->second->stored;
+            if (!stored)
+                stored = Stored{.playerId = AsText(row[1])};
+            if (!std::holds_alternative<std::nullptr_t>(row[2]))
+                stored->userData.push_back({row[2], row[3], row[4]});
+        }
+    } catch (...) {
+        for (Waiting* each : batch)
+            each->failure = std::current_exception();
+    }
+}
+
+}  // namespace Server
