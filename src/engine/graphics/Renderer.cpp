@@ -1081,8 +1081,37 @@ void Renderer::DrawDimmedBeneath(const Dimming& dimming) {
 }
 
 void Renderer::WarmProgram(int which) {
-    glBindFramebuffer(GL_FRAMEBUFFER, drawsInPlace ? 0 : screenTarget.frame);
+    const GLuint frame = drawsInPlace ? 0 : screenTarget.frame;
+    glBindFramebuffer(GL_FRAMEBUFFER, frame);
     glDisable(GL_STENCIL_TEST);
+    if (which == kProgramsToWarm - 1) {
+        // The dimming over the kept picture, in the window.
+        static constexpr std::array<GLfloat, 6> kPoint{};
+        glDisable(GL_BLEND);
+        glUseProgram(dimProgram);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        for (GLuint i = 1; i < kAttributes.size(); ++i) {
+            glDisableVertexAttribArray(i);
+        }
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, kPoint.data());
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+        glEnable(GL_BLEND);
+        return;
+    }
+    // The kept picture beneath a dimming is of another kind of pixels than the window, for which the driver makes
+    // variants of its own: it is made ahead too, at the window's size.
+    if (which >= kProgramsToWarm / 2) {
+        const int width = RoundToInt(shownSize.x);
+        const int height = RoundToInt(shownSize.y);
+        if ((beneathTarget.width != width || beneathTarget.height != height) &&
+            !MakeTarget(beneathTarget, width, height)) {
+            return;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, beneathTarget.frame);
+        which -= kProgramsToWarm / 2;
+    }
     glUseProgram(std::array{tintProgram, colorProgram, paintProgram}[static_cast<std::size_t>(which / 2)]);
     (which % 2 == 0 ? glDisable : glEnable)(GL_BLEND);
     if (!textures.empty()) {
@@ -1099,6 +1128,7 @@ void Renderer::WarmProgram(int which) {
     }
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(kNowhere.size()));
     glEnable(GL_BLEND);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame);
 }
 
 void Renderer::UploadAtlas() {

@@ -100,8 +100,8 @@ private:
     Picture DrawOffScreen(const Node& root, Area view, Area shown, int width, int height, bool withGui = false);
     void UploadAtlas();
     /// Has the driver make ahead, on a frame at rest, one of the variants of the programs that a screen may need
-    /// without masks, with and without blending: a software renderer makes each at its first draw, which takes it
-    /// tens of milliseconds.
+    /// without masks, with and without blending, into the window and into the kept picture beneath a dimming, or the
+    /// one that dims it: a software renderer makes each at its first draw, which takes it tens of milliseconds.
     void WarmProgram(int which);
     /// Folds each quad that a later opaque quad hides whole into a point, so that the rasteriser skips its pixels,
     /// and tells each painted quad's kind. Returns the vertices to send: the list's own when nothing is hidden.
@@ -172,7 +172,8 @@ private:
     unsigned spareSharedPage = 0;
     /// How many of the programs' variants are made ahead so far.
     int warmedPrograms = 0;
-    static constexpr int kProgramsToWarm = 6;
+    /// Six into the frame's target and six into the kept picture beneath a dimming, and the one that dims it.
+    static constexpr int kProgramsToWarm = 13;
     unsigned paintProgram = 0;
     unsigned tintProgram = 0;
     unsigned colorProgram = 0;
