@@ -175,11 +175,69 @@ TEST_F(Rendering, WhatAnOpaqueQuadCoversWholeIsLeftOutAndAllElseStillShows) {
               {400, 0},
               kRed,
               1},
+             // Faded out whole, it paints nothing, and is left out too.
+             {R"({name: Group, CanvasGroup: {alpha: 0}, children: [
+                   {name: Cover, Rect: {size: 5000}, Image: {color: "#0000FF"}}]})",
+              {0, 0},
+              kRed,
+              1},
          }) {
         Show(Format(R"({{name: Under, Rect: {{size: 900}}, Image: {{color: "#FF0000"}}}}, {})", each.cover));
 
         EXPECT_THAT(PixelAt(each.at.x, each.at.y), IsColor(each.seen.r, each.seen.g, each.seen.b)) << each.cover;
         EXPECT_EQ(renderer.HiddenQuads(), each.hidden) << each.cover;
+    }
+}
+
+TEST_F(Rendering, BeneathADimmingWhatStandsStillIsShownFromItsPictureAsADrawingWouldShowIt) {
+    for (const bool inPlace : {false, true}) {
+        renderer.DrawInPlace(inPlace);
+        Show(R"({name: Under, Rect: {size: 300, position: [-200, 0]}, Image: {color: "#FF0000"}},
+                {name: Round, Rect: {size: 400, position: [150, 300]}, Image: {sprite: art/ui/circle}},
+                {name: Dim, CanvasGroup: {alpha: 0.3}, children: [
+                  {name: Shade, Rect: {size: 5000}, Image: {color: "#203060"}}]},
+                {name: Popup, Rect: {size: 200}, Image: {color: "#0000FF"}})");
+        ASSERT_EQ(DrawWhenRead(), Renderer::Frame::Changed);
+        const auto expectWhole = [&](const std::string& after) {
+            const Vec2 size = Camera::Main().ScreenSize();
+            const Picture whole = renderer.ReadScreen({{}, size});
+            const std::vector<std::uint8_t> drawn = WithoutAlpha(whole.bytes, whole.width, whole.height, false);
+            const std::vector<std::uint8_t> shown = WindowPixels();
+            ASSERT_EQ(shown.size(), drawn.size());
+            int farthest = 0;
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                farthest = std::max(farthest, std::abs(shown[i] - drawn[i]));
+            }
+            // Blending and the program that stands for it may round a channel apart.
+            EXPECT_LE(farthest, 1) << after << (inPlace ? ", in place" : ", in a picture");
+        };
+        struct Step {
+            const char* after;
+            std::function<void()> change;
+            bool isKept;
+        };
+        for (const Step& step : {
+                 Step{"the dimming deepens, what lies beneath having stood still",
+                      [&] { At<CanvasGroup>("Dim").alpha = 0.5f; }, true},
+                 {"the popup moves",
+                  [&] {
+                      NodeAt("Popup").SetLocalPosition({50, -100, 0});
+                  },
+                  true},
+                 {"what lies beneath moves",
+                  [&] {
+                      NodeAt("Under").SetLocalPosition({-250, -300, 0});
+                  },
+                  false},
+                 {"the dimming deepens again", [&] { At<CanvasGroup>("Dim").alpha = 0.7f; }, true},
+                 {"the dimming fades out", [&] { At<CanvasGroup>("Dim").alpha = 0; }, false},
+             }) {
+            step.change();
+            RunFrames();
+            ASSERT_EQ(renderer.DrawScreen(), Renderer::Frame::Changed) << step.after;
+            EXPECT_EQ(renderer.KeptQuads() > 0, step.isKept) << step.after;
+            expectWhole(step.after);
+        }
     }
 }
 

@@ -24,6 +24,8 @@ void DrawGui(Painter& painter) {
     }
 }
 
+/// A premultiplied colour that adds nothing and takes nothing away.
+constexpr Color kNothing{0, 0, 0, 0};
 /// What shows beside the game in a window of another shape.
 constexpr Color kBackdrop{0.09f, 0.06f, 0.17f, 1};
 constexpr GLuint kMarkBit = 0x80;
@@ -102,6 +104,16 @@ uniform sampler2D page;
 varying vec2 uv;
 void main() {
     gl_FragColor = texture2D(page, uv);
+})";
+
+// The kept picture of what lies beneath a dimming layer, with the layer over it: the sum that blending it would make.
+constexpr const char* kDimShader = R"(
+precision highp float;
+uniform sampler2D page;
+uniform vec4 over;
+varying vec2 uv;
+void main() {
+    gl_FragColor = over + texture2D(page, uv) * (1.0 - over.a);
 })";
 
 /// What is redrawn of a frame that changed only in places comes in squares of this many pixels.
@@ -376,6 +388,28 @@ bool IsPainting(Stencil stencil) {
     return stencil == Stencil::Paint || stencil == Stencil::PaintMarked || stencil == Stencil::PaintUnmarked;
 }
 
+/// Whether the quads before `quads` are the same in both lists, in the same states.
+bool SameQuadsBefore(const DrawList& a, const DrawList& b, int quads) {
+    const auto count = static_cast<std::size_t>(quads) * 4;
+    if (quads <= 0 || a.vertices.size() < count || b.vertices.size() < count ||
+        !std::equal(a.vertices.begin(), a.vertices.begin() + static_cast<std::ptrdiff_t>(count), b.vertices.begin())) {
+        return false;
+    }
+    for (std::size_t index = 0; index < a.batches.size() && index < b.batches.size(); ++index) {
+        const DrawList::Batch& one = a.batches[index];
+        const DrawList::Batch& other = b.batches[index];
+        const int end = std::min(one.firstQuad + one.quadCount, quads);
+        if (one.state != other.state || one.firstQuad != other.firstQuad ||
+            end != std::min(other.firstQuad + other.quadCount, quads)) {
+            return false;
+        }
+        if (end == quads) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Area WorldOfPixels(Area pixels) {
     return {Camera::Main().ScreenToWorld(pixels.min).XY(), Camera::Main().ScreenToWorld(pixels.max).XY()};
 }
@@ -387,7 +421,8 @@ Renderer::Renderer()
       tintProgram(MakeProgram(kPaintShader)),
       colorProgram(MakeProgram(kPaintShader, kVertexShader, "#define PLAIN\n")),
       stampProgram(MakeProgram(kStampShader)),
-      copyProgram(MakeProgram(kCopyShader, kCopyVertexShader)) {
+      copyProgram(MakeProgram(kCopyShader, kCopyVertexShader)),
+      dimProgram(MakeProgram(kDimShader, kCopyVertexShader)) {
     current = this;
     std::vector<GLushort> indices;
     for (int quad = 0; quad < DrawList::kLargestBatch; ++quad) {
@@ -418,39 +453,50 @@ Renderer::~Renderer() {
     glDeleteProgram(colorProgram);
     glDeleteProgram(stampProgram);
     glDeleteProgram(copyProgram);
+    glDeleteProgram(dimProgram);
     ForgetScreenTarget();
+    ForgetTarget(beneathTarget);
+}
+
+void Renderer::ForgetTarget(Target& target) {
+    glDeleteFramebuffers(1, &target.frame);
+    glDeleteRenderbuffers(1, &target.stencil);
+    glDeleteTextures(1, &target.color);
+    target = {};
+}
+
+bool Renderer::MakeTarget(Target& target, int width, int height) {
+    ForgetTarget(target);
+    target.color = MakeTexture(width, height, false);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenRenderbuffers(1, &target.stencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.stencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width, height);
+    glGenFramebuffers(1, &target.frame);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.frame);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, target.stencil);
+    const bool isComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!isComplete) {
+        ForgetTarget(target);
+        return false;
+    }
+    target.width = width;
+    target.height = height;
+    return true;
 }
 
 void Renderer::ForgetScreenTarget() {
-    glDeleteFramebuffers(1, &screenTarget.frame);
-    glDeleteRenderbuffers(1, &screenTarget.stencil);
-    glDeleteTextures(1, &screenTarget.color);
-    screenTarget = {};
+    ForgetTarget(screenTarget);
 }
 
 bool Renderer::KeepScreenTarget(int width, int height) {
     if (screenTarget.frame != 0 && screenTarget.width == width && screenTarget.height == height) {
         return true;
     }
-    ForgetScreenTarget();
-    screenTarget.color = MakeTexture(width, height, false);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glGenRenderbuffers(1, &screenTarget.stencil);
-    glBindRenderbuffer(GL_RENDERBUFFER, screenTarget.stencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width, height);
-    glGenFramebuffers(1, &screenTarget.frame);
-    glBindFramebuffer(GL_FRAMEBUFFER, screenTarget.frame);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, screenTarget.color, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, screenTarget.stencil);
-    const bool isComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!isComplete) {
-        ForgetScreenTarget();
-        return false;
-    }
-    screenTarget.width = width;
-    screenTarget.height = height;
+    MakeTarget(screenTarget, width, height);
     return false;
 }
 
@@ -653,8 +699,16 @@ Renderer::Frame Renderer::DrawScreen(bool isAtRest) {
         damage.clear();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, drawsInPlace ? 0 : screenTarget.frame);
+    keptQuads = 0;
     if (!isPartial || !damage.empty()) {
-        Draw(drawn, world, width, height, damage);
+        // Beneath a dimming layer, such as that under a popup, what stands still is drawn once into a picture, which
+        // is then shown with the dimming over it in one pass for as long as it stays the same.
+        std::optional<Dimming> dimming = DimmingOf(drawn, world, size);
+        if (dimming && !KeepBeneath(drawn, *dimming, isComparable, world, width, height)) {
+            dimming.reset();
+        }
+        keptQuads = dimming ? dimming->quad : 0;
+        Draw(drawn, world, width, height, damage, dimming ? &*dimming : nullptr);
     }
     if (!drawsInPlace && screenTarget.frame != 0) {
         CopyScreenTarget();
@@ -741,7 +795,8 @@ void Renderer::Draw(const Node& root, Area view, Area shown, int width, int heig
     Draw(pictureDrawer.Draw(root, view), shown, width, height);
 }
 
-void Renderer::Draw(const DrawList& list, Area shown, int width, int height, std::span<const Area> areas) {
+void Renderer::Draw(const DrawList& list, Area shown, int width, int height, std::span<const Area> areas,
+                    const Dimming* dimming) {
     UploadAtlas();
 
     glViewport(0, 0, width, height);
@@ -773,10 +828,17 @@ void Renderer::Draw(const DrawList& list, Area shown, int width, int height, std
         glEnable(GL_SCISSOR_TEST);
         glStencilMask(kDepthBits | kMarkBit);
         glClearColor(kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        // What lies beneath a dimming layer leaves the stencil as it found it, clear.
+        glClear(dimming != nullptr ? GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        if (dimming != nullptr) {
+            DrawDimmedBeneath(*dimming);
+        }
+        // The first quad to draw, past the dimming and what lies beneath it.
+        const int from = dimming != nullptr ? dimming->quad + 1 : 0;
         for (std::size_t index = 0; index < list.batches.size(); ++index) {
             const DrawList::Batch& batch = list.batches[index];
-            if ((within != nullptr && !batchPixels[index].Overlaps(area)) ||
+            if (batch.firstQuad + batch.quadCount <= from ||
+                (within != nullptr && !batchPixels[index].Overlaps(area)) ||
                 !Apply(batch.state, shown, pixels, within)) {
                 continue;
             }
@@ -796,7 +858,7 @@ void Renderer::Draw(const DrawList& list, Area shown, int width, int height, std
             // draws it as the whole would, and without blending where nothing beneath can show through. Inside masks
             // the one program with blending draws all, so that the driver makes no more variants of it for each way
             // the stencil is tested.
-            for (int first = 0; first < batch.quadCount;) {
+            for (int first = std::max(from - batch.firstQuad, 0); first < batch.quadCount;) {
                 const auto kindAt = [&](int quad) {
                     return quadKinds[static_cast<std::size_t>(batch.firstQuad) + static_cast<std::size_t>(quad)];
                 };
@@ -856,15 +918,20 @@ const std::vector<Vertex>& Renderer::WithoutHidden(const DrawList& list, Area sh
         for (int quad = batch->firstQuad + batch->quadCount - 1; quad >= batch->firstQuad; --quad) {
             const Vertex* const corners = &list.vertices[static_cast<std::size_t>(quad) * 4];
             const Area around = PixelsAround(corners, shown, pixels);
-            if (paints && std::ranges::any_of(hiders, [&](const Area& hider) {
-                    return around.min.x >= hider.min.x && around.min.y >= hider.min.y && around.max.x <= hider.max.x &&
-                           around.max.y <= hider.max.y;
-                })) {
+            // Of premultiplied colours, none adds nothing and takes nothing away from what lies beneath, as a
+            // dimming does at the start of its fade.
+            const bool isClear =
+                std::all_of(corners, corners + 4, [](const Vertex& corner) { return corner.color == kNothing; });
+            if (paints && (isClear || std::ranges::any_of(hiders, [&](const Area& hider) {
+                               return around.min.x >= hider.min.x && around.min.y >= hider.min.y &&
+                                      around.max.x <= hider.max.x && around.max.y <= hider.max.y;
+                           }))) {
                 if (!isAnyHidden) {
                     sentVertices.assign(list.vertices.begin(), list.vertices.end());
                     isAnyHidden = true;
                 }
                 ++hiddenQuads;
+                quadKinds[static_cast<std::size_t>(quad)] = kFolded;
                 for (int corner = 1; corner < 4; ++corner) {
                     sentVertices[static_cast<std::size_t>(quad) * 4 + static_cast<std::size_t>(corner)].position =
                         corners[0].position;
@@ -901,12 +968,150 @@ const std::vector<Vertex>& Renderer::WithoutHidden(const DrawList& list, Area sh
             }
         }
     }
+    // A folded quad draws nothing, whichever program draws it: it takes the kind of a neighbour, so as not to break a
+    // run of quads drawn in one call in two.
+    for (const DrawList::Batch& batch :
+         isAnyHidden ? std::span<const DrawList::Batch>(list.batches) : std::span<const DrawList::Batch>{}) {
+        const auto kinds = std::span(quadKinds).subspan(static_cast<std::size_t>(batch.firstQuad),
+                                                        static_cast<std::size_t>(batch.quadCount));
+        const auto drawn = std::ranges::find_if(kinds, [](std::uint8_t kind) { return kind != kFolded; });
+        std::uint8_t last = drawn != kinds.end() ? *drawn : kHued;
+        for (std::uint8_t& kind : kinds) {
+            kind = kind == kFolded ? last : kind;
+            last = kind;
+        }
+    }
     return isAnyHidden ? sentVertices : list.vertices;
 }
 
-void Renderer::WarmProgram(int which) {
+std::optional<Renderer::Dimming> Renderer::DimmingOf(const DrawList& list, Area shown, Vec2 pixels) const {
+    const Region& white = Shared<Atlas>().White();
+    // Whether it takes every pixel's centre: the scissor of a clip so rounded takes every pixel too.
+    const auto covers = [&](Area inPixels) {
+        constexpr float kCentre = 0.5f;
+        return inPixels.min.x < kCentre && inPixels.min.y < kCentre && inPixels.max.x > pixels.x - kCentre &&
+               inPixels.max.y > pixels.y - kCentre;
+    };
+    const auto toPixels = [&](Vec2 point) {
+        const Vec2 offset = point - shown.min;
+        return Vec2{offset.x / shown.Size().x * pixels.x, offset.y / shown.Size().y * pixels.y};
+    };
+    std::optional<Dimming> found;
+    for (auto batch = list.batches.rbegin(); batch != list.batches.rend() && !found; ++batch) {
+        const DrawList::State& state = batch->state;
+        if (state.stencil != Stencil::Paint || state.maskDepth != 0 || state.page != white.page ||
+            !covers({toPixels(state.clip.min), toPixels(state.clip.max)})) {
+            continue;
+        }
+        for (int quad = batch->firstQuad + batch->quadCount - 1; quad >= batch->firstQuad; --quad) {
+            const Vertex* const corners = &list.vertices[static_cast<std::size_t>(quad) * 4];
+            const Color color = corners[0].color;
+            const bool isDimming =
+                color.a > 0 && color.a < 1 && std::all_of(corners, corners + 4, [&](const Vertex& corner) {
+                    return corner.color == color && corner.hue == 0 && corner.uv == white.uv.min;
+                });
+            if (isDimming && IsUprightRectangle(corners) && covers(PixelsAround(corners, shown, pixels))) {
+                found = Dimming{quad, color};
+                break;
+            }
+        }
+    }
+    if (!found || found->quad == 0) {
+        return std::nullopt;
+    }
+    // A sprite's mask beneath it may leave marks in the stencil that something over it tests, which the kept picture
+    // would not leave.
+    for (const DrawList::Batch& batch : list.batches) {
+        if (batch.firstQuad > found->quad &&
+            (batch.state.stencil == Stencil::PaintMarked || batch.state.stencil == Stencil::PaintUnmarked)) {
+            return std::nullopt;
+        }
+    }
+    return found;
+}
+
+bool Renderer::KeepBeneath(const DrawList& list, const Dimming& dimming, bool isComparable, Area world, int width,
+                           int height) {
+    const auto quads = static_cast<std::size_t>(dimming.quad);
+    if (isComparable && beneathTarget.width == width && beneathTarget.height == height &&
+        beneath.vertices.size() == quads * 4 && SameQuadsBefore(beneath, list, dimming.quad)) {
+        return true;
+    }
+    // What changes on every frame, such as a screen fading in beneath the dimming, is drawn with the rest: drawing it
+    // into the picture first would cost one more pass.
+    if (!isComparable || !SameQuadsBefore(shown, list, dimming.quad) ||
+        ((beneathTarget.width != width || beneathTarget.height != height) &&
+         !MakeTarget(beneathTarget, width, height))) {
+        beneath.vertices.clear();
+        return false;
+    }
+    beneath.vertices.assign(list.vertices.begin(), list.vertices.begin() + static_cast<std::ptrdiff_t>(quads * 4));
+    beneath.paces.assign(list.paces.begin(), list.paces.begin() + static_cast<std::ptrdiff_t>(quads));
+    beneath.batches.clear();
+    for (const DrawList::Batch& batch : list.batches) {
+        if (batch.firstQuad >= dimming.quad) {
+            break;
+        }
+        beneath.batches.push_back(batch);
+        beneath.batches.back().quadCount = std::min(batch.quadCount, dimming.quad - batch.firstQuad);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, beneathTarget.frame);
+    Draw(beneath, world, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, drawsInPlace ? 0 : screenTarget.frame);
+    return true;
+}
+
+void Renderer::DrawDimmedBeneath(const Dimming& dimming) {
+    static constexpr std::array<GLfloat, 8> kCorners{-1, -1, 1, -1, -1, 1, 1, 1};
     glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(dimProgram);
+    glUniform4f(glGetUniformLocation(dimProgram, "over"), dimming.color.r, dimming.color.g, dimming.color.b,
+                dimming.color.a);
+    glBindTexture(GL_TEXTURE_2D, beneathTarget.color);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    for (GLuint i = 1; i < kAttributes.size(); ++i) {
+        glDisableVertexAttribArray(i);
+    }
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, kCorners.data());
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glEnable(GL_BLEND);
+}
+
+void Renderer::WarmProgram(int which) {
+    const GLuint frame = drawsInPlace ? 0 : screenTarget.frame;
+    glBindFramebuffer(GL_FRAMEBUFFER, frame);
+    glDisable(GL_STENCIL_TEST);
+    if (which == kProgramsToWarm - 1) {
+        // The dimming over the kept picture, in the window.
+        static constexpr std::array<GLfloat, 6> kPoint{};
+        glDisable(GL_BLEND);
+        glUseProgram(dimProgram);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        for (GLuint i = 1; i < kAttributes.size(); ++i) {
+            glDisableVertexAttribArray(i);
+        }
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, kPoint.data());
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+        glEnable(GL_BLEND);
+        return;
+    }
+    // The kept picture beneath a dimming is of another kind of pixels than the window, for which the driver makes
+    // variants of its own: it is made ahead too, at the window's size.
+    if (which >= kProgramsToWarm / 2) {
+        const int width = RoundToInt(shownSize.x);
+        const int height = RoundToInt(shownSize.y);
+        if ((beneathTarget.width != width || beneathTarget.height != height) &&
+            !MakeTarget(beneathTarget, width, height)) {
+            return;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, beneathTarget.frame);
+        which -= kProgramsToWarm / 2;
+    }
     glUseProgram(std::array{tintProgram, colorProgram, paintProgram}[static_cast<std::size_t>(which / 2)]);
     (which % 2 == 0 ? glDisable : glEnable)(GL_BLEND);
     if (!textures.empty()) {
@@ -923,6 +1128,7 @@ void Renderer::WarmProgram(int which) {
     }
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(kNowhere.size()));
     glEnable(GL_BLEND);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame);
 }
 
 void Renderer::UploadAtlas() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include "engine/graphics/SceneDrawer.h"
@@ -56,20 +57,51 @@ public:
 
     /// Of the last thing drawn.
     int DrawCalls() const { return drawCalls; }
-    /// Of the last thing drawn: the quads left out because opaque ones drawn later cover them whole.
+    /// Of the last thing drawn: the quads left out because opaque ones drawn later cover them whole, or because they
+    /// paint nothing.
     int HiddenQuads() const { return hiddenQuads; }
+    /// Of the last frame drawn: how many quads beneath a dimming layer were shown from the kept picture of them, with
+    /// the dimming, rather than drawn again.
+    int KeptQuads() const { return keptQuads; }
 
 private:
+    /// A layer of one colour over the whole target, such as the dimming under a popup, drawn over the kept picture of
+    /// what lies beneath it.
+    struct Dimming {
+        /// Its place in the list: the quads before it are in the kept picture.
+        int quad = 0;
+        Color color;
+    };
+    /// The picture of the screen, which frames are drawn into before it is copied to the window, or of what lies
+    /// beneath a dimming layer.
+    struct Target {
+        unsigned frame = 0;
+        unsigned color = 0;
+        unsigned stencil = 0;
+        int width = 0;
+        int height = 0;
+    };
+
     /// `shown` is the world that the whole target covers, and `view` the part of it that is drawn.
     void Draw(const Node& root, Area view, Area shown, int width, int height);
     /// Within these areas of pixels only, when there are some.
-    void Draw(const DrawList& list, Area shown, int width, int height, std::span<const Area> areas = {});
+    /// With `dimming`, the kept picture of what lies beneath it, dimmed, stands for the quads up to it.
+    void Draw(const DrawList& list, Area shown, int width, int height, std::span<const Area> areas = {},
+              const Dimming* dimming = nullptr);
+    /// The last dimming layer over the whole target, when what lies beneath it may come from its kept picture.
+    std::optional<Dimming> DimmingOf(const DrawList& list, Area shown, Vec2 pixels) const;
+    /// Has the kept picture show what lies beneath the dimming: as it is, when that has not changed since it was
+    /// drawn, or drawn now, when it stood still since the last frame. False when it is to be drawn with the rest.
+    bool KeepBeneath(const DrawList& list, const Dimming& dimming, bool isComparable, Area world, int width,
+                     int height);
+    /// Within the scissor, the kept picture with the dimming over it, in one pass without blending.
+    void DrawDimmedBeneath(const Dimming& dimming);
     /// `withGui` puts the GUI over the scene, as the screen shows it.
     Picture DrawOffScreen(const Node& root, Area view, Area shown, int width, int height, bool withGui = false);
     void UploadAtlas();
     /// Has the driver make ahead, on a frame at rest, one of the variants of the programs that a screen may need
-    /// without masks, with and without blending: a software renderer makes each at its first draw, which takes it
-    /// tens of milliseconds.
+    /// without masks, with and without blending, into the window and into the kept picture beneath a dimming, or the
+    /// one that dims it: a software renderer makes each at its first draw, which takes it tens of milliseconds.
     void WarmProgram(int which);
     /// Folds each quad that a later opaque quad hides whole into a point, so that the rasteriser skips its pixels,
     /// and tells each painted quad's kind. Returns the vertices to send: the list's own when nothing is hidden.
@@ -82,6 +114,9 @@ private:
     /// Says whether the target was there already, at this size.
     bool KeepScreenTarget(int width, int height);
     void ForgetScreenTarget();
+    /// False when the driver cannot draw into one of this size.
+    static bool MakeTarget(Target& target, int width, int height);
+    static void ForgetTarget(Target& target);
     void CopyScreenTarget();
     /// Whether what the window shows now is the last frame drawn, at this size, to be drawn over in part.
     bool HasShown(int width, int height);
@@ -127,6 +162,8 @@ private:
     static constexpr std::uint8_t kColored = 2;
     static constexpr std::uint8_t kProgramBits = 3;
     static constexpr std::uint8_t kCovers = 4;
+    /// Of a quad folded away while the kinds are told.
+    static constexpr std::uint8_t kFolded = 8;
     Steady steadyShown;
     Steady steadyNow;
     std::vector<unsigned> textures;
@@ -135,20 +172,19 @@ private:
     unsigned spareSharedPage = 0;
     /// How many of the programs' variants are made ahead so far.
     int warmedPrograms = 0;
-    static constexpr int kProgramsToWarm = 6;
+    /// Six into the frame's target and six into the kept picture beneath a dimming, and the one that dims it.
+    static constexpr int kProgramsToWarm = 13;
     unsigned paintProgram = 0;
     unsigned tintProgram = 0;
     unsigned colorProgram = 0;
     unsigned stampProgram = 0;
     unsigned copyProgram = 0;
-    /// The picture of the screen, which frames are drawn into before it is copied to the window.
-    struct Target {
-        unsigned frame = 0;
-        unsigned color = 0;
-        unsigned stencil = 0;
-        int width = 0;
-        int height = 0;
-    } screenTarget;
+    unsigned dimProgram = 0;
+    Target screenTarget;
+    /// What lies beneath the last dimming layer drawn, as a picture, and the quads that it shows.
+    Target beneathTarget;
+    DrawList beneath;
+    int keptQuads = 0;
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
     int drawCalls = 0;
