@@ -203,6 +203,7 @@ TEST_F(AccountsTest, LoginsAtOnceEachAnswerTheirOwnPlayerAndData) {
     std::vector<std::string> wrong;
     std::mutex guard;
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int thread = 0; thread < kThreads; ++thread) {
         threads.emplace_back([&, thread] {
             for (int login = 0; login < kLoginsEach; ++login) {

@@ -410,6 +410,23 @@ bool SameQuadsBefore(const DrawList& a, const DrawList& b, int quads) {
     return false;
 }
 
+/// Draws a strip or triangles of corners given straight in the target's own coordinates with `program`, without
+/// blending or the stencil, then gives the quads' buffer back.
+void DrawCorners(GLuint program, std::span<const GLfloat> corners, GLenum mode, GLuint vertexBuffer) {
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(program);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    for (GLuint i = 1; i < kAttributes.size(); ++i) {
+        glDisableVertexAttribArray(i);
+    }
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, corners.data());
+    glDrawArrays(mode, 0, static_cast<GLsizei>(corners.size() / 2));
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glEnable(GL_BLEND);
+}
+
 Area WorldOfPixels(Area pixels) {
     return {Camera::Main().ScreenToWorld(pixels.min).XY(), Camera::Main().ScreenToWorld(pixels.max).XY()};
 }
@@ -505,19 +522,8 @@ void Renderer::CopyScreenTarget() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screenTarget.width, screenTarget.height);
     glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_BLEND);
-    glUseProgram(copyProgram);
     glBindTexture(GL_TEXTURE_2D, screenTarget.color);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    for (GLuint i = 1; i < kAttributes.size(); ++i) {
-        glDisableVertexAttribArray(i);
-    }
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, kCorners.data());
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glEnable(GL_BLEND);
+    DrawCorners(copyProgram, kCorners, GL_TRIANGLE_STRIP, vertexBuffer);
 }
 
 void Renderer::DrawInPlace(bool keepsPicture) {
@@ -1063,21 +1069,11 @@ bool Renderer::KeepBeneath(const DrawList& list, const Dimming& dimming, bool is
 
 void Renderer::DrawDimmedBeneath(const Dimming& dimming) {
     static constexpr std::array<GLfloat, 8> kCorners{-1, -1, 1, -1, -1, 1, 1, 1};
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_BLEND);
     glUseProgram(dimProgram);
     glUniform4f(glGetUniformLocation(dimProgram, "over"), dimming.color.r, dimming.color.g, dimming.color.b,
                 dimming.color.a);
     glBindTexture(GL_TEXTURE_2D, beneathTarget.color);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    for (GLuint i = 1; i < kAttributes.size(); ++i) {
-        glDisableVertexAttribArray(i);
-    }
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, kCorners.data());
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glEnable(GL_BLEND);
+    DrawCorners(dimProgram, kCorners, GL_TRIANGLE_STRIP, vertexBuffer);
 }
 
 void Renderer::WarmProgram(int which) {
@@ -1087,17 +1083,7 @@ void Renderer::WarmProgram(int which) {
     if (which == kProgramsToWarm - 1) {
         // The dimming over the kept picture, in the window.
         static constexpr std::array<GLfloat, 6> kPoint{};
-        glDisable(GL_BLEND);
-        glUseProgram(dimProgram);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        for (GLuint i = 1; i < kAttributes.size(); ++i) {
-            glDisableVertexAttribArray(i);
-        }
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, kPoint.data());
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-        glEnable(GL_BLEND);
+        DrawCorners(dimProgram, kPoint, GL_TRIANGLES, vertexBuffer);
         return;
     }
     // The kept picture beneath a dimming is of another kind of pixels than the window, for which the driver makes
