@@ -31,6 +31,7 @@
 #include "LeaderboardBench.h"
 #include "engine/storage/JsonValue.h"
 #include "server/Admin.h"
+#include "server/http/Sessions.h"
 
 namespace beast = boost::beast;
 namespace http = beast::http;
@@ -1249,6 +1250,7 @@ std::int64_t NodesBench(const Settings& settings, const NodeCores& cores, const 
                               << R"("storeConnections": )" << options.storeConnections << "}";
         std::optional<double> one;
         std::optional<NodeRelayFigures> oneRelay;
+        bool warmed = false;
         for (const int count : counts) {
             // The nodes and HAProxy go with the round, however it ends.
             struct Ends {
@@ -1327,6 +1329,16 @@ std::int64_t NodesBench(const Settings& settings, const NodeCores& cores, const 
                 }
             }
             ends.pids.push_back(balancer);
+            // Every round's logins are those of returning players, each of whom already holds the sessions that the
+            // server keeps, so that each login also removes its player's oldest; and each round starts from a store
+            // without the dead rows of the rounds before it, as the store's own vacuum keeps it where players log in
+            // at a player's pace rather than a bench's.
+            if (!warmed) {
+                warmed = true;
+                LogInAll(front, std::int64_t{Server::Sessions::kSessionsKept} * settings.players, settings.players);
+            }
+            if (script("test-postgres", "vacuum", postgres) != 0)
+                throw std::runtime_error("PostgreSQL's vacuum failed");
             std::vector<double> used;
             used.reserve(nodes.size());
             for (const pid_t node : nodes)
