@@ -540,6 +540,76 @@ TEST(RealtimeDatabase, AServerThatReadsTheTreeFromTheStoreKnowsWhoMadeFilledAndA
     next.Closed(joiner.id);
 }
 
+TEST(RealtimeDatabase, AServerThatReadsTheTreeFromTheStoreCountsTheLobbysEntriesAndRoomsThatEachAccountMade) {
+    const auto folder = std::filesystem::temp_directory_path() / ("ulvaro-makers-" + NewDeviceId().substr(0, 12));
+    std::filesystem::create_directories(folder);
+    const struct Removed {
+        std::filesystem::path folder;
+        ~Removed() { std::filesystem::remove_all(folder); }
+    } removed{folder};
+    const std::unique_ptr<Server::Database> store = Server::OpenDatabase((folder / "server.db").string());
+    Server::Clock clock;
+    clock.Fix(kFixedTime);
+    StoreKeeper keeper(*store);
+    const Server::DatabaseSettings limits;
+    struct Player {
+        std::string deviceKey = NewDeviceId();
+        std::string uid = Server::DatabaseService::UidOf(deviceKey);
+        RecordingOutlet outlet;
+        Server::DatabaseService::ConnectionId id = 0;
+    };
+    Player maker;
+    Player other;
+    const auto open = [](Server::DatabaseService& service, Player& player) {
+        player.id = service.Open(player.outlet, "p-" + player.uid);
+        service.Receive(player.id,
+                        JsonValue::MakeObject({{"op", "signInAnonymously"}, {"deviceKey", player.deviceKey}}).Dump());
+    };
+    const auto write = [](Server::DatabaseService& service, Player& player, const std::string& path, JsonValue value) {
+        player.outlet.frames.clear();
+        service.Receive(player.id,
+                        (value.IsNull() ? JsonValue::MakeObject({{"op", "remove"}, {"path", path}})
+                                        : JsonValue::MakeObject({{"op", "set"}, {"path", path}, {"value", value}}))
+                            .Dump());
+        return player.outlet.frames.empty() ? std::string("no answer") : player.outlet.frames.back();
+    };
+    const std::string ok = R"({"ev":"ok"})";
+    const auto room = [](const Player& player) {
+        return JsonValue::MakeObject({{"gI", ""}, {"lt", 2}, {"wP", JsonValue::MakeObject({{player.uid, true}})}});
+    };
+    const std::string tag = NewDeviceId().substr(0, 8);
+    const auto entry = [&](std::size_t n) { return "lobby/e" + tag + "-" + std::to_string(n); };
+    const auto roomPath = [&](std::size_t n) { return "lobby/rooms/R" + tag + "-" + std::to_string(n); };
+    {
+        Server::DatabaseService first(clock, keeper);
+        open(first, maker);
+        for (std::size_t n = 0; n < limits.maxLobbyEntriesPerAccount; ++n)
+            ASSERT_EQ(write(first, maker, entry(n), JsonValue::MakeObject({{"n", static_cast<std::int64_t>(n)}})), ok);
+        for (std::size_t n = 0; n < limits.maxRoomsPerAccount; ++n)
+            ASSERT_EQ(write(first, maker, roomPath(n), room(maker)), ok);
+        EXPECT_NE(write(first, maker, entry(100), JsonValue(1)), ok);
+        EXPECT_NE(write(first, maker, roomPath(100), room(maker)), ok);
+        // One of each taken away leaves room for one more.
+        EXPECT_EQ(write(first, maker, entry(0), JsonValue()), ok);
+        EXPECT_EQ(write(first, maker, roomPath(0), JsonValue()), ok);
+        first.Closed(maker.id);
+    }
+    // Another server, or this one started again, counts what the account made before it started.
+    Server::DatabaseService next(clock, keeper);
+    store->Read([&](Server::Sql& sql) { Server::DatabaseService::LoadFrom(sql, next); });
+    open(next, maker);
+    open(next, other);
+    EXPECT_EQ(write(next, maker, entry(101), JsonValue(1)), ok);
+    EXPECT_NE(write(next, maker, entry(102), JsonValue(1)), ok);
+    EXPECT_EQ(write(next, maker, roomPath(101), room(maker)), ok);
+    EXPECT_NE(write(next, maker, roomPath(102), room(maker)), ok);
+    // Another account's count is its own.
+    EXPECT_EQ(write(next, other, entry(200), JsonValue(1)), ok);
+    EXPECT_EQ(write(next, other, roomPath(200), room(other)), ok);
+    next.Closed(maker.id);
+    next.Closed(other.id);
+}
+
 TEST(RealtimeDatabase, LetsTheLobbysRoomsBeWrittenOnlyByTheirWaitingPlayersAsTheRoomsDo) {
     const TestServer server;
     DbLink maker(server);

@@ -626,7 +626,7 @@ void DatabaseService::CarryOut(std::vector<HeldWrite> writes) {
 void DatabaseService::Caught(DatabaseCatchUp caught, std::uint64_t read) {
     keeping = false;
     if (caught.whole)
-        Replace(*caught.whole, caught.last, caught.lobby);
+        Replace(*caught.whole, caught.last, caught.lobby, caught.makers);
     else
         Take(caught.changes);
     if (caught.last > version)
@@ -678,7 +678,8 @@ void DatabaseService::Take(std::vector<DatabaseCatchUp::Numbered>& changes) {
 }
 
 void DatabaseService::Replace(const std::vector<std::pair<std::string, JsonValue>>& rows, std::int64_t last,
-                              const std::vector<DatabaseCatchUp::Numbered>& lobby) {
+                              const std::vector<DatabaseCatchUp::Numbered>& lobby,
+                              const std::vector<std::pair<std::string, std::string>>& makers) {
     root = std::make_unique<Node>();
     for (const auto& [path, value] : rows)
         Plant(Db::ReadPath(path), value);
@@ -686,6 +687,16 @@ void DatabaseService::Replace(const std::vector<std::pair<std::string, JsonValue
     std::erase_if(roomFacts, [&](const auto& entry) { return !root->Find({"lobby", "rooms", entry.first}); });
     std::erase_if(lobbyMakers, [&](const auto& entry) { return !root->Find({"lobby", entry.first}); });
     Recall(lobby);
+    // The store's record of who made each entry and room holds past the changes that it keeps.
+    for (const auto& [entry, uid] : makers) {
+        const Db::Path path = Db::ReadPath(entry);
+        if (!root->Find(path))
+            continue;
+        if (path.size() == 3 && path[1] == "rooms")
+            roomFacts[path[2]].maker = uid;
+        else if (path.size() == 2)
+            lobbyMakers[path[1]] = uid;
+    }
     std::vector<Listener*> everyone;
     everyone.reserve(byPath.size());
     for (auto& [key, listener] : byPath)
@@ -1135,9 +1146,67 @@ void DatabaseService::KeepIn(Sql& sql, const DatabaseChange& change) {
 
 namespace {
 
+/// The lobby's entry or room at or above `path`, whose maker the store keeps: lobby/(entry) or lobby/rooms/(room).
+std::optional<Db::Path> MadeAbove(const Db::Path& path) {
+    if (path.size() < 2 || path[0] != "lobby" || path[1] == "roomInfo")
+        return std::nullopt;
+    if (path[1] != "rooms")
+        return Db::Path(path.begin(), path.begin() + 2);
+    if (path.size() < 3)
+        return std::nullopt;
+    return Db::Path(path.begin(), path.begin() + 3);
+}
+
+/// Whether the tree's rows hold anything at or below the path.
+bool Stands(Sql& sql, const std::string& text) {
+    return !sql.Query("SELECT 1 FROM realtime_node WHERE path = ? OR (path >= ? AND path < ?) LIMIT 1",
+                      {text, text + "/", text + "0"})
+                .empty();
+}
+
+/// Keeps who made the lobby's entries and rooms as the change leaves them: an entry's maker is the account whose write
+/// found it absent, a room's the one whose write of its whole record did, as the servers' own rules count them; an
+/// entry or room that the change removed takes its maker away.
+void KeepMakers(Sql& sql, const DatabaseChange& change, bool stoodBefore) {
+    const std::optional<Db::Path> made = MadeAbove(change.path);
+    if (made) {
+        const std::string entry = PathText(*made);
+        const bool room = made->size() == 3;
+        if (!change.value.IsNull() && !stoodBefore && (!room || change.path.size() == 3)) {
+            sql.Execute("DELETE FROM realtime_maker WHERE entry = ?", {entry});
+            sql.Execute("INSERT INTO realtime_maker (entry, uid) VALUES (?, ?)", {entry, change.uid});
+        } else if (room && change.path.size() == 3 && !change.value.IsNull()) {
+            // A room made whole where it stood without a maker is made by this write.
+            sql.Execute("INSERT INTO realtime_maker (entry, uid) VALUES (?, ?) ON CONFLICT (entry) DO NOTHING",
+                        {entry, change.uid});
+        } else if (change.value.IsNull() && !Stands(sql, entry)) {
+            sql.Execute("DELETE FROM realtime_maker WHERE entry = ?", {entry});
+        }
+        return;
+    }
+    // A write above them, of the lobby's rooms, the whole lobby or the whole tree, keeps the makers of the entries and
+    // rooms that still stand.
+    if (change.path.size() > 2 || (!change.path.empty() && change.path[0] != "lobby") ||
+        (change.path.size() == 2 && change.path[1] != "rooms"))
+        return;
+    constexpr std::string_view kGone =
+        "NOT EXISTS (SELECT 1 FROM realtime_node WHERE realtime_node.path = realtime_maker.entry OR "
+        "(realtime_node.path >= realtime_maker.entry || '/' AND realtime_node.path < realtime_maker.entry || '0'))";
+    if (change.path.empty()) {
+        sql.Execute("DELETE FROM realtime_maker WHERE " + std::string(kGone), {});
+        return;
+    }
+    const std::string text = PathText(change.path);
+    sql.Execute("DELETE FROM realtime_maker WHERE entry >= ? AND entry < ? AND " + std::string(kGone),
+                {text + "/", text + "0"});
+}
+
 /// Keeps the change in the tree's rows and in the list of changes, as the store's `number`th.
 void Record(Sql& sql, const DatabaseChange& change, std::int64_t number) {
+    const std::optional<Db::Path> made = MadeAbove(change.path);
+    const bool stoodBefore = made && Stands(sql, PathText(*made));
     DatabaseService::KeepIn(sql, change);
+    KeepMakers(sql, change, stoodBefore);
     sql.Execute("INSERT INTO realtime_change (change_number, path, value, uid, player) VALUES (?, ?, ?, ?, ?)",
                 {number, PathText(change.path), change.value.Dump(), change.uid, change.player});
     sql.Execute("DELETE FROM realtime_change WHERE change_number <= ?", {number - DatabaseService::kKeptChanges});
@@ -1173,6 +1242,13 @@ std::vector<DatabaseCatchUp::Numbered> ReadLobbyChanges(Sql& sql) {
         }
     }
     return changes;
+}
+
+std::vector<std::pair<std::string, std::string>> ReadMakers(Sql& sql) {
+    std::vector<std::pair<std::string, std::string>> makers;
+    for (const SqlRow& row : sql.Query("SELECT entry, uid FROM realtime_maker", {}))
+        makers.emplace_back(AsText(row[0]), AsText(row[1]));
+    return makers;
 }
 
 std::vector<std::pair<std::string, JsonValue>> ReadRows(Sql& sql) {
@@ -1260,6 +1336,7 @@ DatabaseCatchUp DatabaseService::ReadSince(Sql& sql, std::int64_t after) {
     if (rows.empty() || AsInt(rows.front()[0]) != after + 1) {
         caught.whole = ReadRows(sql);
         caught.lobby = ReadLobbyChanges(sql);
+        caught.makers = ReadMakers(sql);
         return caught;
     }
     for (const SqlRow& row : rows)
@@ -1269,7 +1346,7 @@ DatabaseCatchUp DatabaseService::ReadSince(Sql& sql, std::int64_t after) {
 
 void DatabaseService::LoadFrom(Sql& sql, DatabaseService& service) {
     const std::int64_t last = LastChange(sql);
-    service.Replace(ReadRows(sql), last, ReadLobbyChanges(sql));
+    service.Replace(ReadRows(sql), last, ReadLobbyChanges(sql), ReadMakers(sql));
 }
 
 }  // namespace Server

@@ -52,6 +52,8 @@ struct DatabaseCatchUp {
     /// With the whole tree: the kept changes of the lobby's rooms, in their order, which tell who made, filled and
     /// asked each room, and the games that they declared.
     std::vector<Numbered> lobby;
+    /// With the whole tree: the account that made each standing entry and room of the lobby, by its path.
+    std::vector<std::pair<std::string, std::string>> makers;
     std::int64_t last = 0;
 };
 
@@ -234,7 +236,8 @@ private:
     void Take(std::vector<DatabaseCatchUp::Numbered>& changes);
     /// The tree takes the whole of the store's, and each listener whose answer that changes hears of it.
     void Replace(const std::vector<std::pair<std::string, Engine::JsonValue>>& rows, std::int64_t last,
-                 const std::vector<DatabaseCatchUp::Numbered>& lobby);
+                 const std::vector<DatabaseCatchUp::Numbered>& lobby,
+                 const std::vector<std::pair<std::string, std::string>>& makers);
     /// What the tree read whole does not say of the lobby's rooms that stand: who made them, came into them and last
     /// asked them, and the games that they declared, from the changes that the store kept.
     void Recall(const std::vector<DatabaseCatchUp::Numbered>& lobby);

@@ -188,6 +188,10 @@ CREATE TABLE IF NOT EXISTS realtime_change (
     player TEXT NOT NULL
 );
 CREATE TABLE IF NOT EXISTS realtime_version (id BIGINT PRIMARY KEY, last_change BIGINT NOT NULL);
+-- The account that made each standing entry of the lobby, lobby/(entry), and each of its rooms, lobby/rooms/(room), which
+-- the counts of what one account may keep there read: a server that starts knows them all, however many changes ago
+-- they were made.
+CREATE TABLE IF NOT EXISTS realtime_maker (entry TEXT COLLATE "C" PRIMARY KEY, uid TEXT NOT NULL);
 -- The writes that each link set to run on its end, by the server and the run of it that holds the link, so that a
 -- survivor of a server that ended without closing its links runs them; in their order, by place.
 CREATE TABLE IF NOT EXISTS realtime_held_write (
