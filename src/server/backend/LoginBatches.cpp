@@ -51,15 +51,16 @@ void LoginBatches::Run(const std::vector<Waiting*>& batch) {
     try {
         // Every part of the statement reads the tables as they were before it: a player keeps the sessions that it
         // adds and the newest of the others, as many as are kept in all, and its user data is the data before these
-        // logins. Each table is read through its key for each login or player: its plan stands whatever the store
-        // guesses of the rows that a batch brings, where a join would scan the whole table of sessions for a few.
+        // logins. Each table is read through its key for each login or player, in a subquery of its own that the
+        // store keeps apart (`OFFSET 0`) and so runs once a row: its plan stands whatever the store guesses of the rows
+        // that a batch brings, where a join would scan the whole table of sessions for a few.
         const std::vector<SqlRow> rows = database.WriteOne(
             "WITH input AS (SELECT token, credential, at FROM json_to_recordset(CAST(? AS JSON)) "
             "AS i(token TEXT, credential TEXT, at BIGINT)), "
             "added AS (INSERT INTO session (token_hash, player_id, issued_at, used_at) "
-            "SELECT token, player_id, at, at FROM (SELECT input.token, input.at, (SELECT credential.player_id FROM "
-            "credential WHERE credential.hash = input.credential) AS player_id FROM input) AS known "
-            "WHERE player_id IS NOT NULL RETURNING token_hash, player_id), "
+            "SELECT input.token, known.player_id, input.at, input.at FROM input CROSS JOIN LATERAL "
+            "(SELECT credential.player_id FROM credential WHERE credential.hash = input.credential OFFSET 0) AS known "
+            "RETURNING token_hash, player_id), "
             "fresh AS (SELECT player_id, COUNT(*) AS n FROM added GROUP BY player_id), "
             "trimmed AS (DELETE FROM session WHERE token_hash = ANY (ARRAY(SELECT stale.token_hash FROM fresh, "
             "LATERAL (SELECT old.token_hash FROM session AS old WHERE old.player_id = fresh.player_id "
