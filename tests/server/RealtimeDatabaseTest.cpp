@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "FaultRelay.h"
+#include "OwnDatabase.h"
 #include "RoomClient.h"
 #include "TestServer.h"
 #include "engine/base/Format.h"
@@ -541,13 +542,16 @@ TEST(RealtimeDatabase, AServerThatReadsTheTreeFromTheStoreKnowsWhoMadeFilledAndA
 }
 
 TEST(RealtimeDatabase, AServerThatReadsTheTreeFromTheStoreCountsTheLobbysEntriesAndRoomsThatEachAccountMade) {
+    // A store of its own, on either kind.
+    const OwnDatabase own("lobby_makers");
     const auto folder = std::filesystem::temp_directory_path() / ("ulvaro-makers-" + NewDeviceId().substr(0, 12));
     std::filesystem::create_directories(folder);
     const struct Removed {
         std::filesystem::path folder;
         ~Removed() { std::filesystem::remove_all(folder); }
     } removed{folder};
-    const std::unique_ptr<Server::Database> store = Server::OpenDatabase((folder / "server.db").string());
+    const std::unique_ptr<Server::Database> store =
+        Server::OpenDatabase(own.address.empty() ? (folder / "server.db").string() : own.address);
     Server::Clock clock;
     clock.Fix(kFixedTime);
     StoreKeeper keeper(*store);

@@ -1157,56 +1157,68 @@ std::optional<Db::Path> MadeAbove(const Db::Path& path) {
     return Db::Path(path.begin(), path.begin() + 3);
 }
 
-/// Whether the tree's rows hold anything at or below the path.
-bool Stands(Sql& sql, const std::string& text) {
-    return !sql.Query("SELECT 1 FROM realtime_node WHERE path = ? OR (path >= ? AND path < ?) LIMIT 1",
-                      {text, text + "/", text + "0"})
-                .empty();
+/// Whether the value leaves no row in the tree: none, or objects of none.
+bool Bare(const JsonValue& value) {
+    if (value.IsNull())
+        return true;
+    return value.IsObject() &&
+           std::ranges::all_of(value.AsObject(), [](const auto& member) { return Bare(member.second); });
 }
 
-/// Keeps who made the lobby's entries and rooms as the change leaves them: an entry's maker is the account whose write
-/// found it absent, a room's the one whose write of its whole record did, as the servers' own rules count them; an
-/// entry or room that the change removed takes its maker away.
-void KeepMakers(Sql& sql, const DatabaseChange& change, bool stoodBefore) {
+/// Nothing of the tree's rows stands at or below realtime_maker.entry.
+constexpr std::string_view kGone =
+    "NOT EXISTS (SELECT 1 FROM realtime_node WHERE realtime_node.path = realtime_maker.entry OR "
+    "(realtime_node.path >= realtime_maker.entry || '/' AND realtime_node.path < realtime_maker.entry || '0'))";
+
+/// Keeps who made the lobby's entries and rooms as the servers' own rules count them: an entry's maker is the account
+/// whose write found it absent, a room's the one whose write of its whole record found it absent or without a maker.
+/// Run before the change is kept in the tree's rows.
+void KeepMaker(Sql& sql, const DatabaseChange& change) {
     const std::optional<Db::Path> made = MadeAbove(change.path);
-    if (made) {
-        const std::string entry = PathText(*made);
-        const bool room = made->size() == 3;
-        if (!change.value.IsNull() && !stoodBefore && (!room || change.path.size() == 3)) {
-            sql.Execute("DELETE FROM realtime_maker WHERE entry = ?", {entry});
-            sql.Execute("INSERT INTO realtime_maker (entry, uid) VALUES (?, ?)", {entry, change.uid});
-        } else if (room && change.path.size() == 3 && !change.value.IsNull()) {
-            // A room made whole where it stood without a maker is made by this write.
-            sql.Execute("INSERT INTO realtime_maker (entry, uid) VALUES (?, ?) ON CONFLICT (entry) DO NOTHING",
-                        {entry, change.uid});
-        } else if (change.value.IsNull() && !Stands(sql, entry)) {
-            sql.Execute("DELETE FROM realtime_maker WHERE entry = ?", {entry});
-        }
+    if (!made || Bare(change.value))
+        return;
+    const std::string entry = PathText(*made);
+    if (made->size() == 2) {
+        sql.Execute(
+            "INSERT INTO realtime_maker (entry, uid) SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM realtime_node "
+            "WHERE path = ? OR (path >= ? AND path < ?)) ON CONFLICT (entry) DO UPDATE SET uid = excluded.uid",
+            {entry, change.uid, entry, entry + "/", entry + "0"});
+    } else if (change.path.size() == 3) {
+        sql.Execute(
+            "INSERT INTO realtime_maker (entry, uid) VALUES (?, ?) ON CONFLICT (entry) DO UPDATE SET uid = "
+            "excluded.uid WHERE " +
+                std::string(kGone),
+            {entry, change.uid});
+    }
+}
+
+/// Takes away the makers of the entries and rooms that the change removed. Run after the change is kept in the tree's
+/// rows.
+void DropMakers(Sql& sql, const DatabaseChange& change) {
+    if (const std::optional<Db::Path> made = MadeAbove(change.path)) {
+        if (Bare(change.value))
+            sql.Execute("DELETE FROM realtime_maker WHERE entry = ? AND " + std::string(kGone), {PathText(*made)});
         return;
     }
     // A write above them, of the lobby's rooms, the whole lobby or the whole tree, keeps the makers of the entries and
     // rooms that still stand.
-    if (change.path.size() > 2 || (!change.path.empty() && change.path[0] != "lobby") ||
-        (change.path.size() == 2 && change.path[1] != "rooms"))
+    const Db::Path& path = change.path;
+    if (path.size() > 2 || (!path.empty() && path[0] != "lobby") || (path.size() == 2 && path[1] != "rooms"))
         return;
-    constexpr std::string_view kGone =
-        "NOT EXISTS (SELECT 1 FROM realtime_node WHERE realtime_node.path = realtime_maker.entry OR "
-        "(realtime_node.path >= realtime_maker.entry || '/' AND realtime_node.path < realtime_maker.entry || '0'))";
-    if (change.path.empty()) {
+    if (path.empty()) {
         sql.Execute("DELETE FROM realtime_maker WHERE " + std::string(kGone), {});
         return;
     }
-    const std::string text = PathText(change.path);
+    const std::string text = PathText(path);
     sql.Execute("DELETE FROM realtime_maker WHERE entry >= ? AND entry < ? AND " + std::string(kGone),
                 {text + "/", text + "0"});
 }
 
 /// Keeps the change in the tree's rows and in the list of changes, as the store's `number`th.
 void Record(Sql& sql, const DatabaseChange& change, std::int64_t number) {
-    const std::optional<Db::Path> made = MadeAbove(change.path);
-    const bool stoodBefore = made && Stands(sql, PathText(*made));
+    KeepMaker(sql, change);
     DatabaseService::KeepIn(sql, change);
-    KeepMakers(sql, change, stoodBefore);
+    DropMakers(sql, change);
     sql.Execute("INSERT INTO realtime_change (change_number, path, value, uid, player) VALUES (?, ?, ?, ?, ?)",
                 {number, PathText(change.path), change.value.Dump(), change.uid, change.player});
     sql.Execute("DELETE FROM realtime_change WHERE change_number <= ?", {number - DatabaseService::kKeptChanges});
