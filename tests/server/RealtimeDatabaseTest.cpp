@@ -459,70 +459,92 @@ TEST(RealtimeDatabase, ReadsBackFromTheStoreWhatItsWritesLeft) {
     service.Closed(id);
 }
 
-TEST(RealtimeDatabase, AServerThatReadsTheTreeFromTheStoreKnowsWhoMadeFilledAndAskedTheLobbysRoomsAndTheirGames) {
-    // A store of its own: other tests on the fixture's store cut its kept changes short to put servers behind.
-    const auto folder = std::filesystem::temp_directory_path() / ("ulvaro-recall-" + NewDeviceId().substr(0, 12));
-    std::filesystem::create_directories(folder);
-    const struct Removed {
-        std::filesystem::path folder;
-        ~Removed() { std::filesystem::remove_all(folder); }
-    } removed{folder};
-    const std::unique_ptr<Server::Database> store = Server::OpenDatabase((folder / "server.db").string());
+namespace {
+
+/// A player of a service that the test runs in its own process, on a store that it reads and writes itself.
+struct ServicePlayer {
+    std::string account = "p-" + NewDeviceId().substr(0, 12);
+    std::string deviceKey = NewDeviceId();
+    std::string uid = Server::DatabaseService::UidOf(deviceKey);
+    RecordingOutlet outlet;
+    Server::DatabaseService::ConnectionId id = 0;
+
+    void Open(Server::DatabaseService& service) {
+        id = service.Open(outlet, account);
+        service.Receive(id, JsonValue::MakeObject({{"op", "signInAnonymously"}, {"deviceKey", deviceKey}}).Dump());
+    }
+    /// Sets the value at the path, or removes what is there for none, and gives the service's last answer.
+    std::string Write(Server::DatabaseService& service, const std::string& path, const JsonValue& value) {
+        outlet.frames.clear();
+        service.Receive(id, (value.IsNull() ? JsonValue::MakeObject({{"op", "remove"}, {"path", path}})
+                                            : JsonValue::MakeObject({{"op", "set"}, {"path", path}, {"value", value}}))
+                                .Dump());
+        return outlet.frames.empty() ? std::string("no answer") : outlet.frames.back();
+    }
+};
+
+/// A store of the test's own, on either kind: other tests on the fixture's store cut its kept changes short to put
+/// servers behind.
+struct OwnStore {
+    explicit OwnStore(const std::string& name)
+        : own(name),
+          folder(std::filesystem::temp_directory_path() / ("ulvaro-" + name + "-" + NewDeviceId().substr(0, 12))) {
+        std::filesystem::create_directories(folder);
+        store = Server::OpenDatabase(own.address.empty() ? (folder / "server.db").string() : own.address);
+        clock.Fix(kFixedTime);
+        keeper.emplace(*store);
+    }
+    ~OwnStore() {
+        keeper.reset();
+        store.reset();
+        std::filesystem::remove_all(folder);
+    }
+    OwnStore(const OwnStore&) = delete;
+    OwnStore& operator=(const OwnStore&) = delete;
+
+    OwnDatabase own;
+    std::filesystem::path folder;
+    std::unique_ptr<Server::Database> store;
     Server::Clock clock;
-    clock.Fix(kFixedTime);
-    StoreKeeper keeper(*store);
-    struct Player {
-        std::string account = "p-" + NewDeviceId().substr(0, 12);
-        std::string deviceKey = NewDeviceId();
-        std::string uid = Server::DatabaseService::UidOf(deviceKey);
-        RecordingOutlet outlet;
-        Server::DatabaseService::ConnectionId id = 0;
-    };
-    Player maker;
-    Player joiner;
-    const auto open = [](Server::DatabaseService& service, Player& player) {
-        player.id = service.Open(player.outlet, player.account);
-        service.Receive(player.id,
-                        JsonValue::MakeObject({{"op", "signInAnonymously"}, {"deviceKey", player.deviceKey}}).Dump());
-    };
-    const auto write = [](Server::DatabaseService& service, Player& player, const std::string& path, JsonValue value) {
-        player.outlet.frames.clear();
-        service.Receive(player.id,
-                        (value.IsNull() ? JsonValue::MakeObject({{"op", "remove"}, {"path", path}})
-                                        : JsonValue::MakeObject({{"op", "set"}, {"path", path}, {"value", value}}))
-                            .Dump());
-        return player.outlet.frames.empty() ? std::string("no answer") : player.outlet.frames.back();
-    };
+    std::optional<StoreKeeper> keeper;
+};
+
+}  // namespace
+
+TEST(RealtimeDatabase, AServerThatReadsTheTreeFromTheStoreKnowsWhoMadeFilledAndAskedTheLobbysRoomsAndTheirGames) {
+    OwnStore own("recall");
+    ServicePlayer maker;
+    ServicePlayer joiner;
     const std::string ok = R"({"ev":"ok"})";
     const std::string id = "R" + NewDeviceId().substr(0, 16);
     const std::string room = "lobby/rooms/" + id;
     const std::string game = "G" + NewDeviceId().substr(0, 12);
     {
-        Server::DatabaseService first(clock, keeper);
-        open(first, maker);
-        open(first, joiner);
-        EXPECT_EQ(
-            write(first, maker, room,
-                  JsonValue::MakeObject({{"gI", ""}, {"lt", 2}, {"wP", JsonValue::MakeObject({{maker.uid, true}})}})),
-            ok);
-        EXPECT_EQ(write(first, joiner, room + "/wP/" + joiner.uid, true), ok);
-        EXPECT_EQ(write(first, joiner, room + "/wP", JsonValue::MakeObject({{maker.uid, false}, {joiner.uid, false}})),
+        Server::DatabaseService first(own.clock, *own.keeper);
+        maker.Open(first);
+        joiner.Open(first);
+        EXPECT_EQ(maker.Write(first, room,
+                              JsonValue::MakeObject(
+                                  {{"gI", ""}, {"lt", 2}, {"wP", JsonValue::MakeObject({{maker.uid, true}})}})),
                   ok);
-        EXPECT_EQ(write(first, maker, room + "/wP/" + maker.uid, true), ok);
-        EXPECT_EQ(write(first, joiner, room + "/wP/" + joiner.uid, JsonValue()), ok);
+        EXPECT_EQ(joiner.Write(first, room + "/wP/" + joiner.uid, true), ok);
+        EXPECT_EQ(joiner.Write(first, room + "/wP", JsonValue::MakeObject({{maker.uid, false}, {joiner.uid, false}})),
+                  ok);
+        EXPECT_EQ(maker.Write(first, room + "/wP/" + maker.uid, true), ok);
+        EXPECT_EQ(joiner.Write(first, room + "/wP/" + joiner.uid, JsonValue()), ok);
         first.Closed(maker.id);
         first.Closed(joiner.id);
     }
     // Another server, or this one started again, reads the tree, and the links write through it.
     Server::GameInvitations invitations;
-    Server::DatabaseService next(clock, keeper);
-    store->Read([&](Server::Sql& sql) { Server::DatabaseService::LoadFrom(sql, next); });
+    Server::DatabaseService next(own.clock, *own.keeper);
+    own.store->Read([&](Server::Sql& sql) { Server::DatabaseService::LoadFrom(sql, next); });
     next.UseInvitations(&invitations);
-    open(next, maker);
-    open(next, joiner);
+    maker.Open(next);
+    joiner.Open(next);
     // The maker's index of its room, and the declaration by the one who asked the members, as before.
-    EXPECT_EQ(write(next, maker, "lobby/roomInfo/r/" + id, JsonValue(1)), ok);
-    EXPECT_EQ(write(next, joiner, room + "/gI", game), ok);
+    EXPECT_EQ(maker.Write(next, "lobby/roomInfo/r/" + id, JsonValue(1)), ok);
+    EXPECT_EQ(joiner.Write(next, room + "/gI", game), ok);
     const Server::GameInvitations::Invitation* declared = invitations.Find(game);
     ASSERT_TRUE(declared);
     EXPECT_EQ(declared->maker, joiner.account);
@@ -530,8 +552,8 @@ TEST(RealtimeDatabase, AServerThatReadsTheTreeFromTheStoreKnowsWhoMadeFilledAndA
 
     // A server that reads the tree after the declaration has the game too, given its invitations after it read.
     Server::GameInvitations later;
-    Server::DatabaseService third(clock, keeper);
-    store->Read([&](Server::Sql& sql) { Server::DatabaseService::LoadFrom(sql, third); });
+    Server::DatabaseService third(own.clock, *own.keeper);
+    own.store->Read([&](Server::Sql& sql) { Server::DatabaseService::LoadFrom(sql, third); });
     third.UseInvitations(&later);
     ASSERT_TRUE(later.Find(game));
     EXPECT_EQ(later.Find(game)->maker, joiner.account);
@@ -542,74 +564,43 @@ TEST(RealtimeDatabase, AServerThatReadsTheTreeFromTheStoreKnowsWhoMadeFilledAndA
 }
 
 TEST(RealtimeDatabase, AServerThatReadsTheTreeFromTheStoreCountsTheLobbysEntriesAndRoomsThatEachAccountMade) {
-    // A store of its own, on either kind.
-    const OwnDatabase own("lobby_makers");
-    const auto folder = std::filesystem::temp_directory_path() / ("ulvaro-makers-" + NewDeviceId().substr(0, 12));
-    std::filesystem::create_directories(folder);
-    const struct Removed {
-        std::filesystem::path folder;
-        ~Removed() { std::filesystem::remove_all(folder); }
-    } removed{folder};
-    const std::unique_ptr<Server::Database> store =
-        Server::OpenDatabase(own.address.empty() ? (folder / "server.db").string() : own.address);
-    Server::Clock clock;
-    clock.Fix(kFixedTime);
-    StoreKeeper keeper(*store);
+    OwnStore own("makers");
     const Server::DatabaseSettings limits;
-    struct Player {
-        std::string deviceKey = NewDeviceId();
-        std::string uid = Server::DatabaseService::UidOf(deviceKey);
-        RecordingOutlet outlet;
-        Server::DatabaseService::ConnectionId id = 0;
-    };
-    Player maker;
-    Player other;
-    const auto open = [](Server::DatabaseService& service, Player& player) {
-        player.id = service.Open(player.outlet, "p-" + player.uid);
-        service.Receive(player.id,
-                        JsonValue::MakeObject({{"op", "signInAnonymously"}, {"deviceKey", player.deviceKey}}).Dump());
-    };
-    const auto write = [](Server::DatabaseService& service, Player& player, const std::string& path, JsonValue value) {
-        player.outlet.frames.clear();
-        service.Receive(player.id,
-                        (value.IsNull() ? JsonValue::MakeObject({{"op", "remove"}, {"path", path}})
-                                        : JsonValue::MakeObject({{"op", "set"}, {"path", path}, {"value", value}}))
-                            .Dump());
-        return player.outlet.frames.empty() ? std::string("no answer") : player.outlet.frames.back();
-    };
+    ServicePlayer maker;
+    ServicePlayer other;
     const std::string ok = R"({"ev":"ok"})";
-    const auto room = [](const Player& player) {
+    const auto room = [](const ServicePlayer& player) {
         return JsonValue::MakeObject({{"gI", ""}, {"lt", 2}, {"wP", JsonValue::MakeObject({{player.uid, true}})}});
     };
     const std::string tag = NewDeviceId().substr(0, 8);
     const auto entry = [&](std::size_t n) { return "lobby/e" + tag + "-" + std::to_string(n); };
     const auto roomPath = [&](std::size_t n) { return "lobby/rooms/R" + tag + "-" + std::to_string(n); };
     {
-        Server::DatabaseService first(clock, keeper);
-        open(first, maker);
+        Server::DatabaseService first(own.clock, *own.keeper);
+        maker.Open(first);
         for (std::size_t n = 0; n < limits.maxLobbyEntriesPerAccount; ++n)
-            ASSERT_EQ(write(first, maker, entry(n), JsonValue::MakeObject({{"n", static_cast<std::int64_t>(n)}})), ok);
+            ASSERT_EQ(maker.Write(first, entry(n), JsonValue::MakeObject({{"n", static_cast<std::int64_t>(n)}})), ok);
         for (std::size_t n = 0; n < limits.maxRoomsPerAccount; ++n)
-            ASSERT_EQ(write(first, maker, roomPath(n), room(maker)), ok);
-        EXPECT_NE(write(first, maker, entry(100), JsonValue(1)), ok);
-        EXPECT_NE(write(first, maker, roomPath(100), room(maker)), ok);
+            ASSERT_EQ(maker.Write(first, roomPath(n), room(maker)), ok);
+        EXPECT_NE(maker.Write(first, entry(100), JsonValue(1)), ok);
+        EXPECT_NE(maker.Write(first, roomPath(100), room(maker)), ok);
         // One of each taken away leaves room for one more.
-        EXPECT_EQ(write(first, maker, entry(0), JsonValue()), ok);
-        EXPECT_EQ(write(first, maker, roomPath(0), JsonValue()), ok);
+        EXPECT_EQ(maker.Write(first, entry(0), JsonValue()), ok);
+        EXPECT_EQ(maker.Write(first, roomPath(0), JsonValue()), ok);
         first.Closed(maker.id);
     }
     // Another server, or this one started again, counts what the account made before it started.
-    Server::DatabaseService next(clock, keeper);
-    store->Read([&](Server::Sql& sql) { Server::DatabaseService::LoadFrom(sql, next); });
-    open(next, maker);
-    open(next, other);
-    EXPECT_EQ(write(next, maker, entry(101), JsonValue(1)), ok);
-    EXPECT_NE(write(next, maker, entry(102), JsonValue(1)), ok);
-    EXPECT_EQ(write(next, maker, roomPath(101), room(maker)), ok);
-    EXPECT_NE(write(next, maker, roomPath(102), room(maker)), ok);
+    Server::DatabaseService next(own.clock, *own.keeper);
+    own.store->Read([&](Server::Sql& sql) { Server::DatabaseService::LoadFrom(sql, next); });
+    maker.Open(next);
+    other.Open(next);
+    EXPECT_EQ(maker.Write(next, entry(101), JsonValue(1)), ok);
+    EXPECT_NE(maker.Write(next, entry(102), JsonValue(1)), ok);
+    EXPECT_EQ(maker.Write(next, roomPath(101), room(maker)), ok);
+    EXPECT_NE(maker.Write(next, roomPath(102), room(maker)), ok);
     // Another account's count is its own.
-    EXPECT_EQ(write(next, other, entry(200), JsonValue(1)), ok);
-    EXPECT_EQ(write(next, other, roomPath(200), room(other)), ok);
+    EXPECT_EQ(other.Write(next, entry(200), JsonValue(1)), ok);
+    EXPECT_EQ(other.Write(next, roomPath(200), room(other)), ok);
     next.Closed(maker.id);
     next.Closed(other.id);
 }
