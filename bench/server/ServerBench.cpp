@@ -708,14 +708,20 @@ void RoomBench(const Settings& settings, const std::filesystem::path& folder, co
 
 /// Holds listeners in the realtime database on a hundred links, a hundred of them on one path, and writes that path
 /// over and over: how soon each write reaches each of those listeners, and what a listener costs in memory.
-void DatabaseBench(const Settings& settings, const std::filesystem::path& folder, const std::string& data) {
+void DatabaseBench(const Settings& settings, const std::filesystem::path& folder, const std::string& data,
+                   const std::string& database) {
     constexpr int kLinks = 100;
     const std::string config = (folder / "database.json").string();
     std::ofstream(config)
         << R"({"maxConnections": 100000, "maxConnectionsPerAddress": 100000, "realtime": {"maxConnections": 100000}})";
-    const pid_t server = StartPinned({settings.serverProgram, "--listen", "127.0.0.1:0", "--port-file",
-                                      (folder / "database-port").string(), "--data-dir", data, "--config", config},
-                                     settings.core);
+    std::vector<std::string> arguments{
+        settings.serverProgram, "--listen", "127.0.0.1:0", "--port-file", (folder / "database-port").string(),
+        "--data-dir",           data,       "--config",    config};
+    if (!database.empty())
+        arguments.insert(arguments.end(), {"--database", database});
+    // The port of a store's round before is not this server's.
+    std::filesystem::remove(folder / "database-port");
+    const pid_t server = StartPinned(arguments, settings.core);
     const unsigned short port = WaitForPort(folder / "database-port");
     WaitForQuiet(server);
     std::vector<std::string> tokens;
@@ -1565,7 +1571,7 @@ int main(int argc, char** argv) try {
                                                   : "; PostgreSQL itself on cores " + NodeCores::Names(postgresCores))
                       << '\n';
             if (only == "database") {
-                DatabaseBench(settings, folder, storeData);
+                DatabaseBench(settings, folder, storeData, database);
                 continue;
             }
             if (only == "rooms") {
@@ -1612,7 +1618,7 @@ int main(int argc, char** argv) try {
                 continue;
             RoomBench(settings, folder, storeData, database, store == "SQLite");
             if (store == "SQLite")
-                DatabaseBench(settings, folder, storeData);
+                DatabaseBench(settings, folder, storeData, database);
         }
     } catch (...) {
         if (withPostgres)
