@@ -310,6 +310,27 @@ TEST_F(LeaderboardScreenTest, TheOwnRowIsSentWithTheIdentitysNameRankCountryAndO
         R"({"userId":"self","index":0,"username":"Stone Sage","country":"SE","rank":120,"pastIndex":0,"wins":7,"losses":2})");
 }
 
+TEST_F(LeaderboardScreenTest, TheRecordTakesTheWinsAndLossesOfTheOwnRowSoThatTheNextRowIsTaken) {
+    // The record counted a game that the server did not, and every row that it sent was refused for it.
+    CharacterManager::Player().multiplayerStats.wins = 7;
+    CharacterManager::Player().multiplayerStats.losses = 2;
+    Open();
+    // A reply that does not read, and one whose rows hold no own row, change nothing.
+    http->Answer(kGlobal, 200, "{");
+    RunSeconds(0.5f);
+    Leaderboards().UpdateLeaderboards();
+    http->Answer(kGlobal, 200, Reply(3, Row(4, "u4"), Row(6, "u6"), Row(5, "u5")));
+    RunSeconds(0.5f);
+    EXPECT_EQ(CharacterManager::Player().multiplayerStats.wins, 7);
+    Leaderboards().UpdateLeaderboards();
+    http->Answer(kGlobal, 200, Reply(3, Row(4, "u4"), Row(6, "u6"), Row(5, "self")));
+    RunSeconds(0.5f);
+    http->held.clear();
+    Leaderboards().SubmitPlayerEntry();
+    ASSERT_EQ(http->held.size(), 1U);
+    EXPECT_TRUE(http->held[0].request.body.ends_with(R"("wins":1,"losses":2})")) << http->held[0].request.body;
+}
+
 TEST_F(LeaderboardScreenTest, OpeningFetchesBothBoardsAndShowsTheOwnRowTallAndGoldWithThePlayersAroundIt) {
     Open();
     ASSERT_EQ(http->SentTo(kGlobal), 1);

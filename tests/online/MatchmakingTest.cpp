@@ -197,6 +197,22 @@ TEST_F(Matchmaking, TheBotsRematchStartsOnceTwoSecondsAfterTheFirstTapWithoutAsk
     EXPECT_EQ(counter.starts, 3);
 }
 
+TEST_F(Matchmaking, TheBackKeyDuringASearchGivesItUpAndTheMenuOffersTheNextOne) {
+    // The other tabs are locked while a search runs; the back key must not lead past the lock and leave the search
+    // running, to start a duel over whatever the player opens next.
+    Play(
+        "tap OnlineMenu/Panel/Match\nuntil OnlineChallengePopup/Popup/Panel/Play\nwait 0.5\n"
+        "tap OnlineChallengePopup/Popup/Panel/Play\nwait 1");
+    ASSERT_TRUE(Session().matchmakingManager->IsFindingMatch());
+    Session().remoteDuel->InitializeGame(room);
+    Play("back\nwait 1");
+    EXPECT_FALSE(Session().matchmakingManager->IsFindingMatch());
+    EXPECT_EQ(room->leaves, 1) << "the search's room was kept";
+    EXPECT_EQ(Play("expect OnlineMenu/Panel/Match"), "");
+    RunSeconds(20);
+    EXPECT_EQ(counter.starts, 0) << "a duel began after the search was given up";
+}
+
 TEST_F(Matchmaking, LeavingOrANewSearchDropsARematchThatTheBotHasNotStartedYet) {
     MeetTheBot();
     PlayToTheEnd();

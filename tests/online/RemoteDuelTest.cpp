@@ -16,6 +16,7 @@
 #include "engine/base/Shared.h"
 #include "engine/base/Time.h"
 #include "engine/reflection/TypeOf.h"
+#include "engine/scene/Scene.h"
 #include "engine/services/Backend.h"
 #include "engine/services/Network.h"
 #include "match/board/Board.h"
@@ -29,7 +30,9 @@
 #include "match/board/TurnBoardManager.h"
 #include "online/multiplayer/DuelPlayer.h"
 #include "online/multiplayer/MatchmakingManager.h"
+#include "online/multiplayer/MultiplayerGameOverDisplay.h"
 #include "online/multiplayer/MultiplayerManager.h"
+#include "online/multiplayer/RematchButtonDisplay.h"
 #include "online/multiplayer/RemoteController.h"
 #include "online/multiplayer/RemoteDuel.h"
 #include "online/multiplayer/RemoteSubControls.h"
@@ -459,6 +462,41 @@ TEST_F(RemoteDuelGame, TheSecondToAskAcceptsAndTheRematchStartsOnceBothAskedWith
     EXPECT_FALSE(Session().remoteDuel->IsSingular()) << "the same side moves first again";
     PeerPopulates(peerDesign, 2);
     UntilTurnOf(Remote());
+}
+
+TEST_F(RemoteDuelGame, NoRematchStartsOnceTheOpponentWhoAskedForItHasLeftAndTheResultsStay) {
+    // The opponent, who moves first, forfeits, asks for a rematch and leaves. The barrier that it reached before
+    // leaving would complete with this side's arrival alone.
+    Meet(false);
+    UntilTurnOf(Remote());
+    room->peerAnswers = false;
+    room->PeerSends(RemoteForfeitAction());
+    RunUntil([&] { return counter.ends == 1; }, "the end of the game", 5);
+    RunSeconds(3);
+    room->PeerSync("Rematch");
+    room->PeerSends(RemoteRematchRequestAction());
+    RunFrames(3);
+    ASSERT_TRUE(Sub<RemoteRematchRequestSubControl>().IsAwaitingRematch());
+    const auto button = Engine::FindInScene<RematchButtonDisplay>();
+    ASSERT_TRUE(button) << "no rematch button shows";
+    // The leave is heard before the screen has been told of it, and the tap comes in between; or the barrier is
+    // reached in code once the screen knows.
+    room->PeerLeaves();
+    button->OnTapRematch();
+    RunSeconds(3);
+    Sub<RemoteRematchRequestSubControl>().RequestRematch();
+    Sub<RemoteRematchRequestSubControl>().Rematch();
+    RunSeconds(3);
+    EXPECT_EQ(counter.starts, 1) << "a rematch started with the opponent gone";
+    EXPECT_EQ(std::ranges::count(room->syncs, "Rematch"), 0) << "a barrier was reached with nobody to meet";
+    EXPECT_FALSE(NodeAt("OnlineResults/Victory/RematchChoice/Rematch").IsActiveInScene());
+    EXPECT_TRUE(NodeAt("OnlineResults/Victory/RematchChoice/Gone").IsActiveInScene());
+    // The way back and a new search are open.
+    At<MultiplayerGameOverDisplay>("OnlineResults").OnTapLeave();
+    RunSeconds(2);
+    Session().FindMatch();
+    EXPECT_TRUE(Session().matchmakingManager->IsFindingMatch());
+    Session().CancelFind();
 }
 
 TEST_F(RemoteDuelGame, ATimedOutTurnPassesOnlyOnceBothDevicesRanOutAndABarrierOfAnEarlierTurnPassesNothing) {

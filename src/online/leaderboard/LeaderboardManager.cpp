@@ -1,10 +1,15 @@
 #include "online/leaderboard/LeaderboardManager.h"
 
+#include <algorithm>
+
+#include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/reflection/Reflect.h"
 #include "match/board/Duel.h"
 #include "online/backend/BackendManager.h"
 #include "online/multiplayer/MultiplayerIdentity.h"
+#include "profile/player/CharacterManager.h"
+#include "profile/player/PlayerProfile.h"
 
 ULVARO_REGISTER(LeaderboardApiUrls);
 ULVARO_REGISTER(DuelEntryPersistence);
@@ -41,6 +46,7 @@ void LeaderboardManager::WhenCreated() {
         Engine::Log::Warning("The leaderboards have no addresses");
         return;
     }
+    globalPlayerLeaderboard.AddLeaderboardUpdatedListener(this);
     globalPlayerLeaderboard.SetUpdateUrl(urls->updatePlayerUrl);
     globalPlayerLeaderboard.SetGetUrl(urls->getPlayerGlobalUrl);
     countryPlayerLeaderboard.SetGetUrl(urls->getPlayerCountryUrl);
@@ -79,6 +85,22 @@ void LeaderboardManager::OnGameModeEnd(GameMode& gameMode, const GameResults& /*
         return;
     // The statistics count the result among the same listeners, in an order of their own: the row goes a frame later.
     RunAfter(0, [this] { SubmitPlayerEntry(); });
+}
+
+void LeaderboardManager::OnLeaderboardUpdated(Board& board) {
+    // A game that the server did not count, such as one whose search a restart of the server forgot, or one whose
+    // opponent left before it began there, would otherwise part the two for good.
+    const std::string self = SelfId();
+    const auto own = std::ranges::find(board.Entries(), self, &PlayerEntry::userId);
+    if (self.empty() || own == board.Entries().end() || !CharacterManager::Instance())
+        return;
+    GameStats& stats = CharacterManager::Player().multiplayerStats;
+    if (stats.wins == own->wins && stats.losses == own->losses)
+        return;
+    Engine::Log::Info(Engine::Format("The server counts {} wins and {} losses, where this record had {} and {}",
+                                     own->wins, own->losses, stats.wins, stats.losses));
+    stats.wins = own->wins;
+    stats.losses = own->losses;
 }
 
 std::string LeaderboardManager::SelfId() {

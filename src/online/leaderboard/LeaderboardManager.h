@@ -40,8 +40,10 @@ class DuelLeaderboard {};
 /// Keeps the global and the country board of duel players: fetches both when the game comes online and when the
 /// leaderboard screen opens, the country board again when the country changes, and sends the player's own row when
 /// the identity's name or rank was stored, and once an online game's result is counted, so that its wins and losses
-/// never lag a game behind.
+/// never lag a game behind. The wins and losses are the server's: the record takes those of the own row that the global
+/// board brings, since a row that gives others is refused.
 class LeaderboardManager : public Manager<LeaderboardManager>,
+                           public Stands::Leaderboard<PlayerEntry>::LeaderboardUpdatedListener,
                            public GameModeManager::GameModeListener,
                            public MultiplayerManager::MultiplayerStateListener,
                            public LocationManager::LocationChangedListener,
@@ -65,6 +67,7 @@ public:
     void OnLoginFailed() override {}
     void OnGameModeStart(GameMode& /*gameMode*/) override {}
     void OnGameModeEnd(GameMode& gameMode, const GameResults& gameResults) override;
+    void OnLeaderboardUpdated(Board& board) override;
 
     Board& GlobalBoard() { return globalPlayerLeaderboard; }
     Board& CountryBoard() { return countryPlayerLeaderboard; }

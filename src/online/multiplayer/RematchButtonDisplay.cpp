@@ -133,6 +133,11 @@ void RematchButtonDisplay::OnTapRematch() {
     const auto session = MultiplayerManager::Instance();
     if (requested || (screen && !screen->IsAwaitingChoice()) || !session->remoteDuelControl)
         return;
+    // The opponent's leave may be known before the button has heard of it.
+    if (const auto duel = remoteDuel.lock(); duel && !duel->IsOpponentPresent()) {
+        UpdateButton();
+        return;
+    }
     auto* requests = RematchRequests();
     if (!requests)
         return;

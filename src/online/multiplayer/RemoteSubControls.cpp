@@ -408,6 +408,11 @@ void RemoteRematchRequestSubControl::RequestRematch() {
     RemoteDuel* duel = Session();
     if (duel == nullptr)
         return;
+    // A barrier that the opponent reached before leaving would complete with this side alone.
+    if (!duel->IsOpponentPresent()) {
+        Log::Info("No rematch: the opponent has gone");
+        return;
+    }
     duel->Sync(std::string(rematch));
     if (awaitingRematch) {
         RematchRequestListeners.Trigger(&RematchRequestListener::OnRematchRequestGranted);
@@ -439,6 +444,12 @@ void RemoteRematchRequestSubControl::Rematch() {
     const Engine::Ref<Duel> mode = control ? control->CurrentDuel() : nullptr;
     if (duel == nullptr || !mode || GameModeManager::Instance()->IsInGame())
         return;
+    // The barrier may complete after the opponent left, as when it had arrived before: the results stay, as after
+    // any opponent who leaves, and the first move has nobody to pass to.
+    if (!duel->IsOpponentPresent()) {
+        Log::Info("The rematch came after the opponent had gone, and does not start");
+        return;
+    }
     if (const auto avatars = AvatarManager::Instance(); avatars && control->OpponentProfile())
         avatars->TransitionToOpponent(*control->OpponentProfile());
     if (const auto screen = mode->gameOverDisplay.As<GameOverDisplay>())

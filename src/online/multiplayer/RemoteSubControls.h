@@ -167,9 +167,10 @@ public:
     void OnGameStart() override { awaitingRematch = false; }
     void OnGameEnd(const GameResults& gameResults) override;
 
-    /// The local player asks for a rematch, or accepts the opponent's.
+    /// The local player asks for a rematch, or accepts the opponent's; nothing once the opponent has gone.
     void RequestRematch();
-    /// Starts the next game on the same session, with the other player to move first.
+    /// Starts the next game on the same session, with the other player to move first; nothing once the opponent has
+    /// gone, whatever the barrier said.
     void Rematch();
     bool IsAwaitingRematch() const { return awaitingRematch; }
 
