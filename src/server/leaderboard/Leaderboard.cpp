@@ -45,6 +45,30 @@ struct Statements {
     std::string ownAndAround;
 };
 
+/// The statement `own`, whose board's rows `plainWhere` picks. Where the store joins `lateral`ly, the caller's row is
+/// joined with the snapshot of the generation read beside it, rather than reading the generation twice.
+std::string OwnStatement(const std::string& plainWhere, bool lateral) {
+    return "SELECT st.*, o.*, "
+           "(SELECT COALESCE(SUM(n), 0) FROM rank_block WHERE board = ? AND block < (o.score >> 6)) + "
+           "(SELECT COALESCE(SUM(n), 0) FROM rank_count WHERE board = ? AND score >= ((o.score >> 6) << 6) "
+           "AND score < o.score) + "
+           "(SELECT COALESCE(SUM(n), 0) FROM tie_count WHERE board = ? AND score = o.score "
+           "AND bucket < substr(o.player_id, 1, 2)) + "
+           "(SELECT COUNT(*) FROM leaderboard_entry " +
+           plainWhere +
+           "score = o.score AND player_id >= substr(o.player_id, 1, 2) AND player_id < o.player_id) "
+           // A board has one row of size and one of version at most.
+           "FROM (SELECT (SELECT generation FROM leaderboard_state WHERE id = 1) AS g, "
+           "COALESCE((SELECT n FROM board_size WHERE board = ?), 0) AS total, "
+           "COALESCE((SELECT version FROM board_version WHERE board = ?), 0) AS version) AS st "
+           "LEFT JOIN " +
+           (lateral ? "LATERAL " : "") +
+           "(SELECT e.player_id, e.username, e.country, e.duel_rank, e.wins, e.losses, s.position, "
+           "e.score FROM leaderboard_entry e LEFT JOIN leaderboard_snapshot s ON s.generation = " +
+           (lateral ? "st.g" : "(SELECT generation FROM leaderboard_state WHERE id = 1)") +
+           " AND s.board = ? AND s.player_id = e.player_id WHERE e.player_id = ?) AS o ON true";
+}
+
 Statements MakeStatements(bool country) {
     const std::string where = country ? "WHERE e.country = ? AND " : "WHERE ";
     const std::string plainWhere = country ? "WHERE country = ? AND " : "WHERE ";
@@ -81,27 +105,11 @@ Statements MakeStatements(bool country) {
                     "(score, player_id) > (?, ?) ORDER BY score, player_id LIMIT 1 OFFSET ?",
         .lastOfTop = "SELECT score, player_id FROM leaderboard_entry " +
                      std::string(country ? "WHERE country = ? " : "") + "ORDER BY score, player_id LIMIT 1 OFFSET ?",
-        .own =
-            "SELECT st.*, o.*, "
-            "(SELECT COALESCE(SUM(n), 0) FROM rank_block WHERE board = ? AND block < (o.score >> 6)) + "
-            "(SELECT COALESCE(SUM(n), 0) FROM rank_count WHERE board = ? AND score >= ((o.score >> 6) << 6) "
-            "AND score < o.score) + "
-            "(SELECT COALESCE(SUM(n), 0) FROM tie_count WHERE board = ? AND score = o.score "
-            "AND bucket < substr(o.player_id, 1, 2)) + "
-            "(SELECT COUNT(*) FROM leaderboard_entry " +
-            plainWhere +
-            "score = o.score AND player_id >= substr(o.player_id, 1, 2) AND player_id < o.player_id) "
-            "FROM (SELECT (SELECT generation FROM leaderboard_state WHERE id = 1) AS g, "
-            "(SELECT COALESCE(SUM(n), 0) FROM board_size WHERE board = ?) AS total, "
-            "(SELECT COALESCE(MAX(version), 0) FROM board_version WHERE board = ?) AS version) AS st "
-            "LEFT JOIN (SELECT e.player_id, e.username, e.country, e.duel_rank, e.wins, e.losses, s.position, "
-            "e.score FROM leaderboard_entry e LEFT JOIN leaderboard_snapshot s "
-            "ON s.generation = (SELECT generation FROM leaderboard_state WHERE id = 1) AND s.board = ? "
-            "AND s.player_id = e.player_id WHERE e.player_id = ?) AS o ON true",
+        .own = OwnStatement(plainWhere, false),
     };
     const std::string near = RowColumns("own.g");
     statements.ownAndAround =
-        "WITH own AS (" + statements.own +
+        "WITH own AS (" + OwnStatement(plainWhere, true) +
         ") SELECT 0, own.* FROM own UNION ALL SELECT c.side, NULL, NULL, NULL, c.player_id, c.username, c.country, "
         "c.duel_rank, c.wins, c.losses, c.position, c.score, NULL FROM own, LATERAL (SELECT a.*, 1 AS side FROM (" +
         near + where + "(e.score, e.player_id) < (own.score, own.player_id) ORDER BY e.score DESC, e.player_id DESC " +
