@@ -460,6 +460,43 @@ Server::Leaderboard::Entry MadeEntry(int i, std::int64_t rank, std::string count
 
 }  // namespace
 
+namespace {
+
+std::string ViewShown(const Server::Leaderboard::View& view) {
+    std::string text = "total " + std::to_string(view.total) + "\ntop\n" + TopShown(view.Top()) + "above\n" +
+                       TopShown(view.above) + "own\n";
+    if (view.own)
+        text += TopShown({*view.own});
+    return text + "below\n" + TopShown(view.below);
+}
+
+}  // namespace
+
+// A reply read from the store as the route reads it (on PostgreSQL in one statement while the top is kept) shows what
+// one read in a transaction shows, for callers at the top, at the bottom, between and off the board, on both boards.
+TEST(Leaderboard, AReplyReadFromTheStoreShowsWhatATransactionsReadShows) {
+    const auto store = PrivateStore();
+    store->Transact([](Server::Sql& sql) {
+        for (int i = 0; i < 70; ++i)
+            Server::Leaderboard::Put(sql, MadeEntry(i, 1000 + 10 * (i / 3), i % 2 == 0 ? "US" : "DE"), 1);
+    });
+    Server::Leaderboard::Snapshot(*store, 2);
+    store->Transact([](Server::Sql& sql) { Server::Leaderboard::Put(sql, MadeEntry(3, 5000, "DE"), 3); });
+    Server::Leaderboard::TopRows tops;
+    for (const int caller : {0, 3, 31, 34, 69, 500}) {
+        const std::string id = MadeEntry(caller, 0).playerId;
+        for (const std::string board : {"", "US", "DE"}) {
+            Server::Leaderboard::View read;
+            store->Read([&](Server::Sql& sql) { read = Server::Leaderboard::Get(sql, board, id); });
+            // The first from the store finds no top kept, the second does.
+            for (int time = 0; time < 2; ++time) {
+                EXPECT_EQ(ViewShown(Server::Leaderboard::Get(*store, board, id, tops)), ViewShown(read))
+                    << caller << " on '" << board << "', time " << time;
+            }
+        }
+    }
+}
+
 TEST(Leaderboard, KeptTopRowsNeverOutliveAWriteThatChangesThem) {
     const auto store = PrivateStore();
     // 80 rows: the top's last row is near the middle, and writes move rows across it.

@@ -154,6 +154,18 @@ Backend::UserDataUpdateReply BackendRoutes::UpdateUserData(const std::string& pl
     const std::string permission = PermissionName(update.permission.value_or(Backend::Permission::Private));
     const std::int64_t now = clock.Now();
     Backend::UserDataUpdateReply reply;
+    // Where each statement is a round to the store and back and each commit its own (PostgreSQL), a write of the
+    // player's own keys goes with the others of the moment in one statement. A write of the name or of the server's
+    // keys, and every write elsewhere, is a transaction of its own.
+    const bool ownKeysOnly = !rank && !maxRank && !update.data.contains(std::string(kUsernameKey));
+    if (ownKeysOnly && database.Kind() == "PostgreSQL") {
+        const std::optional<std::int64_t> version =
+            writes.Store({.player = player, .data = &update.data, .permission = permission, .at = now});
+        if (!version)
+            throw Refusal(400, Code::kInvalidRequest, "A player keeps at most 64 keys");
+        reply.dataVersion = *version;
+        return reply;
+    }
     database.Transact([&](Sql& sql) {
         if (const auto name = update.data.find(std::string(kUsernameKey)); name != update.data.end()) {
             // Kept in lower case, so that the check of a name finds its holders whatever its letter case. A name that

@@ -8,6 +8,7 @@
 #include "server/Clock.h"
 #include "server/backend/Accounts.h"
 #include "server/backend/NameRules.h"
+#include "server/backend/WriteBatches.h"
 
 namespace Server {
 
@@ -26,7 +27,12 @@ public:
 
     /// The duel record's rank and highest rank are those of the ledger.
     BackendRoutes(Database& database, const Clock& clock, const Clock& serverTime, DuelLedger& ledger)
-        : database(database), clock(clock), serverTime(serverTime), ledger(ledger), accounts(database, clock) {}
+        : database(database),
+          clock(clock),
+          serverTime(serverTime),
+          ledger(ledger),
+          accounts(database, clock),
+          writes(database, static_cast<std::int64_t>(Wire::Backend::kMaxKeys)) {}
 
     void AddTo(Router& router);
 
@@ -54,6 +60,9 @@ private:
     const Clock& serverTime;
     DuelLedger& ledger;
     Accounts accounts;
+    /// Writes of user data that touch neither the name nor the server's keys, gathered where the store commits each
+    /// statement alone.
+    WriteBatches writes;
     Profanity profanity;
     struct EventWindow {
         std::int64_t start = 0;

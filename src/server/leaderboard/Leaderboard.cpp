@@ -17,11 +17,14 @@ namespace Server::Leaderboard {
 
 namespace {
 
-/// The columns of a row as every board query gives them, with the snapshot's position joined.
-constexpr std::string_view kRowColumns =
-    "SELECT e.player_id, e.username, e.country, e.duel_rank, e.wins, e.losses, s.position, e.score "
-    "FROM leaderboard_entry e LEFT JOIN leaderboard_snapshot s "
-    "ON s.generation = ? AND s.board = ? AND s.player_id = e.player_id ";
+/// The columns of a row as every board query gives them, with the snapshot's position joined, of the snapshot's
+/// `generation`.
+std::string RowColumns(std::string_view generation) {
+    return "SELECT e.player_id, e.username, e.country, e.duel_rank, e.wins, e.losses, s.position, e.score "
+           "FROM leaderboard_entry e LEFT JOIN leaderboard_snapshot s "
+           "ON s.generation = " +
+           std::string(generation) + " AND s.board = ? AND s.player_id = e.player_id ";
+}
 
 /// Each board query in its two forms: over every row, and over the rows of one country. The texts are fixed; only
 /// parameters vary.
@@ -37,14 +40,41 @@ struct Statements {
     /// The snapshot's generation, the board's size and version, and the caller's own row with its position, summed as
     /// `position` does from the row's own score and id; the row's columns are empty where the caller has none.
     std::string own;
+    /// `own` marked 0 in a first column, and the rows around the caller's, marked with their side as `around` marks
+    /// them, each in the columns of the own row: one statement, where each costs a round to the store.
+    std::string ownAndAround;
 };
+
+/// The statement `own`, whose board's rows `plainWhere` picks. Where the store joins `lateral`ly, the caller's row is
+/// joined with the snapshot of the generation read beside it, rather than reading the generation twice.
+std::string OwnStatement(const std::string& plainWhere, bool lateral) {
+    return "SELECT st.*, o.*, "
+           "(SELECT COALESCE(SUM(n), 0) FROM rank_block WHERE board = ? AND block < (o.score >> 6)) + "
+           "(SELECT COALESCE(SUM(n), 0) FROM rank_count WHERE board = ? AND score >= ((o.score >> 6) << 6) "
+           "AND score < o.score) + "
+           "(SELECT COALESCE(SUM(n), 0) FROM tie_count WHERE board = ? AND score = o.score "
+           "AND bucket < substr(o.player_id, 1, 2)) + "
+           "(SELECT COUNT(*) FROM leaderboard_entry " +
+           plainWhere +
+           "score = o.score AND player_id >= substr(o.player_id, 1, 2) AND player_id < o.player_id) "
+           // A board has one row of size and one of version at most.
+           "FROM (SELECT (SELECT generation FROM leaderboard_state WHERE id = 1) AS g, "
+           "COALESCE((SELECT n FROM board_size WHERE board = ?), 0) AS total, "
+           "COALESCE((SELECT version FROM board_version WHERE board = ?), 0) AS version) AS st "
+           "LEFT JOIN " +
+           (lateral ? "LATERAL " : "") +
+           "(SELECT e.player_id, e.username, e.country, e.duel_rank, e.wins, e.losses, s.position, "
+           "e.score FROM leaderboard_entry e LEFT JOIN leaderboard_snapshot s ON s.generation = " +
+           (lateral ? "st.g" : "(SELECT generation FROM leaderboard_state WHERE id = 1)") +
+           " AND s.board = ? AND s.player_id = e.player_id WHERE e.player_id = ?) AS o ON true";
+}
 
 Statements MakeStatements(bool country) {
     const std::string where = country ? "WHERE e.country = ? AND " : "WHERE ";
     const std::string plainWhere = country ? "WHERE country = ? AND " : "WHERE ";
-    const std::string columns(kRowColumns);
+    const std::string columns = RowColumns("?");
     const std::string close = std::to_string(kClose);
-    return {
+    Statements statements{
         .top = columns + (country ? "WHERE e.country = ? " : "") + "ORDER BY e.score, e.player_id LIMIT ?",
         // The rows just above, then those just below, each marked with its side. The count of each side is in the
         // text, not a value: PostgreSQL then keeps one plan of the statement for every caller's row (the same index
@@ -75,24 +105,18 @@ Statements MakeStatements(bool country) {
                     "(score, player_id) > (?, ?) ORDER BY score, player_id LIMIT 1 OFFSET ?",
         .lastOfTop = "SELECT score, player_id FROM leaderboard_entry " +
                      std::string(country ? "WHERE country = ? " : "") + "ORDER BY score, player_id LIMIT 1 OFFSET ?",
-        .own =
-            "SELECT st.*, o.*, "
-            "(SELECT COALESCE(SUM(n), 0) FROM rank_block WHERE board = ? AND block < (o.score >> 6)) + "
-            "(SELECT COALESCE(SUM(n), 0) FROM rank_count WHERE board = ? AND score >= ((o.score >> 6) << 6) "
-            "AND score < o.score) + "
-            "(SELECT COALESCE(SUM(n), 0) FROM tie_count WHERE board = ? AND score = o.score "
-            "AND bucket < substr(o.player_id, 1, 2)) + "
-            "(SELECT COUNT(*) FROM leaderboard_entry " +
-            plainWhere +
-            "score = o.score AND player_id >= substr(o.player_id, 1, 2) AND player_id < o.player_id) "
-            "FROM (SELECT (SELECT generation FROM leaderboard_state WHERE id = 1) AS g, "
-            "(SELECT COALESCE(SUM(n), 0) FROM board_size WHERE board = ?) AS total, "
-            "(SELECT COALESCE(MAX(version), 0) FROM board_version WHERE board = ?) AS version) AS st "
-            "LEFT JOIN (SELECT e.player_id, e.username, e.country, e.duel_rank, e.wins, e.losses, s.position, "
-            "e.score FROM leaderboard_entry e LEFT JOIN leaderboard_snapshot s "
-            "ON s.generation = (SELECT generation FROM leaderboard_state WHERE id = 1) AND s.board = ? "
-            "AND s.player_id = e.player_id WHERE e.player_id = ?) AS o ON true",
+        .own = OwnStatement(plainWhere, false),
     };
+    const std::string near = RowColumns("own.g");
+    statements.ownAndAround =
+        "WITH own AS (" + OwnStatement(plainWhere, true) +
+        ") SELECT 0, own.* FROM own UNION ALL SELECT c.side, NULL, NULL, NULL, c.player_id, c.username, c.country, "
+        "c.duel_rank, c.wins, c.losses, c.position, c.score, NULL FROM own, LATERAL (SELECT a.*, 1 AS side FROM (" +
+        near + where + "(e.score, e.player_id) < (own.score, own.player_id) ORDER BY e.score DESC, e.player_id DESC " +
+        "LIMIT " + close + ") AS a UNION ALL SELECT b.*, 2 FROM (" + near + where +
+        "(e.score, e.player_id) > (own.score, own.player_id) ORDER BY e.score, e.player_id LIMIT " + close +
+        ") AS b) AS c";
+    return statements;
 }
 
 const Statements& StatementsFor(const Board& board) {
@@ -148,16 +172,23 @@ std::vector<Row> TopOf(Sql& sql, const Board& board, std::int64_t generation) {
     return top;
 }
 
+/// The rows above and below as `around` gives them, in board order, given the position of the row they are close to.
+std::pair<std::vector<Row>, std::vector<Row>> ReadClose(const std::vector<SqlRow>& rows, std::int64_t position);
+
 /// The rows above and below, in board order, given the position of the row they are close to: both in one statement,
 /// so that they cost one round to the store.
 std::pair<std::vector<Row>, std::vector<Row>> CloseTo(Sql& sql, const Board& board, std::int64_t generation,
                                                       std::int64_t score, const std::string& player,
                                                       std::int64_t position) {
     const std::string& statement = StatementsFor(board).around;
-    const std::vector<SqlRow> rows =
+    return ReadClose(
         board.empty()
             ? sql.Query(statement, {generation, board, score, player, generation, board, score, player})
-            : sql.Query(statement, {generation, board, board, score, player, generation, board, board, score, player});
+            : sql.Query(statement, {generation, board, board, score, player, generation, board, board, score, player}),
+        position);
+}
+
+std::pair<std::vector<Row>, std::vector<Row>> ReadClose(const std::vector<SqlRow>& rows, std::int64_t position) {
     // Each side in board order by its own keys, whatever order the union hands them over in.
     std::vector<const SqlRow*> above;
     std::vector<const SqlRow*> below;
@@ -512,6 +543,28 @@ std::vector<Row> Top(Sql& sql, const Board& board) {
     return TopOf(sql, board, Generation(sql));
 }
 
+/// What the statement `own` gave: the board's state and the caller's row, where it has one on that board.
+struct OwnState {
+    std::int64_t generation = 0;
+    std::int64_t version = 0;
+    std::int64_t total = 0;
+    std::optional<Row> own;
+    std::int64_t score = 0;
+};
+
+OwnState ReadOwn(const SqlRow& state, const Board& board) {
+    OwnState read{.generation = std::holds_alternative<std::nullptr_t>(state[0]) ? 0 : AsInt(state[0]),
+                  .version = AsInt(state[2]),
+                  .total = AsInt(state[1])};
+    constexpr std::ptrdiff_t kOwnFirst = 3;
+    const SqlRow own(state.begin() + kOwnFirst, state.end() - 1);
+    if (std::holds_alternative<std::nullptr_t>(own[0]) || (!board.empty() && AsText(own[2]) != board))
+        return read;
+    read.score = AsInt(own[7]);
+    read.own = ReadRow(own, AsInt(state.back()));
+    return read;
+}
+
 View Get(Sql& sql, const Board& board, const std::string& player, TopRows* tops) {
     View view;
     // The board's state, the caller's row and its place in one statement; the top where it is not kept; and the rows
@@ -520,25 +573,60 @@ View Get(Sql& sql, const Board& board, const std::string& player, TopRows* tops)
     const std::vector<SqlRow> found =
         board.empty() ? sql.Query(statement, {board, board, board, board, board, board, player})
                       : sql.Query(statement, {board, board, board, board, board, board, board, player});
-    const SqlRow& state = found.at(0);
-    const std::int64_t generation = std::holds_alternative<std::nullptr_t>(state[0]) ? 0 : AsInt(state[0]);
-    view.total = AsInt(state[1]);
-    const std::int64_t version = AsInt(state[2]);
-    view.top = tops ? tops->Find(board, generation, version) : nullptr;
+    const OwnState state = ReadOwn(found.at(0), board);
+    view.total = state.total;
+    view.top = tops ? tops->Find(board, state.generation, state.version) : nullptr;
     if (!view.top) {
-        view.top = std::make_shared<const std::vector<Row>>(TopOf(sql, board, generation));
+        view.top = std::make_shared<const std::vector<Row>>(TopOf(sql, board, state.generation));
         // Read in the same state of the store as the version beside it.
         if (tops)
-            tops->Keep(board, generation, version, view.top);
+            tops->Keep(board, state.generation, state.version, view.top);
     }
-    constexpr std::ptrdiff_t kOwnFirst = 3;
-    const SqlRow own(state.begin() + kOwnFirst, state.end() - 1);
-    if (std::holds_alternative<std::nullptr_t>(own[0]) || (!board.empty() && AsText(own[2]) != board))
+    if (!state.own)
         return view;
-    const std::int64_t score = AsInt(own[7]);
-    const std::int64_t position = AsInt(state.back());
-    view.own = ReadRow(own, position);
-    std::tie(view.above, view.below) = CloseTo(sql, board, generation, score, player, position);
+    view.own = state.own;
+    std::tie(view.above, view.below) = CloseTo(sql, board, state.generation, state.score, player, state.own->index);
+    return view;
+}
+
+View Get(Database& database, const Board& board, const std::string& player, TopRows& tops) {
+    // Where each statement is a round to the store and back, and a transaction's words two more (PostgreSQL), the
+    // state, the caller's row and the rows around it are one statement, which sees one state of the store alone; the
+    // top comes from those kept. Only where the top is not kept for what that statement read is the board read again
+    // in a transaction, with the top.
+    if (database.Kind() == "PostgreSQL") {
+        const std::string& statement = StatementsFor(board).ownAndAround;
+        const std::vector<SqlRow> rows =
+            board.empty()
+                ? database.ReadOne(statement, {board, board, board, board, board, board, player, board, board})
+                : database.ReadOne(
+                      statement, {board, board, board, board, board, board, board, player, board, board, board, board});
+        const auto first = std::ranges::find_if(rows, [](const SqlRow& row) { return AsInt(row.at(0)) == 0; });
+        if (first == rows.end())
+            throw StoreError("The board's state was not read");
+        const OwnState state = ReadOwn(SqlRow(first->begin() + 1, first->end()), board);
+        View view{.top = tops.Find(board, state.generation, state.version), .total = state.total};
+        if (view.top) {
+            if (!state.own)
+                return view;
+            // Each row around in the columns that `around` gives: the row's, then its side.
+            constexpr std::ptrdiff_t kRowFirst = 4;
+            constexpr std::ptrdiff_t kRowColumns = 8;
+            std::vector<SqlRow> close;
+            close.reserve(rows.size());
+            for (const SqlRow& row : rows) {
+                if (AsInt(row.at(0)) == 0)
+                    continue;
+                SqlRow& each = close.emplace_back(row.begin() + kRowFirst, row.begin() + kRowFirst + kRowColumns);
+                each.push_back(row[0]);
+            }
+            view.own = state.own;
+            std::tie(view.above, view.below) = ReadClose(close, state.own->index);
+            return view;
+        }
+    }
+    View view;
+    database.Read([&](Sql& sql) { view = Get(sql, board, player, &tops); });
     return view;
 }
 

@@ -112,6 +112,8 @@ void HoldForPuts(Sql& sql, std::vector<std::string> players);
 /// The top of `board`, the rows around `player` and the player's own row; read in one snapshot of the store. With
 /// `tops`, the top rows come from there while the board's version stands, and are kept there when read.
 View Get(Sql& sql, const Board& board, const std::string& player, TopRows* tops = nullptr);
+/// The same, read from `database`, with the top rows from `tops` while the board's version stands.
+View Get(Database& database, const Board& board, const std::string& player, TopRows& tops);
 /// The version of `board` that the writes which change its top step.
 std::int64_t Version(Sql& sql, const Board& board);
 

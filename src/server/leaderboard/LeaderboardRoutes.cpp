@@ -165,8 +165,7 @@ void LeaderboardRoutes::AddTo(Router& router) {
         return Reply{};
     });
     router.Add("GET", root + "/global", loggedIn, [this](const Request&, const std::string& player) {
-        Leaderboard::View view;
-        database.Read([&](Sql& sql) { view = Leaderboard::Get(sql, "", player, &tops); });
+        const Leaderboard::View view = Leaderboard::Get(database, "", player, tops);
         Reply reply;
         reply.body = ViewText("", view);
         return reply;
@@ -176,7 +175,7 @@ void LeaderboardRoutes::AddTo(Router& router) {
         Leaderboard::View view;
         // A player without a country has an empty country board.
         if (Leaderboard::IsCountry(country))
-            database.Read([&](Sql& sql) { view = Leaderboard::Get(sql, country, player, &tops); });
+            view = Leaderboard::Get(database, country, player, tops);
         Reply reply;
         reply.body = ViewText(country, view);
         return reply;

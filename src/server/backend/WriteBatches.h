@@ -1,0 +1,71 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Server {
+
+class Database;
+
+/// Writes of players' user data on a store that commits each statement alone, gathered: while a few statements of them
+/// are on their way, the writes that come meanwhile wait and go together in the next, one statement and one commit for
+/// them all. Each write is taken or refused on its own: one that would leave its player more keys than are kept changes
+/// nothing, and the others of its statement stand.
+class WriteBatches {
+public:
+    /// The most writes that one statement carries, and the statements on their way at once.
+    static constexpr std::size_t kMostInOne = 64;
+    static constexpr int kAtOnce = 2;
+    /// The values that one statement carries at most, in bytes, past its first write.
+    static constexpr std::size_t kMostBytesInOne = std::size_t{4} << 20;
+
+    struct Write {
+        std::string player;
+        /// Each key with its value; a key without a value is kept holding the empty text.
+        const std::map<std::string, std::optional<std::string>>* data = nullptr;
+        std::string permission;
+        std::int64_t at = 0;
+    };
+
+    WriteBatches(Database& database, std::int64_t keysKept);
+
+    /// Stores `write` with those that wait beside it, and gives the player's data version after it, or none where the
+    /// write would leave more keys than are kept (nothing of it is stored then). Throws the store's `StoreError` where
+    /// its statement failed, or where the player has no row.
+    std::optional<std::int64_t> Store(const Write& write);
+
+    /// The writes that wait for a statement now.
+    std::size_t Queued();
+
+private:
+    struct Waiting {
+        const Write* write;
+        std::size_t bytes = 0;
+        std::optional<std::int64_t> version;
+        std::exception_ptr failure;
+        bool done = false;
+        std::condition_variable woken;
+    };
+
+    /// Takes from the queue the oldest writes that may go together: one for each player, and none of a player whose
+    /// write is on its way, so that statements never wait for each other's rows.
+    std::vector<Waiting*> TakeBatch();
+    void Run(const std::vector<Waiting*>& batch);
+
+    Database& database;
+    const std::string statement;
+    std::mutex mutex;
+    std::vector<Waiting*> queue;
+    /// The players whose writes are on their way.
+    std::set<std::string> writing;
+    int running = 0;
+};
+
+}  // namespace Server
