@@ -463,6 +463,7 @@ Renderer::~Renderer() {
         current = nullptr;
     glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
     glDeleteTextures(1, &spareSharedPage);
+    glDeleteTextures(1, &ownPageSample);
     glDeleteBuffers(1, &vertexBuffer);
     glDeleteBuffers(1, &indexBuffer);
     glDeleteProgram(paintProgram);
@@ -815,16 +816,20 @@ void Renderer::Draw(const DrawList& list, Area shown, int width, int height, std
     const std::vector<Vertex>& sent = WithoutHidden(list, shown, pixels);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sent.size() * sizeof(Vertex)), sent.data(), GL_STREAM_DRAW);
 
-    // Where each batch's quads lie, so that an area skips the batches that miss it.
+    // Where each quad and each batch lie, so that an area skips the batches and the runs of quads that miss it: the
+    // driver shades every corner of what it is given, however little of it the scissor lets through.
     batchPixels.clear();
+    quadPixels.resize(areas.empty() ? 0 : list.vertices.size() / 4);
     for (const DrawList::Batch& batch : areas.empty() ? std::span<const DrawList::Batch>{} : list.batches) {
         Area around = PixelsAround(&list.vertices[static_cast<std::size_t>(batch.firstQuad) * 4], shown, pixels);
-        for (int quad = batch.firstQuad + 1; quad < batch.firstQuad + batch.quadCount; ++quad) {
+        for (int quad = batch.firstQuad; quad < batch.firstQuad + batch.quadCount; ++quad) {
             const Area more = PixelsAround(&list.vertices[static_cast<std::size_t>(quad) * 4], shown, pixels);
             around = {{std::min(around.min.x, more.min.x), std::min(around.min.y, more.min.y)},
                       {std::max(around.max.x, more.max.x), std::max(around.max.y, more.max.y)}};
+            // A pixel of margin, for the filtering at the edges of a picture.
+            quadPixels[static_cast<std::size_t>(quad)] = {more.min - Vec2{1, 1}, more.max + Vec2{1, 1}};
         }
-        batchPixels.push_back(around);
+        batchPixels.push_back({around.min - Vec2{1, 1}, around.max + Vec2{1, 1}});
     }
     const Area whole{{}, pixels};
     for (const Area& area : areas.empty() ? std::span<const Area>(&whole, 1) : areas) {
@@ -856,33 +861,54 @@ void Renderer::Draw(const DrawList& list, Area shown, int width, int height, std
                                       // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes the offset as a pointer.
                                       reinterpret_cast<const void*>(offset));
             }
-            if (batch.state.stencil != Stencil::Paint || batch.state.maskDepth != 0) {
-                glDrawElements(GL_TRIANGLES, batch.quadCount * kIndicesPerQuad, GL_UNSIGNED_SHORT, nullptr);
-                continue;
-            }
-            // A batch painted without masks goes in runs of quads of one kind: each with the cheapest program that
-            // draws it as the whole would, and without blending where nothing beneath can show through. Inside masks
-            // the one program with blending draws all, so that the driver makes no more variants of it for each way
-            // the stencil is tested.
-            for (int first = std::max(from - batch.firstQuad, 0); first < batch.quadCount;) {
-                const auto kindAt = [&](int quad) {
-                    return quadKinds[static_cast<std::size_t>(batch.firstQuad) + static_cast<std::size_t>(quad)];
-                };
-                const std::uint8_t kind = kindAt(first);
-                int end = first + 1;
-                while (end < batch.quadCount && kindAt(end) == kind) {
-                    ++end;
-                }
-                const int program = kind & kProgramBits;
-                glUseProgram(program == kHued ? paintProgram : program == kTinted ? tintProgram : colorProgram);
-                (kind & kCovers ? glDisable : glEnable)(GL_BLEND);
+            const auto drawQuads = [](int first, int end) {
                 glDrawElements(GL_TRIANGLES, (end - first) * kIndicesPerQuad, GL_UNSIGNED_SHORT,
                                // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes the offset as a pointer.
                                reinterpret_cast<const void*>(static_cast<std::size_t>(first) * kIndicesPerQuad *
                                                              sizeof(GLushort)));
-                first = end;
+            };
+            const bool isMasked = batch.state.stencil != Stencil::Paint || batch.state.maskDepth != 0;
+            const auto reaches = [&](int quad) {
+                return within == nullptr || quadPixels[static_cast<std::size_t>(batch.firstQuad + quad)].Overlaps(area);
+            };
+            // In runs of the quads that reach the area.
+            for (int start = std::max(from - batch.firstQuad, 0); start < batch.quadCount;) {
+                while (start < batch.quadCount && !reaches(start)) {
+                    ++start;
+                }
+                int stop = start;
+                while (stop < batch.quadCount && reaches(stop)) {
+                    ++stop;
+                }
+                if (isMasked) {
+                    if (stop > start) {
+                        drawQuads(start, stop);
+                    }
+                    start = stop;
+                    continue;
+                }
+                // A run painted without masks goes in runs of quads of one kind: each with the cheapest program that
+                // draws it as the whole would, and without blending where nothing beneath can show through. Inside
+                // masks the one program with blending draws all, so that the driver makes no more variants of it for
+                // each way the stencil is tested.
+                for (int first = start; first < stop;) {
+                    const auto kindAt = [&](int quad) {
+                        return quadKinds[static_cast<std::size_t>(batch.firstQuad) + static_cast<std::size_t>(quad)];
+                    };
+                    const std::uint8_t kind = kindAt(first);
+                    int end = first + 1;
+                    while (end < stop && kindAt(end) == kind) {
+                        ++end;
+                    }
+                    const int program = kind & kProgramBits;
+                    glUseProgram(program == kHued ? paintProgram : program == kTinted ? tintProgram : colorProgram);
+                    (kind & kCovers ? glDisable : glEnable)(GL_BLEND);
+                    drawQuads(first, end);
+                    first = end;
+                }
+                glEnable(GL_BLEND);
+                start = stop;
             }
-            glEnable(GL_BLEND);
         }
     }
     drawCalls = static_cast<int>(list.batches.size());
@@ -1088,7 +1114,7 @@ void Renderer::WarmProgram(int which) {
     }
     // The kept picture beneath a dimming is of another kind of pixels than the window, for which the driver makes
     // variants of its own: it is made ahead too, at the window's size.
-    if (which >= kProgramsToWarm / 2) {
+    if (which >= kVariantsPerTarget) {
         const int width = RoundToInt(shownSize.x);
         const int height = RoundToInt(shownSize.y);
         if ((beneathTarget.width != width || beneathTarget.height != height) &&
@@ -1096,12 +1122,45 @@ void Renderer::WarmProgram(int which) {
             return;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, beneathTarget.frame);
-        which -= kProgramsToWarm / 2;
+        which -= kVariantsPerTarget;
     }
-    glUseProgram(std::array{tintProgram, colorProgram, paintProgram}[static_cast<std::size_t>(which / 2)]);
-    (which % 2 == 0 ? glDisable : glEnable)(GL_BLEND);
-    if (!textures.empty()) {
-        glBindTexture(GL_TEXTURE_2D, textures[0]);
+    // Each way a quad is drawn: by which program, with or without blending, from a page whose sides are powers of two
+    // (the shared ones) or not (a large picture's own), and inside masks, where the stencil is tested and written. The
+    // driver makes a variant for each.
+    struct Variant {
+        GLuint program;
+        bool blends;
+        bool isOwnPage;
+        Stencil stencil = Stencil::Paint;
+        int depth = 0;
+    };
+    const std::array<Variant, kVariantsPerTarget> variants{{
+        {tintProgram, false, false},
+        {tintProgram, true, false},
+        {colorProgram, false, false},
+        {colorProgram, true, false},
+        {paintProgram, false, false},
+        {paintProgram, true, false},
+        {tintProgram, false, true},
+        {tintProgram, true, true},
+        {paintProgram, false, true},
+        {paintProgram, true, true},
+        {paintProgram, true, false, Stencil::Paint, 1},
+        {paintProgram, true, true, Stencil::Paint, 1},
+        {paintProgram, true, false, Stencil::PaintMarked, 0},
+        {stampProgram, true, false, Stencil::Enter, 0},
+        {stampProgram, true, false, Stencil::Leave, 1},
+        {stampProgram, true, false, Stencil::Mark, 0},
+    }};
+    const Variant& variant = variants[static_cast<std::size_t>(which)];
+    glUseProgram(variant.program);
+    (variant.blends ? glEnable : glDisable)(GL_BLEND);
+    SetStencil(variant.stencil, variant.depth);
+    if (variant.isOwnPage && ownPageSample == 0) {
+        ownPageSample = MakeTexture(kOwnPageSampleSide, kOwnPageSampleSide, true);
+    }
+    if (variant.isOwnPage || !textures.empty()) {
+        glBindTexture(GL_TEXTURE_2D, variant.isOwnPage ? ownPageSample : textures[0]);
     }
     // A single point of a triangle covers no pixel.
     static constexpr std::array<Vertex, 3> kNowhere{};
@@ -1113,6 +1172,7 @@ void Renderer::WarmProgram(int which) {
                               reinterpret_cast<const void*>(kAttributes[i].offset));
     }
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(kNowhere.size()));
+    glDisable(GL_STENCIL_TEST);
     glEnable(GL_BLEND);
     glBindFramebuffer(GL_FRAMEBUFFER, frame);
 }

@@ -99,9 +99,10 @@ private:
     /// `withGui` puts the GUI over the scene, as the screen shows it.
     Picture DrawOffScreen(const Node& root, Area view, Area shown, int width, int height, bool withGui = false);
     void UploadAtlas();
-    /// Has the driver make ahead, on a frame at rest, one of the variants of the programs that a screen may need
-    /// without masks, with and without blending, into the window and into the kept picture beneath a dimming, or the
-    /// one that dims it: a software renderer makes each at its first draw, which takes it tens of milliseconds.
+    /// Has the driver make ahead, on a frame at rest, one of the variants of the programs that a screen may need, with
+    /// and without blending, from either kind of page, inside masks and outside them, into the window and into the
+    /// kept picture beneath a dimming, or the one that dims it: a software renderer makes each at its first draw, which
+    /// takes it tens of milliseconds.
     void WarmProgram(int which);
     /// Folds each quad that a later opaque quad hides whole into a point, so that the rasteriser skips its pixels,
     /// and tells each painted quad's kind. Returns the vertices to send: the list's own when nothing is hidden.
@@ -152,6 +153,8 @@ private:
     DrawList next;
     bool drawsInPlace = false;
     std::vector<Area> batchPixels;
+    /// Of each quad of the list drawn in areas.
+    std::vector<Area> quadPixels;
     /// The vertices sent to the driver: the list's, with the quads that later opaque ones hide folded away.
     std::vector<DrawList::Vertex> sentVertices;
     std::vector<Area> hiders;
@@ -172,8 +175,14 @@ private:
     unsigned spareSharedPage = 0;
     /// How many of the programs' variants are made ahead so far.
     int warmedPrograms = 0;
-    /// Six into the frame's target and six into the kept picture beneath a dimming, and the one that dims it.
-    static constexpr int kProgramsToWarm = 13;
+    /// Of each target: the frame's, and the kept picture beneath a dimming.
+    static constexpr int kVariantsPerTarget = 16;
+    /// Those of both targets, and the one that dims the kept picture.
+    static constexpr int kProgramsToWarm = 2 * kVariantsPerTarget + 1;
+    /// A page whose sides are not powers of two, as a large picture's own page is, which the driver samples by
+    /// variants of their own.
+    unsigned ownPageSample = 0;
+    static constexpr int kOwnPageSampleSide = 3;
     unsigned paintProgram = 0;
     unsigned tintProgram = 0;
     unsigned colorProgram = 0;
