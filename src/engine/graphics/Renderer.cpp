@@ -941,7 +941,8 @@ void Renderer::DrawQuads(const DrawList& list, std::size_t index, int start, int
     };
     const bool isMasked = batch.state.stencil != Stencil::Paint || batch.state.maskDepth != 0;
     const auto reaches = [&](int quad) {
-        return within == nullptr || quadPixels[static_cast<std::size_t>(batch.firstQuad + quad)].Overlaps(*within);
+        return within == nullptr ||
+               quadPixels[static_cast<std::size_t>(batch.firstQuad) + static_cast<std::size_t>(quad)].Overlaps(*within);
     };
     // In runs of the quads that reach the area.
     while (start < stop) {
@@ -1295,9 +1296,9 @@ void Renderer::WarmProgram(int which) {
     // (the shared ones) or not (a large picture's own), and inside masks, where the stencil is tested and written. The
     // driver makes a variant for each.
     struct Variant {
-        GLuint program;
-        bool blends;
-        bool isOwnPage;
+        GLuint program = 0;
+        bool blends = false;
+        bool isOwnPage = false;
         Stencil stencil = Stencil::Paint;
         int depth = 0;
     };
