@@ -241,6 +241,58 @@ TEST_F(Rendering, BeneathADimmingWhatStandsStillIsShownFromItsPictureAsADrawingW
     }
 }
 
+TEST_F(Rendering, ALayerThatFadesAsAWholeIsShownFromItsPictureAsADrawingWouldShowIt) {
+    for (const bool inPlace : {false, true}) {
+        renderer.DrawInPlace(inPlace);
+        Show(R"({name: Under, Rect: {size: 300, position: [-200, 0]}, Image: {color: "#FF0000"}},
+                {name: Beside, Rect: {size: 200, position: [300, 300]}, Image: {color: "#0000FF"}},
+                {name: Page, CanvasGroup: {alpha: 0.4}, children: [
+                  {name: Backdrop, Rect: {size: 5000, position: [-2600, 0]}, Image: {color: "#30C060"}},
+                  {name: Round, Rect: {size: 300, position: [300, 0]}, Image: {sprite: art/ui/circle}}]})");
+        ASSERT_EQ(DrawWhenRead(), Renderer::Frame::Changed);
+        EXPECT_EQ(renderer.KeptLayerQuads(), 0) << "a layer not seen before";
+        struct Step {
+            const char* after;
+            std::function<void()> change;
+            bool isKept;
+        };
+        for (const Step& step : {
+                 Step{"the page fades in, having stood still", [&] { At<CanvasGroup>("Page").alpha = 0.5f; }, true},
+                 {"it fades on", [&] { At<CanvasGroup>("Page").alpha = 0.6f; }, true},
+                 {"what it holds moves",
+                  [&] {
+                      At<CanvasGroup>("Page").alpha = 0.7f;
+                      NodeAt("Round").SetLocalPosition({250, -150, 0});
+                  },
+                  false},
+                 {"it fades on after the move", [&] { At<CanvasGroup>("Page").alpha = 0.8f; }, true},
+                 {"what lies beneath it moves",
+                  [&] {
+                      At<CanvasGroup>("Page").alpha = 0.9f;
+                      NodeAt("Under").SetLocalPosition({-150, -300, 0});
+                      NodeAt("Beside").SetLocalPosition({250, 250, 0});
+                  },
+                  true},
+                 {"it is shown whole", [&] { At<CanvasGroup>("Page").alpha = 1; }, false},
+             }) {
+            step.change();
+            RunFrames();
+            ASSERT_EQ(renderer.DrawScreen(), Renderer::Frame::Changed) << step.after;
+            EXPECT_EQ(renderer.KeptLayerQuads() > 0, step.isKept) << step.after;
+            const Picture whole = renderer.ReadScreen({{}, Camera::Main().ScreenSize()});
+            const std::vector<std::uint8_t> drawn = WithoutAlpha(whole.bytes, whole.width, whole.height, false);
+            const std::vector<std::uint8_t> shown = WindowPixels();
+            ASSERT_EQ(shown.size(), drawn.size());
+            int farthest = 0;
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                farthest = std::max(farthest, std::abs(shown[i] - drawn[i]));
+            }
+            // The kept picture holds the layer's pixels rounded to a level before they are faded.
+            EXPECT_LE(farthest, 1) << step.after << (inPlace ? ", in place" : ", in a picture");
+        }
+    }
+}
+
 TEST_F(Rendering, TintsFadeOnUnscaledTime) {
     Show("{name: Square, Rect: {size: 400}, Image: {}}");
     Time::SetScale(0);

@@ -10,6 +10,7 @@ Painter::Painter(DrawList& list, Area view) : state{.clip = view}, near(Near(vie
     list.vertices.clear();
     list.batches.clear();
     list.paces.clear();
+    list.layers.clear();
 }
 
 Area Painter::Near(Area shown) {

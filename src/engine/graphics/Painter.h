@@ -55,6 +55,18 @@ struct DrawList {
     /// One for each quad: how many times a second the looping motion that moves it asks to be shown, or 0 where nothing
     /// looping moves it. Changes that only such motion makes may be shown at that pace.
     std::vector<float> paces;
+
+    /// What a canvas group fades as a whole, outside looping motion and sorting groups: its quads, drawn with their
+    /// colours times `alpha`.
+    struct Layer {
+        bool operator==(const Layer&) const = default;
+
+        int firstQuad = 0;
+        int quadCount = 0;
+        float alpha = 1;
+    };
+    /// Inner ones before the ones around them.
+    std::vector<Layer> layers;
 };
 
 /// What a `Drawable` draws with. It knows where the drawable's node is and what fades and clips it.

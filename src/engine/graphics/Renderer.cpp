@@ -116,6 +116,16 @@ void main() {
     gl_FragColor = over + texture2D(page, uv) * (1.0 - over.a);
 })";
 
+// The kept picture of a layer that a canvas group fades, with its fade: the layer's premultiplied pixels, faded.
+constexpr const char* kFadeShader = R"(
+precision mediump float;
+uniform sampler2D page;
+uniform float alpha;
+varying vec2 uv;
+void main() {
+    gl_FragColor = texture2D(page, uv) * alpha;
+})";
+
 /// What is redrawn of a frame that changed only in places comes in squares of this many pixels.
 constexpr int kDamageTile = 32;
 
@@ -410,11 +420,12 @@ bool SameQuadsBefore(const DrawList& a, const DrawList& b, int quads) {
     return false;
 }
 
-/// Draws a strip or triangles of corners given straight in the target's own coordinates with `program`, without
-/// blending or the stencil, then gives the quads' buffer back.
-void DrawCorners(GLuint program, std::span<const GLfloat> corners, GLenum mode, GLuint vertexBuffer) {
+/// Draws a strip or triangles of corners given straight in the target's own coordinates with `program`, without the
+/// stencil and, unless it `blends`, without blending, then gives the quads' buffer back.
+void DrawCorners(GLuint program, std::span<const GLfloat> corners, GLenum mode, GLuint vertexBuffer,
+                 bool blends = false) {
     glDisable(GL_STENCIL_TEST);
-    glDisable(GL_BLEND);
+    (blends ? glEnable : glDisable)(GL_BLEND);
     glUseProgram(program);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     for (GLuint i = 1; i < kAttributes.size(); ++i) {
@@ -425,6 +436,29 @@ void DrawCorners(GLuint program, std::span<const GLfloat> corners, GLenum mode, 
     glDrawArrays(mode, 0, static_cast<GLsizei>(corners.size() / 2));
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glEnable(GL_BLEND);
+}
+
+/// A layer smaller than this share of the target is drawn with the rest.
+constexpr float kLeastLayer = 1.0f / 4;
+/// How far the colours of a layer's quads, unfaded again, may be from what they were to count as the same: less than
+/// a level of a channel, from the rounding of fading them.
+constexpr float kUnfadedTolerance = 1e-4f;
+
+bool IsMarking(Stencil stencil) {
+    return stencil == Stencil::Mark || stencil == Stencil::Unmark || stencil == Stencil::PaintMarked ||
+           stencil == Stencil::PaintUnmarked;
+}
+
+/// Whether two lists of a layer's quads draw the same, their colours within the rounding of a fade.
+bool IsLayerAlike(const DrawList& a, const DrawList& b) {
+    return a.batches == b.batches &&
+           std::ranges::equal(a.vertices, b.vertices, [](const Vertex& one, const Vertex& other) {
+               const Color& a = one.color;
+               const Color& b = other.color;
+               return one.position == other.position && one.uv == other.uv && one.hue == other.hue &&
+                      std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)}) <=
+                          kUnfadedTolerance;
+           });
 }
 
 Area WorldOfPixels(Area pixels) {
@@ -439,7 +473,8 @@ Renderer::Renderer()
       colorProgram(MakeProgram(kPaintShader, kVertexShader, "#define PLAIN\n")),
       stampProgram(MakeProgram(kStampShader)),
       copyProgram(MakeProgram(kCopyShader, kCopyVertexShader)),
-      dimProgram(MakeProgram(kDimShader, kCopyVertexShader)) {
+      dimProgram(MakeProgram(kDimShader, kCopyVertexShader)),
+      fadeProgram(MakeProgram(kFadeShader, kCopyVertexShader)) {
     current = this;
     std::vector<GLushort> indices;
     for (int quad = 0; quad < DrawList::kLargestBatch; ++quad) {
@@ -463,6 +498,7 @@ Renderer::~Renderer() {
         current = nullptr;
     glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
     glDeleteTextures(1, &spareSharedPage);
+    glDeleteTextures(1, &ownPageSample);
     glDeleteBuffers(1, &vertexBuffer);
     glDeleteBuffers(1, &indexBuffer);
     glDeleteProgram(paintProgram);
@@ -471,8 +507,10 @@ Renderer::~Renderer() {
     glDeleteProgram(stampProgram);
     glDeleteProgram(copyProgram);
     glDeleteProgram(dimProgram);
+    glDeleteProgram(fadeProgram);
     ForgetScreenTarget();
     ForgetTarget(beneathTarget);
+    ForgetTarget(layerTarget);
 }
 
 void Renderer::ForgetTarget(Target& target) {
@@ -645,6 +683,7 @@ Renderer::Frame Renderer::DrawScreen(bool isAtRest) {
         next.batches = list.batches;
         next.vertices = shown.vertices;
         next.paces = list.paces;
+        next.layers = list.layers;
         bool isSteadyChanged = false;
         for (std::size_t quad = 0; quad < list.paces.size() && !isSteadyChanged; ++quad) {
             const bool isLooping = shown.paces[quad] > 0 && list.paces[quad] > 0;
@@ -706,6 +745,7 @@ Renderer::Frame Renderer::DrawScreen(bool isAtRest) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, drawsInPlace ? 0 : screenTarget.frame);
     keptQuads = 0;
+    keptLayerQuads = 0;
     if (!isPartial || !damage.empty()) {
         // Beneath a dimming layer, such as that under a popup, what stands still is drawn once into a picture, which
         // is then shown with the dimming over it in one pass for as long as it stays the same.
@@ -714,7 +754,12 @@ Renderer::Frame Renderer::DrawScreen(bool isAtRest) {
             dimming.reset();
         }
         keptQuads = dimming ? dimming->quad : 0;
-        Draw(drawn, world, width, height, damage, dimming ? &*dimming : nullptr);
+        // A layer that fades as a whole is drawn once into a picture of its own, which each step of the fade then
+        // shows in one pass.
+        const std::optional<FadedLayer> faded =
+            KeepLayer(drawn, dimming ? &*dimming : nullptr, isComparable, world, width, height);
+        keptLayerQuads = faded ? faded->layer.quadCount : 0;
+        Draw(drawn, world, width, height, damage, dimming ? &*dimming : nullptr, faded ? &*faded : nullptr);
     }
     if (!drawsInPlace && screenTarget.frame != 0) {
         CopyScreenTarget();
@@ -802,7 +847,7 @@ void Renderer::Draw(const Node& root, Area view, Area shown, int width, int heig
 }
 
 void Renderer::Draw(const DrawList& list, Area shown, int width, int height, std::span<const Area> areas,
-                    const Dimming* dimming) {
+                    const Dimming* dimming, const FadedLayer* faded) {
     UploadAtlas();
 
     glViewport(0, 0, width, height);
@@ -815,16 +860,20 @@ void Renderer::Draw(const DrawList& list, Area shown, int width, int height, std
     const std::vector<Vertex>& sent = WithoutHidden(list, shown, pixels);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sent.size() * sizeof(Vertex)), sent.data(), GL_STREAM_DRAW);
 
-    // Where each batch's quads lie, so that an area skips the batches that miss it.
+    // Where each quad and each batch lie, so that an area skips the batches and the runs of quads that miss it: the
+    // driver shades every corner of what it is given, however little of it the scissor lets through.
     batchPixels.clear();
+    quadPixels.resize(areas.empty() ? 0 : list.vertices.size() / 4);
     for (const DrawList::Batch& batch : areas.empty() ? std::span<const DrawList::Batch>{} : list.batches) {
         Area around = PixelsAround(&list.vertices[static_cast<std::size_t>(batch.firstQuad) * 4], shown, pixels);
-        for (int quad = batch.firstQuad + 1; quad < batch.firstQuad + batch.quadCount; ++quad) {
+        for (int quad = batch.firstQuad; quad < batch.firstQuad + batch.quadCount; ++quad) {
             const Area more = PixelsAround(&list.vertices[static_cast<std::size_t>(quad) * 4], shown, pixels);
             around = {{std::min(around.min.x, more.min.x), std::min(around.min.y, more.min.y)},
                       {std::max(around.max.x, more.max.x), std::max(around.max.y, more.max.y)}};
+            // A pixel of margin, for the filtering at the edges of a picture.
+            quadPixels[static_cast<std::size_t>(quad)] = {more.min - Vec2{1, 1}, more.max + Vec2{1, 1}};
         }
-        batchPixels.push_back(around);
+        batchPixels.push_back({around.min - Vec2{1, 1}, around.max + Vec2{1, 1}});
     }
     const Area whole{{}, pixels};
     for (const Area& area : areas.empty() ? std::span<const Area>(&whole, 1) : areas) {
@@ -833,7 +882,8 @@ void Renderer::Draw(const DrawList& list, Area shown, int width, int height, std
         glScissor(RoundToInt(area.min.x), RoundToInt(area.min.y), RoundToInt(area.Size().x), RoundToInt(area.Size().y));
         glEnable(GL_SCISSOR_TEST);
         glStencilMask(kDepthBits | kMarkBit);
-        glClearColor(kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
+        const Color clear = isDrawingLayer ? kNothing : kBackdrop;
+        glClearColor(clear.r, clear.g, clear.b, clear.a);
         // What lies beneath a dimming layer leaves the stencil as it found it, clear.
         glClear(dimming != nullptr ? GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         if (dimming != nullptr) {
@@ -841,51 +891,97 @@ void Renderer::Draw(const DrawList& list, Area shown, int width, int height, std
         }
         // The first quad to draw, past the dimming and what lies beneath it.
         const int from = dimming != nullptr ? dimming->quad + 1 : 0;
+        // The quads of a kept layer, which its picture stands for.
+        const int layerFirst = faded != nullptr ? faded->layer.firstQuad : static_cast<int>(list.vertices.size() / 4);
+        const int layerEnd =
+            faded != nullptr ? layerFirst + faded->layer.quadCount : static_cast<int>(list.vertices.size() / 4);
+        bool isLayerShown = faded == nullptr;
         for (std::size_t index = 0; index < list.batches.size(); ++index) {
             const DrawList::Batch& batch = list.batches[index];
             if (batch.firstQuad + batch.quadCount <= from ||
-                (within != nullptr && !batchPixels[index].Overlaps(area)) ||
-                !Apply(batch.state, shown, pixels, within)) {
+                (within != nullptr && !batchPixels[index].Overlaps(area))) {
                 continue;
             }
-            for (GLuint i = 0; i < kAttributes.size(); ++i) {
-                const std::size_t offset =
-                    static_cast<std::size_t>(batch.firstQuad) * 4 * sizeof(Vertex) + kAttributes[i].offset;
-                glEnableVertexAttribArray(i);
-                glVertexAttribPointer(i, kAttributes[i].floats, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                                      // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes the offset as a pointer.
-                                      reinterpret_cast<const void*>(offset));
+            const int start = std::max(from - batch.firstQuad, 0);
+            DrawQuads(list, index, start, std::min(batch.quadCount, layerFirst - batch.firstQuad), shown, pixels,
+                      within);
+            if (!isLayerShown && batch.firstQuad + batch.quadCount > layerFirst) {
+                DrawFadedLayer(*faded, within);
+                isLayerShown = true;
             }
-            if (batch.state.stencil != Stencil::Paint || batch.state.maskDepth != 0) {
-                glDrawElements(GL_TRIANGLES, batch.quadCount * kIndicesPerQuad, GL_UNSIGNED_SHORT, nullptr);
-                continue;
-            }
-            // A batch painted without masks goes in runs of quads of one kind: each with the cheapest program that
-            // draws it as the whole would, and without blending where nothing beneath can show through. Inside masks
-            // the one program with blending draws all, so that the driver makes no more variants of it for each way
-            // the stencil is tested.
-            for (int first = std::max(from - batch.firstQuad, 0); first < batch.quadCount;) {
-                const auto kindAt = [&](int quad) {
-                    return quadKinds[static_cast<std::size_t>(batch.firstQuad) + static_cast<std::size_t>(quad)];
-                };
-                const std::uint8_t kind = kindAt(first);
-                int end = first + 1;
-                while (end < batch.quadCount && kindAt(end) == kind) {
-                    ++end;
-                }
-                const int program = kind & kProgramBits;
-                glUseProgram(program == kHued ? paintProgram : program == kTinted ? tintProgram : colorProgram);
-                (kind & kCovers ? glDisable : glEnable)(GL_BLEND);
-                glDrawElements(GL_TRIANGLES, (end - first) * kIndicesPerQuad, GL_UNSIGNED_SHORT,
-                               // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes the offset as a pointer.
-                               reinterpret_cast<const void*>(static_cast<std::size_t>(first) * kIndicesPerQuad *
-                                                             sizeof(GLushort)));
-                first = end;
-            }
-            glEnable(GL_BLEND);
+            DrawQuads(list, index, std::max(start, layerEnd - batch.firstQuad), batch.quadCount, shown, pixels, within);
+        }
+        // Where no batch from the layer on reaches the area.
+        if (!isLayerShown) {
+            DrawFadedLayer(*faded, within);
         }
     }
     drawCalls = static_cast<int>(list.batches.size());
+}
+
+void Renderer::DrawQuads(const DrawList& list, std::size_t index, int start, int stop, Area shown, Vec2 pixels,
+                         const Area* within) {
+    const DrawList::Batch& batch = list.batches[index];
+    if (start >= stop || !Apply(batch.state, shown, pixels, within)) {
+        return;
+    }
+    for (GLuint i = 0; i < kAttributes.size(); ++i) {
+        const std::size_t offset =
+            static_cast<std::size_t>(batch.firstQuad) * 4 * sizeof(Vertex) + kAttributes[i].offset;
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, kAttributes[i].floats, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes the offset as a pointer.
+                              reinterpret_cast<const void*>(offset));
+    }
+    const auto drawQuads = [](int first, int end) {
+        glDrawElements(
+            GL_TRIANGLES, (end - first) * kIndicesPerQuad, GL_UNSIGNED_SHORT,
+            // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes the offset as a pointer.
+            reinterpret_cast<const void*>(static_cast<std::size_t>(first) * kIndicesPerQuad * sizeof(GLushort)));
+    };
+    const bool isMasked = batch.state.stencil != Stencil::Paint || batch.state.maskDepth != 0;
+    const auto reaches = [&](int quad) {
+        return within == nullptr ||
+               quadPixels[static_cast<std::size_t>(batch.firstQuad) + static_cast<std::size_t>(quad)].Overlaps(*within);
+    };
+    // In runs of the quads that reach the area.
+    while (start < stop) {
+        while (start < stop && !reaches(start)) {
+            ++start;
+        }
+        int end = start;
+        while (end < stop && reaches(end)) {
+            ++end;
+        }
+        if (isMasked) {
+            if (end > start) {
+                drawQuads(start, end);
+            }
+            start = end;
+            continue;
+        }
+        // A run painted without masks goes in runs of quads of one kind: each with the cheapest program that draws it
+        // as the whole would, and without blending where nothing beneath can show through. Inside masks the one
+        // program with blending draws all, so that the driver makes no more variants of it for each way the stencil
+        // is tested.
+        for (int first = start; first < end;) {
+            const auto kindAt = [&](int quad) {
+                return quadKinds[static_cast<std::size_t>(batch.firstQuad) + static_cast<std::size_t>(quad)];
+            };
+            const std::uint8_t kind = kindAt(first);
+            int last = first + 1;
+            while (last < end && kindAt(last) == kind) {
+                ++last;
+            }
+            const int program = kind & kProgramBits;
+            glUseProgram(program == kHued ? paintProgram : program == kTinted ? tintProgram : colorProgram);
+            (kind & kCovers ? glDisable : glEnable)(GL_BLEND);
+            drawQuads(first, last);
+            first = last;
+        }
+        glEnable(GL_BLEND);
+        start = end;
+    }
 }
 
 std::uint8_t Renderer::KindOf(const Vertex* corners, int page, Area around) const {
@@ -1076,32 +1172,163 @@ void Renderer::DrawDimmedBeneath(const Dimming& dimming) {
     DrawCorners(dimProgram, kCorners, GL_TRIANGLE_STRIP, vertexBuffer);
 }
 
+std::optional<Renderer::FadedLayer> Renderer::KeepLayer(const DrawList& list, const Dimming* dimming, bool isComparable,
+                                                        Area world, int width, int height) {
+    const Vec2 pixels{static_cast<float>(width), static_cast<float>(height)};
+    std::optional<FadedLayer> found;
+    for (const DrawList::Layer& layer : list.layers) {
+        const int end = layer.firstQuad + layer.quadCount;
+        if (layer.alpha <= 0 || layer.alpha >= 1 || (dimming != nullptr && layer.firstQuad <= dimming->quad) ||
+            (found && found->layer.quadCount >= layer.quadCount)) {
+            continue;
+        }
+        // It begins outside masks, and neither marks the stencil for others nor tests the marks of others.
+        const bool isApart = std::ranges::none_of(list.batches, [&](const DrawList::Batch& batch) {
+            const bool isWithin = batch.firstQuad < end && batch.firstQuad + batch.quadCount > layer.firstQuad;
+            return isWithin && (IsMarking(batch.state.stencil) ||
+                                (batch.firstQuad <= layer.firstQuad && batch.state.maskDepth != 0));
+        });
+        if (!isApart) {
+            continue;
+        }
+        Area around = PixelsAround(&list.vertices[static_cast<std::size_t>(layer.firstQuad) * 4], world, pixels);
+        for (int quad = layer.firstQuad + 1; quad < end; ++quad) {
+            const Area more = PixelsAround(&list.vertices[static_cast<std::size_t>(quad) * 4], world, pixels);
+            around = {{std::min(around.min.x, more.min.x), std::min(around.min.y, more.min.y)},
+                      {std::max(around.max.x, more.max.x), std::max(around.max.y, more.max.y)}};
+        }
+        around = {
+            {std::clamp(std::floor(around.min.x), 0.0f, pixels.x),
+             std::clamp(std::floor(around.min.y), 0.0f, pixels.y)},
+            {std::clamp(std::ceil(around.max.x), 0.0f, pixels.x), std::clamp(std::ceil(around.max.y), 0.0f, pixels.y)}};
+        if (around.Size().x * around.Size().y >= kLeastLayer * pixels.x * pixels.y) {
+            found = FadedLayer{layer, around};
+        }
+    }
+    if (!found) {
+        layerSeen.vertices.clear();
+        layerKept.vertices.clear();
+        return std::nullopt;
+    }
+    // The layer's quads as a list of their own, unfaded.
+    const DrawList::Layer& layer = found->layer;
+    DrawList now;
+    const auto first = static_cast<std::ptrdiff_t>(layer.firstQuad) * 4;
+    now.vertices.assign(list.vertices.begin() + first,
+                        list.vertices.begin() + first + static_cast<std::ptrdiff_t>(layer.quadCount) * 4);
+    for (Vertex& corner : now.vertices) {
+        corner.color = corner.color * (1 / layer.alpha);
+    }
+    now.paces.assign(static_cast<std::size_t>(layer.quadCount), 0);
+    for (const DrawList::Batch& batch : list.batches) {
+        const int from = std::max(batch.firstQuad, layer.firstQuad);
+        const int to = std::min(batch.firstQuad + batch.quadCount, layer.firstQuad + layer.quadCount);
+        if (from < to) {
+            now.batches.push_back({batch.state, from - layer.firstQuad, to - from});
+        }
+    }
+    const bool hasTarget = layerTarget.width == width && layerTarget.height == height;
+    if (isComparable && hasTarget && IsLayerAlike(layerKept, now)) {
+        layerSeen = std::move(now);
+        return found;
+    }
+    // What changes on every frame besides its fade is drawn with the rest: drawing it into the picture first would
+    // cost one more pass.
+    const bool hasStoodStill = isComparable && IsLayerAlike(layerSeen, now);
+    layerSeen = now;
+    if (!hasStoodStill || (!hasTarget && !MakeTarget(layerTarget, width, height))) {
+        layerKept.vertices.clear();
+        return std::nullopt;
+    }
+    layerKept = std::move(now);
+    glBindFramebuffer(GL_FRAMEBUFFER, layerTarget.frame);
+    isDrawingLayer = true;
+    Draw(layerKept, world, width, height);
+    isDrawingLayer = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, drawsInPlace ? 0 : screenTarget.frame);
+    return found;
+}
+
+void Renderer::DrawFadedLayer(const FadedLayer& faded, const Area* within) {
+    static constexpr std::array<GLfloat, 8> kCorners{-1, -1, 1, -1, -1, 1, 1, 1};
+    Area around = faded.pixels;
+    if (within != nullptr) {
+        around = {{std::max(around.min.x, within->min.x), std::max(around.min.y, within->min.y)},
+                  {std::min(around.max.x, within->max.x), std::min(around.max.y, within->max.y)}};
+        if (around.min.x >= around.max.x || around.min.y >= around.max.y) {
+            return;
+        }
+    }
+    glScissor(RoundToInt(around.min.x), RoundToInt(around.min.y), RoundToInt(around.Size().x),
+              RoundToInt(around.Size().y));
+    glUseProgram(fadeProgram);
+    glUniform1f(glGetUniformLocation(fadeProgram, "alpha"), faded.layer.alpha);
+    glBindTexture(GL_TEXTURE_2D, layerTarget.color);
+    DrawCorners(fadeProgram, kCorners, GL_TRIANGLE_STRIP, vertexBuffer, true);
+}
+
 void Renderer::WarmProgram(int which) {
     const GLuint frame = drawsInPlace ? 0 : screenTarget.frame;
     glBindFramebuffer(GL_FRAMEBUFFER, frame);
     glDisable(GL_STENCIL_TEST);
-    if (which == kProgramsToWarm - 1) {
-        // The dimming over the kept picture, in the window.
+    if (which >= 2 * kVariantsPerTarget) {
+        // The dimming over the kept picture beneath it, and the fade of a layer's kept picture, in the window.
         static constexpr std::array<GLfloat, 6> kPoint{};
-        DrawCorners(dimProgram, kPoint, GL_TRIANGLES, vertexBuffer);
+        const bool isFade = which == 2 * kVariantsPerTarget;
+        DrawCorners(isFade ? fadeProgram : dimProgram, kPoint, GL_TRIANGLES, vertexBuffer, isFade);
         return;
     }
-    // The kept picture beneath a dimming is of another kind of pixels than the window, for which the driver makes
-    // variants of its own: it is made ahead too, at the window's size.
-    if (which >= kProgramsToWarm / 2) {
+    // The kept pictures beneath a dimming and of a fading layer are of another kind of pixels than the window, for
+    // which the driver makes variants of its own: they are made ahead too, at the window's size.
+    std::vector<GLuint> frames{frame};
+    if (which >= kVariantsPerTarget) {
         const int width = RoundToInt(shownSize.x);
         const int height = RoundToInt(shownSize.y);
-        if ((beneathTarget.width != width || beneathTarget.height != height) &&
-            !MakeTarget(beneathTarget, width, height)) {
-            return;
+        frames.clear();
+        for (Target* const kept : {&beneathTarget, &layerTarget}) {
+            if ((kept->width == width && kept->height == height) || MakeTarget(*kept, width, height)) {
+                frames.push_back(kept->frame);
+            }
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, beneathTarget.frame);
-        which -= kProgramsToWarm / 2;
+        which -= kVariantsPerTarget;
     }
-    glUseProgram(std::array{tintProgram, colorProgram, paintProgram}[static_cast<std::size_t>(which / 2)]);
-    (which % 2 == 0 ? glDisable : glEnable)(GL_BLEND);
-    if (!textures.empty()) {
-        glBindTexture(GL_TEXTURE_2D, textures[0]);
+    // Each way a quad is drawn: by which program, with or without blending, from a page whose sides are powers of two
+    // (the shared ones) or not (a large picture's own), and inside masks, where the stencil is tested and written. The
+    // driver makes a variant for each.
+    struct Variant {
+        GLuint program = 0;
+        bool blends = false;
+        bool isOwnPage = false;
+        Stencil stencil = Stencil::Paint;
+        int depth = 0;
+    };
+    const std::array<Variant, kVariantsPerTarget> variants{{
+        {tintProgram, false, false},
+        {tintProgram, true, false},
+        {colorProgram, false, false},
+        {colorProgram, true, false},
+        {paintProgram, false, false},
+        {paintProgram, true, false},
+        {tintProgram, false, true},
+        {tintProgram, true, true},
+        {paintProgram, false, true},
+        {paintProgram, true, true},
+        {paintProgram, true, false, Stencil::Paint, 1},
+        {paintProgram, true, true, Stencil::Paint, 1},
+        {paintProgram, true, false, Stencil::PaintMarked, 0},
+        {stampProgram, true, false, Stencil::Enter, 0},
+        {stampProgram, true, false, Stencil::Leave, 1},
+        {stampProgram, true, false, Stencil::Mark, 0},
+    }};
+    const Variant& variant = variants[static_cast<std::size_t>(which)];
+    glUseProgram(variant.program);
+    (variant.blends ? glEnable : glDisable)(GL_BLEND);
+    SetStencil(variant.stencil, variant.depth);
+    if (variant.isOwnPage && ownPageSample == 0) {
+        ownPageSample = MakeTexture(kOwnPageSampleSide, kOwnPageSampleSide, true);
+    }
+    if (variant.isOwnPage || !textures.empty()) {
+        glBindTexture(GL_TEXTURE_2D, variant.isOwnPage ? ownPageSample : textures[0]);
     }
     // A single point of a triangle covers no pixel.
     static constexpr std::array<Vertex, 3> kNowhere{};
@@ -1112,7 +1339,11 @@ void Renderer::WarmProgram(int which) {
                               // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes the offset as a pointer.
                               reinterpret_cast<const void*>(kAttributes[i].offset));
     }
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(kNowhere.size()));
+    for (const GLuint into : frames) {
+        glBindFramebuffer(GL_FRAMEBUFFER, into);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(kNowhere.size()));
+    }
+    glDisable(GL_STENCIL_TEST);
     glEnable(GL_BLEND);
     glBindFramebuffer(GL_FRAMEBUFFER, frame);
 }

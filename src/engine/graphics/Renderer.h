@@ -63,6 +63,9 @@ public:
     /// Of the last frame drawn: how many quads beneath a dimming layer were shown from the kept picture of them, with
     /// the dimming, rather than drawn again.
     int KeptQuads() const { return keptQuads; }
+    /// Of the last frame drawn: how many quads of a layer that a canvas group fades were shown from the kept picture
+    /// of the layer, faded, rather than drawn again.
+    int KeptLayerQuads() const { return keptLayerQuads; }
 
 private:
     /// A layer of one colour over the whole target, such as the dimming under a popup, drawn over the kept picture of
@@ -71,6 +74,11 @@ private:
         /// Its place in the list: the quads before it are in the kept picture.
         int quad = 0;
         Color color;
+    };
+    /// A layer that a canvas group fades, shown from its kept picture, and the pixels around its quads.
+    struct FadedLayer {
+        DrawList::Layer layer;
+        Area pixels;
     };
     /// The picture of the screen, which frames are drawn into before it is copied to the window, or of what lies
     /// beneath a dimming layer.
@@ -86,8 +94,12 @@ private:
     void Draw(const Node& root, Area view, Area shown, int width, int height);
     /// Within these areas of pixels only, when there are some.
     /// With `dimming`, the kept picture of what lies beneath it, dimmed, stands for the quads up to it.
+    /// With `faded`, its kept picture stands for the layer's quads.
     void Draw(const DrawList& list, Area shown, int width, int height, std::span<const Area> areas = {},
-              const Dimming* dimming = nullptr);
+              const Dimming* dimming = nullptr, const FadedLayer* faded = nullptr);
+    /// Of the batch at `index`, its quads from `start` to before `stop`, within the area when there is one.
+    void DrawQuads(const DrawList& list, std::size_t index, int start, int stop, Area shown, Vec2 pixels,
+                   const Area* within);
     /// The last dimming layer over the whole target, when what lies beneath it may come from its kept picture.
     std::optional<Dimming> DimmingOf(const DrawList& list, Area shown, Vec2 pixels) const;
     /// Has the kept picture show what lies beneath the dimming: as it is, when that has not changed since it was
@@ -96,12 +108,21 @@ private:
                      int height);
     /// Within the scissor, the kept picture with the dimming over it, in one pass without blending.
     void DrawDimmedBeneath(const Dimming& dimming);
+    /// The largest layer that a canvas group fades over much of the target, past the dimming when there is one, whose
+    /// quads the stencil lets through alike in a picture of their own, with its kept picture showing it as it is now:
+    /// kept as it was, when only its fade changed since it was drawn, or drawn now, when its quads stood still since
+    /// the last frame. None when it is to be drawn with the rest.
+    std::optional<FadedLayer> KeepLayer(const DrawList& list, const Dimming* dimming, bool isComparable, Area world,
+                                        int width, int height);
+    /// Over what is drawn so far, the kept picture of the layer with its fade, within the area when there is one.
+    void DrawFadedLayer(const FadedLayer& faded, const Area* within);
     /// `withGui` puts the GUI over the scene, as the screen shows it.
     Picture DrawOffScreen(const Node& root, Area view, Area shown, int width, int height, bool withGui = false);
     void UploadAtlas();
-    /// Has the driver make ahead, on a frame at rest, one of the variants of the programs that a screen may need
-    /// without masks, with and without blending, into the window and into the kept picture beneath a dimming, or the
-    /// one that dims it: a software renderer makes each at its first draw, which takes it tens of milliseconds.
+    /// Has the driver make ahead, on a frame at rest, one of the variants of the programs that a screen may need, with
+    /// and without blending, from either kind of page, inside masks and outside them, into the window and into the
+    /// kept picture beneath a dimming, or the one that dims it: a software renderer makes each at its first draw, which
+    /// takes it tens of milliseconds.
     void WarmProgram(int which);
     /// Folds each quad that a later opaque quad hides whole into a point, so that the rasteriser skips its pixels,
     /// and tells each painted quad's kind. Returns the vertices to send: the list's own when nothing is hidden.
@@ -152,6 +173,8 @@ private:
     DrawList next;
     bool drawsInPlace = false;
     std::vector<Area> batchPixels;
+    /// Of each quad of the list drawn in areas.
+    std::vector<Area> quadPixels;
     /// The vertices sent to the driver: the list's, with the quads that later opaque ones hide folded away.
     std::vector<DrawList::Vertex> sentVertices;
     std::vector<Area> hiders;
@@ -172,19 +195,34 @@ private:
     unsigned spareSharedPage = 0;
     /// How many of the programs' variants are made ahead so far.
     int warmedPrograms = 0;
-    /// Six into the frame's target and six into the kept picture beneath a dimming, and the one that dims it.
-    static constexpr int kProgramsToWarm = 13;
+    /// Of each target: the frame's, and the kept picture beneath a dimming.
+    static constexpr int kVariantsPerTarget = 16;
+    /// Those of both targets, the one that fades a layer's kept picture, and the one that dims the kept picture.
+    static constexpr int kProgramsToWarm = 2 * kVariantsPerTarget + 2;
+    /// A page whose sides are not powers of two, as a large picture's own page is, which the driver samples by
+    /// variants of their own.
+    unsigned ownPageSample = 0;
+    static constexpr int kOwnPageSampleSide = 3;
     unsigned paintProgram = 0;
     unsigned tintProgram = 0;
     unsigned colorProgram = 0;
     unsigned stampProgram = 0;
     unsigned copyProgram = 0;
     unsigned dimProgram = 0;
+    unsigned fadeProgram = 0;
     Target screenTarget;
     /// What lies beneath the last dimming layer drawn, as a picture, and the quads that it shows.
     Target beneathTarget;
     DrawList beneath;
     int keptQuads = 0;
+    /// What the last layer that a canvas group fades holds, its colours unfaded, as a list of its own, when it was
+    /// looked at, and when it was drawn into its kept picture.
+    DrawList layerSeen;
+    DrawList layerKept;
+    Target layerTarget;
+    int keptLayerQuads = 0;
+    /// While a layer is drawn into its picture, which starts clear.
+    bool isDrawingLayer = false;
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
     int drawCalls = 0;

@@ -109,7 +109,10 @@ SceneDrawer::Survey SceneDrawer::Examine(const Node& node, float pace) {
         switch (drawable->role) {
             case Drawable::Role::Group: survey.group = drawable; break;
             case Drawable::Role::Mask: survey.mask = drawable; break;
-            case Drawable::Role::Fade: survey.alpha *= static_cast<CanvasGroup*>(drawable)->alpha; break;
+            case Drawable::Role::Fade:
+                survey.alpha *= static_cast<CanvasGroup*>(drawable)->alpha;
+                survey.fades = true;
+                break;
             default: found.push_back(drawable);
         }
     }
@@ -130,6 +133,10 @@ void SceneDrawer::DrawNode(Painter& painter, const Node& node, const Affine& toW
         DrawGroup(painter, node, toWorld, alpha);
         Stamp(painter, {});
     } else if (faded > 0) {
+        // What a canvas group fades, when no looping motion moves it, the renderer may draw whole once and then show
+        // at each step of the fade.
+        const bool isLayer = survey.fades && faded < 1 && painter.pace == 0;
+        const int firstQuad = isLayer ? QuadCount(list) : 0;
         const bool showsOwn = survey.mask == nullptr || static_cast<Mask*>(survey.mask)->showGraphic;
         for (std::size_t i = survey.first; showsOwn && i < found.size(); ++i) {
             if (found[i]->role != Drawable::Role::SpriteMask) {
@@ -138,6 +145,9 @@ void SceneDrawer::DrawNode(Painter& painter, const Node& node, const Affine& toW
         }
         survey.mask != nullptr ? DrawMasked(painter, node, toWorld, faded)
                                : DrawChildren(painter, node, toWorld, faded);
+        if (isLayer && QuadCount(list) > firstQuad) {
+            list.layers.push_back({firstQuad, QuadCount(list) - firstQuad, faded});
+        }
     }
     found.resize(survey.first);
     painter.pace = outerPace;

@@ -53,6 +53,8 @@ private:
         Drawable* group = nullptr;
         Drawable* mask = nullptr;
         float alpha = 1;
+        /// Whether a canvas group fades it.
+        bool fades = false;
     };
 
     /// `pace` is that of the looping motion that moves the node, or 0.
