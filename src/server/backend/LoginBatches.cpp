@@ -9,31 +9,16 @@ namespace Server {
 
 std::optional<LoginBatches::Stored> LoginBatches::Store(const Login& login) {
     Waiting mine{.login = &login};
-    std::unique_lock lock(mutex);
-    queue.push_back(&mine);
-    while (!mine.done) {
-        if (running >= kAtOnce || queue.empty()) {
-            mine.woken.wait(lock);
-            continue;
-        }
-        // This thread carries the oldest waiting, its own among them or not, and comes back for its own.
-        const std::size_t count = std::min(queue.size(), kMostInOne);
-        std::vector<Waiting*> batch(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(count));
-        queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(count));
-        ++running;
-        lock.unlock();
-        Run(batch);
-        lock.lock();
-        --running;
-        // Each waiting thread is woken once: where its login is stored, or where it is to carry the next.
-        for (Waiting* each : batch) {
-            each->done = true;
-            if (each != &mine)
-                each->woken.notify_one();
-        }
-        if (!queue.empty() && queue.front() != &mine)
-            queue.front()->woken.notify_one();
-    }
+    gathering.Carry(
+        mine,
+        [](std::vector<Waiting*>& queue) {
+            // The oldest waiting, as many as one statement carries.
+            const auto end = queue.begin() + static_cast<std::ptrdiff_t>(std::min(queue.size(), kMostInOne));
+            std::vector<Waiting*> batch(queue.begin(), end);
+            queue.erase(queue.begin(), end);
+            return batch;
+        },
+        [this](const std::vector<Waiting*>& batch) { Run(batch); }, [](const std::vector<Waiting*>&) {});
     if (mine.failure)
         std::rethrow_exception(mine.failure);
     return std::move(mine.stored);

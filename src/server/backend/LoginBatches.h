@@ -2,11 +2,12 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <mutex>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "server/backend/Gathering.h"
 #include "server/store/Database.h"
 
 namespace Server {
@@ -31,7 +32,8 @@ public:
         std::vector<SqlRow> userData;
     };
 
-    LoginBatches(Database& database, std::int64_t sessionsKept) : database(database), kept(sessionsKept) {}
+    LoginBatches(Database& database, std::int64_t sessionsKept)
+        : database(database), kept(sessionsKept), gathering(kAtOnce) {}
 
     /// Stores `login` with those that wait beside it, and gives its player, or none where no account has its
     /// credential (nothing is stored then). Throws the store's `StoreError` where its statement failed.
@@ -50,9 +52,7 @@ private:
 
     Database& database;
     const std::int64_t kept;
-    std::mutex mutex;
-    std::vector<Waiting*> queue;
-    int running = 0;
+    Gathering<Waiting> gathering;
 };
 
 }  // namespace Server

@@ -38,49 +38,29 @@ std::string Statement(std::int64_t keysKept) {
 }  // namespace
 
 WriteBatches::WriteBatches(Database& database, std::int64_t keysKept)
-    : database(database), statement(Statement(keysKept)) {}
+    : database(database), statement(Statement(keysKept)), gathering(kAtOnce) {}
 
 std::optional<std::int64_t> WriteBatches::Store(const Write& write) {
     Waiting mine{.write = &write};
     for (const auto& [key, value] : *write.data)
         mine.bytes += key.size() + (value ? value->size() : 0);
-    std::unique_lock lock(mutex);
-    queue.push_back(&mine);
-    while (!mine.done) {
-        const std::vector<Waiting*> batch = running < kAtOnce ? TakeBatch() : std::vector<Waiting*>();
-        if (batch.empty()) {
-            mine.woken.wait(lock);
-            continue;
-        }
-        // This thread carries the oldest that may go, its own among them or not, and comes back for its own.
-        ++running;
-        for (const Waiting* each : batch)
-            writing.insert(each->write->player);
-        lock.unlock();
-        Run(batch);
-        lock.lock();
-        --running;
-        // Each waiting thread is woken once: where its write is stored, or where it is to carry the next.
-        for (Waiting* each : batch) {
-            writing.erase(each->write->player);
-            each->done = true;
-            if (each != &mine)
-                each->woken.notify_one();
-        }
-        if (!queue.empty() && queue.front() != &mine)
-            queue.front()->woken.notify_one();
-    }
+    gathering.Carry(
+        mine, [this](std::vector<Waiting*>& queue) { return TakeBatch(queue); },
+        [this](const std::vector<Waiting*>& batch) { Run(batch); },
+        [this](const std::vector<Waiting*>& batch) {
+            for (const Waiting* each : batch)
+                writing.erase(each->write->player);
+        });
     if (mine.failure)
         std::rethrow_exception(mine.failure);
     return mine.version;
 }
 
 std::size_t WriteBatches::Queued() {
-    const std::scoped_lock lock(mutex);
-    return queue.size();
+    return gathering.Queued();
 }
 
-std::vector<WriteBatches::Waiting*> WriteBatches::TakeBatch() {
+std::vector<WriteBatches::Waiting*> WriteBatches::TakeBatch(std::vector<Waiting*>& queue) {
     std::vector<Waiting*> batch;
     std::set<std::string_view> players;
     std::size_t bytes = 0;
@@ -94,6 +74,8 @@ std::vector<WriteBatches::Waiting*> WriteBatches::TakeBatch() {
         batch.push_back(each);
         return true;
     });
+    for (const Waiting* each : batch)
+        writing.insert(each->write->player);
     return batch;
 }
 

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <exception>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "server/backend/Gathering.h"
 
 namespace Server {
 
@@ -56,16 +57,14 @@ private:
 
     /// Takes from the queue the oldest writes that may go together: one for each player, and none of a player whose
     /// write is on its way, so that statements never wait for each other's rows.
-    std::vector<Waiting*> TakeBatch();
+    std::vector<Waiting*> TakeBatch(std::vector<Waiting*>& queue);
     void Run(const std::vector<Waiting*>& batch);
 
     Database& database;
     const std::string statement;
-    std::mutex mutex;
-    std::vector<Waiting*> queue;
-    /// The players whose writes are on their way.
+    /// The players whose writes are on their way, which the gathering's lock guards.
     std::set<std::string> writing;
-    int running = 0;
+    Gathering<Waiting> gathering;
 };
 
 }  // namespace Server
