@@ -77,6 +77,18 @@ protected:
         return WithoutAlpha(rows, width, height, true);
     }
 
+    /// How far apart, in levels of one channel at most, the window and a drawing of the whole screen read back are.
+    int FarthestFromADrawing() {
+        const Picture whole = renderer.ReadScreen({{}, Camera::Main().ScreenSize()});
+        const std::vector<std::uint8_t> drawn = WithoutAlpha(whole.bytes, whole.width, whole.height, false);
+        const std::vector<std::uint8_t> shown = WindowPixels();
+        EXPECT_EQ(shown.size(), drawn.size());
+        int farthest = 0;
+        for (std::size_t i = 0; i < std::min(shown.size(), drawn.size()); ++i)
+            farthest = std::max(farthest, std::abs(shown[i] - drawn[i]));
+        return farthest;
+    }
+
     static std::vector<std::uint8_t> WithoutAlpha(const std::vector<std::uint8_t>& pixels, int width, int height,
                                                   bool isUpsideDown) {
         std::vector<std::uint8_t> colors;
@@ -199,17 +211,8 @@ TEST_F(Rendering, BeneathADimmingWhatStandsStillIsShownFromItsPictureAsADrawingW
                 {name: Popup, Rect: {size: 200}, Image: {color: "#0000FF"}})");
         ASSERT_EQ(DrawWhenRead(), Renderer::Frame::Changed);
         const auto expectWhole = [&](const std::string& after) {
-            const Vec2 size = Camera::Main().ScreenSize();
-            const Picture whole = renderer.ReadScreen({{}, size});
-            const std::vector<std::uint8_t> drawn = WithoutAlpha(whole.bytes, whole.width, whole.height, false);
-            const std::vector<std::uint8_t> shown = WindowPixels();
-            ASSERT_EQ(shown.size(), drawn.size());
-            int farthest = 0;
-            for (std::size_t i = 0; i < shown.size(); ++i) {
-                farthest = std::max(farthest, std::abs(shown[i] - drawn[i]));
-            }
             // Blending and the program that stands for it may round a channel apart.
-            EXPECT_LE(farthest, 1) << after << (inPlace ? ", in place" : ", in a picture");
+            EXPECT_LE(FarthestFromADrawing(), 1) << after << (inPlace ? ", in place" : ", in a picture");
         };
         struct Step {
             const char* after;
@@ -279,16 +282,8 @@ TEST_F(Rendering, ALayerThatFadesAsAWholeIsShownFromItsPictureAsADrawingWouldSho
             RunFrames();
             ASSERT_EQ(renderer.DrawScreen(), Renderer::Frame::Changed) << step.after;
             EXPECT_EQ(renderer.KeptLayerQuads() > 0, step.isKept) << step.after;
-            const Picture whole = renderer.ReadScreen({{}, Camera::Main().ScreenSize()});
-            const std::vector<std::uint8_t> drawn = WithoutAlpha(whole.bytes, whole.width, whole.height, false);
-            const std::vector<std::uint8_t> shown = WindowPixels();
-            ASSERT_EQ(shown.size(), drawn.size());
-            int farthest = 0;
-            for (std::size_t i = 0; i < shown.size(); ++i) {
-                farthest = std::max(farthest, std::abs(shown[i] - drawn[i]));
-            }
             // The kept picture holds the layer's pixels rounded to a level before they are faded.
-            EXPECT_LE(farthest, 1) << step.after << (inPlace ? ", in place" : ", in a picture");
+            EXPECT_LE(FarthestFromADrawing(), 1) << step.after << (inPlace ? ", in place" : ", in a picture");
         }
     }
 }
