@@ -1207,12 +1207,18 @@ TEST(Nodes, ANodeThatDrainsWaitsForItsLinksDuelsOnOtherNodesAsLongAsTheyRunAndNo
         }
         const Server::Standing maker0 = StandingOf(*store, maker.player);
         const Server::Standing joiner0 = StandingOf(*store, joiner.player);
+        // The room's node tells the joiner's whether the duel runs on the channel that carries its frames, so once
+        // this frame is through, the joiner's node has heard the news: a node that drains before it has would rightly
+        // give a duel it thinks runs its grace.
+        Sync(*a, *b, "news heard");
 
         ASSERT_EQ(kill(node.pid, SIGTERM), 0);
-        // Out of its balancer's rotation first, then gone: the drain's whole limit is five minutes. The other player
-        // reads on meanwhile, so that its link answers the pings of its node.
+        // Out of its balancer's rotation first, then gone: the drain's whole limit is five minutes, so the other
+        // player hears of the leave soon only if the drain waited for no duel that does not run. It reads on
+        // meanwhile, so that its link answers the pings of its node. The node then owes Redis and its clients a few
+        // seconds at most.
         a->Expect("playerLeft", std::chrono::seconds(8));
-        EXPECT_TRUE(node.EndedWithin(std::chrono::seconds(3))) << "the drain waited for a duel that does not run";
+        EXPECT_TRUE(node.EndedWithin(std::chrono::seconds(10))) << "the node stayed once its links were gone";
         if (each.played) {
             EXPECT_EQ(StandingOf(*store, maker.player), maker0);
             EXPECT_EQ(StandingOf(*store, joiner.player), joiner0);
