@@ -1,5 +1,7 @@
 #include "wire/Backend.h"
 
+#include <charconv>
+
 namespace Wire::Backend {
 
 using Engine::JsonValue;
@@ -187,6 +189,34 @@ void CheckUsername(const std::string& username, std::string_view field) {
     Check(field, username, {.maxLength = kMaxUsernameBytes});
     if (username.find_first_of("<>") != std::string::npos)
         throw Invalid(std::string(field), "holds a character it may not");
+}
+
+namespace {
+
+constexpr std::string_view kKeptValueMiddle = " is the server's, which holds ";
+
+}  // namespace
+
+std::string KeptValueText(std::string_view key, std::int64_t held) {
+    return std::string(key) + std::string(kKeptValueMiddle) + std::to_string(held);
+}
+
+std::map<std::string, std::int64_t> ReadKeptValues(std::string_view reason) {
+    std::map<std::string, std::int64_t> values;
+    for (std::size_t at = reason.find(kKeptValueMiddle); at != std::string_view::npos;
+         at = reason.find(kKeptValueMiddle, at + kKeptValueMiddle.size())) {
+        // The key runs back from the middle to the start, a blank or the "; " before it.
+        const std::string_view before = reason.substr(0, at);
+        const std::size_t blank = before.find_last_of(" ;");
+        const std::string_view key = blank == std::string_view::npos ? before : before.substr(blank + 1);
+        const char* begin = reason.data() + at + kKeptValueMiddle.size();
+        const char* end = reason.data() + reason.size();
+        std::int64_t held = 0;
+        const auto [stop, error] = std::from_chars(begin, end, held);
+        if (!key.empty() && error == std::errc() && stop != begin)
+            values[std::string(key)] = held;
+    }
+    return values;
 }
 
 UsernameCheck UsernameCheck::Read(const JsonValue& message) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/storage/JsonValue.h"
@@ -146,6 +147,12 @@ struct PlayerEvent {
     static PlayerEvent Read(const Engine::JsonValue& message);
     Engine::JsonValue Write() const;
 };
+
+/// The reason of a refusal with `Code::kServerKeeps` of a write of a key that the server keeps, such as the duel rank:
+/// "KEY is the server's, which holds VALUE", one for each key that differed, joined by "; ".
+std::string KeptValueText(std::string_view key, std::int64_t held);
+/// The values that such a reason names, by key; those of the keys in it that do not read are left out.
+std::map<std::string, std::int64_t> ReadKeptValues(std::string_view reason);
 
 /// Every refusal: a number for programs and a short reason for people. It never holds a stack, SQL or a secret.
 struct ErrorReply {

@@ -2,11 +2,13 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/Shared.h"
 #include "engine/scene/Rect.h"
+#include "engine/services/Backend.h"
 #include "engine/services/Http.h"
 #include "online/backend/BackendManager.h"
 #include "online/leaderboard/LeaderboardDisplays.h"
@@ -329,6 +331,63 @@ TEST_F(LeaderboardScreenTest, TheRecordTakesTheWinsAndLossesOfTheOwnRowSoThatThe
     Leaderboards().SubmitPlayerEntry();
     ASSERT_EQ(http->held.size(), 1U);
     EXPECT_TRUE(http->held[0].request.body.ends_with(R"("wins":1,"losses":2})")) << http->held[0].request.body;
+}
+
+/// A backend that holds each write of the player's data until the test answers it.
+class HeldBackend final : public Engine::BackendService {
+public:
+    void LoginWithDevice(const std::string&, bool, Done<Engine::BackendLogin>) override {}
+    void LoginWithCustomId(const std::string&, bool, Done<Engine::BackendLogin>) override {}
+    void GetTitleData(const std::vector<std::string>&, Done<std::map<std::string, std::string>>) override {}
+    void UpdateUserData(const std::map<std::string, std::optional<std::string>>&,
+                        Done<Engine::BackendNothing> done) override {
+        writes.push_back(std::move(done));
+    }
+    void GetUserData(const std::string&, const std::vector<std::string>&,
+                     Done<std::map<std::string, std::string>>) override {}
+    void GetServerTime(Done<std::int64_t>) override {}
+    void WritePlayerEvent(const std::string&, const std::string&, Done<Engine::BackendNothing>) override {}
+
+    std::vector<Done<Engine::BackendNothing>> writes;
+};
+
+TEST_F(LeaderboardScreenTest, TheIdentityTakesTheRankOfTheOwnRowUnlessTheBoardWasAskedForBeforeARankChange) {
+    auto& backend = Engine::Provide<Engine::BackendService>(std::make_shared<HeldBackend>());
+    auto& identity = dynamic_cast<MultiplayerIdentity&>(*MultiplayerManager::Instance()->GetIdentity());
+    const auto answer = [&](int rank) {
+        Leaderboards().UpdateLeaderboards();
+        http->Answer(kGlobal, 200, Reply(3, Row(4, "u4"), Row(6, "u6"), Row(1000 - rank, "self")));
+        RunSeconds(0.2f);
+    };
+    // A game's charge is on its way: the row, read before the server took it, leaves it be.
+    identity.UpdateRank(100);
+    answer(110);
+    EXPECT_EQ(identity.Self()->Rank(), 120);
+    backend.writes.at(0)({.value = Engine::BackendNothing{}});
+    RunSeconds(0.2f);
+    EXPECT_EQ(identity.Self()->Rank(), 100);
+
+    // The server holds another rank than the identity: the row brings it.
+    answer(90);
+    EXPECT_EQ(identity.Self()->Rank(), 90);
+    EXPECT_EQ(identity.Self()->maxRank, 100);
+
+    // A board asked for before a rank was stored, or overtaken by a later one, is older than what it says.
+    Leaderboards().UpdateLeaderboards();
+    identity.UpdateRank(95);
+    backend.writes.at(1)({.value = Engine::BackendNothing{}});
+    RunSeconds(0.2f);
+    http->Answer(kGlobal, 200, Reply(3, Row(4, "u4"), Row(6, "u6"), Row(1000 - 90, "self")));
+    RunSeconds(0.2f);
+    EXPECT_EQ(identity.Self()->Rank(), 95);
+    Leaderboards().UpdateLeaderboards();
+    Leaderboards().UpdateLeaderboards();
+    http->Answer(kGlobal, 200, Reply(3, Row(4, "u4"), Row(6, "u6"), Row(1000 - 70, "self")));
+    RunSeconds(0.2f);
+    EXPECT_EQ(identity.Self()->Rank(), 95);
+    http->Answer(kGlobal, 200, Reply(3, Row(4, "u4"), Row(6, "u6"), Row(1000 - 97, "self")));
+    RunSeconds(0.2f);
+    EXPECT_EQ(identity.Self()->Rank(), 97);
 }
 
 TEST_F(LeaderboardScreenTest, OpeningFetchesBothBoardsAndShowsTheOwnRowTallAndGoldWithThePlayersAroundIt) {

@@ -11,6 +11,7 @@
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
 #include "support/GameTest.h"
+#include "wire/Backend.h"
 
 namespace {
 
@@ -34,6 +35,17 @@ public:
             done({.value = std::nullopt, .failure = "refused", .code = 1000});
             return;
         }
+        // As the server, which keeps the rank and the highest rank: a write of others is refused, naming its own.
+        std::string differs;
+        for (const auto& [key, held] : kept) {
+            if (const auto written = data.find(key); written != data.end() && written->second != std::to_string(held))
+                differs += (differs.empty() ? "" : "; ") + Wire::Backend::KeptValueText(key, held);
+        }
+        if (!differs.empty()) {
+            refusals.push_back(differs);
+            done({.value = std::nullopt, .failure = differs, .code = Wire::Backend::Code::kServerKeeps});
+            return;
+        }
         written.push_back(data);
         done({.value = Engine::BackendNothing{}});
     }
@@ -44,6 +56,8 @@ public:
 
     UserData userData;
     bool refuse = false;
+    std::map<std::string, std::int64_t> kept;
+    std::vector<std::string> refusals;
     std::vector<Written> written;
 };
 
@@ -160,4 +174,41 @@ TEST_F(MultiplayerIdentityTest, TheRanksSeeTheSessionsIdentityAndHearWhenTheBack
     RunFrames(2);
     EXPECT_EQ(stored, 2);
     EXPECT_EQ(told, 1);
+}
+
+TEST_F(MultiplayerIdentityTest, ARankThatTheServerRefusesForHoldingAnotherIsReplacedByTheServersSoTheNextIsTaken) {
+    // The server counted a game that this identity never saw: it holds another rank and a higher highest rank.
+    StartWith(kStored);
+    backend->kept = {{"dp_r", 90}, {"dp_mR", 170}};
+    OnlineIdentity& seen = *Engine::Provided<OnlineIdentity>();
+    Engine::Tracked owner;
+    int told = 0;
+    int stored = 0;
+    seen.AddIdentityUpdatedListener(owner, [&told] { ++told; });
+    seen.UpdateRank(100, [&stored] { ++stored; });
+    RunFrames(2);
+    EXPECT_EQ(backend->refusals, (std::vector<std::string>{"dp_r is the server's, which holds 90"}));
+    EXPECT_EQ(stored, 0);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(seen.StoredRank(), 90);
+    EXPECT_EQ(seen.StoredMaxRank(), 150);
+    EXPECT_FALSE(Identity().RankWriteAwaited());
+
+    // The next game's charge, counted from the server's rank, is what the server holds after it.
+    backend->kept["dp_r"] = 80;
+    seen.UpdateRank(80, [&stored] { ++stored; });
+    RunFrames(2);
+    EXPECT_EQ(stored, 1);
+    EXPECT_EQ(backend->written.back(), (Written{{"dp_r", "80"}}));
+
+    // The whole record carries the highest rank too: refused for it, it takes the server's and is sent again.
+    const std::size_t before = backend->written.size();
+    Identity().UpdateIdentity();
+    RunFrames(4);
+    EXPECT_EQ(backend->refusals.back(), "dp_mR is the server's, which holds 170");
+    EXPECT_EQ(seen.StoredMaxRank(), 170);
+    ASSERT_EQ(backend->written.size(), before + 1);
+    EXPECT_EQ(backend->written.back().at("dp_r"), "80");
+    EXPECT_EQ(backend->written.back().at("dp_mR"), "170");
+    EXPECT_EQ(backend->refusals.size(), 2U);
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
+#include <string>
+
 #include "wire/Backend.h"
 
 using Engine::JsonValue;
@@ -62,4 +66,25 @@ TEST(BackendMessages, ALoginNamesExactlyOneIdentity) {
     EXPECT_EQ(RefusedField(R"({"deviceId":")" + id + R"(","customId":")" + id + R"("})", read), "message");
     EXPECT_EQ(RefusedField(R"({"deviceId":")" + id + R"(","createAccount":1})", read), "message.createAccount");
     EXPECT_EQ(RefusedField(R"({"customId":")" + id + R"("})", read), "(read)");
+}
+
+TEST(BackendMessages, ARefusalOfKeptValuesNamesTheServersValuesByKey) {
+    using Values = std::map<std::string, std::int64_t>;
+    const std::string both = Backend::KeptValueText("dp_r", 90) + "; " + Backend::KeptValueText("dp_mR", 170);
+    struct Case {
+        std::string reason;
+        Values values;
+    };
+    for (const Case& each : {
+             Case{both, {{"dp_r", 90}, {"dp_mR", 170}}},
+             Case{"SERVER_KEEPS: " + Backend::KeptValueText("dp_mR", 0), {{"dp_mR", 0}}},
+             // A value that does not read is left out, and the others still count.
+             Case{"dp_r is the server's, which holds ; " + Backend::KeptValueText("dp_mR", 5), {{"dp_mR", 5}}},
+             Case{"dp_r is the server's, which holds 99999999999999999999", {}},
+             Case{" is the server's, which holds 4", {}},
+             Case{"Wins and losses are the server's, which holds 3 and 1", {}},
+             Case{"", {}},
+         }) {
+        EXPECT_EQ(Backend::ReadKeptValues(each.reason), each.values) << each.reason;
+    }
 }

@@ -1,5 +1,7 @@
 #include "online/backend/BackendPlayer.h"
 
+#include "wire/Backend.h"
+
 namespace {
 
 bool IsContainer(const Engine::Field& field) {
@@ -81,6 +83,8 @@ Core::Net::Promise<> BackendPlayer::Write(const std::map<std::string, std::optio
     backend->UpdateUserData(data, [promise](const Engine::BackendResult<Engine::BackendNothing>& result) {
         if (result.Succeeded()) {
             promise.Call();
+        } else if (result.code == Wire::Backend::Code::kServerKeeps) {
+            promise.CallException(kServerKeeps, result.failure);
         } else {
             promise.CallException(result.failure);
         }

@@ -29,6 +29,9 @@ public:
 
     /// The condition with which `GetUser` fails for an account that does not exist.
     static constexpr const char* kPlayerNotFound = "PLAYER_NOT_FOUND";
+    /// The condition with which a write fails that gives a value the server keeps for itself and holds otherwise. Its
+    /// detail is the server's reason, which names the values it holds (`Wire::Backend::ReadKeptValues`).
+    static constexpr const char* kServerKeeps = "SERVER_KEEPS";
 
     explicit BackendPlayer(Engine::Ref<BackendAuth> auth) : auth(auth) {}
 

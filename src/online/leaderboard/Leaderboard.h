@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,9 +71,12 @@ public:
 
     /// Fetches the board. A failed request, or a reply that does not read, leaves the rows and tells nobody.
     virtual void UpdateLeaderboard() {
-        Request::Get(getUrl.BuildUrl()).Then(Engine::TiedTo(*this, [this](const std::string& reply) {
-            if (BuildEntries(reply))
+        const std::uint64_t fetch = ++fetchesSent;
+        Request::Get(getUrl.BuildUrl()).Then(Engine::TiedTo(*this, [this, fetch](const std::string& reply) {
+            if (BuildEntries(reply)) {
+                fetchShown = fetch;
                 TriggerLeaderboardUpdatedListeners(*this);
+            }
         }));
     }
 
@@ -80,6 +84,9 @@ public:
     bool BuildEntries(const std::string& reply);
 
     const std::vector<T>& Entries() const { return entries; }
+    /// The fetches sent so far, counted from 1, and the one whose reply the rows are; 0 before the first.
+    std::uint64_t FetchesSent() const { return fetchesSent; }
+    std::uint64_t FetchShown() const { return fetchShown; }
     int TotalEntries() const { return totalEntries; }
 
     Engine::Listeners<LeaderboardUpdatedListener> LeaderboardUpdatedListeners;
@@ -87,6 +94,10 @@ public:
     Url updateUrl;
     int totalEntries = 0;
     std::vector<T> entries;
+
+private:
+    std::uint64_t fetchesSent = 0;
+    std::uint64_t fetchShown = 0;
 };
 
 /// The board of the player's country, which the query names.

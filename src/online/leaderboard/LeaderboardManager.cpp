@@ -66,7 +66,18 @@ void LeaderboardManager::WhenStarted() {
     }
 }
 
+namespace {
+
+MultiplayerIdentity* Identity() {
+    const auto session = MultiplayerManager::Instance();
+    return session ? dynamic_cast<MultiplayerIdentity*>(session->GetIdentity()) : nullptr;
+}
+
+}  // namespace
+
 void LeaderboardManager::UpdateLeaderboards() {
+    if (const MultiplayerIdentity* identity = Identity())
+        rankChangesAtFetch = identity->RankChanges();
     globalPlayerLeaderboard.UpdateLeaderboard();
     countryPlayerLeaderboard.UpdateLeaderboard();
 }
@@ -94,6 +105,14 @@ void LeaderboardManager::OnLeaderboardUpdated(Board& board) {
     const auto own = std::ranges::find(board.Entries(), self, &PlayerEntry::userId);
     if (self.empty() || own == board.Entries().end() || !CharacterManager::Instance())
         return;
+    // The row may have been read before a rank that the identity has since written or taken, or before the answer to
+    // one still on its way: that rank stands, and the next board brings the server's.
+    MultiplayerIdentity* identity = Identity();
+    if (identity != nullptr && &board == &globalPlayerLeaderboard &&
+        board.FetchShown() == globalPlayerLeaderboard.FetchesSent() && identity->RankChanges() == rankChangesAtFetch &&
+        !identity->RankWriteAwaited() && own->rank >= 0 && own->rank <= INT32_MAX) {
+        identity->AdoptServerRank(static_cast<int>(own->rank));
+    }
     GameStats& stats = CharacterManager::Player().multiplayerStats;
     if (stats.wins == own->wins && stats.losses == own->losses)
         return;

@@ -41,7 +41,8 @@ class DuelLeaderboard {};
 /// leaderboard screen opens, the country board again when the country changes, and sends the player's own row when
 /// the identity's name or rank was stored, and once an online game's result is counted, so that its wins and losses
 /// never lag a game behind. The wins and losses are the server's: the record takes those of the own row that the global
-/// board brings, since a row that gives others is refused.
+/// board brings, since a row that gives others is refused. So is the duel rank, which the identity takes from the same
+/// row unless a rank was written or taken since the board was asked for, or a written one is still unanswered.
 class LeaderboardManager : public Manager<LeaderboardManager>,
                            public Stands::Leaderboard<PlayerEntry>::LeaderboardUpdatedListener,
                            public GameModeManager::GameModeListener,
@@ -80,4 +81,6 @@ private:
 
     Stands::Leaderboard<PlayerEntry> globalPlayerLeaderboard;
     Stands::CountryLeaderboard<PlayerEntry> countryPlayerLeaderboard;
+    /// The identity's count of rank changes when the global board was last asked for.
+    std::uint64_t rankChangesAtFetch = 0;
 };

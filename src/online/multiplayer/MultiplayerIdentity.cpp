@@ -7,9 +7,11 @@
 #include "engine/services/GameServices.h"
 #include "online/backend/BackendManager.h"
 #include "online/backend/BackendPlayer.h"
+#include "online/plexo/Optimize.h"
 #include "online/plexo/Plexor.h"
 #include "profile/player/CharacterManager.h"
 #include "profile/player/PlayerProfile.h"
+#include "wire/Backend.h"
 
 namespace {
 
@@ -90,7 +92,13 @@ void MultiplayerIdentity::UpdateIdentity() {
     BackendPlayer* backend = Backend();
     if (backend == nullptr)
         return;
-    backend->UpdateUser(*self).Then(Engine::TiedTo(*this, [this] { IdentityUpdated(); }));
+    backend->UpdateUser(*self)
+        .Then(Engine::TiedTo(*this, [this] { IdentityUpdated(); }))
+        .Catch(Engine::TiedTo(*this, [this](const std::string& failure) {
+            // The record carries the rank and the highest rank: with the server's, it is taken.
+            if (TakeKeptValues(failure))
+                UpdateIdentity();
+        }));
 }
 
 void MultiplayerIdentity::IdentityUpdated() {
@@ -123,17 +131,70 @@ void MultiplayerIdentity::UpdateRank(int newRank, std::function<void()> whenStor
     BackendPlayer* backend = Backend();
     if (backend == nullptr)
         return;
-    backend->UpdateUser<DuelPlayer>("rank", Engine::Format("{}", newRank), false)
-        .Then(Engine::TiedTo(*this, [this, newRank, whenStored = std::move(whenStored)] {
-            rank = newRank;
-            if (self)
-                self->SetRank(newRank);
-            IdentityUpdatedListeners.Trigger(&IdentityUpdatedListener::OnIdentityUpdated);
-            RankUpdatedListeners.Trigger(&RankUpdatedListener::OnRankUpdated);
-            Stored().Trigger();
-            if (whenStored)
-                whenStored();
-        }));
+    ++rankWritesAwaited;
+    ++rankChanges;
+    const auto answered = [this] {
+        --rankWritesAwaited;
+        ++rankChanges;
+    };
+    const Core::Net::Handler failed =
+        backend->UpdateUser<DuelPlayer>("rank", Engine::Format("{}", newRank), false)
+            .Then(Engine::TiedTo(*this, [this, answered, newRank, whenStored = std::move(whenStored)] {
+                answered();
+                rank = newRank;
+                if (self)
+                    self->SetRank(newRank);
+                IdentityUpdatedListeners.Trigger(&IdentityUpdatedListener::OnIdentityUpdated);
+                RankUpdatedListeners.Trigger(&RankUpdatedListener::OnRankUpdated);
+                Stored().Trigger();
+                if (whenStored)
+                    whenStored();
+            }));
+    failed.Catch(Engine::TiedTo(*this, [this, answered](const std::string& failure) {
+        answered();
+        TakeKeptValues(failure);
+    }));
+}
+
+bool MultiplayerIdentity::TakeKeptValues(const std::string& failure) {
+    // A failure reads "CONDITION: DETAIL"; only a refusal for the kept values names the server's.
+    const std::string condition = std::string(BackendPlayer::kServerKeeps) + ": ";
+    BackendPlayer* backend = Backend();
+    if (!failure.starts_with(condition) || backend == nullptr)
+        return false;
+    const std::string refusal = failure.substr(condition.size());
+    const std::map<std::string, std::int64_t> held = Wire::Backend::ReadKeptValues(refusal);
+    const auto value = [&](std::string_view field) -> std::optional<int> {
+        const auto found = held.find(backend->Group<DuelPlayer>(Optimize<DuelPlayer>::Field(field)));
+        if (found == held.end() || found->second < 0 || found->second > INT32_MAX)
+            return std::nullopt;
+        return static_cast<int>(found->second);
+    };
+    const std::optional<int> heldRank = value("rank");
+    const std::optional<int> heldMaxRank = value("maxRank");
+    if (!heldRank && !heldMaxRank) {
+        Engine::Log::Warning("The server keeps a value of the duel record that its refusal does not name: " + refusal);
+        return false;
+    }
+    return AdoptServerRank(heldRank.value_or(rank), heldMaxRank);
+}
+
+bool MultiplayerIdentity::AdoptServerRank(int serverRank, std::optional<int> serverMaxRank) {
+    if (!self)
+        return false;
+    const std::int64_t maxRank = serverMaxRank.value_or(std::max<std::int64_t>(self->maxRank, serverRank));
+    if (rank == serverRank && self->Rank() == serverRank && self->maxRank == maxRank)
+        return false;
+    Engine::Log::Info(
+        Engine::Format("The server holds duel rank {} and highest rank {}, where this identity had {} and {}",
+                       serverRank, maxRank, self->Rank(), self->maxRank));
+    rank = serverRank;
+    self->rank = serverRank;
+    self->maxRank = maxRank;
+    ++rankChanges;
+    IdentityUpdatedListeners.Trigger(&IdentityUpdatedListener::OnIdentityUpdated);
+    RankUpdatedListeners.Trigger(&RankUpdatedListener::OnRankUpdated);
+    return true;
 }
 
 MatchDuelPlayer MultiplayerIdentity::GetMatchIdentity() const {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,8 +53,18 @@ public:
     static Engine::Signal<>& Stored();
     void UpdateIdentity();
     void UpdateUsername(const std::string& newUsername);
-    /// `whenStored` runs once the backend holds the new rank.
+    /// `whenStored` runs once the backend holds the new rank. Where the server refuses it for holding another rank,
+    /// the identity takes that one instead.
     void UpdateRank(int newRank, std::function<void()> whenStored = {});
+    /// Takes the rank, and the highest rank where it is given, that the server holds, as its own board row or its
+    /// refusal of a write names them. The highest rank only rises with the rank unless the server gives it. Gives
+    /// whether anything changed.
+    bool AdoptServerRank(int serverRank, std::optional<int> serverMaxRank = std::nullopt);
+    /// Whether a written rank still awaits the server's answer.
+    bool RankWriteAwaited() const { return rankWritesAwaited > 0; }
+    /// Steps each time a rank is sent, answered or taken from the server: a board row read before it may be older
+    /// than the rank that the identity holds.
+    std::uint64_t RankChanges() const { return rankChanges; }
     /// The record for a room: a copy of the identity through its dictionary, with the ids of both services.
     MatchDuelPlayer GetMatchIdentity() const;
     void TriggerUsernameAvailableListeners(const std::string& name, bool available);
@@ -80,11 +92,16 @@ private:
     };
 
     void IdentityUpdated();
+    /// Where a write failed for giving values that the server keeps and holds otherwise, takes those that its refusal
+    /// names; gives whether anything changed.
+    bool TakeKeptValues(const std::string& failure);
 
     std::string username;
     int rank = 0;
     std::shared_ptr<DuelPlayer> self;
     bool confirmed = false;
+    int rankWritesAwaited = 0;
+    std::uint64_t rankChanges = 0;
     std::vector<std::unique_ptr<Relay>> relays;
 };
 

@@ -143,10 +143,9 @@ Backend::UserDataUpdateReply BackendRoutes::UpdateUserData(const std::string& pl
         ExpectStanding(ledger, player, [&](const Standing& standing) {
             std::string difference;
             if (rank && *rank != standing.rank)
-                difference = "dp_r is the server's, which holds " + std::to_string(standing.rank);
+                difference = Backend::KeptValueText(kRankKey, standing.rank);
             if (maxRank && *maxRank != standing.maxRank) {
-                difference += (difference.empty() ? "" : "; ") + std::string("dp_mR is the server's, which holds ") +
-                              std::to_string(standing.maxRank);
+                difference += (difference.empty() ? "" : "; ") + Backend::KeptValueText(kMaxRankKey, standing.maxRank);
             }
             return difference;
         });
