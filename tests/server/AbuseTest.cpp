@@ -25,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+#include <pqxx/pqxx>
+
 #include "OwnDatabase.h"
 #include "RoomClient.h"
 #include "TestServer.h"
@@ -406,6 +408,114 @@ TEST(StoreRaces, FirstCommitsOfOneSaveAtOnceAreSettledNeverOutages) {
             writer.join();
         for (const int status : statuses)
             EXPECT_TRUE(status == 200 || status == 409) << status;
+    }
+}
+
+namespace {
+
+/// An account's row held from a connection of the test's own, so that the statements that two servers start for that
+/// account meanwhile all wait behind it, each having read the store as it stood, and go on together once it is let go.
+/// `FOR UPDATE` holds back new rows that name the account too, such as sessions; `FOR NO KEY UPDATE` only writes of
+/// the row itself.
+class HeldRow {
+public:
+    HeldRow(const std::string& table, const std::string& id, const std::string& strength)
+        : address(ServerProcess::FirstLine(std::filesystem::path(std::getenv("ULVARO_TEST_SERVER")) / "database")),
+          holder(address),
+          work(holder) {
+        work.exec_params("SELECT id FROM " + table + " WHERE id = $1 " + strength, id);
+    }
+
+    /// Whether `count` connections came to wait for the row, at once or behind each other, within seconds.
+    bool AwaitWaiting(int count) const {
+        pqxx::connection looker(address);
+        for (const auto until = Clock::now() + 20s; Clock::now() < until; std::this_thread::sleep_for(10ms)) {
+            pqxx::nontransaction look(looker);
+            // A second waiter for a row waits behind the first, not behind the holder.
+            const pqxx::result waiting = look.exec_params(
+                "WITH RECURSIVE behind AS (SELECT pid FROM pg_stat_activity WHERE $1 = ANY (pg_blocking_pids(pid)) "
+                "UNION SELECT later.pid FROM pg_stat_activity AS later JOIN behind "
+                "ON behind.pid = ANY (pg_blocking_pids(later.pid))) SELECT COUNT(*) FROM behind",
+                holder.backendpid());
+            if (waiting[0][0].as<int>() >= count)
+                return true;
+        }
+        return false;
+    }
+    void LetGo() { work.commit(); }
+
+private:
+    std::string address;
+    pqxx::connection holder;
+    pqxx::work work;
+};
+
+/// Two requests of one player at once, the first through one server and the second through another, while `held`:
+/// the second is sent once the first waits for the row, so that the first is the first to have it. Gives both answers.
+std::array<TestServer::Answer, 2> AtOnce(HeldRow& held, const std::array<unsigned short, 2>& ports,
+                                         const std::array<std::string, 2>& paths,
+                                         const std::array<std::string, 2>& bodies, const std::string& token) {
+    std::array<TestServer::Answer, 2> answers;
+    std::vector<std::thread> requests;
+    bool waited = true;
+    for (std::size_t i = 0; i < 2; ++i) {
+        requests.emplace_back([&, i] { answers[i] = SendTo(ports[i], "", "POST", paths[i], bodies[i], token); });
+        waited = held.AwaitWaiting(static_cast<int>(i) + 1) && waited;
+    }
+    held.LetGo();
+    for (std::thread& request : requests)
+        request.join();
+    EXPECT_TRUE(waited) << "The two requests did not both reach the store while the row was held";
+    return answers;
+}
+
+/// A write of `count` new keys, the first of them the name where `named`.
+std::string Keys(const std::string& prefix, int count, bool named = false) {
+    Engine::JsonValue::Members data;
+    for (int key = 0; key < count; ++key) {
+        if (named && key == 0)
+            data.emplace_back("dp_u", "Racer" + prefix);
+        else
+            data.emplace_back(prefix + std::to_string(key), "v");
+    }
+    return Engine::JsonValue::MakeObject({{"data", Engine::JsonValue::MakeObject(std::move(data))}}).Dump();
+}
+
+/// The rows of `table` whose `column` names `id`.
+std::int64_t RowsOf(const std::string& table, const std::string& column, const std::string& id) {
+    return Server::AsInt(
+        OpenServerDatabase()->ReadOne("SELECT COUNT(*) FROM " + table + " WHERE " + column + " = ?", {id}).at(0).at(0));
+}
+
+}  // namespace
+
+// Two servers on one store each write four new keys of a player who holds 60, both statements reading the store
+// before either commits: one write is taken and the other refused, and the player keeps 64. Own keys go gathered with
+// other players' writes, and a write of the name in a transaction of its own; each meets the other, first or second.
+TEST(StoreRaces, APlayerKeepsAtMost64KeysWhenTwoNodesWriteAtOnce) {
+    if (!OnPostgreSQL())
+        GTEST_SKIP() << "Servers share a PostgreSQL store alone";
+    const AbusedServer first("race-keys-first", "{}");
+    const AbusedServer second("race-keys-second", "{}");
+    for (const auto& [firstNamed, secondNamed] : {std::pair{false, false}, {false, true}, {true, false}}) {
+        SCOPED_TRACE(std::string(firstNamed ? "name" : "own keys") + " before " + (secondNamed ? "name" : "own keys"));
+        const auto login =
+            SendTo(first.Port(), "", "POST", "/backend/v1/login", R"({"deviceId":")" + NewDeviceId() + "\"}");
+        ASSERT_EQ(login.status, 200) << login.text;
+        const std::string token = login.body.Find("token")->AsText();
+        const std::string player = login.body.Find("playerId")->AsText();
+        ASSERT_EQ(SendTo(first.Port(), "", "POST", "/backend/v1/user-data/update", Keys("k", 60), token).status, 200);
+
+        // Only writes of the player's row are held, not the keys that name it: a write that adds its keys before it
+        // steps the version gets as far as it can.
+        HeldRow held("player", player, "FOR NO KEY UPDATE");
+        const auto answers = AtOnce(held, {first.Port(), second.Port()},
+                                    {"/backend/v1/user-data/update", "/backend/v1/user-data/update"},
+                                    {Keys("a", 4, firstNamed), Keys("b", 4, secondNamed)}, token);
+        std::array<int, 2> statuses = {answers[0].status, answers[1].status};
+        std::ranges::sort(statuses);
+        EXPECT_EQ(statuses, (std::array<int, 2>{200, 400})) << answers[0].text << "\n" << answers[1].text;
+        EXPECT_EQ(RowsOf("user_data", "player_id", player), 64);
     }
 }
 

@@ -161,7 +161,7 @@ TEST_F(WriteBatchesTest, WritesThatWaitGoTogetherAndEachIsAnsweredForItsOwn) {
     const auto start = [&](std::size_t index) {
         threads.emplace_back([&, index] {
             try {
-                outcomes[index].version = batches.Store(writes[index]);
+                outcomes[index].version = batches.Store(writes[index]).version;
             } catch (const Server::StoreError& failure) {
                 outcomes[index].failure = failure.what();
             }

@@ -155,17 +155,29 @@ Backend::UserDataUpdateReply BackendRoutes::UpdateUserData(const std::string& pl
     Backend::UserDataUpdateReply reply;
     // Where each statement is a round to the store and back and each commit its own (PostgreSQL), a write of the
     // player's own keys goes with the others of the moment in one statement. A write of the name or of the server's
-    // keys, and every write elsewhere, is a transaction of its own.
+    // keys, every write elsewhere, and one that another server's write of the same player overtook in its statement, is
+    // a transaction of its own.
     const bool ownKeysOnly = !rank && !maxRank && !update.data.contains(std::string(kUsernameKey));
     if (ownKeysOnly && database.Kind() == "PostgreSQL") {
-        const std::optional<std::int64_t> version =
+        const WriteBatches::Stored stored =
             writes.Store({.player = player, .data = &update.data, .permission = permission, .at = now});
-        if (!version)
+        if (stored.version) {
+            reply.dataVersion = *stored.version;
+            return reply;
+        }
+        if (!stored.overtaken)
             throw Refusal(400, Code::kInvalidRequest, "A player keeps at most 64 keys");
-        reply.dataVersion = *version;
-        return reply;
     }
     database.Transact([&](Sql& sql) {
+        if (rank || maxRank)
+            DuelLedger::Lock(sql, player, now);
+        // The version is stepped before anything is written, after the standing as a duel's end takes them: the
+        // player's row is held from here to the commit, so a write of the same player on another server waits, and the
+        // name and the count of the keys below, statements of their own, see every write of them committed before.
+        const std::optional<SqlValue> version = sql.QueryOne(
+            "UPDATE player SET data_version = data_version + 1 WHERE id = ? RETURNING data_version", {player});
+        if (!version)
+            throw StoreError("The player " + player + " has no row");
         if (const auto name = update.data.find(std::string(kUsernameKey)); name != update.data.end()) {
             // Kept in lower case, so that the check of a name finds its holders whatever its letter case. A name that
             // someone else holds is still stored: the whole duel record travels in one update.
@@ -175,8 +187,6 @@ Backend::UserDataUpdateReply BackendRoutes::UpdateUserData(const std::string& pl
                             {player, FoldedName(*name->second)});
             }
         }
-        if (rank || maxRank)
-            DuelLedger::Lock(sql, player, now);
         for (const auto& [key, value] : update.data) {
             if (IsKept(key)) {
                 sql.Execute("UPDATE user_data SET permission = ? WHERE player_id = ? AND key = ?",
@@ -190,18 +200,12 @@ Backend::UserDataUpdateReply BackendRoutes::UpdateUserData(const std::string& pl
                 "updated_at = excluded.updated_at",
                 {player, key, value.value_or(""), permission, now});
         }
-        // One statement steps the version and gives it back with the count of the keys as written: one round to the
-        // store, where a write too many is taken back with the rest of its transaction.
-        const std::vector<SqlRow> stepped = sql.Query(
-            "UPDATE player SET data_version = data_version + 1 WHERE id = ? "
-            "RETURNING data_version, (SELECT COUNT(*) FROM user_data WHERE player_id = ?)",
-            {player, player});
-        if (stepped.empty())
-            throw StoreError("The player " + player + " has no row");
-        if (AsInt(stepped[0][1]) > static_cast<std::int64_t>(Backend::kMaxKeys)) {
+        // A write too many is taken back with the rest of its transaction.
+        if (AsInt(*sql.QueryOne("SELECT COUNT(*) FROM user_data WHERE player_id = ?", {player})) >
+            static_cast<std::int64_t>(Backend::kMaxKeys)) {
             throw Refusal(400, Code::kInvalidRequest, "A player keeps at most 64 keys");
         }
-        reply.dataVersion = AsInt(stepped[0][0]);
+        reply.dataVersion = AsInt(*version);
     });
     return reply;
 }

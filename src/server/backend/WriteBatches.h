@@ -18,7 +18,8 @@ class Database;
 /// Writes of players' user data on a store that commits each statement alone, gathered: while a few statements of them
 /// are on their way, the writes that come meanwhile wait and go together in the next, one statement and one commit for
 /// them all. Each write is taken or refused on its own: one that would leave its player more keys than are kept changes
-/// nothing, and the others of its statement stand.
+/// nothing, and the others of its statement stand. A write whose player's data another server wrote while its statement
+/// was on its way is left for its caller to make again in a transaction of its own.
 class WriteBatches {
 public:
     /// The most writes that one statement carries, and the statements on their way at once.
@@ -35,12 +36,21 @@ public:
         std::int64_t at = 0;
     };
 
+    /// What became of a write.
+    struct Stored {
+        /// The player's data version after it; none where nothing of it was stored.
+        std::optional<std::int64_t> version;
+        /// Whether it was not stored because another writer of the player's data committed after its statement counted
+        /// the player's keys, so that the count may have been short; else a write without a version would leave more
+        /// keys than are kept.
+        bool overtaken = false;
+    };
+
     WriteBatches(Database& database, std::int64_t keysKept);
 
-    /// Stores `write` with those that wait beside it, and gives the player's data version after it, or none where the
-    /// write would leave more keys than are kept (nothing of it is stored then). Throws the store's `StoreError` where
-    /// its statement failed, or where the player has no row.
-    std::optional<std::int64_t> Store(const Write& write);
+    /// Stores `write` with those that wait beside it. Throws the store's `StoreError` where its statement failed, or
+    /// where the player has no row.
+    Stored Store(const Write& write);
 
     /// The writes that wait for a statement now.
     std::size_t Queued();
@@ -50,6 +60,7 @@ private:
         const Write* write;
         std::size_t bytes = 0;
         std::optional<std::int64_t> version;
+        bool overtaken = false;
         std::exception_ptr failure;
         bool done = false;
         std::condition_variable woken;
