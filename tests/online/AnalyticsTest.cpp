@@ -1,5 +1,6 @@
 #include <fstream>
 
+#include "OnlineStandIns.h"
 #include "engine/base/Shared.h"
 #include "engine/base/Task.h"
 #include "engine/services/Backend.h"
@@ -17,16 +18,8 @@ using Engine::JsonValue;
 namespace {
 
 /// A backend that only keeps the player events it is handed.
-class EventBackend final : public Engine::BackendService {
+class EventBackend final : public QuietBackend {
 public:
-    void LoginWithDevice(const std::string&, bool, Done<Engine::BackendLogin>) override {}
-    void LoginWithCustomId(const std::string&, bool, Done<Engine::BackendLogin>) override {}
-    void GetTitleData(const std::vector<std::string>&, Done<std::map<std::string, std::string>>) override {}
-    void UpdateUserData(const std::map<std::string, std::optional<std::string>>&,
-                        Done<Engine::BackendNothing>) override {}
-    void GetUserData(const std::string&, const std::vector<std::string>&,
-                     Done<std::map<std::string, std::string>>) override {}
-    void GetServerTime(Done<std::int64_t>) override {}
     void WritePlayerEvent(const std::string& name, const std::string& bodyJson, Done<Engine::BackendNothing>) override {
         events.emplace_back(name, JsonValue::Parse(bodyJson));
     }

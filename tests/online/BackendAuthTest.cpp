@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "OnlineStandIns.h"
 #include "engine/services/Backend.h"
 #include "online/backend/BackendAuth.h"
 #include "support/EngineTest.h"
@@ -7,7 +8,7 @@
 namespace {
 
 /// A server that answers, but whose store cannot log anyone in for its first few tries.
-class RecoveringBackend final : public Engine::BackendService {
+class RecoveringBackend final : public QuietBackend {
 public:
     void LoginWithDevice(const std::string&, bool, Done<Engine::BackendLogin> done) override {
         tries.push_back(clock);
@@ -17,14 +18,6 @@ public:
         }
         done({.value = Engine::BackendLogin{.playerId = "0123456789ABCDEF", .token = "secret"}});
     }
-    void LoginWithCustomId(const std::string&, bool, Done<Engine::BackendLogin>) override {}
-    void GetTitleData(const std::vector<std::string>&, Done<std::map<std::string, std::string>>) override {}
-    void UpdateUserData(const std::map<std::string, std::optional<std::string>>&,
-                        Done<Engine::BackendNothing>) override {}
-    void GetUserData(const std::string&, const std::vector<std::string>&,
-                     Done<std::map<std::string, std::string>>) override {}
-    void GetServerTime(Done<std::int64_t>) override {}
-    void WritePlayerEvent(const std::string&, const std::string&, Done<Engine::BackendNothing>) override {}
 
     int failures = 0;
     /// Seconds into the test, as the test counts them.

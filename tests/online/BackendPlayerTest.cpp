@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "OnlineStandIns.h"
 #include "online/backend/BackendAuth.h"
 #include "online/backend/BackendPlayer.h"
 #include "support/EngineTest.h"
@@ -33,11 +34,8 @@ struct PlayerCard final : Record<PlayerCard> {
 };
 
 /// Keeps what was written, and answers at once on the next fixed step.
-class FakeBackend final : public Engine::BackendService {
+class FakeBackend final : public QuietBackend {
 public:
-    void LoginWithDevice(const std::string&, bool, Done<Engine::BackendLogin>) override {}
-    void LoginWithCustomId(const std::string&, bool, Done<Engine::BackendLogin>) override {}
-    void GetTitleData(const std::vector<std::string>&, Done<std::map<std::string, std::string>>) override {}
     void UpdateUserData(const std::map<std::string, std::optional<std::string>>& data,
                         Done<Engine::BackendNothing> done) override {
         written.push_back(data);
@@ -47,8 +45,6 @@ public:
                      Done<std::map<std::string, std::string>> done) override {
         done({.value = std::nullopt, .failure = "No such player", .code = 1030});
     }
-    void GetServerTime(Done<std::int64_t>) override {}
-    void WritePlayerEvent(const std::string&, const std::string&, Done<Engine::BackendNothing>) override {}
 
     std::vector<std::map<std::string, std::optional<std::string>>> written;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "OnlineStandIns.h"
 #include "engine/base/Shared.h"
 #include "engine/scene/Rect.h"
 #include "engine/services/Backend.h"
@@ -334,19 +335,12 @@ TEST_F(LeaderboardScreenTest, TheRecordTakesTheWinsAndLossesOfTheOwnRowSoThatThe
 }
 
 /// A backend that holds each write of the player's data until the test answers it.
-class HeldBackend final : public Engine::BackendService {
+class HeldBackend final : public QuietBackend {
 public:
-    void LoginWithDevice(const std::string&, bool, Done<Engine::BackendLogin>) override {}
-    void LoginWithCustomId(const std::string&, bool, Done<Engine::BackendLogin>) override {}
-    void GetTitleData(const std::vector<std::string>&, Done<std::map<std::string, std::string>>) override {}
     void UpdateUserData(const std::map<std::string, std::optional<std::string>>&,
                         Done<Engine::BackendNothing> done) override {
         writes.push_back(std::move(done));
     }
-    void GetUserData(const std::string&, const std::vector<std::string>&,
-                     Done<std::map<std::string, std::string>>) override {}
-    void GetServerTime(Done<std::int64_t>) override {}
-    void WritePlayerEvent(const std::string&, const std::string&, Done<Engine::BackendNothing>) override {}
 
     std::vector<Done<Engine::BackendNothing>> writes;
 };

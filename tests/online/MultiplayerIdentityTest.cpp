@@ -19,14 +19,13 @@ using UserData = std::map<std::string, std::string>;
 using Written = std::map<std::string, std::optional<std::string>>;
 
 /// Logs in at once with the user data it holds, lets every build play, and keeps what is written unless told to refuse.
-class FakeBackend final : public Engine::BackendService {
+class FakeBackend final : public QuietBackend {
 public:
     explicit FakeBackend(UserData userData) : userData(std::move(userData)) {}
 
     void LoginWithDevice(const std::string&, bool, Done<Engine::BackendLogin> done) override {
         done({.value = Engine::BackendLogin{.playerId = "0123456789ABCDEF", .token = "secret", .userData = userData}});
     }
-    void LoginWithCustomId(const std::string&, bool, Done<Engine::BackendLogin>) override {}
     void GetTitleData(const std::vector<std::string>&, Done<std::map<std::string, std::string>> done) override {
         done({.value = std::map<std::string, std::string>{{"minVersionAndroid", "0.0.1"}}});
     }
@@ -49,10 +48,6 @@ public:
         written.push_back(data);
         done({.value = Engine::BackendNothing{}});
     }
-    void GetUserData(const std::string&, const std::vector<std::string>&,
-                     Done<std::map<std::string, std::string>>) override {}
-    void GetServerTime(Done<std::int64_t>) override {}
-    void WritePlayerEvent(const std::string&, const std::string&, Done<Engine::BackendNothing>) override {}
 
     UserData userData;
     bool refuse = false;

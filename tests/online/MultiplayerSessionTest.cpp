@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "OnlineStandIns.h"
 #include "engine/base/Time.h"
 #include "engine/services/Backend.h"
 #include "engine/services/Network.h"
@@ -44,22 +45,15 @@ public:
 };
 
 /// Holds each login until the test answers it; tells the least version that it is set to.
-class FakeBackend final : public Engine::BackendService {
+class FakeBackend final : public QuietBackend {
 public:
     void LoginWithDevice(const std::string&, bool, Done<Engine::BackendLogin> done) override {
         logins.push_back(std::move(done));
     }
-    void LoginWithCustomId(const std::string&, bool, Done<Engine::BackendLogin>) override {}
     void GetTitleData(const std::vector<std::string>&, Done<std::map<std::string, std::string>> done) override {
         ++versionChecks;
         done({.value = std::map<std::string, std::string>{{"minVersionAndroid", minVersion}}});
     }
-    void UpdateUserData(const std::map<std::string, std::optional<std::string>>&,
-                        Done<Engine::BackendNothing>) override {}
-    void GetUserData(const std::string&, const std::vector<std::string>&,
-                     Done<std::map<std::string, std::string>>) override {}
-    void GetServerTime(Done<std::int64_t>) override {}
-    void WritePlayerEvent(const std::string&, const std::string&, Done<Engine::BackendNothing>) override {}
 
     void AnswerLogin(bool succeed) {
         auto done = std::move(logins.front());

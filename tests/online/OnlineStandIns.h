@@ -10,13 +10,26 @@
 #include "engine/services/Network.h"
 #include "online/plexo/PlexodGame.h"
 
+/// A backend that answers nothing: each stand-in overrides only what its test asks of it.
+class QuietBackend : public Engine::BackendService {
+public:
+    void LoginWithDevice(const std::string&, bool, Done<Engine::BackendLogin>) override {}
+    void LoginWithCustomId(const std::string&, bool, Done<Engine::BackendLogin>) override {}
+    void GetTitleData(const std::vector<std::string>&, Done<std::map<std::string, std::string>>) override {}
+    void UpdateUserData(const std::map<std::string, std::optional<std::string>>&,
+                        Done<Engine::BackendNothing>) override {}
+    void GetUserData(const std::string&, const std::vector<std::string>&,
+                     Done<std::map<std::string, std::string>>) override {}
+    void GetServerTime(Done<std::int64_t>) override {}
+    void WritePlayerEvent(const std::string&, const std::string&, Done<Engine::BackendNothing>) override {}
+};
+
 /// A backend that logs every device in as one player, lets every build play and keeps every write.
-class AcceptingBackend final : public Engine::BackendService {
+class AcceptingBackend final : public QuietBackend {
 public:
     void LoginWithDevice(const std::string&, bool, Done<Engine::BackendLogin> done) override {
         done({.value = Engine::BackendLogin{.playerId = "0123456789ABCDEF", .token = "secret"}});
     }
-    void LoginWithCustomId(const std::string&, bool, Done<Engine::BackendLogin>) override {}
     void GetTitleData(const std::vector<std::string>&, Done<std::map<std::string, std::string>> done) override {
         done({.value = std::map<std::string, std::string>{{"minVersionAndroid", "0.0.1"}}});
     }
@@ -26,10 +39,6 @@ public:
         if (done)
             done({.value = Engine::BackendNothing{}});
     }
-    void GetUserData(const std::string&, const std::vector<std::string>&,
-                     Done<std::map<std::string, std::string>>) override {}
-    void GetServerTime(Done<std::int64_t>) override {}
-    void WritePlayerEvent(const std::string&, const std::string&, Done<Engine::BackendNothing>) override {}
 };
 
 /// A network through the local area, whose every ping is answered at once.
