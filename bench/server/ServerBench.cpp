@@ -167,6 +167,28 @@ unsigned short WaitForPort(const std::filesystem::path& file) {
     throw std::runtime_error("The server did not start");
 }
 
+/// A server of the bench's own, pinned to `core`, on the store that `database` names (its own SQLite in `data` where it
+/// names none), started and quiet.
+struct StartedServer {
+    pid_t pid;
+    unsigned short port;
+};
+
+StartedServer StartServer(const Settings& settings, int core, const std::filesystem::path& portFile,
+                          const std::string& data, const std::string& config, const std::string& database) {
+    std::vector<std::string> arguments{
+        settings.serverProgram, "--listen", "127.0.0.1:0", "--port-file", portFile.string(),
+        "--data-dir",           data,       "--config",    config};
+    if (!database.empty())
+        arguments.insert(arguments.end(), {"--database", database});
+    // The port of a round before is not this server's.
+    std::filesystem::remove(portFile);
+    const pid_t pid = StartPinned(arguments, core);
+    const unsigned short port = WaitForPort(portFile);
+    WaitForQuiet(pid);
+    return {.pid = pid, .port = port};
+}
+
 /// One keep-alive connection that posts and reads the answer.
 class Connection {
 public:
@@ -613,15 +635,9 @@ void RoomBench(const Settings& settings, const std::filesystem::path& folder, co
     const std::string config = (folder / "rooms.json").string();
     std::ofstream(config)
         << R"({"maxConnections": 100000, "maxConnectionsPerAddress": 100000, "realtime": {"maxConnections": 100000}})";
-    std::filesystem::remove(folder / "rooms-port");
-    std::vector<std::string> arguments{
-        settings.serverProgram, "--listen", "127.0.0.1:0", "--port-file", (folder / "rooms-port").string(),
-        "--data-dir",           data,       "--config",    config};
-    if (!database.empty())
-        arguments.insert(arguments.end(), {"--database", database});
-    const pid_t server = StartPinned(arguments, settings.core);
-    const unsigned short port = WaitForPort(folder / "rooms-port");
-    WaitForQuiet(server);
+    const StartedServer up = StartServer(settings, settings.core, folder / "rooms-port", data, config, database);
+    const pid_t server = up.pid;
+    const unsigned short port = up.port;
     const int count = settings.rooms * 2;
     std::vector<std::string> tokens;
     tokens.reserve(static_cast<std::size_t>(count));
@@ -714,16 +730,9 @@ void DatabaseBench(const Settings& settings, const std::filesystem::path& folder
     const std::string config = (folder / "database.json").string();
     std::ofstream(config)
         << R"({"maxConnections": 100000, "maxConnectionsPerAddress": 100000, "realtime": {"maxConnections": 100000}})";
-    std::vector<std::string> arguments{
-        settings.serverProgram, "--listen", "127.0.0.1:0", "--port-file", (folder / "database-port").string(),
-        "--data-dir",           data,       "--config",    config};
-    if (!database.empty())
-        arguments.insert(arguments.end(), {"--database", database});
-    // The port of a store's round before is not this server's.
-    std::filesystem::remove(folder / "database-port");
-    const pid_t server = StartPinned(arguments, settings.core);
-    const unsigned short port = WaitForPort(folder / "database-port");
-    WaitForQuiet(server);
+    const StartedServer up = StartServer(settings, settings.core, folder / "database-port", data, config, database);
+    const pid_t server = up.pid;
+    const unsigned short port = up.port;
     std::vector<std::string> tokens;
     {
         Connection logins(port);
@@ -1582,15 +1591,9 @@ int main(int argc, char** argv) try {
             const std::string config = (folder / "http.json").string();
             std::ofstream(config) << R"({"maxConnectionsPerAddress": 100000, "storeConnections": )"
                                   << nodeOptions.storeConnections << "}";
-            std::vector<std::string> arguments{
-                settings.serverProgram, "--listen", "127.0.0.1:0", "--port-file", (folder / "port").string(),
-                "--data-dir",           storeData,  "--config",    config};
-            if (!database.empty())
-                arguments.insert(arguments.end(), {"--database", database});
-            std::filesystem::remove(folder / "port");
-            const pid_t server = StartPinned(arguments, settings.core);
-            const unsigned short port = WaitForPort(folder / "port");
-            WaitForQuiet(server);
+            const StartedServer up = StartServer(settings, settings.core, folder / "port", storeData, config, database);
+            const pid_t server = up.pid;
+            const unsigned short port = up.port;
             std::cout << "ulvaro-server on core " << settings.core << ", " << settings.connections << " connections, "
                       << settings.seconds << " s a load\n";
             const HttpFigures figures =
