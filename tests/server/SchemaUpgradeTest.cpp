@@ -30,6 +30,19 @@ std::int64_t One(Server::Database& store, std::string_view statement) {
     return value;
 }
 
+/// The names of the store's indexes of sessions, in order, read by `statement`.
+std::vector<std::string> SessionIndexes(Server::Database& store, std::string_view statement) {
+    std::vector<std::string> names;
+    store.Read([&](Server::Sql& sql) {
+        for (const Server::SqlRow& row : sql.Query(statement, {}))
+            names.push_back(Server::AsText(row[0]));
+    });
+    return names;
+}
+
+/// Sessions are indexed newest first, the order in which a login trims them, in place of the old oldest-first ones.
+const std::vector<std::string> kSessionIndexes{"gs_session_newest_by_account", "session_newest_by_player"};
+
 /// What the first version's store holds: two players, their data, a board row, a saved game and the realtime
 /// database's nodes, still in byte order.
 void ExpectTheKeptStore(Server::Database& store) {
@@ -74,6 +87,10 @@ TEST(SchemaUpgrade, UpgradesAStoreOfThePreviousVersionInPlaceAndRefusesANewerOne
         const auto file = folder / "server.db";
         std::filesystem::copy_file(data / "store-1.sqlite.db", file);
         ExpectTheKeptStore(*Server::OpenDatabase(file.string()));
+        EXPECT_EQ(SessionIndexes(*Server::OpenDatabase(file.string()),
+                                 "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name LIKE '%session' "
+                                 "AND sql IS NOT NULL ORDER BY name"),
+                  kSessionIndexes);
         // Opened again, it is left at its version.
         ExpectTheKeptStore(*Server::OpenDatabase(file.string()));
         // The stock shell can read and check it.
@@ -109,6 +126,10 @@ TEST(SchemaUpgrade, UpgradesAStoreOfThePreviousVersionInPlaceAndRefusesANewerOne
         pqxx::nontransaction(connection).exec(ReadWhole((data / "store-1.postgresql.sql").string()));
     }
     ExpectTheKeptStore(*Server::OpenDatabase(address));
+    EXPECT_EQ(SessionIndexes(*Server::OpenDatabase(address),
+                             "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND tablename LIKE "
+                             "'%session' AND indexname NOT LIKE '%pkey' ORDER BY indexname"),
+              kSessionIndexes);
     ExpectTheKeptStore(*Server::OpenDatabase(address));
     Server::OpenDatabase(address)->Transact(
         [](Server::Sql& sql) { sql.Execute("UPDATE schema_version SET version = ?", {Server::kSchemaVersion + 1}); });
