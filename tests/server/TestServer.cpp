@@ -133,6 +133,14 @@ std::unique_ptr<Server::Database> OpenTestDatabase() {
     }
     static std::atomic<int> count = 0;
     const auto folder = std::filesystem::temp_directory_path() / ("ulvaro-store-" + std::to_string(getpid()));
+    // The test program's stores go with it: every store that a test opened is closed by the time it ends.
+    static const struct Removed {
+        std::filesystem::path folder;
+        ~Removed() {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    } removed{folder};
     std::filesystem::create_directories(folder);
     const auto path = folder / ("store-" + std::to_string(count++) + ".db");
     std::filesystem::remove(path);
