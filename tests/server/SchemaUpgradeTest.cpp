@@ -40,9 +40,6 @@ std::vector<std::string> SessionIndexes(Server::Database& store, std::string_vie
     return names;
 }
 
-/// Sessions are indexed newest first, the order in which a login trims them, in place of the old oldest-first ones.
-const std::vector<std::string> kSessionIndexes{"gs_session_newest_by_account", "session_newest_by_player"};
-
 /// What the first version's store holds: two players, their data, a board row, a saved game and the realtime
 /// database's nodes, still in byte order.
 void ExpectTheKeptStore(Server::Database& store) {
@@ -90,7 +87,7 @@ TEST(SchemaUpgrade, UpgradesAStoreOfThePreviousVersionInPlaceAndRefusesANewerOne
         EXPECT_EQ(SessionIndexes(*Server::OpenDatabase(file.string()),
                                  "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name LIKE '%session' "
                                  "AND sql IS NOT NULL ORDER BY name"),
-                  kSessionIndexes);
+                  (std::vector<std::string>{"gs_session_by_account", "session_by_player"}));
         // Opened again, it is left at its version.
         ExpectTheKeptStore(*Server::OpenDatabase(file.string()));
         // The stock shell can read and check it.
@@ -129,7 +126,8 @@ TEST(SchemaUpgrade, UpgradesAStoreOfThePreviousVersionInPlaceAndRefusesANewerOne
     EXPECT_EQ(SessionIndexes(*Server::OpenDatabase(address),
                              "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND tablename LIKE "
                              "'%session' AND indexname NOT LIKE '%pkey' ORDER BY indexname"),
-              kSessionIndexes);
+              (std::vector<std::string>{"gs_session_newest_by_account", "session_newest_by_player"}))
+        << "PostgreSQL indexes sessions newest first, in place of the old oldest-first indexes";
     ExpectTheKeptStore(*Server::OpenDatabase(address));
     Server::OpenDatabase(address)->Transact(
         [](Server::Sql& sql) { sql.Execute("UPDATE schema_version SET version = ?", {Server::kSchemaVersion + 1}); });

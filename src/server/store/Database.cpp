@@ -92,11 +92,7 @@ CREATE TABLE IF NOT EXISTS session (
     issued_at BIGINT NOT NULL,
     used_at BIGINT NOT NULL
 );
--- A player's sessions newest first, in the order that trimming them to those kept reads: an index scan gives them
--- without a sort and steps over the rows of removed sessions once their index entries are marked dead. The index of
--- the stores before it ordered them oldest first, and is left for this one.
-DROP INDEX IF EXISTS session_by_player;
-CREATE INDEX IF NOT EXISTS session_newest_by_player ON session (player_id, issued_at DESC, token_hash);
+-- Each store indexes the sessions, and those of game services below, by their owner in its own way, after these.
 CREATE TABLE IF NOT EXISTS user_data (
     player_id TEXT COLLATE "C" NOT NULL REFERENCES player (id),
     key TEXT NOT NULL,
@@ -128,8 +124,6 @@ CREATE TABLE IF NOT EXISTS gs_session (
     issued_at BIGINT NOT NULL,
     used_at BIGINT NOT NULL
 );
-DROP INDEX IF EXISTS gs_session_by_account;
-CREATE INDEX IF NOT EXISTS gs_session_newest_by_account ON gs_session (account_id, issued_at DESC, token_hash);
 CREATE TABLE IF NOT EXISTS gs_auth_code (
     code_hash TEXT PRIMARY KEY,
     account_id TEXT COLLATE "C" NOT NULL REFERENCES gs_account (id),

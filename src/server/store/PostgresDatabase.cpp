@@ -248,6 +248,23 @@ struct PostgresDatabase::Link {
     }
 };
 
+namespace {
+
+/// A player's sessions newest first, in the order in which a login trims them to those kept: the trim's statement
+/// walks the index in its order without a sort, and steps over the entries of removed sessions once it has marked them
+/// dead, where a scan of the oldest-first index that the stores before it kept fetched every removed session's row
+/// until the next vacuum. The old indexes are dropped.
+std::string_view SessionIndexes() {
+    return R"sql(
+DROP INDEX IF EXISTS session_by_player;
+CREATE INDEX IF NOT EXISTS session_newest_by_player ON session (player_id, issued_at DESC, token_hash);
+DROP INDEX IF EXISTS gs_session_by_account;
+CREATE INDEX IF NOT EXISTS gs_session_newest_by_account ON gs_session (account_id, issued_at DESC, token_hash);
+)sql";
+}
+
+}  // namespace
+
 PostgresDatabase::PostgresDatabase(std::string address, std::size_t connections)
     : address(std::move(address)), link(std::make_unique<Link>(connections)) {
     Transact([](Sql& sql) {
@@ -270,6 +287,7 @@ PostgresDatabase::PostgresDatabase(std::string address, std::size_t connections)
                                        {std::string(table), std::string(column)})) > 0;
         });
         sql.Execute(Schema(), {});
+        sql.Execute(SessionIndexes(), {});
         MarkSchemaVersion(sql);
         if (found < kSchemaVersion) {
             Engine::Log::Info("Upgraded the store from schema version " + std::to_string(found) + " to " +

@@ -270,7 +270,11 @@ namespace {
 
 /// The shared schema, its texts ordered by SQLite's own byte order, which every reader of the file knows.
 std::string SqliteSchema() {
-    std::string schema(Schema());
+    // A player's sessions oldest first: its few rows are read whole and sorted, and an index that also held their
+    // tokens, as PostgreSQL's does, would write more of its pages at every login.
+    std::string schema = std::string(Schema()) +
+                         "CREATE INDEX IF NOT EXISTS session_by_player ON session (player_id, issued_at);\n"
+                         "CREATE INDEX IF NOT EXISTS gs_session_by_account ON gs_session (account_id, issued_at);\n";
     const std::string_view named = R"(COLLATE "C")";
     for (std::size_t at = schema.find(named); at != std::string::npos; at = schema.find(named, at))
         schema.replace(at, named.size(), "COLLATE BINARY");
