@@ -3,13 +3,16 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <utility>
 #include <vector>
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "engine/base/Worker.h"
 
 namespace Engine {
 namespace {
@@ -33,9 +36,15 @@ struct ForeignStore : std::runtime_error {
 
 /// Marks the file as the game's store, in the header's field for that.
 constexpr int kApplicationId = 0x556C7661;
-/// After this many pages the journal is carried into the file, and then cut back to the size below.
+/// After this many pages the journal is carried into the file, on a thread of its own, and then cut back to the size
+/// below. Carrying it syncs the disk, which on a busy disk holds the caller for tens of milliseconds: a whole frame.
 constexpr int kJournalPages = 100;
 constexpr int kJournalBytes = 512 * 1024;
+/// Where saves come faster than that thread carries them, the save that finds the journal this long waits for it, and
+/// carries the rest itself, so that the journal never grows without bound.
+constexpr int kJournalPagesAtMost = 2 * kJournalPages;
+/// How long a save waits for the carrier's own write, a sync of the disk at most.
+constexpr int kWaitForCarrierMs = 5000;
 
 std::string ColumnText(sqlite3_stmt* row, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
@@ -60,17 +69,19 @@ std::string SetAside(const std::string& path, std::string_view why = "damaged") 
 
 class Preferences::File {
 public:
-    File(const std::string& path, std::map<std::string, std::string>& entries) {
+    File(const std::string& path, std::map<std::string, std::string>& entries) : path(path) {
         sqlite3* opened = nullptr;
         const int result = sqlite3_open(path.c_str(), &opened);
         database.reset(opened);
         if (result != SQLITE_OK) {
             throw DatabaseError(opened);
         }
+        // The carrier (below) writes too, for a moment.
+        sqlite3_busy_timeout(opened, kWaitForCarrierMs);
         // Nothing is changed before the file is known to be ours.
         RecogniseOrMark();
         Run("PRAGMA journal_mode = WAL");
-        Run(Format("PRAGMA wal_autocheckpoint = {}", kJournalPages).c_str());
+        Run("PRAGMA wal_autocheckpoint = 0");
         Run(Format("PRAGMA journal_size_limit = {}", kJournalBytes).c_str());
         Run("PRAGMA synchronous = NORMAL");
         Run("CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
@@ -81,11 +92,35 @@ public:
         });
         Run("SELECT key, value FROM preferences", {},
             [&](sqlite3_stmt* row) { entries[ColumnText(row, 0)] = ColumnText(row, 1); });
+        sqlite3_wal_hook(
+            database.get(),
+            [](void* self, sqlite3*, const char*, int pages) {
+                static_cast<File*>(self)->journalPages = pages;
+                return SQLITE_OK;
+            },
+            this);
+        // While the game starts, rather than at its first save.
+        if (!IsReadOnly()) {
+            BeginJournal(database.get());
+        }
+    }
+
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    /// A carry under way ends first; the last connection to close carries what is left.
+    ~File() {
+        carrier.reset();
+        carrierDatabase.reset();
     }
 
     bool IsReadOnly() const { return sqlite3_db_readonly(database.get(), "main") == 1; }
 
     void Write(const std::map<std::string, std::string>& entries, const std::set<std::string>& keys) {
+        if (journalPages >= kJournalPagesAtMost) {
+            const std::scoped_lock lock(carrying);
+            Carry(database.get());
+        }
         Run("BEGIN IMMEDIATE");
         try {
             for (const std::string& key : keys) {
@@ -100,9 +135,70 @@ public:
             sqlite3_exec(database.get(), "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
         }
+        if (journalPages >= kJournalPages && !isCarryDue.exchange(true)) {
+            if (!carrier) {
+                carrier = std::make_unique<Worker>();
+            }
+            carrier->Add([this] { CarryAside(); });
+        }
     }
 
 private:
+    /// On the carrier's thread, through a connection of its own.
+    void CarryAside() {
+        isCarryDue = false;
+        const std::scoped_lock lock(carrying);
+        if (!carrierDatabase) {
+            sqlite3* opened = nullptr;
+            const int result = sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READWRITE, nullptr);
+            carrierDatabase.reset(opened);
+            // A connection knows the file's journal only once it has read the file. The journal is begun anew by
+            // this connection's writes, and cut back by its limit.
+            const std::string limit = Format("PRAGMA journal_size_limit = {}", kJournalBytes);
+            if (result != SQLITE_OK ||
+                sqlite3_exec(opened, "PRAGMA journal_mode", nullptr, nullptr, nullptr) != SQLITE_OK ||
+                sqlite3_exec(opened, limit.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+                DatabaseError failure(opened);
+                carrierDatabase.reset();
+                throw std::move(failure);
+            }
+        }
+        if (Carry(carrierDatabase.get())) {
+            BeginJournal(carrierDatabase.get());
+        }
+    }
+
+    /// The first write to a journal, a new one or one carried whole, begins it and syncs its header: a write of
+    /// nothing new takes that sync here, so that the next save does not. A save that comes meanwhile waits for it.
+    static void BeginJournal(sqlite3* connection) {
+        int version = 0;
+        sqlite3_stmt* read = nullptr;
+        if (sqlite3_prepare_v2(connection, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK &&
+            sqlite3_step(read) == SQLITE_ROW) {
+            version = sqlite3_column_int(read, 0);
+        }
+        sqlite3_finalize(read);
+        if (sqlite3_exec(connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            const std::string rewrite = Format("PRAGMA user_version = {}", version);
+            if (sqlite3_exec(connection, rewrite.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
+                sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+                sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+            }
+        }
+    }
+
+    /// Carries into the file what the journal holds, waiting for nobody: the game's writes go on meanwhile. Tells
+    /// whether all of it was carried.
+    static bool Carry(sqlite3* connection) {
+        int logged = 0;
+        int carried = 0;
+        const int result = sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &carried);
+        if (result != SQLITE_OK && result != SQLITE_BUSY) {
+            Log::Warning(Format("The save's journal could not be carried into it: {}", sqlite3_errmsg(connection)));
+        }
+        return result == SQLITE_OK && logged > 0 && carried == logged;
+    }
+
     /// The game's own store carries its mark. One without a mark is ours if it holds nothing but our table, as the
     /// stores of earlier versions do, and it is marked now; any other is someone else's, and left as it is.
     void RecogniseOrMark() {
@@ -149,7 +245,15 @@ private:
         }
     }
 
+    std::string path;
     std::unique_ptr<sqlite3, decltype(&sqlite3_close)> database{nullptr, &sqlite3_close};
+    /// The journal's length in pages after the last commit.
+    int journalPages = 0;
+    std::atomic<bool> isCarryDue = false;
+    /// Held for a carry; a save that carries itself waits for one under way.
+    std::mutex carrying;
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> carrierDatabase{nullptr, &sqlite3_close};
+    std::unique_ptr<Worker> carrier;
 };
 
 Preferences::Preferences() = default;

@@ -3,9 +3,11 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "support/EngineTest.h"
 
@@ -93,6 +95,35 @@ TEST_F(PreferenceFile, TheJournalStaysSmall) {
         store.Flush();
         ASSERT_LE(std::filesystem::file_size(path + "-wal"), 1'000'000U) << save;
     }
+}
+
+// A save never syncs the disk: the journal is begun as the file opens, and carried into the file, then begun anew,
+// away from the saves.
+TEST_F(PreferenceFile, TheJournalIsBegunAndCarriedAwayFromTheSaves) {
+    Preferences store(path);
+    constexpr std::uintmax_t kJournalHeader = 32;
+    EXPECT_GT(std::filesystem::file_size(path + "-wal"), kJournalHeader);
+    const auto before = std::filesystem::file_size(path);
+    // Past the length at which the journal is carried aside, short of the one at which a save carries it itself.
+    for (int save = 0; save < 35; ++save) {
+        store.Set("key " + std::to_string(save), std::string(3000, 'x'));
+        store.Flush();
+    }
+    // Carried, and the journal begun anew and cut back, before the next save.
+    constexpr std::uintmax_t kJournalLimit = 512UL * 1024;
+    const auto isCarried = [&] {
+        return std::filesystem::file_size(path) >= before + 30UL * 3000 &&
+               std::filesystem::file_size(path + "-wal") <= kJournalLimit;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!isCarried() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GE(std::filesystem::file_size(path), before + 30UL * 3000);
+    EXPECT_LE(std::filesystem::file_size(path + "-wal"), kJournalLimit);
+    store.Set("after", "1");
+    store.Flush();
+    EXPECT_EQ(Preferences(path).Get("key 34"), std::string(3000, 'x'));
 }
 
 TEST_F(PreferenceFile, AFileWhoseHeaderForbidsWritingIsCopiedToASoundOne) {
