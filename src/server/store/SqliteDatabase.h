@@ -26,7 +26,7 @@ namespace Server {
 /// once a second, so that no write waits for that copy; only a log past `kLogBound` makes the writers wait for it.
 class SqliteDatabase final : public Database {
 public:
-    /// The size past which the log of writes is copied back and cut even while writes go on.
+    /// The size past which the log of writes is copied back and begun again even while writes go on.
     static constexpr std::int64_t kLogBound = std::int64_t{64} << 20;
     static constexpr std::int64_t kPageBytes = 4096;
 
@@ -65,7 +65,8 @@ private:
     void CommitTogether(const std::vector<Waiting*>& batch);
     /// Commits what waits in the queue, then hands the lead to the first that came since, and wakes each of the batch.
     void Lead();
-    /// Copies the whole log into the file and empties it; called by the leader of the commits, between two.
+    /// Copies the whole log into the file, so that the next commit writes the log from its start again; called by the
+    /// leader of the commits, between two.
     void CutLog();
 
     std::string path;
