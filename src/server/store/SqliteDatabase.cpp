@@ -462,8 +462,7 @@ void SqliteDatabase::CutLog() {
     // write can begin, so the copy waits only for the readers of the moment, copies all, and the next commit writes the
     // log again from its start. The file keeps its size: a log cut to nothing would grow again at every commit after,
     // and each of their syncs would then also write where the file system keeps the file's new blocks and its size.
-    int pages = 0;
-    if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, &pages, nullptr) == SQLITE_OK)
+    if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) == SQLITE_OK)
         logPages = 0;
 }
 
