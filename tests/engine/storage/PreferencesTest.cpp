@@ -100,6 +100,8 @@ TEST_F(PreferenceFile, TheJournalStaysSmall) {
 // A save never syncs the disk: the journal is begun as the file opens, and carried into the file, then begun anew,
 // away from the saves.
 TEST_F(PreferenceFile, TheJournalIsBegunAndCarriedAwayFromTheSaves) {
+    // A store of the run before: a new file is written as it opens anyway, to mark it as the game's.
+    Preferences(path).Set("first", "1");
     Preferences store(path);
     constexpr std::uintmax_t kJournalHeader = 32;
     EXPECT_GT(std::filesystem::file_size(path + "-wal"), kJournalHeader);
