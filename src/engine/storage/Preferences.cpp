@@ -43,7 +43,7 @@ constexpr int kJournalBytes = 512 * 1024;
 /// Where saves come faster than that thread carries them, the save that finds the journal this long waits for it, and
 /// carries the rest itself, so that the journal never grows without bound.
 constexpr int kJournalPagesAtMost = 2 * kJournalPages;
-/// How long a save waits for the carrier's own write, a sync of the disk at most.
+/// How long a save and the carrier wait for each other's writes, a sync of the disk at most.
 constexpr int kWaitForCarrierMs = 5000;
 
 std::string ColumnText(sqlite3_stmt* row, int column) {
@@ -152,15 +152,19 @@ private:
             sqlite3* opened = nullptr;
             const int result = sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READWRITE, nullptr);
             carrierDatabase.reset(opened);
+            if (result == SQLITE_OK) {
+                sqlite3_busy_timeout(opened, kWaitForCarrierMs);
+            }
             // A connection knows the file's journal only once it has read the file. The journal is begun anew by
             // this connection's writes, and cut back by its limit.
             const std::string limit = Format("PRAGMA journal_size_limit = {}", kJournalBytes);
             if (result != SQLITE_OK ||
                 sqlite3_exec(opened, "PRAGMA journal_mode", nullptr, nullptr, nullptr) != SQLITE_OK ||
                 sqlite3_exec(opened, limit.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-                DatabaseError failure(opened);
+                // The saves carry the journal themselves once it is long.
+                Log::Warning(Format("The save's journal could not be carried into it: {}", sqlite3_errmsg(opened)));
                 carrierDatabase.reset();
-                throw std::move(failure);
+                return;
             }
         }
         if (Carry(carrierDatabase.get())) {
