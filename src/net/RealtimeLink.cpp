@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "wire/Realtime.h"
@@ -105,25 +107,36 @@ std::string RealtimeLink::UserId() const {
     return userId;
 }
 
-bool RealtimeLink::Request(const JsonValue& message, std::initializer_list<RealtimeState> allowed,
-                           std::optional<RealtimeState> next) {
+namespace {
+
+/// The frame of a request, with the same checks as the server's, so that a request it would refuse is not sent.
+std::optional<std::string> Frame(const JsonValue& message) {
     std::string text;
     try {
-        // The same checks as the server's, so that a request it would refuse is not sent.
         (void)Realtime::Request::Read(message);
         text = message.Dump();
     } catch (const Wire::Invalid& invalid) {
         Engine::Log::Warning(std::string("A request to the room service does not read: ") + invalid.what());
-        return false;
+        return std::nullopt;
     }
     if (text.size() > Realtime::kMaxFrameBytes)
+        return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
+bool RealtimeLink::Request(const JsonValue& message, std::initializer_list<RealtimeState> allowed,
+                           std::optional<RealtimeState> next) {
+    std::optional<std::string> text = Frame(message);
+    if (!text)
         return false;
     const std::scoped_lock lock(mutex);
     if (std::ranges::find(allowed, state) == allowed.end())
         return false;
     if (next)
         SetState(*next);
-    worker->Send(std::move(text));
+    worker->Send(std::move(*text));
     return true;
 }
 
@@ -251,6 +264,14 @@ void RealtimeLink::Deliver(const Queue::Arrival& arrival) {
                     using T = std::decay_t<decltype(body)>;
                     if constexpr (std::is_same_v<T, Realtime::Connected>) {
                         userId = body.userId;
+                        // A new connection holds none of the player's props, and what was set while there was none
+                        // went nowhere. They go out ahead of anything that the connected state lets through, so
+                        // that no room sees this player without them.
+                        if (!localProps.AsObject().empty()) {
+                            if (std::optional<std::string> props = Frame(
+                                    Realtime::Request{.body = Realtime::SetPlayerProps{.props = localProps}}.Write()))
+                                worker->Send(std::move(*props));
+                        }
                         SetState(RealtimeState::Connected);
                         call = [](Engine::RealtimeCallbacks& receiver) { receiver.OnConnected(); };
                     } else if constexpr (std::is_same_v<T, Realtime::Disconnected>) {

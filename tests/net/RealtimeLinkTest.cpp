@@ -169,6 +169,35 @@ TEST(RealtimeLink, DropsAStalledLinkAfterItsSilence) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, 500ms);
 }
 
+TEST(RealtimeLink, PropsSetWithoutAConnectionGoWithTheNextAndTheRoomShowsThem) {
+    // As a game that searches while its link is still being made: the props find no connection, the join does.
+    Player first(ServerPort());
+    Player second(ServerPort());
+    const JsonValue props = JsonValue::MakeObject({{"PlayerInfo", JsonValue::MakeObject({{"Name", "first"}})}});
+    EXPECT_FALSE(first.link.SetLocalProps(props));
+    ASSERT_TRUE(first.link.Connect(kSettings));
+    ASSERT_TRUE(second.link.Connect(kSettings));
+    ASSERT_TRUE(Until({&first, &second}, [&] {
+        return first.link.State() == RealtimeState::Connected && second.link.State() == RealtimeState::Connected;
+    }));
+    ASSERT_TRUE(first.link.JoinRandomOrCreate("duelGames", "C0 BETWEEN 490 AND 510", DuelRoom(500)));
+    ASSERT_TRUE(Until({&first}, [&] { return first.link.State() == RealtimeState::Joined; }));
+    ASSERT_TRUE(second.link.JoinRandomOrCreate("duelGames", "C0 BETWEEN 490 AND 510", DuelRoom(500)));
+    ASSERT_TRUE(Until({&first, &second},
+                      [&] { return second.link.State() == RealtimeState::Joined && first.recorder.Saw("entered"); }));
+
+    const auto own = first.link.CurrentRoom();
+    const auto seen = second.link.CurrentRoom();
+    ASSERT_TRUE(own && seen);
+    for (const auto& [room, who] : {std::pair{*own, "the player itself"}, std::pair{*seen, "the other player"}}) {
+        SCOPED_TRACE(who);
+        ASSERT_TRUE(room.players.contains(1));
+        EXPECT_EQ(room.players.at(1).props.Find("PlayerInfo") ? room.players.at(1).props.Find("PlayerInfo")->Dump()
+                                                              : std::string("none"),
+                  props.Find("PlayerInfo")->Dump());
+    }
+}
+
 TEST(RealtimeLink, FailsAConnectionWithoutALoginOrAServer) {
     for (const auto& [port, token] :
          {std::pair{ServerPort(), std::string()}, std::pair{static_cast<unsigned short>(9), NewToken()}}) {

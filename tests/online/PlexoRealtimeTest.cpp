@@ -375,14 +375,13 @@ TEST_F(PlexoRealtimeTest, ASearchMadeBeforeTheLinkIsUpGoesOutOnceItConnectsWithT
         ++found;
     });
     ASSERT_EQ(service.searches.size(), 1u) << "the refused attempt";
-    // The record published while the link was down never reached the service.
-    service.localProps = JsonValue::MakeObject();
+    // The record is the service's to carry with the connection, ahead of the search.
+    ASSERT_NE(service.localProps.Find("PlayerInfo"), nullptr);
+    EXPECT_EQ(service.localProps.Find("PlayerInfo")->Find("u")->AsText(), "me");
     service.acceptSearches = true;
     service.Tell([](auto& receiver) { receiver.OnConnected(); });
     ASSERT_EQ(service.searches.size(), 2u);
     EXPECT_EQ(service.searches[1].filter, service.searches[0].filter);
-    ASSERT_NE(service.localProps.Find("PlayerInfo"), nullptr);
-    EXPECT_EQ(service.localProps.Find("PlayerInfo")->Find("u")->AsText(), "me");
     // Once sent, a later connection sends it no more; the room found completes the search.
     service.Tell([](auto& receiver) { receiver.OnConnected(); });
     EXPECT_EQ(service.searches.size(), 2u);

@@ -90,7 +90,8 @@ public:
     /// The id that the service gave this link; empty until connected.
     virtual std::string UserId() const = 0;
 
-    /// Merges into the local player's properties; a null value deletes its key.
+    /// Merges into the local player's properties; a null value deletes its key. What is merged while there is no
+    /// connection is kept, and every new connection carries the whole before any request made on it.
     virtual bool SetLocalProps(const JsonValue& props) = 0;
     virtual JsonValue LocalProps() const = 0;
     /// Joins the oldest room of the lobby that the SQL-like filter matches, or makes one with `create`.

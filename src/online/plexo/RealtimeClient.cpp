@@ -299,11 +299,9 @@ void RealtimeClient::OnConnected() {
         connectedPromise->Call();
         connectedPromise.reset();
     }
-    if (findGamePromise && deferredSearch) {
-        // What the search published found no link, and a room shows only the players who published.
-        service->SetLocalProps(Engine::JsonValue::MakeObject({{PLAYER_INFO, playerInfo}}));
+    // What the search published while there was no link went out with the connection, ahead of the search.
+    if (findGamePromise && deferredSearch)
         SendDeferredSearch();
-    }
 }
 
 void RealtimeClient::OnCreatedRoom() {
