@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -22,6 +25,21 @@ namespace {
 RedisSettings QuickLink(std::string address) {
     return RedisSettings{.address = std::move(address), .timeout = 1000ms, .firstRetry = 20ms, .lastRetry = 100ms};
 }
+
+/// A loopback port bound and never listened on, so that a connection to it is refused for as long as this lives,
+/// where a port left free by a program that ended may be taken by another one at any time.
+class RefusingPort {
+public:
+    RefusingPort() : socket(io) {
+        socket.open(boost::asio::ip::tcp::v4());
+        socket.bind({boost::asio::ip::make_address("127.0.0.1"), 0});
+    }
+    std::string Address() const { return "127.0.0.1:" + std::to_string(socket.local_endpoint().port()); }
+
+private:
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::socket socket;
+};
 
 /// The messages that a subscription hears, and how often it was confirmed.
 struct Heard {
@@ -159,11 +177,8 @@ TEST_F(RedisTest, AHungRedisFailsCommandsInTimeAndTheLinkIsRenewed) {
 }
 
 TEST_F(RedisTest, WithRedisAwayTheQueueIsBoundedAndWhatWaitsFailsInTime) {
-    RedisSettings settings = QuickLink("");
-    {
-        RedisProcess gone;
-        settings.address = gone.Address();
-    }
+    const RefusingPort away;
+    RedisSettings settings = QuickLink(away.Address());
     settings.maxQueued = 3;
     Redis redis(network.Executor(), settings);
     std::vector<std::future<RedisReply>> replies;
