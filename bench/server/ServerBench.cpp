@@ -40,6 +40,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+/// The players whose places the HTTP part's board replies give, the most clients it runs.
+constexpr std::int64_t kBoardCallers = 512;
+
 struct Settings {
     std::string serverProgram;
     double seconds = 5;
@@ -847,10 +850,12 @@ HttpFigures HttpLoads(const Settings& settings, unsigned short port, pid_t pid, 
         storeUsed = FamilySeconds(store);
         return storeUsed - before;
     };
-    // Each client is another player, spread over the store, so that the board callers stand at many places.
-    const auto tokenOf = [echo, &settings](Connection& connection, int c) {
-        const std::int64_t index = c * std::max<std::int64_t>(1, settings.players / settings.connections);
+    const auto tokenOf = [echo](Connection& connection, std::int64_t index) {
         return echo ? std::string(43, 'x') : Token(connection.Post("/backend/v1/login", LoginBody(index)).second);
+    };
+    // Each client is another player, spread over the store.
+    const auto ownToken = [&tokenOf, &settings](Connection& connection, int c) {
+        return tokenOf(connection, c * std::max<std::int64_t>(1, settings.players / settings.connections));
     };
     HttpFigures figures;
     figures.logins = Load(settings, port, [&](Connection& connection, int) {
@@ -861,7 +866,7 @@ HttpFigures HttpLoads(const Settings& settings, unsigned short port, pid_t pid, 
     });
     Print("logins", figures.logins, busy(), storeBusy());
     figures.writes = Load(settings, port, [&](Connection& connection, int c) {
-        const std::string token = tokenOf(connection, c);
+        const std::string token = ownToken(connection, c);
         // A key of the player's own: a write of the rank's keys is refused unless it holds the server's values.
         auto count = std::make_shared<std::int64_t>(0);
         return [&connection, token, count] {
@@ -873,10 +878,17 @@ HttpFigures HttpLoads(const Settings& settings, unsigned short port, pid_t pid, 
         };
     });
     Print("user-data writes", figures.writes, busy(), storeBusy());
+    // The board callers are the same players however many clients ask, spread over the store, since what a reply
+    // costs depends on where its caller stands: each client asks for its share of them in turn.
     figures.boards = Load(settings, port, [&](Connection& connection, int c) {
-        const std::string token = tokenOf(connection, c);
+        auto tokens = std::make_shared<std::vector<std::string>>();
+        for (std::int64_t caller = c % kBoardCallers; caller < kBoardCallers; caller += settings.connections)
+            tokens->push_back(
+                tokenOf(connection, caller * std::max<std::int64_t>(1, settings.players / kBoardCallers)));
+        auto turn = std::make_shared<std::size_t>(0);
         // A reply counts only when it gives the caller's own place, which the echo's never does.
-        return [&connection, token, echo] {
+        return [&connection, tokens, turn, echo] {
+            const std::string& token = (*tokens)[(*turn)++ % tokens->size()];
             const auto [status, body] = connection.Get("/leaderboard/v1/players/global", token);
             return status == 200 && (echo || body.find(R"("player":{)") != std::string::npos);
         };
