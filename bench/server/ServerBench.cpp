@@ -40,7 +40,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-/// The players whose places the HTTP part's board replies give, the most clients it runs.
+/// The players whose places the HTTP part's board replies give, the most clients it runs, where the store has as many.
 constexpr std::int64_t kBoardCallers = 512;
 
 struct Settings {
@@ -881,10 +881,10 @@ HttpFigures HttpLoads(const Settings& settings, unsigned short port, pid_t pid, 
     // The board callers are the same players however many clients ask, spread over the store, since what a reply
     // costs depends on where its caller stands: each client asks for its share of them in turn.
     figures.boards = Load(settings, port, [&](Connection& connection, int c) {
+        const std::int64_t callers = std::min(kBoardCallers, settings.players);
         auto tokens = std::make_shared<std::vector<std::string>>();
-        for (std::int64_t caller = c % kBoardCallers; caller < kBoardCallers; caller += settings.connections)
-            tokens->push_back(
-                tokenOf(connection, caller * std::max<std::int64_t>(1, settings.players / kBoardCallers)));
+        for (std::int64_t caller = c % callers; caller < callers; caller += settings.connections)
+            tokens->push_back(tokenOf(connection, caller * (settings.players / callers)));
         auto turn = std::make_shared<std::size_t>(0);
         // A reply counts only when it gives the caller's own place, which the echo's never does.
         return [&connection, tokens, turn, echo] {
