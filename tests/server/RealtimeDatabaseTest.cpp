@@ -1063,12 +1063,11 @@ TEST(RealtimeDatabase, ServersOnOneStoreCheckEachWriteAgainstTheOthersAndServeOn
 }
 
 TEST(RealtimeDatabase, AWriteBehindAnotherServersChangesIsKeptAtOnceWhereTheyBearOnNothingItWasJudgedBy) {
-    // The store may be the fixture server's, which other tests write at the same time: each path is this test's own.
-    const std::unique_ptr<Server::Database> store = OpenTestDatabase();
-    Server::Clock clock;
-    clock.Fix(kFixedTime);
-    Node a(*store, clock);
-    Node b(*store, clock);
+    // A store of its own, which no other test's servers write meanwhile: what the two servers are behind is each
+    // other's alone.
+    OwnStore own("write_behind");
+    Node a(*own.store, own.clock);
+    Node b(*own.store, own.clock);
     const auto [writer, writerUid] = a.Link();
     const auto [other, otherUid] = b.Link();
     const std::string shared = Scratch();
@@ -1080,9 +1079,7 @@ TEST(RealtimeDatabase, AWriteBehindAnotherServersChangesIsKeptAtOnceWhereTheyBea
     // takes a's change first, which b's listener hears before the write's answer.
     const std::size_t heard = b.outlets[0]->frames.size();
     b.Send(other, SetAt("players/" + otherUid + "/b", 2, 2));
-    // Other tests' servers on a shared store may have left b further behind than one catch-up reads, which turns the
-    // write back once; a's change alone never does.
-    EXPECT_LE(b.keeper.turnedBack, store->Kind() == "PostgreSQL" ? 1 : 0);
+    EXPECT_EQ(b.keeper.turnedBack, 0);
     ASSERT_EQ(b.outlets[0]->frames.size(), heard + 2);
     EXPECT_EQ(b.outlets[0]->frames[heard], R"({"ev":"value","lid":1,"value":{"a":1}})");
     EXPECT_EQ(b.Last(0), R"({"ev":"ok","id":2})");
