@@ -519,6 +519,54 @@ TEST(StoreRaces, APlayerKeepsAtMost64KeysWhenTwoNodesWriteAtOnce) {
     }
 }
 
+// An account that holds the five sessions kept logs in through two servers at once, both statements reading the
+// sessions before either commits: both logins are answered and their tokens stand, and five sessions are left. So for a
+// player's logins and for an account's sign-ins to the game services.
+TEST(StoreRaces, APlayerKeepsAtMostFiveSessionsWhenTwoNodesLogInAtOnce) {
+    if (!OnPostgreSQL())
+        GTEST_SKIP() << "Servers share a PostgreSQL store alone";
+    const AbusedServer first("race-sessions-first", "{}");
+    const AbusedServer second("race-sessions-second", "{}");
+    struct Kind {
+        std::string login;
+        std::string body;
+        std::string account;
+        std::string accounts;
+        std::string sessions;
+        std::string column;
+        /// A route that only a signed-in account may take.
+        std::string signedIn;
+    };
+    for (const Kind& kind :
+         {Kind{"/backend/v1/login", R"({"deviceId":")" + NewDeviceId() + "\"}", "playerId", "player", "session",
+               "player_id", "/backend/v1/title-data"},
+          Kind{"/game-services/v1/sign-in", R"({"accountSecret":")" + NewDeviceId() + R"(","displayName":"Ilse"})",
+               "accountId", "gs_account", "gs_session", "account_id", "/game-services/v1/server-auth-code"}}) {
+        SCOPED_TRACE(kind.login);
+        std::string account;
+        for (int i = 0; i < 5; ++i) {
+            const auto answer = SendTo(first.Port(), "", "POST", kind.login, kind.body);
+            ASSERT_EQ(answer.status, 200) << answer.text;
+            account = answer.body.Find(kind.account)->AsText();
+        }
+        ASSERT_EQ(RowsOf(kind.sessions, kind.column, account), 5);
+
+        // New rows that name the account are held as well as writes of its row: a login waits whether it writes the
+        // row or only adds its session.
+        HeldRow held(kind.accounts, account, "FOR UPDATE");
+        const auto answers =
+            AtOnce(held, {first.Port(), second.Port()}, {kind.login, kind.login}, {kind.body, kind.body}, "");
+        for (const TestServer::Answer& answer : answers) {
+            ASSERT_EQ(answer.status, 200) << answer.text;
+            EXPECT_EQ(SendTo(second.Port(), "", "POST", kind.signedIn, R"({"keys":["none"]})",
+                             answer.body.Find("token")->AsText())
+                          .status,
+                      200);
+        }
+        EXPECT_EQ(RowsOf(kind.sessions, kind.column, account), 5);
+    }
+}
+
 TEST(StoreFaults, APostgreSQLRestartCostsNoRequest) {
     if (!OnPostgreSQL())
         GTEST_SKIP() << "PostgreSQL's own fault";

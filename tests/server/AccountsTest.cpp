@@ -165,6 +165,8 @@ private:
 // A login's session and the trim of the player's oldest are one: where the store fails the trim, the login fails whole,
 // and the sessions that the player held stand as they were.
 TEST_F(AccountsTest, ALoginWhoseTrimTheStoreFailsKeepsNoSessionAndRemovesNone) {
+    if (database->Kind() == "PostgreSQL")
+        GTEST_SKIP() << "PostgreSQL removes the oldest in the statement that adds the session, which fails whole";
     StoreThatFailsTrims failing(*database);
     Server::Accounts shaky{failing, clock};
     const std::string device = NewDeviceId();

@@ -77,7 +77,8 @@ Wire::Backend::LoginReply Accounts::Login(const Wire::Backend::LoginRequest& log
         sql.Execute("INSERT INTO session (token_hash, player_id, issued_at, used_at) VALUES (?, ?, ?, ?)",
                     {Secrets::Hash(token), reply.playerId, now, now});
         // Most players hold fewer sessions than are kept: counting them through the index costs less than the
-        // search for the oldest.
+        // search for the oldest. On PostgreSQL the store removed the oldest as it added the session, and none is
+        // found here.
         const std::int64_t held =
             AsInt(*sql.QueryOne("SELECT COUNT(*) FROM (SELECT 1 FROM session WHERE player_id = ? LIMIT ?) AS held",
                                 {reply.playerId, kept + 1}));

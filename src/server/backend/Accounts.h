@@ -28,7 +28,7 @@ public:
     Accounts(Database& database, const Clock& clock)
         : database(database),
           clock(clock),
-          batches(database, Sessions::kSessionsKept),
+          batches(database),
           logins(database, clock,
                  {.table = "session",
                   .accountColumn = "player_id",

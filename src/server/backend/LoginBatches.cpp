@@ -34,26 +34,23 @@ void LoginBatches::Run(const std::vector<Waiting*>& batch) {
         byToken.emplace(each->login->tokenHash, each);
     }
     try {
-        // Every part of the statement reads the tables as they were before it: a player keeps the sessions that it
-        // adds and the newest of the others, as many as are kept in all, and its user data is the data before these
-        // logins. Each table is read through its key for each login or player, in a subquery of its own that the
-        // store keeps apart (`OFFSET 0`) and so runs once a row: its plan stands whatever the store guesses of the rows
-        // that a batch brings, where a join would scan the whole table of sessions for a few.
+        // Every part of the statement reads the tables as they were before it: a player's user data is the data
+        // before these logins. The store itself then removes each player's oldest sessions past those kept, once no
+        // other server's login of the player can commit beside it. Each table is read through its key for each login
+        // or player, in a subquery of its own that the store keeps apart (`OFFSET 0`) and so runs once a row: its plan
+        // stands whatever the store guesses of the rows that a batch brings, where a join would scan a whole table for
+        // a few.
         const std::vector<SqlRow> rows = database.WriteOne(
             "WITH input AS (SELECT token, credential, at FROM json_to_recordset(CAST(? AS JSON)) "
             "AS i(token TEXT, credential TEXT, at BIGINT)), "
             "added AS (INSERT INTO session (token_hash, player_id, issued_at, used_at) "
             "SELECT input.token, known.player_id, input.at, input.at FROM input CROSS JOIN LATERAL "
             "(SELECT credential.player_id FROM credential WHERE credential.hash = input.credential OFFSET 0) AS known "
-            "RETURNING token_hash, player_id), "
-            "fresh AS (SELECT player_id, COUNT(*) AS n FROM added GROUP BY player_id), "
-            "trimmed AS (DELETE FROM session WHERE token_hash = ANY (ARRAY(SELECT stale.token_hash FROM fresh, "
-            "LATERAL (SELECT old.token_hash FROM session AS old WHERE old.player_id = fresh.player_id "
-            "ORDER BY old.issued_at DESC, old.token_hash OFFSET GREATEST(CAST(? AS BIGINT) - fresh.n, 0)) AS stale))) "
+            "RETURNING token_hash, player_id) "
             "SELECT added.token_hash, added.player_id, data.key, data.value, data.permission FROM added "
             "LEFT JOIN LATERAL (SELECT key, value, permission FROM user_data "
             "WHERE user_data.player_id = added.player_id OFFSET 0) AS data ON TRUE",
-            {Engine::JsonValue::MakeArray(std::move(logins)).Dump(), kept});
+            {Engine::JsonValue::MakeArray(std::move(logins)).Dump()});
         for (const SqlRow& row : rows) {
             const auto found = byToken.find(AsText(row[0]));
             if (found == byToken.end())

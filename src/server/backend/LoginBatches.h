@@ -14,7 +14,8 @@ namespace Server {
 
 /// Known players' logins on a store that commits each statement alone, gathered: while a few statements of them are
 /// on their way, the logins that come meanwhile wait and go together in the next, one statement and one commit for
-/// them all. Each adds its session, removes its player's oldest past those kept, and reads the player's user data.
+/// them all. Each adds its session and reads the player's user data; the store removes the player's oldest sessions
+/// past those kept.
 class LoginBatches {
 public:
     /// The most logins that one statement carries, and the statements on their way at once.
@@ -32,8 +33,7 @@ public:
         std::vector<SqlRow> userData;
     };
 
-    LoginBatches(Database& database, std::int64_t sessionsKept)
-        : database(database), kept(sessionsKept), gathering(kAtOnce) {}
+    explicit LoginBatches(Database& database) : database(database), gathering(kAtOnce) {}
 
     /// Stores `login` with those that wait beside it, and gives its player, or none where no account has its
     /// credential (nothing is stored then). Throws the store's `StoreError` where its statement failed.
@@ -51,7 +51,6 @@ private:
     void Run(const std::vector<Waiting*>& batch);
 
     Database& database;
-    const std::int64_t kept;
     Gathering<Waiting> gathering;
 };
 

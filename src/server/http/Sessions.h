@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "server/Clock.h"
+#include "server/store/Database.h"
 #include "wire/Fields.h"
 
 namespace Server {
@@ -22,7 +23,7 @@ namespace Sessions {
 inline constexpr std::int64_t kUnusedLapse = 30LL * 24 * 3600 * 1000;
 inline constexpr std::int64_t kIssuedLapse = 90LL * 24 * 3600 * 1000;
 inline constexpr std::int64_t kUseStampInterval = 60'000;
-inline constexpr int kSessionsKept = 5;
+inline constexpr int kSessionsKept = Server::kSessionsKept;
 
 /// The token that the request's `Authorization` header bears; throws a 401 `Refusal` for none or one of another shape.
 std::string_view BearerToken(const Request& request, const Wire::TextRule& rule);

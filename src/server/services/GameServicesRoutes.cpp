@@ -122,7 +122,8 @@ GameServices::SignInReply GameServicesRoutes::SignIn(const GameServices::SignInR
                     {signIn.displayName, reply.accountId, signIn.displayName});
         sql.Execute("INSERT INTO gs_session (token_hash, account_id, issued_at, used_at) VALUES (?, ?, ?, ?)",
                     {Secrets::Hash(token), reply.accountId, now, now});
-        // As a login's: the oldest sessions are searched for only where more are held than are kept.
+        // As a login's: the oldest sessions are searched for only where more are held than are kept, and on
+        // PostgreSQL the store has removed them already.
         const std::int64_t held =
             AsInt(*sql.QueryOne("SELECT COUNT(*) FROM (SELECT 1 FROM gs_session WHERE account_id = ? LIMIT ?) AS held",
                                 {reply.accountId, std::int64_t{Sessions::kSessionsKept + 1}}));

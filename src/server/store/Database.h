@@ -101,6 +101,10 @@ const std::string& AsText(const SqlValue& value);
 /// The schema, in the SQL that both stores read.
 std::string_view Schema();
 
+/// The sessions that the store keeps of each player, and of each account of the game services: a login past them
+/// removes the oldest.
+inline constexpr int kSessionsKept = 5;
+
 /// The version of the schema that this server writes, kept in the store's `schema_version`. Version 1 is that of the
 /// stores written before the version was kept; 2 orders SQLite's texts by the collation that every SQLite reader knows;
 /// 3 keeps with each saved game the version that its writer had last read.

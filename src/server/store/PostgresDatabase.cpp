@@ -21,6 +21,9 @@ namespace {
 
 /// Keeps the schema's creation to one process at a time, as CREATE ... IF NOT EXISTS is not safe from a race.
 constexpr std::int64_t kSchemaLock = 47300;
+/// The lock spaces of the holders of sessions: players and accounts of the game services.
+constexpr int kPlayerSessionLocks = 47301;
+constexpr int kAccountSessionLocks = 47302;
 /// How long a transaction waits for a free connection of the pool before it fails as an outage would.
 constexpr std::chrono::seconds kPoolWait{5};
 /// A race that the store settled by refusing one side (two inserts of one key, a deadlock) is run again, this often at
@@ -263,6 +266,46 @@ CREATE INDEX IF NOT EXISTS gs_session_newest_by_account ON gs_session (account_i
 )sql";
 }
 
+/// The sessions kept of each holder, held by the store itself where many servers add them at once: a statement that
+/// adds sessions ends by taking a lock of each holder that it added to, in one order, and held to its commit, and then
+/// removes that holder's oldest past those kept, as the store stands once the lock is had. A second server's login of
+/// the holder, whose statement read the sessions before the first one's commit, so sees that commit and removes one
+/// more; a count made in the statement itself could not. The sessions that a statement adds are kept, and the newest
+/// of the others. The two kinds of holder take their locks apart, on `lockSpace`.
+std::string SessionLimit(std::string_view table, std::string_view holder, int lockSpace) {
+    std::string sql = R"sql(
+CREATE OR REPLACE FUNCTION {table}_keep_newest() RETURNS trigger LANGUAGE plpgsql AS $body$
+DECLARE
+    kept CONSTANT INTEGER := {kept};
+BEGIN
+    PERFORM pg_advisory_xact_lock({space}, holders.held)
+        FROM (SELECT DISTINCT hashtext(added.{holder}) AS held FROM added ORDER BY held) AS holders;
+    DELETE FROM {table} WHERE token_hash = ANY (ARRAY(SELECT stale.token_hash
+        FROM (SELECT added.{holder}, COUNT(*) AS n FROM added GROUP BY added.{holder}) AS fresh,
+        LATERAL (SELECT others.token_hash FROM {table} AS others WHERE others.{holder} = fresh.{holder}
+            AND others.token_hash <> ALL (ARRAY(SELECT added.token_hash FROM added WHERE added.{holder} = fresh.{holder}))
+            ORDER BY others.issued_at DESC, others.token_hash OFFSET GREATEST(kept - fresh.n, 0)) AS stale));
+    RETURN NULL;
+END
+$body$;
+DO $made$ BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_trigger WHERE tgname = '{table}_kept' AND tgrelid = '{table}'::regclass) THEN
+        CREATE TRIGGER {table}_kept AFTER INSERT ON {table} REFERENCING NEW TABLE AS added
+            FOR EACH STATEMENT EXECUTE FUNCTION {table}_keep_newest();
+    END IF;
+END $made$;
+)sql";
+    const auto put = [&](std::string_view name, std::string_view value) {
+        for (std::size_t at = sql.find(name); at != std::string::npos; at = sql.find(name, at + value.size()))
+            sql.replace(at, name.size(), value);
+    };
+    put("{table}", table);
+    put("{holder}", holder);
+    put("{kept}", std::to_string(kSessionsKept));
+    put("{space}", std::to_string(lockSpace));
+    return sql;
+}
+
 }  // namespace
 
 PostgresDatabase::PostgresDatabase(std::string address, std::size_t connections)
@@ -288,6 +331,8 @@ PostgresDatabase::PostgresDatabase(std::string address, std::size_t connections)
         });
         sql.Execute(Schema(), {});
         sql.Execute(SessionIndexes(), {});
+        sql.Execute(SessionLimit("session", "player_id", kPlayerSessionLocks), {});
+        sql.Execute(SessionLimit("gs_session", "account_id", kAccountSessionLocks), {});
         MarkSchemaVersion(sql);
         if (found < kSchemaVersion) {
             Engine::Log::Info("Upgraded the store from schema version " + std::to_string(found) + " to " +
