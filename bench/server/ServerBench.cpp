@@ -3,6 +3,7 @@
 // with duels, two players to a room, relays duel-like traffic among them, and does the same over a bare WebSocket echo
 // on one core. Loopback only, and bounded.
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,10 +70,16 @@ std::string FirstLine(const std::filesystem::path& path) {
     return line;
 }
 
-/// Runs a program pinned to the cores given, and gives its process id. A quiet one's errors are not shown.
+/// Runs a program pinned to the cores given, and gives its process id. A quiet one's errors are not shown. The program
+/// is killed when the bench ends however it ends, so that a bench that fails leaves no server holding its output open.
+/// The bench starts every program from its main thread, whose end is the process's.
 pid_t StartPinned(std::vector<std::string> arguments, const std::vector<int>& cores, bool quiet = true) {
+    const pid_t bench = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != bench)
+            _exit(127);
         cpu_set_t set;
         CPU_ZERO(&set);
         for (const int core : cores)
@@ -310,8 +317,14 @@ std::string LoginBody(std::int64_t index) {
         .Dump();
 }
 
+/// The token of a login's reply; throws for a reply without one, such as the store's refusal, so that the bench ends
+/// its servers and says so.
 std::string Token(const std::string& reply) {
-    return Engine::JsonValue::Parse(reply).Find("token")->AsText();
+    const Engine::JsonValue answer = Engine::JsonValue::Parse(reply);
+    const Engine::JsonValue* token = answer.Find("token");
+    if (token == nullptr || !token->IsText())
+        throw std::runtime_error("A login was answered without a token: " + reply.substr(0, 200));
+    return token->AsText();
 }
 
 /// The bare floor: answers every request with its own body, on one thread.
